@@ -1,0 +1,37 @@
+// The command buffer of a black box: a pool of reusable blocks, and the
+// selection of the host's base foundry.
+#pragma once
+
+#include <cstdint>
+
+#include "blackbox/cmd_block.h"
+
+class CCmdbuff {
+public:
+    enum : uint16_t { kBaseDivisions = 522, kBaseOther331 = 331, kBaseDirect332 = 332 };
+
+    explicit CCmdbuff(CFLogging* logging);
+    ~CCmdbuff();
+
+    void InitCmdBuff();
+    void CloseCmdBuff();
+    CCmdLog* NewCmd(uint16_t type);  // null when memory is short
+    void DeleteCmd(CCmdLog* block);
+    uint16_t GetBaseFoundry(int16_t query);
+    void SetDivisionName(const unsigned char* name);
+    void SelectBaseFoundry();
+    void DeselectBaseFoundry();
+    void SelectOnlyFoundry();
+    void DeselectOnlyFoundry();
+    CFLogging* GetLogging() const { return cpLogging; }
+
+    CCmdbuff(const CCmdbuff&) = delete;
+    CCmdbuff& operator=(const CCmdbuff&) = delete;
+
+    uint16_t cBlockCount;
+    CCmdLog** cBlocks;  // pool; null slots free; null when there is no pool
+    CFLogging* cpLogging;
+    uint16_t cBaseFoundry;
+    int16_t cbSelectDivisionByName;
+    unsigned char* cpDivisionName;
+};

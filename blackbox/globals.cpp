@@ -1,0 +1,4 @@
+#include "blackbox/globals.h"
+
+CFBlackBox* BLACKBOX = nullptr;
+CCmdbuff* BBCMDBUFF = nullptr;

@@ -1,0 +1,107 @@
+// One text stream of the document: main body, header, footer, note, frame,
+// cell or bullet text. On import, characters and control codes collect in
+// a 2,046-byte buffer and go to the host in runs with Send.
+#pragma once
+
+#include <cstdint>
+
+#include "blackbox/change.h"
+#include "filtlib/double_list.h"
+
+class CCmdLog;
+class CFLayoutTag;
+
+enum rev_type : uint8_t { REV_TYPE_NONE = 0, REV_TYPE_INSERTION = 1, REV_TYPE_DELETION = 2 };
+
+class CFText : public CFDoubleNode {
+public:
+    static constexpr uint16_t kBufferSize = 2046;
+
+    enum mark_type : uint8_t { MARK_STARTANDEND = 0, MARK_START = 1, MARK_END = 2 };
+    enum hide_levels : uint16_t {
+        L1 = 2, L2 = 4, L3 = 8, L4 = 16, L5 = 32, L6 = 64, L7 = 128, L8 = 256, L9 = 512
+    };
+    enum stream_type : uint8_t {
+        kMainBody = 1,
+        kHeaderAll = 9,
+        kHeaderRight = 10,
+        kHeaderLeft = 11,
+        kFooterAll = 13,
+        kFooterRight = 14,
+        kFooterLeft = 15,
+        kFootnote = 17,
+        kFrame = 22,
+        kCell = 24,
+        kBullet = 30,
+        kCommentNote = 31,
+    };
+
+    explicit CFText(uint8_t streamType);
+    ~CFText() override;
+
+    // Buffer and flushing. NUL bytes are dropped (a NUL would end a run
+    // early); more than kBufferSize bytes go in chunks with a flush between.
+    void Add(uint8_t c);
+    void Add(const uint8_t* text, uint16_t length);
+    uint16_t Add(const uint8_t* text);
+    void Send();
+    // True when the buffer could not be allocated (the stream is unusable).
+    bool HasBuffer() const { return cpTextBuf != nullptr; }
+
+    // Attribute changes.
+    CFChangeNode* GetObject(uint32_t kind, CFChangeNode* from);
+    CFChangeNode* ObjectExists(uint32_t kind);
+    void AddObjectToChain(CFChangeNode* node);
+    void CopyChain(CFChangeChain* other);
+
+    // Structure and items; each flushes first.
+    void SendTabToPro();
+    void SendHardSpaceToPro();
+    void SendBreakToPro(uint16_t a, uint16_t b);
+    void EmbedString(const uint8_t* name);
+    void GoToEnd(uint16_t object);
+    void Send(CFChange* item, mark_type mark);
+    void SendRevisionMark(rev_type rev);
+
+    // Names and layouts.
+    void SetContentName(uint8_t* name, int16_t copy);
+    void SetDivisionName(const uint8_t* name);
+    int16_t StreamHasLayout(int16_t includeMainBody) const;
+    int16_t IsMainBody() const;
+    CFLayoutTag* GetLayout() const;
+    void SendHideLevels();
+
+    // Selection levels this stream pushed in the host (content and foundry),
+    // so that ending it pops exactly those.
+    uint16_t cSelectedLevels;
+
+    uint8_t* cpTextBuf;
+    uint16_t cPosition;
+    uint8_t* cpDivisionName;
+    uint8_t* cpContentName;
+    int16_t cbOwnsContentName;
+    uint8_t cStreamType;
+    uint16_t cOutlineLevel;
+    uint16_t cHideLevels;
+    CFChangeChain cChangeChain;
+    CFLayoutTag* cpLayoutTag;    // created with the layout classes
+    CFLayoutTag* cpLocalLayout;  // created with the layout classes
+    CCmdLog* cpCmdBlock;
+    int16_t cbEndOfPara;
+    int16_t cbBeginPara;
+    uint16_t cFribCount;
+    token_type cFribType;
+    CFChange* cpTextItem;
+    int16_t cbMarkStart;
+    rev_type cRevisionType;
+    rev_type cRevisionTypeOld;
+    int16_t cbFetchNextFrib;
+    int16_t cbSelected;
+
+    CFText* Next() const { return static_cast<CFText*>(cnext); }
+
+private:
+    void NewParagraph();
+    uint8_t* SendMark(uint16_t kind, const uint8_t* name, uint16_t op, int16_t wantName);
+    void ActOnControl(uint8_t code);
+};

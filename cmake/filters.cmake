@@ -1,0 +1,27 @@
+# qp_add_filter(NAME SOURCES ... EXPORTS name ... [OUTPUT_DIR dir] [LIBS ...])
+# A filter library: hidden visibility, a version script that exports exactly
+# the names given, linked against the framework and libwin16.
+function(qp_add_filter name)
+  cmake_parse_arguments(F "" "OUTPUT_DIR" "SOURCES;EXPORTS;LIBS" ${ARGN})
+  add_library(${name} SHARED ${F_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
+                        VISIBILITY_INLINES_HIDDEN ON)
+  if(F_OUTPUT_DIR)
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${F_OUTPUT_DIR})
+  endif()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+  set(body "{\n  global:\n")
+  foreach(sym ${F_EXPORTS})
+    string(APPEND body "    ${sym};\n")
+  endforeach()
+  string(APPEND body "  local: *;\n};\n")
+  file(WRITE ${script} "${body}")
+  target_link_options(${name} PRIVATE "-Wl,--version-script=${script}" "-Wl,--no-undefined")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
+  target_link_libraries(${name} PRIVATE ${F_LIBS} blackbox filtlib win16)
+endfunction()
+
+# The entry points every WordPerfect-style document filter exports.
+set(QP_DOCUMENT_FILTER_EXPORTS
+    OPENIMPORTFILTER GETFILTERTOKEN CLOSEIMPORTFILTER OPENEXPORTFILTER
+    PROCESSFILTERTOKEN CLOSEEXPORTFILTER LIBMAIN IMPORTDATA GETMISSINGOBJECT CLOSEIMPORT)
