@@ -45,7 +45,8 @@ public:
     void Add(const uint8_t* text, uint16_t length);
     uint16_t Add(const uint8_t* text);
     void Send();
-    // True when the buffer could not be allocated (the stream is unusable).
+    // False when the buffer could not be allocated: Add is then a no-op and
+    // Send sends only the change chain.
     bool HasBuffer() const { return cpTextBuf != nullptr; }
 
     // Attribute changes.

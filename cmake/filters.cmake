@@ -16,9 +16,15 @@ function(qp_add_filter name)
   endforeach()
   string(APPEND body "  local: *;\n};\n")
   file(WRITE ${script} "${body}")
-  target_link_options(${name} PRIVATE "-Wl,--version-script=${script}" "-Wl,--no-undefined")
+  # Each export is asked for by name, so that the archive member defining it
+  # is linked in (and a missing one fails the link).
+  set(wanted "")
+  foreach(sym ${F_EXPORTS})
+    list(APPEND wanted "-Wl,--undefined=${sym}")
+  endforeach()
+  target_link_options(${name} PRIVATE "-Wl,--version-script=${script}" "-Wl,--no-undefined" ${wanted})
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
-  target_link_libraries(${name} PRIVATE ${F_LIBS} blackbox filtlib win16)
+  target_link_libraries(${name} PRIVATE ${F_LIBS} blackbox_lib_init blackbox filtlib win16)
 endfunction()
 
 # The entry points every WordPerfect-style document filter exports.

@@ -5,8 +5,13 @@
 // handle is not reused at once, so that a stale one is caught.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+
+// The library is built with hidden visibility; everything declared here is
+// its exported interface.
+#pragma GCC visibility push(default)
 
 extern "C" {
 
@@ -33,6 +38,7 @@ enum : uint16_t {
     GMEM_FIXED = 0x0000,
     GMEM_MOVEABLE = 0x0002,
     GMEM_ZEROINIT = 0x0040,
+    GMEM_MODIFY = 0x0080,  // GlobalReAlloc: change flags only, keep the size
     GMEM_DDESHARE = 0x2000,
     GHND = GMEM_MOVEABLE | GMEM_ZEROINIT,
     GPTR = GMEM_FIXED | GMEM_ZEROINIT,
@@ -44,7 +50,12 @@ enum : uint16_t {
 };
 
 // Sizes are 32-bit as in the 16-bit API; a request above the layer's cap
-// (16 MiB) fails. GlobalAlloc returns 0 on failure.
+// (16 MiB) fails. GlobalAlloc returns 0 on failure. Memory allocated without
+// ZEROINIT is filled with a non-zero byte. GlobalReAlloc keeps the handle;
+// it resizes in place when the block's first allocation is big enough,
+// otherwise moves an unlocked block and fails (0) for a locked one.
+// GlobalFree frees a block whatever its lock count. Global and local
+// handles share one table but are not interchangeable.
 HGLOBAL GlobalAlloc(UINT flags, uint32_t size);
 HGLOBAL GlobalReAlloc(HGLOBAL h, uint32_t size, UINT flags);
 void* GlobalLock(HGLOBAL h);         // null for an unknown or freed handle
@@ -68,8 +79,11 @@ LPSTR lstrcat(LPSTR dst, LPCSTR src);
 int16_t lstrcmp(LPCSTR a, LPCSTR b);
 int16_t lstrcmpi(LPCSTR a, LPCSTR b); // folds case with the Windows ANSI table
 // Our own formatter: at most 1,024 bytes written including the NUL;
-// %d %u %x %X %c %s with flags '-' '0', width, and 'l' for a 32-bit value.
+// %d %i %u %x %X %c %s %% with flags '-' '0' '#', width, precision, and 'l'
+// for a 32-bit value (without it an integer is 16-bit). A null %s prints
+// "(null)". Returns the length written, without the NUL.
 int16_t wsprintf(LPSTR out, LPCSTR format, ...);
+int16_t wvsprintf(LPSTR out, LPCSTR format, va_list args);
 // Windows ANSI case mapping of one byte.
 uint8_t W16_AnsiUpper(uint8_t c);
 uint8_t W16_AnsiLower(uint8_t c);
@@ -89,7 +103,9 @@ void W16_RegisterStrings(HINSTANCE h, const W16StringEntry* table, uint16_t coun
 int16_t LoadString(HINSTANCE h, UINT id, LPSTR buffer, int16_t size);
 
 int16_t GetModuleFileName(HINSTANCE h, LPSTR buffer, int16_t size);
-// The configuration directory, without a trailing separator.
+// The configuration directory, without a trailing separator; returns its
+// length, or the size needed (length + 1, with "" written) when the buffer
+// is too small.
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 
 struct OFSTRUCT {
@@ -101,7 +117,9 @@ struct OFSTRUCT {
 };
 enum : uint16_t { OF_READ = 0x0000, OF_EXIST = 0x4000 };
 // Only OF_EXIST is supported: 1 when the file exists (inside the
-// application or configuration directory), HFILE_ERROR (-1) otherwise.
+// application or configuration directory; a base name is looked up in the
+// configuration directory, then the application directory), with its path
+// in szPathName; HFILE_ERROR (-1) and nErrCode 2 otherwise.
 HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style);
 
 HWND GetFocus(void);
@@ -154,6 +172,7 @@ enum : uint16_t {
     CB_GETCOUNT = 0x0406,
     CB_GETCURSEL = 0x0407,
     CB_GETLBTEXT = 0x0408,
+    CB_GETLBTEXTLEN = 0x0409,
     CB_RESETCONTENT = 0x040B,
     CB_SETCURSEL = 0x040E,
 };
@@ -165,8 +184,10 @@ enum : uint16_t {
     LB_SETCURSEL = 0x0407,
     LB_GETCURSEL = 0x0409,
     LB_GETTEXT = 0x040A,
+    LB_GETTEXTLEN = 0x040B,
     LB_GETCOUNT = 0x040C,
 };
+enum : int16_t { CB_ERR = -1, LB_ERR = -1 };
 
 enum : uint32_t {
     ES_PASSWORD = 0x0020,
@@ -217,15 +238,34 @@ int16_t GetDlgItemText(HWND hDlg, UINT id, LPSTR buffer, int16_t size);
 void SetDlgItemText(HWND hDlg, UINT id, LPCSTR text);
 LRESULT SendDlgItemMessage(HWND hDlg, UINT id, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL EnableWindow(HWND hwnd, BOOL enable);
+BOOL EnableWindow(HWND hwnd, BOOL enable);  // TRUE when it was disabled before
+
+// LPARAM is 32-bit and cannot carry a pointer on this platform, so the
+// messages that pass a string (WM_SETTEXT, WM_GETTEXT, CB_ADDSTRING,
+// CB_GETLBTEXT, LB_ADDSTRING, LB_GETTEXT) fail when sent through
+// SendMessage or SendDlgItemMessage; these two carry them instead.
+// WM_SETTEXT (1), CB_ADDSTRING or LB_ADDSTRING (the new index; CB_ERR when
+// the list is full or the message does not fit the control).
+LRESULT W16_SendDlgItemString(HWND hDlg, UINT id, UINT message, WPARAM wParam, LPCSTR text);
+// WM_GETTEXT (index ignored), CB_GETLBTEXT or LB_GETTEXT of item index:
+// copies at most size-1 bytes and a NUL, returns the length copied, or
+// CB_ERR for an unknown control, item or message.
+LRESULT W16_GetDlgItemListText(HWND hDlg, UINT id, UINT message, WPARAM index, LPSTR buffer,
+                               int16_t size);
 
 // ---- the script that answers dialogs and message boxes ------------------------
 // "DIALOG.CONTROL=TEXT" fills a control, "DIALOG=cancel" cancels that
-// dialog, "box=ID" answers the next message box (queued in order).
-// Returns 0 when the answer is malformed.
+// dialog ("DIALOG=ok" undoes it), "box=ID" answers the next message box
+// (queued in order; ID a number or ok, cancel, abort, retry, ignore, yes,
+// no). Ids are decimal. Returns 0 when the answer is malformed.
+// A text answer is cut to an edit control's limit; a check box or radio
+// button takes "0"/"1"; a list or combo box takes an index, else the text
+// of an item (a combo box takes any other text as its edit text).
 BOOL W16_ScriptAnswer(LPCSTR answer);
-// Fills the masked (ES_PASSWORD) edit control of whichever dialog has one.
+// Fills the masked (ES_PASSWORD) edit control of whichever dialog has one;
+// null clears it.
 void W16_ScriptPassword(LPCSTR text);
+// Clears answers, queue, password and both records.
 void W16_ScriptReset(void);
 
 struct W16MessageBoxRecord {
@@ -249,10 +289,11 @@ const W16DialogRecord* W16_DialogAt(uint16_t index);
 // ---- directories and test hooks ---------------------------------------------------
 void W16_SetAppDir(LPCSTR dir);
 void W16_SetConfigDir(LPCSTR dir);  // null: the application directory
+// Absolute, without a trailing separator; valid until the next W16_Set*Dir.
 LPCSTR W16_GetAppDir(void);
 LPCSTR W16_GetConfigDir(void);
 // Resolves a profile or data file name under the rules above into out
-// (a full path); 0 when refused.
+// (a full path); 0 when refused or when it does not fit.
 BOOL W16_ResolveConfigPath(LPCSTR name, LPSTR out, uint16_t size);
 
 // Number of live global and local handles, for leak checks.
@@ -264,3 +305,5 @@ void W16_FailAllocationAfter(uint32_t n);
 BOOL W16_AllocationShouldFail(void);
 
 }  // extern "C"
+
+#pragma GCC visibility pop

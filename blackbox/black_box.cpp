@@ -1,0 +1,228 @@
+// CFBlackBox: construction, initialisation and its own host commands.
+#include "blackbox/black_box.h"
+
+#include "blackbox/cmd_block.h"
+#include "blackbox/cmd_buff.h"
+#include "blackbox/commands.h"
+#include "blackbox/globals.h"
+#include "filtlib/alloc.h"
+
+namespace {
+
+enum : uint16_t {
+    kPropTextWidth = 11,
+    kPropDefaultStyle = 9,
+    kPropDefaultOutline = 151,
+    kEnumRoots = 359,
+    kClearAllText = 34,
+};
+
+// A new copy of string response 0 of a sent block; null when there is none
+// or it is empty.
+uint8_t* TakeNameResponse(CCmdLog* block) {
+    const uint8_t* name = nullptr;
+    if (!block->GetStringResponseReference(0, &name) || !name || !*name) return nullptr;
+    return QpStrDup(name);
+}
+
+}  // namespace
+
+CFBlackBox::CFBlackBox(const uint16_t* windowHandle, HGLOBAL paramBlock, HINSTANCE instance,
+                       int16_t isImport)
+    : cpCmdbuff(nullptr),
+      cpFilterState(nullptr),
+      cBlackBoxDemandLoad(0),
+      cbEndOfFile(0),
+      cpCurrentDivision(nullptr),
+      cpDivisionStyles(nullptr),
+      cMapStyleNames(0),
+      cpFilterInfo(nullptr),
+      cbIsImport(isImport),
+      cpMainContent(nullptr),
+      cbTextHasBeenSent(0),
+      cbTextSelected(0),
+      cpDefaultParagraphStyle(nullptr),
+      cpDefaultOutlineSequence(nullptr),
+      cpLayoutList(nullptr),
+      cpCurrentLayout(nullptr),
+      cpCurrentPageLayout(nullptr),
+      cpTextStyles(nullptr),
+      cpCurrentStyle(nullptr),
+      cpNumericFormatList(nullptr),
+      cpFootnoteIDs(nullptr),
+      cpNoteIDs(nullptr),
+      cpMarkList(nullptr),
+      cpLodestar(nullptr),
+      cTextWidth(0),
+      cbTableFilter(0),
+      cbMultipleCellExport(0),
+      cpEnumList(nullptr),
+      cpCurrentEnumName(nullptr),
+      cpDocumentSettings(nullptr),
+      cbFlowBreaks(0),
+      cPage(1),
+      cpFixedFrames(nullptr),
+      cpRepeatingFrames(nullptr),
+      cFrameTypes(0) {
+    cpFilterInfo = QpNew<CFilterInformation>(windowHandle, paramBlock, instance);
+    if (cpFilterInfo && cpFilterInfo->GetLogging())
+        cpCmdbuff = QpNew<CCmdbuff>(cpFilterInfo->GetLogging());
+    BBCMDBUFF = cpCmdbuff;
+}
+
+CFBlackBox::~CFBlackBox() {
+    // Streams give their blocks back to this box's buffer.
+    CCmdbuff* const previous = BBCMDBUFF;
+    BBCMDBUFF = cpCmdbuff;
+    cTxtStrmStck.Destroy();
+    cTableStack.Destroy();
+    // Styles, layouts, the bullet definition and the document settings are
+    // destroyed with their classes; none is made yet.
+    delete cpDivisionStyles;
+    delete cpLayoutList;
+    delete cpTextStyles;
+    delete cpNumericFormatList;
+    delete cpFootnoteIDs;
+    delete cpNoteIDs;
+    delete cpMarkList;
+    delete cpEnumList;
+    delete cpFixedFrames;
+    delete cpRepeatingFrames;
+    cDivisionList.Destroy();
+    QpFreeString(cpMainContent);
+    QpFreeString(cpDefaultParagraphStyle);
+    QpFreeString(cpDefaultOutlineSequence);
+    QpFreeString(cpCurrentEnumName);
+    delete cpCmdbuff;
+    delete cpFilterInfo;
+    BBCMDBUFF = previous == cpCmdbuff ? nullptr : previous;
+}
+
+bool CFBlackBox::IsUsable() const {
+    return cpFilterInfo && cpFilterInfo->GetLogging() && cpCmdbuff;
+}
+
+void CFBlackBox::Init() {
+    if (!IsUsable()) return;
+    RestoreCommandBuff();
+    if (cbIsImport) {
+        SELECT(kObjTextContent);
+        cTextWidth = GETUNITPROPERTY(kPropTextWidth, nullptr);
+        DESELECT();
+    }
+    cpCmdbuff->GetBaseFoundry(1);
+    // Export: the divisions of a 522 base come with the export traversal.
+    cpCmdbuff->SelectBaseFoundry();
+    uint8_t* pageLayoutName = EnumerateRoot(kObjLayout);
+    // The page layout of that name is fetched once the layout classes exist.
+    QpFreeString(pageLayoutName);
+    cpCmdbuff->DeselectBaseFoundry();
+
+    SELECT(kObjApplication);
+    SELECT(kObjEngineDefaults);
+    QpFreeString(cpDefaultParagraphStyle);
+    cpDefaultParagraphStyle = GETSTRINGPROPERTY(kPropDefaultStyle);
+    QpFreeString(cpDefaultOutlineSequence);
+    cpDefaultOutlineSequence = GETSTRINGPROPERTY(kPropDefaultOutline);
+    DESELECT();
+    DESELECT();
+}
+
+void CFBlackBox::RestoreCommandBuff() { BBCMDBUFF = cpCmdbuff; }
+
+CMDBLKCALLBACKS* CFBlackBox::GetCmdBlkCallBacks() const {
+    if (!cpFilterInfo || !cpFilterInfo->GetLogging()) return nullptr;
+    return cpFilterInfo->GetLogging()->GetCmdBlkCallBacks();
+}
+
+// ---- the stream stack ----------------------------------------------------------
+
+CFText* CFBlackBox::AllocateCurrentTextStream(uint8_t type) {
+    CFText* stream = QpNew<CFText>(type);
+    if (!stream) return nullptr;
+    cTxtStrmStck.AddBefore(stream, nullptr);
+    return stream;
+}
+
+void CFBlackBox::DeleteCurrentTextStream() {
+    CFDoubleNode* stream = cTxtStrmStck.First();
+    if (!stream) return;
+    cTxtStrmStck.Remove(stream);
+    delete stream;
+}
+
+void CFBlackBox::CleanUpTextStreams() {
+    // Export streams are ended (and deselected) with the export traversal.
+    cTxtStrmStck.Destroy();
+}
+
+// ---- host commands ----------------------------------------------------------------
+
+uint8_t* CFBlackBox::CreateText() {
+    CCmdLog* block = NEWCOMMAND(cmdblock::kCommand, verb::kCreate);
+    if (!block) return nullptr;
+    block->PutWordArgument(kObjTextContent);
+    SENDCOMMAND(block);
+    uint8_t* name = TakeNameResponse(block);
+    FREECOMMAND(block);
+    return name;
+}
+
+void CFBlackBox::MarkAsRoot(uint16_t kind, const uint8_t* name) {
+    CCmdLog* block = NEWCOMMAND(cmdblock::kCommand, verb::kMarkAsRoot);
+    if (!block) return;
+    block->PutWordArgument(kind);
+    block->PutStringArgument(name, 0);
+    SENDCOMMAND(block);
+    FREECOMMAND(block);
+}
+
+uint8_t* CFBlackBox::EnumerateRoot(uint16_t kind) {
+    uint8_t* name = nullptr;
+    CCmdLog* block = NEWCOMMAND(cmdblock::kCommand, verb::kEnumerate);
+    if (block) {
+        block->PutWordArgument(kEnumRoots);
+        block->PutWordArgument(kind);
+        SENDCOMMAND(block);
+        name = TakeNameResponse(block);
+        FREECOMMAND(block);
+    }
+    if (!name) name = QpNewArray<uint8_t>(1);
+    return name;
+}
+
+void CFBlackBox::LoadText(const uint8_t* text) {
+    if (!text || !*text) return;
+    CCmdLog* block = NEWCOMMAND(cmdblock::kCommand, verb::kLoadText);
+    if (!block) return;
+    block->PutStringArgument(text, 0);
+    SENDCOMMAND(block);
+    FREECOMMAND(block);
+}
+
+void CFBlackBox::ClearText() {
+    CCmdLog* block = NEWCOMMAND(cmdblock::kCommand, verb::kClear);
+    if (!block) return;
+    block->PutWordArgument(kClearAllText);
+    SENDCOMMAND(block);
+    FREECOMMAND(block);
+}
+
+CFBlackBox::layout_type CFBlackBox::GetLayoutType(uint8_t streamType) {
+    switch (streamType) {
+        case CFText::kMainBody:
+            return PAGE;
+        case CFText::kHeaderAll:
+        case CFText::kHeaderRight:
+        case CFText::kHeaderLeft:
+        case CFText::kFooterAll:
+        case CFText::kFooterRight:
+        case CFText::kFooterLeft:
+        case CFText::kFrame:
+            return FRAME;
+        case CFText::kCell:
+            return CELL;
+        default:
+            return NO_TYPE;
+    }
+}

@@ -1,0 +1,357 @@
+// CFText: construction, destruction and the import operations.
+#include <cstring>
+
+#include "blackbox/black_box.h"
+#include "blackbox/cmd_block.h"
+#include "blackbox/commands.h"
+#include "blackbox/globals.h"
+#include "blackbox/text.h"
+#include "filtlib/alloc.h"
+
+namespace {
+
+// Host numbers used by the stream.
+enum : uint16_t {
+    kPropFlowBreak = 414,
+    kBreakFlow = 34,
+    kBreakPage = 7,
+    kBreakLine = 37,
+    kBreakColumn = 43,
+    kBreakSoftHyphen = 38,
+    kObjRevisionMark = 196,
+    kPropRevision = 141,
+    kObjTextAttributes = 463,
+    kPropHideLevels = 113,
+};
+
+// Control codes are the bytes 1-13; text bytes are 14-255.
+constexpr uint8_t kLastControl = FLOW_COL_BREAK;
+
+bool FlowBreaks() { return BLACKBOX && BLACKBOX->IsFlowBreaks(); }
+
+bool IsEmpty(const uint8_t* s) { return !s || !*s; }
+
+// One command of type 2: the verb and up to two words.
+void SendWords(uint16_t verbNumber, int16_t count, uint16_t a, uint16_t b) {
+    CCmdLog* block = NEWCOMMAND(cmdblock::kCommand, verbNumber);
+    if (!block) return;
+    if (count > 0) block->PutWordArgument(a);
+    if (count > 1) block->PutWordArgument(b);
+    SENDCOMMAND(block);
+    FREECOMMAND(block);
+}
+
+void SendBreak(uint16_t a, uint16_t b) { SendWords(verb::kBreak, b ? 2 : 1, a, b); }
+
+}  // namespace
+
+CFText::CFText(uint8_t streamType)
+    : cSelectedLevels(0),
+      cpTextBuf(nullptr),
+      cPosition(0),
+      cpDivisionName(nullptr),
+      cpContentName(nullptr),
+      cbOwnsContentName(0),
+      cStreamType(streamType),
+      cOutlineLevel(0),
+      cHideLevels(0),
+      cpLayoutTag(nullptr),
+      cpLocalLayout(nullptr),
+      cpCmdBlock(nullptr),
+      cbEndOfPara(1),
+      cbBeginPara(1),
+      cFribCount(0),
+      cFribType(INVALID_TYPE),
+      cpTextItem(nullptr),
+      cbMarkStart(1),
+      cRevisionType(REV_TYPE_NONE),
+      cRevisionTypeOld(REV_TYPE_NONE),
+      cbFetchNextFrib(1),
+      cbSelected(0) {
+    // One byte beyond the data for the terminator Send writes after a run.
+    if (!BLACKBOX || BLACKBOX->IsImport()) cpTextBuf = QpNewArray<uint8_t>(kBufferSize + 1);
+    // Local layouts and note records come with their classes.
+}
+
+CFText::~CFText() {
+    if (cbOwnsContentName) QpFreeString(cpContentName);
+    delete[] cpTextBuf;
+    QpFreeString(cpDivisionName);
+    delete cpTextItem;
+    if (cpCmdBlock) FREECOMMAND(cpCmdBlock);
+    // cChangeChain deletes its nodes.
+}
+
+// ---- buffer and flushing ----------------------------------------------------
+
+void CFText::Add(uint8_t c) {
+    if (!cpTextBuf || c == 0) return;
+    if (cPosition >= kBufferSize) Send();
+    cpTextBuf[cPosition++] = c;
+}
+
+void CFText::Add(const uint8_t* text, uint16_t length) {
+    if (!cpTextBuf || !text) return;
+    while (length > 0) {
+        const uint16_t chunk = length < kBufferSize ? length : kBufferSize;
+        if (static_cast<uint32_t>(cPosition) + chunk > kBufferSize) Send();
+        for (uint16_t i = 0; i < chunk; ++i)
+            if (text[i] != 0) cpTextBuf[cPosition++] = text[i];
+        text += chunk;
+        length = static_cast<uint16_t>(length - chunk);
+    }
+}
+
+uint16_t CFText::Add(const uint8_t* text) {
+    if (!text) return 0;
+    size_t length = std::strlen(reinterpret_cast<const char*>(text));
+    const uint16_t reported = length > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(length);
+    while (length > 0) {
+        const uint16_t part = length > kBufferSize ? kBufferSize : static_cast<uint16_t>(length);
+        Add(text, part);
+        text += part;
+        length -= part;
+    }
+    return reported;
+}
+
+void CFText::Send() {
+    uint16_t pos = 0;
+    int16_t force = 0;
+    if (cpTextBuf && cPosition > 0 && cpTextBuf[0] == PARA_BEGIN) {
+        pos = 1;
+        force = 1;
+    }
+    // The main body's page-layout change (which also forces) comes with the
+    // layout classes.
+    if (cStreamType == kBullet) SendHideLevels();
+    cChangeChain.SendChange(force, cStreamType);
+    if (!cpTextBuf) return;
+
+    const bool mainBody = IsMainBody() != 0;
+    bool controlsEnded = false;
+    while (pos < cPosition) {
+        const uint16_t start = pos;
+        while (pos < cPosition && cpTextBuf[pos] > kLastControl) ++pos;
+        if (pos > start) {
+            if (mainBody) BLACKBOX->SetTextSent(1);
+            const uint8_t saved = cpTextBuf[pos];
+            cpTextBuf[pos] = 0;
+            if (BLACKBOX) BLACKBOX->LoadText(cpTextBuf + start);
+            cpTextBuf[pos] = saved;
+        }
+        while (pos < cPosition && cpTextBuf[pos] >= 1 && cpTextBuf[pos] <= kLastControl) {
+            const uint8_t code = cpTextBuf[pos++];
+            if (controlsEnded) continue;
+            if (code == PARA_STREAM_END)
+                controlsEnded = true;
+            else
+                ActOnControl(code);
+        }
+        // Add never stores a NUL; one put here by other means is passed over.
+        if (pos < cPosition && cpTextBuf[pos] == 0) ++pos;
+    }
+    cPosition = 0;
+}
+
+void CFText::ActOnControl(uint8_t code) {
+    switch (code) {
+        case PARA_END:
+            NewParagraph();
+            break;
+        case PARA_BEGIN:
+            cChangeChain.SendChange(1, cStreamType);
+            break;
+        case TAB:
+            SendWords(verb::kTab, 0, 0, 0);
+            break;
+        case FLOW_PAGE_BREAK:
+            if (FlowBreaks()) SendBreak(kBreakFlow, kBreakPage);
+            break;
+        case PAGE_BREAK:
+            SendBreak(kBreakPage, 0);
+            break;
+        case NO_BREAK_SPACE:
+            SendWords(verb::kHardSpace, 0, 0, 0);
+            break;
+        case FLOW_LINE_BREAK:
+            if (FlowBreaks()) SendBreak(kBreakFlow, kBreakLine);
+            break;
+        case LINE_BREAK:
+            SendBreak(kBreakLine, 0);
+            break;
+        case COL_BREAK:
+            SendBreak(kBreakColumn, 0);
+            break;
+        case SOFT_HYPHEN:
+            SendBreak(kBreakSoftHyphen, 0);
+            break;
+        case FLOW_COL_BREAK:
+            if (FlowBreaks()) SendBreak(kBreakFlow, kBreakColumn);
+            break;
+        default:  // 9 has no meaning; 11 is handled by Send
+            break;
+    }
+}
+
+void CFText::NewParagraph() {
+    SendWords(verb::kNewParagraph, 0, 0, 0);
+    if (FlowBreaks()) SETSIMPLEPROPERTY(kPropFlowBreak, 1);
+}
+
+// ---- attribute changes ------------------------------------------------------
+
+CFChangeNode* CFText::GetObject(uint32_t kind, CFChangeNode* from) {
+    CFChangeNode* node = cChangeChain.GetNode(kind);
+    if (node) return node;
+    node = CFChangeChain::CreateNode(kind, from);
+    return cChangeChain.AddNode(node);
+}
+
+CFChangeNode* CFText::ObjectExists(uint32_t kind) { return cChangeChain.GetNode(kind); }
+
+void CFText::AddObjectToChain(CFChangeNode* node) { cChangeChain.AddNode(node); }
+
+void CFText::CopyChain(CFChangeChain* other) {
+    if (!other) return;
+    for (CFChangeNode* node = other->FirstNode(); node; node = node->Next())
+        GetObject(node->WhatIsIt(), node);
+    cChangeChain.cbForceSend = 1;
+}
+
+// ---- structure and items ------------------------------------------------------
+
+void CFText::SendTabToPro() {
+    Send();
+    SendWords(verb::kTab, 0, 0, 0);
+}
+
+void CFText::SendHardSpaceToPro() {
+    Send();
+    SendWords(verb::kHardSpace, 0, 0, 0);
+}
+
+void CFText::SendBreakToPro(uint16_t a, uint16_t b) {
+    Send();
+    SendBreak(a, b);
+}
+
+void CFText::EmbedString(const uint8_t* name) {
+    Send();
+    if (!name) return;
+    CCmdLog* block = NEWCOMMAND(cmdblock::kCommand, verb::kEmbed);
+    if (!block) return;
+    block->PutStringArgument(name, 0);
+    SENDCOMMAND(block);
+    FREECOMMAND(block);
+}
+
+void CFText::GoToEnd(uint16_t object) {
+    Send();
+    SendWords(verb::kGoToEnd, 1, object, 0);
+}
+
+void CFText::Send(CFChange* item, mark_type mark) {
+    Send();
+    if (!item) return;
+    switch (item->WhatIsIt()) {
+        case PAGE_NUMBER:
+        case OUTLINE_NUMBER:
+        case UNICODE_CHAR:
+        case SPECIAL_TAB:
+        case DOC_VARIABLE:
+            item->Send();
+            break;
+        case POWER_FIELD:
+        case DDE_MARK:
+            // Sent by their item classes; a started mark stays with the caller.
+            if (mark == MARK_START) return;
+            break;
+        default:  // BULLET comes with the font class; other tokens send nothing
+            break;
+    }
+    delete item;
+}
+
+uint8_t* CFText::SendMark(uint16_t kind, const uint8_t* name, uint16_t op, int16_t wantName) {
+    CCmdLog* block = NEWCOMMAND(cmdblock::kCommand, verb::kMark);
+    if (!block) return nullptr;
+    static const uint8_t kEmpty[] = {0};
+    block->PutWordArgument(kind);
+    block->PutStringArgument(name ? name : kEmpty, 0);
+    block->PutWordArgument(op);
+    SENDCOMMAND(block);
+    uint8_t* hostName = nullptr;
+    const uint8_t* response = nullptr;
+    if (wantName && block->GetStringResponseReference(0, &response) && response)
+        hostName = QpStrDup(response);
+    FREECOMMAND(block);
+    return hostName;
+}
+
+void CFText::SendRevisionMark(rev_type rev) {
+    Send();
+    SELECT(kObjRevisionMark);
+    if (rev <= REV_TYPE_DELETION) SETSIMPLEPROPERTY(kPropRevision, rev);
+    DESELECT();
+}
+
+// ---- names and layouts ----------------------------------------------------------
+
+void CFText::SetContentName(uint8_t* name, int16_t copy) {
+    if (cbOwnsContentName) QpFreeString(cpContentName);
+    cpContentName = nullptr;
+    cbOwnsContentName = 0;
+    // On import a name handed over without a copy becomes the stream's own;
+    // on export it stays the caller's.
+    const bool takeOver = !copy && (!BLACKBOX || BLACKBOX->IsImport());
+    if (IsEmpty(name)) {
+        if (takeOver) QpFreeString(name);
+        return;
+    }
+    if (copy) {
+        cpContentName = QpStrDup(name);
+        cbOwnsContentName = cpContentName != nullptr;
+    } else {
+        cpContentName = name;
+        cbOwnsContentName = takeOver;
+    }
+}
+
+void CFText::SetDivisionName(const uint8_t* name) {
+    QpFreeString(cpDivisionName);
+    cpDivisionName = IsEmpty(name) ? nullptr : QpStrDup(name);
+}
+
+int16_t CFText::StreamHasLayout(int16_t includeMainBody) const {
+    switch (cStreamType) {
+        case kHeaderAll:
+        case kHeaderRight:
+        case kHeaderLeft:
+        case kFooterAll:
+        case kFooterRight:
+        case kFooterLeft:
+        case kFrame:
+        case kCell:
+            return 1;
+        case kMainBody:
+            return includeMainBody ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+int16_t CFText::IsMainBody() const {
+    if (cStreamType != kMainBody || !cpContentName || !BLACKBOX) return 0;
+    const uint8_t* main = BLACKBOX->GetRootContent();
+    if (!main) return 0;
+    return std::strcmp(reinterpret_cast<const char*>(cpContentName), reinterpret_cast<const char*>(main)) == 0;
+}
+
+CFLayoutTag* CFText::GetLayout() const { return StreamHasLayout(1) ? cpLocalLayout : nullptr; }
+
+void CFText::SendHideLevels() {
+    SELECT(kObjTextAttributes);
+    SETSIMPLEPROPERTY(kPropHideLevels, cHideLevels);
+    DESELECT();
+}

@@ -1,0 +1,127 @@
+#include "host/cli/cli_args.h"
+
+namespace qphost {
+
+const char* CliUsage() {
+    return "usage: qphost import FILE [--filter NAME] [--trace] [options]\n"
+           "       qphost convert IN OUT [--to FILTER[:VARIANT]] [--filter NAME] [options]\n"
+           "       qphost filters [--lib DIR]\n"
+           "       qphost --help | --version\n"
+           "options:\n"
+           "  --lib DIR         filter libraries (default $QPHOST_LIB, else <exe>/../lib)\n"
+           "  --appdir DIR      application directory (default $QPHOST_APPDIR,\n"
+           "                    else <exe>/../share/quillpad)\n"
+           "  --config DIR      profile files (default: the application directory)\n"
+           "  --trace           print one line per command block\n"
+           "  --merge           merge (parameter block tag 10)\n"
+           "  --macro TEXT      macro parameters (tag 8)\n"
+           "  --first-record    first record only (tag 21)\n"
+           "  --insert          insert mode (tag 17)\n"
+           "  --table-off       table mode off (tag 2)\n"
+           "  --no-demand-load  no demand loading (tag 22)\n"
+           "  --division NAME   a division to demand-load (repeatable)\n"
+           "  --password TEXT   the answer to a password dialog\n"
+           "  --answer ID=TEXT  a dialog or message-box answer (repeatable)\n";
+}
+
+bool ParseCli(const std::vector<std::string>& args, CliArgs* out, std::string* error) {
+    *out = CliArgs();
+    bool haveCommand = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string* into) {
+            if (i + 1 >= args.size()) {
+                *error = a + " needs a value";
+                return false;
+            }
+            *into = args[++i];
+            return true;
+        };
+        HostOptions& o = out->options;
+        std::string text;
+        if (a == "--help" || a == "-h") {
+            out->command = CliArgs::Command::kHelp;
+            return true;
+        } else if (a == "--version") {
+            out->command = CliArgs::Command::kVersion;
+            return true;
+        } else if (a == "--lib") {
+            if (!value(&o.libDir)) return false;
+        } else if (a == "--appdir") {
+            if (!value(&o.appDir)) return false;
+        } else if (a == "--config") {
+            if (!value(&o.configDir)) return false;
+        } else if (a == "--filter") {
+            if (!value(&out->filter)) return false;
+        } else if (a == "--to") {
+            if (!value(&out->to)) return false;
+        } else if (a == "--macro") {
+            if (!value(&text)) return false;
+            o.macro = text;
+        } else if (a == "--password") {
+            if (!value(&text)) return false;
+            o.password = text;
+        } else if (a == "--answer") {
+            if (!value(&text)) return false;
+            if (text.find('=') == std::string::npos) {
+                *error = "--answer takes ID=TEXT";
+                return false;
+            }
+            o.answers.push_back(text);
+        } else if (a == "--division") {
+            if (!value(&text)) return false;
+            o.divisions.push_back(text);
+        } else if (a == "--trace") {
+            o.trace = true;
+        } else if (a == "--merge") {
+            o.merge = true;
+        } else if (a == "--first-record") {
+            o.firstRecordOnly = true;
+        } else if (a == "--insert") {
+            o.insert = true;
+        } else if (a == "--table-off") {
+            o.tableModeOff = true;
+        } else if (a == "--no-demand-load") {
+            o.noDemandLoad = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            *error = "unknown option " + a;
+            return false;
+        } else if (!haveCommand) {
+            haveCommand = true;
+            if (a == "import") {
+                out->command = CliArgs::Command::kImport;
+            } else if (a == "convert") {
+                out->command = CliArgs::Command::kConvert;
+            } else if (a == "filters") {
+                out->command = CliArgs::Command::kFilters;
+            } else {
+                *error = "unknown command " + a;
+                return false;
+            }
+        } else {
+            out->files.push_back(a);
+        }
+    }
+    if (!haveCommand) {
+        *error = "no command";
+        return false;
+    }
+    const size_t wanted = out->command == CliArgs::Command::kImport    ? 1
+                          : out->command == CliArgs::Command::kConvert ? 2
+                                                                       : 0;
+    if (out->files.size() != wanted) {
+        *error = "wrong number of files";
+        return false;
+    }
+    if (!out->to.empty() && out->command != CliArgs::Command::kConvert) {
+        *error = "--to is for convert";
+        return false;
+    }
+    if (out->options.macro && out->options.macro->size() > 254) {
+        *error = "--macro takes at most 254 bytes";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qphost

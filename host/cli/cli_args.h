@@ -1,0 +1,25 @@
+// The qphost command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/qphost.h"
+
+namespace qphost {
+
+struct CliArgs {
+    enum class Command { kHelp, kVersion, kFilters, kImport, kConvert };
+    Command command = Command::kHelp;
+    std::vector<std::string> files;  // import: FILE; convert: IN OUT
+    std::string filter;              // --filter
+    std::string to;                  // --to
+    HostOptions options;
+};
+
+// False with a message on wrong usage.
+bool ParseCli(const std::vector<std::string>& args, CliArgs* out, std::string* error);
+
+const char* CliUsage();
+
+}  // namespace qphost

@@ -1,0 +1,112 @@
+// qphost: results on stdout, messages on stderr; exit 0 success, 1 refused or
+// failed, 2 wrong usage.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/cli/cli_args.h"
+#include "host/qphost.h"
+
+namespace {
+
+using qphost::RoadResult;
+
+const char* RoadName(qphost::Road road) {
+    switch (road) {
+    case qphost::Road::Import: return "import";
+    case qphost::Road::DemandLoad: return "demand-load import";
+    case qphost::Road::Export: return "export";
+    }
+    return "road";
+}
+
+void ReportFailure(const RoadResult& r) {
+    const std::string what = r.filter;
+    if (what.empty()) {
+        // Nothing ran, or no filter accepted the file: the error says which.
+    } else if (r.refused) {
+        std::fprintf(stderr, "qphost: %s refused (%s) with code %d\n", what.c_str(),
+                     RoadName(r.road), r.code);
+    } else if (!r.stage.empty()) {
+        std::fprintf(stderr, "qphost: %s %s failed: %s gave code %d\n", what.c_str(),
+                     RoadName(r.road), r.stage.c_str(), r.code);
+    } else {
+        std::fprintf(stderr, "qphost: %s %s failed\n", what.c_str(), RoadName(r.road));
+    }
+    if (!r.error.empty()) std::fprintf(stderr, "qphost: %s\n", r.error.c_str());
+    if (!r.messages.empty()) {
+        std::fprintf(stderr, "qphost: message: %s\n", r.LastMessage().c_str());
+    }
+    for (const std::string& f : r.checkFailures) {
+        std::fprintf(stderr, "qphost: check failed: %s\n", f.c_str());
+    }
+}
+
+void PrintTrace(const qphost::Host& host) {
+    for (const std::string& line : host.Trace()) std::printf("%s\n", line.c_str());
+}
+
+int RunImport(const qphost::CliArgs& args) {
+    qphost::Host host(args.options);
+    const RoadResult r = host.Import(args.files[0], args.filter);
+    PrintTrace(host);
+    if (!r.success) {
+        ReportFailure(r);
+        return 1;
+    }
+    if (!args.options.trace) {
+        std::printf("imported %s with %s\n", args.files[0].c_str(), r.filter.c_str());
+    }
+    return 0;
+}
+
+int RunConvert(const qphost::CliArgs& args) {
+    qphost::ExportTarget target;
+    std::string error;
+    if (!qphost::ResolveExportTarget(args.to, args.files[1], &target, &error)) {
+        std::fprintf(stderr, "qphost: %s\n", error.c_str());
+        return 2;
+    }
+    qphost::Host host(args.options);
+    const RoadResult in = host.Import(args.files[0], args.filter);
+    if (!in.success) {
+        PrintTrace(host);
+        ReportFailure(in);
+        return 1;
+    }
+    const RoadResult out = host.Export(args.files[1], target.filter, target.filterNumber);
+    PrintTrace(host);
+    if (!out.success) {
+        ReportFailure(out);
+        return 1;
+    }
+    if (!args.options.trace) {
+        std::printf("converted %s with %s to %s with %s\n", args.files[0].c_str(),
+                    in.filter.c_str(), args.files[1].c_str(), out.filter.c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    qphost::CliArgs args;
+    std::string error;
+    if (!qphost::ParseCli(words, &args, &error)) {
+        std::fprintf(stderr, "qphost: %s\n%s", error.c_str(), qphost::CliUsage());
+        return 2;
+    }
+    switch (args.command) {
+    case qphost::CliArgs::Command::kHelp: std::printf("%s", qphost::CliUsage()); return 0;
+    case qphost::CliArgs::Command::kVersion: std::printf("qphost " QPHOST_VERSION "\n"); return 0;
+    case qphost::CliArgs::Command::kFilters: {
+        qphost::Host host(args.options);
+        for (const qphost::FilterEntry& f : host.Filters()) std::printf("%s\n", f.name.c_str());
+        return 0;
+    }
+    case qphost::CliArgs::Command::kImport: return RunImport(args);
+    case qphost::CliArgs::Command::kConvert: return RunConvert(args);
+    }
+    return 2;
+}

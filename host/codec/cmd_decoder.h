@@ -1,0 +1,25 @@
+// Reads a command block's arguments from its wire layout (command_block.h):
+// entry i is cache[i] when i < 10 and its type is set, else the item at
+// index[i] when i < cForkCount. Every offset and length is checked against
+// cDataSize, cForkSize and cIndexSize; nothing outside them is read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "blackbox/wire/command_block.h"
+#include "host/codec/command.h"
+
+namespace qphost {
+
+// Entry i of a fork. False with a reason when it is absent or malformed.
+bool ReadForkEntry(const CCommandForkData& fork, uint16_t i, Value* out, std::string* reason);
+
+// Every entry of a fork, in order.
+bool DecodeFork(const CCommandForkData& fork, std::vector<Value>* out, std::string* reason);
+
+// The verb (a word in entry 0) and the arguments after it.
+bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* reason);
+
+}  // namespace qphost

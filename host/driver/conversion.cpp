@@ -1,0 +1,49 @@
+#include "host/driver/conversion.h"
+
+namespace qphost {
+namespace {
+
+Conversion* g_current = nullptr;
+
+}  // namespace
+
+Conversion::Conversion(const HostOptions& options, Store* store, std::vector<std::string>* trace)
+    : options_(options),
+      store_(store),
+      trace_(trace),
+      streams_(options.appDir, [this](const std::string& what) { Fail(what); }) {
+    store_->SetFailureSink([this](const std::string& what) { Fail(what); });
+    store_->SetBaseFoundry(options.baseFoundry);
+    memory_.FailAt(options.failCallNewAt);
+}
+
+Conversion::~Conversion() {
+    store_->SetFailureSink(nullptr);
+    streams_.CloseAll();
+}
+
+void Conversion::Fail(const std::string& what) { failures_.push_back(what); }
+
+void Conversion::AddTrace(std::string line) {
+    if (tracing()) trace_->push_back(std::move(line));
+}
+
+void Conversion::CheckSelection(const char* entryPoint) {
+    if (store_->Depth() == 0) return;
+    Fail("selection depth " + std::to_string(store_->Depth()) + " after " + entryPoint);
+    store_->ResetSelection();
+}
+
+void Conversion::CheckLeaks(const char* entryPoint) {
+    if (memory_.LiveCount() == 0) return;
+    Fail(std::to_string(memory_.LiveCount()) + " CBCallNew block(s) of " +
+         std::to_string(memory_.LiveBytes()) + " bytes not freed after " + entryPoint);
+    memory_.ReleaseAll();
+}
+
+Conversion* CurrentConversion() { return g_current; }
+
+ScopedConversion::ScopedConversion(Conversion* c) : previous_(g_current) { g_current = c; }
+ScopedConversion::~ScopedConversion() { g_current = previous_; }
+
+}  // namespace qphost

@@ -1,0 +1,67 @@
+// One road's state: the check failures found so far, the CBCallNew memory,
+// the streams, and the store and trace the commands go to. The callback
+// tables are plain C function pointers, so the conversion in progress is
+// reached through one "current" pointer, set for the time of a road.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/driver/host_memory.h"
+#include "host/driver/stream_table.h"
+#include "host/model/store.h"
+#include "host/qphost.h"
+
+namespace qphost {
+
+class Conversion {
+public:
+    Conversion(const HostOptions& options, Store* store, std::vector<std::string>* trace);
+    ~Conversion();
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+
+    // A strict check that failed: the road fails.
+    void Fail(const std::string& what);
+    const std::vector<std::string>& failures() const { return failures_; }
+
+    HostMemory& memory() { return memory_; }
+    StreamTable& streams() { return streams_; }
+    Store& store() { return *store_; }
+    const HostOptions& options() const { return options_; }
+
+    bool tracing() const { return options_.trace && trace_ != nullptr; }
+    void AddTrace(std::string line);
+
+    // After an entry point: the selection must be back to depth 0 (it is
+    // reset when it is not).
+    void CheckSelection(const char* entryPoint);
+    // After the close: every CBCallNew block must have been freed (those
+    // left are reported and freed).
+    void CheckLeaks(const char* entryPoint);
+
+private:
+    const HostOptions& options_;
+    Store* store_;
+    std::vector<std::string>* trace_;
+    std::vector<std::string> failures_;
+    HostMemory memory_;
+    StreamTable streams_;
+};
+
+Conversion* CurrentConversion();
+
+// Makes a conversion current for its lifetime.
+class ScopedConversion {
+public:
+    explicit ScopedConversion(Conversion* c);
+    ~ScopedConversion();
+    ScopedConversion(const ScopedConversion&) = delete;
+    ScopedConversion& operator=(const ScopedConversion&) = delete;
+
+private:
+    Conversion* previous_;
+};
+
+}  // namespace qphost

@@ -1,0 +1,147 @@
+// The Host: options, the store and the trace kept across roads.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "host/driver/filter_library.h"
+#include "host/driver/roads.h"
+#include "host/model/store.h"
+#include "host/qphost.h"
+
+namespace qphost {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ExeDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+std::string FromEnvOr(const char* variable, const char* relative) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+    return (fs::path(ExeDir()) / relative).lexically_normal().string();
+}
+
+bool IsReadableFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && ::access(path.c_str(), R_OK) == 0;
+}
+
+}  // namespace
+
+std::string DefaultLibDir() { return FromEnvOr("QPHOST_LIB", "../lib"); }
+std::string DefaultAppDir() { return FromEnvOr("QPHOST_APPDIR", "../share/quillpad"); }
+
+struct Host::Impl {
+    HostOptions options;
+    Store store;
+    std::vector<std::string> trace;
+
+    RoadEnv Env() { return RoadEnv{options, store, trace}; }
+};
+
+Host::Host(HostOptions options) : impl_(std::make_unique<Impl>()) {
+    if (options.libDir.empty()) options.libDir = DefaultLibDir();
+    if (options.appDir.empty()) options.appDir = DefaultAppDir();
+    impl_->options = std::move(options);
+}
+
+Host::~Host() = default;
+
+const HostOptions& Host::options() const { return impl_->options; }
+
+std::vector<FilterEntry> Host::Filters() const { return ListFilters(impl_->options.libDir); }
+
+RoadResult Host::Import(const std::string& file, const std::string& filter) {
+    RoadResult result;
+    result.road = Road::Import;
+    result.filter = filter;
+    if (!IsReadableFile(file)) {
+        result.error = "cannot read " + file;
+        return result;
+    }
+    std::vector<FilterEntry> candidates;
+    if (!filter.empty()) {
+        FilterEntry entry;
+        if (!FindFilter(impl_->options.libDir, filter, &entry, &result.error)) return result;
+        candidates.push_back(entry);
+    } else {
+        candidates = Filters();
+        if (candidates.empty()) {
+            result.error = "no document filters in " + impl_->options.libDir;
+            return result;
+        }
+    }
+
+    // Check failures and messages of the filters that refused stay part of
+    // the result.
+    std::vector<std::string> earlier;
+    std::vector<MessageBoxShown> messages;
+    for (const FilterEntry& candidate : candidates) {
+        std::string error;
+        std::unique_ptr<FilterLibrary> lib = FilterLibrary::Open(candidate.path, &error);
+        if (!lib) {
+            if (!filter.empty()) {
+                result.error = error;
+                return result;
+            }
+            continue;
+        }
+        RoadResult attempt = RunImport(impl_->Env(), *lib, candidate.name, file);
+        if (!filter.empty() || !attempt.refused) {
+            attempt.checkFailures.insert(attempt.checkFailures.begin(), earlier.begin(),
+                                         earlier.end());
+            attempt.messages.insert(attempt.messages.begin(), messages.begin(), messages.end());
+            attempt.success = attempt.success && earlier.empty();
+            return attempt;
+        }
+        for (const std::string& f : attempt.checkFailures) earlier.push_back(candidate.name + ": " + f);
+        messages.insert(messages.end(), attempt.messages.begin(), attempt.messages.end());
+        result.code = attempt.code;
+        result.stage = attempt.stage;
+    }
+    result.refused = true;
+    result.error = "no filter accepted " + file;
+    result.checkFailures = earlier;
+    result.messages = messages;
+    return result;
+}
+
+RoadResult Host::Export(const std::string& out, const std::string& filter, uint16_t filterNumber) {
+    RoadResult result;
+    result.road = Road::Export;
+    result.filter = filter;
+    FilterEntry entry;
+    if (!FindFilter(impl_->options.libDir, filter, &entry, &result.error)) return result;
+    std::unique_ptr<FilterLibrary> lib = FilterLibrary::Open(entry.path, &result.error);
+    if (!lib) return result;
+    return RunExport(impl_->Env(), *lib, entry.name, out, filterNumber);
+}
+
+const std::vector<std::string>& Host::Trace() const { return impl_->trace; }
+void Host::ClearTrace() { impl_->trace.clear(); }
+
+std::vector<std::string> Host::ContentNames() const { return impl_->store.ContentNames(); }
+const std::vector<Frib>* Host::ContentFribs(const std::string& name) const {
+    return impl_->store.ContentFribs(name);
+}
+std::vector<RootEntry> Host::Roots() const { return impl_->store.Roots(); }
+std::vector<std::string> Host::Paths() const { return impl_->store.Paths(); }
+const Value* Host::Property(const std::string& path, uint16_t property) const {
+    return impl_->store.Property(path, property);
+}
+std::map<uint16_t, Value> Host::Properties(const std::string& path) const {
+    return impl_->store.Properties(path);
+}
+const Value* Host::ArrayProperty(const std::string& path, uint16_t property,
+                                 uint16_t index) const {
+    return impl_->store.ArrayProperty(path, property, index);
+}
+const std::vector<std::string>& Host::Unmodelled() const { return impl_->store.Unmodelled(); }
+void Host::ClearDocument() { impl_->store.Clear(); }
+
+}  // namespace qphost

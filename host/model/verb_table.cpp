@@ -1,0 +1,50 @@
+#include "host/model/verb_table.h"
+
+namespace qphost {
+namespace {
+
+const VerbEntry kVerbs[] = {
+    {1, "SELECT", &Store::DoSelect},
+    {2, "DESELECT", &Store::DoDeselect},
+    {9, "SETPROP", &Store::DoSetProp},
+    {10, "GETPROP", &Store::DoGetProp},
+    {16, "TEXT", &Store::DoText},
+    {21, "CREATE", &Store::DoCreate},
+    {32, "ENUM", &Store::DoEnum},
+    {35, "PARA", &Store::DoPara},
+    {37, "GOTOEND", &Store::DoGoToEnd},
+    {47, "MACROPURGE", &Store::DoLogged},
+    {48, "TAB", &Store::DoTab},
+    {55, "EMBED", &Store::DoEmbed},
+    {58, "WHY", &Store::DoWhy},
+    {59, "BREAK", &Store::DoBreak},
+    {61, "FRIB", &Store::DoGeneric},
+    {62, "CLEAR", &Store::DoClear},
+    {64, "HARDSPACE", &Store::DoHardSpace},
+    {65, "REVERT", &Store::DoRevert},
+    {68, "MARK", &Store::DoMark},
+    {69, "SETARRAY", &Store::DoSetArray},
+    {70, "GETARRAY", &Store::DoGetArray},
+    {71, nullptr, &Store::DoLogged},
+    {74, "SETALL", &Store::DoSetAll},
+    {95, "NAMEDPROP", &Store::DoNamedProp},
+    {187, "ROOT", &Store::DoRoot},
+    {0x8001, "MACROPLAY", &Store::DoLogged},
+};
+
+}  // namespace
+
+const VerbEntry* FindVerb(uint16_t verb) {
+    for (const VerbEntry& e : kVerbs) {
+        if (e.verb == verb) return &e;
+    }
+    return nullptr;
+}
+
+std::string VerbName(uint16_t verb) {
+    const VerbEntry* e = FindVerb(verb);
+    if (e != nullptr && e->name != nullptr) return e->name;
+    return "VERB" + std::to_string(verb);
+}
+
+}  // namespace qphost

@@ -1,0 +1,213 @@
+// libqphost: runs a document filter library through its entry points (the
+// import, demand-load and export roads), answers its stream and service
+// callbacks, executes its command blocks into an in-memory store, and checks
+// that the filter leaves the host as it found it.
+//
+// Everything here is usable in-process; the qphost command is a thin layer
+// over it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qphost {
+
+// ---- options ----------------------------------------------------------------
+
+struct HostOptions {
+    std::string libDir;     // filter libraries; empty: $QPHOST_LIB, else <exe dir>/../lib
+    std::string appDir;     // application directory; empty: $QPHOST_APPDIR, else
+                            // <exe dir>/../share/quillpad
+    std::string configDir;  // profile files; empty: the application directory
+    bool trace = false;     // record one trace line per command block
+
+    // Dialog and message-box script (win16): each "ID=TEXT" answer in order,
+    // and the text for the masked edit control of a password dialog.
+    std::vector<std::string> answers;
+    std::optional<std::string> password;
+
+    // Parameter-block options.
+    bool merge = false;                 // tag 10
+    std::optional<std::string> macro;   // tag 8, at most 254 bytes
+    bool firstRecordOnly = false;       // tag 21
+    bool insert = false;                // tag 17 with the byte 1
+    bool tableModeOff = false;          // tag 2
+    bool noDemandLoad = false;          // tag 22
+    uint16_t filterNumber = 0;          // tag 18 on import (export takes its own)
+    int16_t codePage = 0;               // tag 19
+
+    // Host facts the filters read.
+    uint16_t baseFoundry = 522;         // object 1, property 84
+
+    // Demand loading: the divisions GETMISSINGOBJECT is asked for, in order
+    // (the last with flag bit 0). Empty: one call with an empty division name.
+    std::vector<std::string> divisions;
+
+    // The n-th CBCallNew of a road fails (1 = the first; counted from the
+    // start of each road, the host's own response-fork growth included);
+    // 0 = never.
+    uint32_t failCallNewAt = 0;
+
+    // Upper bound of GETFILTERTOKEN (and GETMISSINGOBJECT) calls in one road.
+    uint32_t tokenCallLimit = 1000000;
+};
+
+// Directories used when the options leave them empty.
+std::string DefaultLibDir();
+std::string DefaultAppDir();
+
+// ---- filters ----------------------------------------------------------------
+
+struct FilterEntry {
+    std::string name;  // the file's base name without ".so"
+    std::string path;
+};
+
+// The document filters in libDir in the order they are asked: wp5filter,
+// wp6filter, qpddca, kq3, kz2 (each when present), then every other *.so that
+// exports OPENIMPORTFILTER, sorted by name.
+std::vector<FilterEntry> ListFilters(const std::string& libDir);
+
+// Export target from "--to FILTER[:VARIANT]" or, when `to` is empty, from the
+// extension of `outPath`: .wp/.wp5 -> wp5filter:51, .wpd/.wp6 -> wp6filter,
+// .rft -> qpddca:rft, .dw -> qpddca:dw. Variants: wp5filter:50 (filter number
+// 122), wp5filter:51 (123, default), wp6filter (124), qpddca:rft (130,
+// default), qpddca:dw (131). Any other filter takes filter number 0, or a
+// decimal variant as its number. False with a message when it cannot choose.
+struct ExportTarget {
+    std::string filter;
+    uint16_t filterNumber = 0;
+};
+bool ResolveExportTarget(const std::string& to, const std::string& outPath, ExportTarget* target,
+                         std::string* error);
+
+// ---- results ----------------------------------------------------------------
+
+enum class Road : uint8_t { Import, DemandLoad, Export };
+
+struct MessageBoxShown {
+    std::string text;
+    std::string caption;
+    uint32_t style = 0;
+    int16_t answer = 0;
+};
+
+struct RoadResult {
+    bool success = false;   // the road completed and no check failed
+    bool refused = false;   // the open entry point refused (or no filter accepted)
+    Road road = Road::Import;
+    std::string filter;     // name of the filter that ran the road
+    std::string stage;      // entry point whose result ended the road; empty on success
+    int16_t code = 0;       // that entry point's result (3 after a finished import)
+    std::string error;      // host-side failure (library, entry point, bounded loop, options)
+    std::vector<std::string> checkFailures;  // strict checks that fired, in order
+    std::vector<MessageBoxShown> messages;   // message boxes shown during the road
+
+    // The message the user would have seen: the last message box, or "".
+    std::string LastMessage() const {
+        return messages.empty() ? std::string() : messages.back().text;
+    }
+};
+
+// ---- the store --------------------------------------------------------------
+
+// A typed value of a command argument, a response or a stored property.
+struct Value {
+    enum class Type : uint8_t { Word = 1, Long = 2, String = 3 };
+    Type type = Type::Word;
+    uint32_t number = 0;  // a word (0-65535) or a long
+    std::string text;     // a string's bytes, without the terminating NUL
+
+    static Value Word(uint16_t v) { return Value{Type::Word, v, {}}; }
+    static Value Long(uint32_t v) { return Value{Type::Long, v, {}}; }
+    static Value String(std::string s) { return Value{Type::String, 0, std::move(s)}; }
+    bool operator==(const Value& o) const {
+        return type == o.type && number == o.number && text == o.text;
+    }
+    bool operator!=(const Value& o) const { return !(*this == o); }
+};
+
+enum class FribKind : uint8_t { Text, ParaEnd, Tab, HardSpace, Break, Embed };
+
+// One item of a text content. Text: `text` is the run as sent. Embed: `text`
+// is the embedded object's name. `words` holds the numeric arguments of the
+// verb (words and longs, in order).
+struct Frib {
+    FribKind kind = FribKind::Text;
+    std::string text;
+    std::vector<uint32_t> words;
+};
+
+struct RootEntry {
+    uint16_t kind = 0;
+    std::string name;
+};
+
+// Selection paths: the selected objects from the outermost, joined by '/'.
+// Each is the object number, then ":NAME" when selected by name, or
+// "(A,B,...)" when selected by numbers, e.g. "522/84/18:Text1", "6(24,3)".
+// The empty path is the document itself (nothing selected).
+
+// ---- the host ---------------------------------------------------------------
+
+class Host {
+public:
+    explicit Host(HostOptions options = HostOptions());
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The options with the directories resolved.
+    const HostOptions& options() const;
+
+    std::vector<FilterEntry> Filters() const;
+
+    // The import road on `file` with the named filter (a name from Filters(),
+    // or a path to a library), or, with an empty name, with the first filter
+    // in order whose OPENIMPORTFILTER accepts it. When the filter writes the
+    // black-box record back, the demand-load road runs instead of the token
+    // loop. Commands go into the store, which keeps what earlier roads built.
+    RoadResult Import(const std::string& file, const std::string& filter = std::string());
+
+    // The export road into `out` with the named filter and filter number; the
+    // filter reads the store as it stands. On failure no output file is left
+    // (an existing file is left as it was).
+    RoadResult Export(const std::string& out, const std::string& filter, uint16_t filterNumber);
+
+    // Trace lines of every command block since the host was made (with
+    // options().trace). Format of a line: two spaces per selection depth
+    // before the command; the verb's name (SELECT, TEXT, ..., or VERB<n>);
+    // each argument after the verb, preceded by one space: a word in decimal,
+    // a long in unsigned decimal followed by 'L', a string in double quotes
+    // with \" \\ and \xNN (two upper-case hex digits) for bytes below 0x20
+    // and from 0x7F on; then, when the host wrote responses, " ->" and each
+    // response the same way; then, when the answer is not 1, " = " and the
+    // answer. A block that cannot be decoded gives "MALFORMED <reason> = 0".
+    const std::vector<std::string>& Trace() const;
+    void ClearTrace();
+
+    // Read access to the store.
+    std::vector<std::string> ContentNames() const;  // in creation order
+    const std::vector<Frib>* ContentFribs(const std::string& name) const;  // null: none
+    std::vector<RootEntry> Roots() const;            // in the order marked
+    std::vector<std::string> Paths() const;          // every path holding properties, sorted
+    const Value* Property(const std::string& path, uint16_t property) const;
+    std::map<uint16_t, Value> Properties(const std::string& path) const;
+    const Value* ArrayProperty(const std::string& path, uint16_t property, uint16_t index) const;
+    // Verbs and forms the store does not model, each once: "NAME @ PATH",
+    // and unset properties read: "GETPROP P @ PATH".
+    const std::vector<std::string>& Unmodelled() const;
+    // Empties the store (a new document).
+    void ClearDocument();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qphost

@@ -1,0 +1,388 @@
+// CFText on import: runs, controls, the buffer bounds, changes and items,
+// against the command trace.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "blackbox/black_box.h"
+#include "blackbox/text.h"
+#include "filtlib/alloc.h"
+#include "tests/blackbox/fake_host.h"
+
+using bbfake::Sent;
+using bbfake::SentAll;
+using bbfake::TestNode;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+std::string Text(const std::string& s) { return "TEXT \"" + s + "\""; }
+
+class TextImportTest : public ::testing::Test {
+protected:
+    TextImportTest() : conv(522, 1, false), text(CFText::kMainBody) {}
+
+    void AddString(const std::string& s) {
+        text.Add(reinterpret_cast<const uint8_t*>(s.data()), static_cast<uint16_t>(s.size()));
+    }
+    // Lengths of the TEXT runs in the trace.
+    std::vector<size_t> RunLengths() const {
+        std::vector<size_t> lengths;
+        for (const std::string& line : conv.host.Trace())
+            if (line.rfind("TEXT \"", 0) == 0) lengths.push_back(line.size() - 7);
+        return lengths;
+    }
+    const Lines& Trace() const { return conv.host.Trace(); }
+
+    bbfake::TestFactory factory;
+    bbfake::Conversion conv;
+    CFText text;
+};
+
+struct ControlCase {
+    uint8_t code;
+    Lines plain;  // without flow breaks
+    Lines flow;   // with flow breaks
+};
+
+TEST_F(TextImportTest, EachControlByteGivesItsCommandsAndSplitsTheRun) {
+    const ControlCase cases[] = {
+        {1, {"PARA"}, {"PARA", "SETPROP 414 1"}},
+        {2, {}, {}},  // the chain (empty here), with force
+        {3, {"TAB"}, {"TAB"}},
+        {4, {}, {"BREAK 34 7"}},
+        {5, {"BREAK 7"}, {"BREAK 7"}},
+        {6, {"HARDSPACE"}, {"HARDSPACE"}},
+        {7, {}, {"BREAK 34 37"}},
+        {8, {"BREAK 37"}, {"BREAK 37"}},
+        {9, {}, {}},
+        {10, {"BREAK 43"}, {"BREAK 43"}},
+        {11, {}, {}},
+        {12, {"BREAK 38"}, {"BREAK 38"}},
+        {13, {}, {"BREAK 34 43"}},
+    };
+    for (int16_t flow = 0; flow <= 1; ++flow) {
+        conv.bb->SetFlowBreaks(flow);
+        for (const ControlCase& c : cases) {
+            conv.host.ClearTrace();
+            AddString("ab");
+            text.Add(c.code);
+            AddString("cd");
+            text.Send();
+            Lines expected = {Text("ab")};
+            const Lines& middle = flow ? c.flow : c.plain;
+            expected.insert(expected.end(), middle.begin(), middle.end());
+            expected.push_back(Text("cd"));
+            EXPECT_EQ(Trace(), expected) << "code " << int(c.code) << " flow " << flow;
+            EXPECT_EQ(text.cPosition, 0);
+        }
+    }
+    EXPECT_EQ(conv.host.Depth(), 0);
+}
+
+TEST_F(TextImportTest, ParaStreamEndStopsControlsForTheRestOfTheFlush) {
+    const uint8_t bytes[] = {'a', 3, 11, 'b', 3, 1, 'c', 8};
+    text.Add(bytes, sizeof bytes);
+    text.Send();
+    EXPECT_EQ(Trace(), (Lines{Text("a"), "TAB", Text("b"), Text("c")}));
+    conv.host.ClearTrace();
+    text.Add(3);
+    text.Send();
+    EXPECT_EQ(Trace(), (Lines{"TAB"}));
+}
+
+TEST_F(TextImportTest, TextBytesAreFourteenToTwoFiftyFive) {
+    const uint8_t bytes[] = {13, 14, 'x', 0x7F, 0x80, 0xE9, 0xFF, 13};
+    text.Add(bytes, sizeof bytes);
+    text.Send();
+    EXPECT_EQ(Trace(), (Lines{"TEXT \"\\x0Ex\\x7F\\x80\\xE9\\xFF\""}));
+}
+
+TEST_F(TextImportTest, ParaBeginForcesTheChainAtItsPlace) {
+    TestNode* indent = static_cast<TestNode*>(text.GetObject(0x1, nullptr));
+    TestNode* font = static_cast<TestNode*>(text.GetObject(0x4, nullptr));
+    for (TestNode* n : {indent, font}) n->SetRevertToStyle(0);
+    text.Send();  // neither changed: nothing
+    EXPECT_TRUE(Trace().empty());
+
+    // A leading 2: the chain once with force, the byte not acted on again.
+    const uint8_t bytes[] = {2, 'x', 2, 'y'};
+    text.Add(bytes, sizeof bytes);
+    text.Send();
+    EXPECT_EQ(Trace(), (Lines{Sent(0x1), Text("x"), Sent(0x1), Text("y")}));
+
+    conv.host.ClearTrace();
+    font->SetChangeOn();
+    text.Add('z');
+    text.Send();
+    EXPECT_EQ(Trace(), (Lines{Sent(0x4), Text("z")}));
+}
+
+TEST_F(TextImportTest, SendOnAnEmptyBufferStillSendsTheChain) {
+    TestNode* font = static_cast<TestNode*>(text.GetObject(0x4, nullptr));
+    font->SetChangeOn();
+    font->SetRevertToStyle(0);
+    text.Send();
+    EXPECT_EQ(Trace(), (Lines{Sent(0x4)}));
+}
+
+TEST_F(TextImportTest, FullBufferIsOneRunAndTheNextByteFlushesFirst) {
+    for (uint16_t i = 0; i < CFText::kBufferSize; ++i) text.Add('a');
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_EQ(text.cPosition, CFText::kBufferSize);
+    text.Add('b');
+    EXPECT_EQ(RunLengths(), (std::vector<size_t>{CFText::kBufferSize}));
+    EXPECT_EQ(text.cPosition, 1);
+    EXPECT_EQ(text.cpTextBuf[0], 'b');
+}
+
+TEST_F(TextImportTest, AddOfBytesFlushesOnlyPastTheCapacity) {
+    AddString("abc");
+    const std::string rest(CFText::kBufferSize - 3, 'x');
+    AddString(rest);
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_EQ(text.cPosition, CFText::kBufferSize);
+    text.Send();
+    conv.host.ClearTrace();
+
+    AddString("abc");
+    AddString(std::string(CFText::kBufferSize - 2, 'x'));
+    EXPECT_EQ(Trace(), (Lines{Text("abc")}));
+    EXPECT_EQ(text.cPosition, CFText::kBufferSize - 2);
+}
+
+TEST_F(TextImportTest, LongAddGoesInChunksWithAFlushBetween) {
+    AddString("0123456789");
+    const std::string big(5000, 'q');
+    AddString(big);
+    EXPECT_EQ(RunLengths(), (std::vector<size_t>{10, 2046, 2046}));
+    EXPECT_EQ(text.cPosition, 5000 - 2 * 2046);
+    text.Send();
+    EXPECT_EQ(RunLengths(), (std::vector<size_t>{10, 2046, 2046, 908}));
+
+    conv.host.ClearTrace();
+    const std::string longer(3000, 'r');
+    EXPECT_EQ(text.Add(reinterpret_cast<const uint8_t*>(longer.c_str())), 3000);
+    text.Send();
+    EXPECT_EQ(RunLengths(), (std::vector<size_t>{2046, 954}));
+}
+
+TEST_F(TextImportTest, NulBytesAreDropped) {
+    text.Add('a');
+    text.Add(uint8_t{0});
+    const uint8_t bytes[] = {'b', 0, 'c', 0};
+    text.Add(bytes, sizeof bytes);
+    EXPECT_EQ(text.cPosition, 3);
+    text.Send();
+    EXPECT_EQ(Trace(), (Lines{Text("abc")}));
+}
+
+TEST_F(TextImportTest, NulPutIntoTheBufferDirectlyDoesNotHang) {
+    const uint8_t bytes[] = {'a', 'b', 'c'};
+    text.Add(bytes, sizeof bytes);
+    text.cpTextBuf[1] = 0;
+    text.Send();
+    EXPECT_EQ(Trace(), (Lines{Text("a"), Text("c")}));
+}
+
+TEST_F(TextImportTest, WithoutABufferAddIsANoOpAndSendSendsTheChain) {
+    W16_FailAllocationAfter(1);
+    CFText broken(CFText::kMainBody);
+    W16_FailAllocationAfter(0);
+    ASSERT_FALSE(broken.HasBuffer());
+    broken.Add('a');
+    const uint8_t bytes[] = {'b', 'c'};
+    broken.Add(bytes, 2);
+    EXPECT_EQ(broken.cPosition, 0);
+    TestNode* font = static_cast<TestNode*>(broken.GetObject(0x4, nullptr));
+    font->SetChangeOn();
+    font->SetRevertToStyle(0);
+    broken.Send();
+    EXPECT_EQ(Trace(), (Lines{Sent(0x4)}));
+}
+
+TEST_F(TextImportTest, OperationsThatSendFlushFirst) {
+    struct Case {
+        void (*op)(CFText&);
+        Lines after;
+    };
+    static const uint8_t kName[] = "Table1";
+    const Case cases[] = {
+        {[](CFText& t) { t.SendTabToPro(); }, {"TAB"}},
+        {[](CFText& t) { t.SendHardSpaceToPro(); }, {"HARDSPACE"}},
+        {[](CFText& t) { t.SendBreakToPro(7, 0); }, {"BREAK 7"}},
+        {[](CFText& t) { t.SendBreakToPro(34, 43); }, {"BREAK 34 43"}},
+        {[](CFText& t) { t.EmbedString(kName); }, {"EMBED \"Table1\""}},
+        {[](CFText& t) { t.EmbedString(nullptr); }, {}},
+        {[](CFText& t) { t.GoToEnd(18); }, {"GOTOEND 18"}},
+        {[](CFText& t) { t.SendRevisionMark(REV_TYPE_NONE); }, {"SELECT 196", "  SETPROP 141 0", "  DESELECT"}},
+        {[](CFText& t) { t.SendRevisionMark(REV_TYPE_INSERTION); }, {"SELECT 196", "  SETPROP 141 1", "  DESELECT"}},
+        {[](CFText& t) { t.SendRevisionMark(REV_TYPE_DELETION); }, {"SELECT 196", "  SETPROP 141 2", "  DESELECT"}},
+        {[](CFText& t) { t.SendRevisionMark(static_cast<rev_type>(3)); }, {"SELECT 196", "  DESELECT"}},
+    };
+    for (const Case& c : cases) {
+        conv.host.ClearTrace();
+        AddString("ab");
+        c.op(text);
+        Lines expected = {Text("ab")};
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(Trace(), expected);
+    }
+    EXPECT_EQ(conv.host.Depth(), 0);
+}
+
+TEST_F(TextImportTest, BulletStreamSendsItsHideLevelsOnEveryFlush) {
+    CFText bullet(CFText::kBullet);
+    bullet.cHideLevels = CFText::L2 | CFText::L3;
+    bullet.Send();
+    EXPECT_EQ(Trace(), (Lines{"SELECT 463", "  SETPROP 113 12", "  DESELECT"}));
+}
+
+// An inline item that records its send and its deletion.
+class TestItem : public CFChange {
+public:
+    TestItem(token_type token, int* sent, int* deleted) : cToken(token), cSent(sent), cDeleted(deleted) {}
+    ~TestItem() override { ++*cDeleted; }
+    token_type WhatIsIt() override { return cToken; }
+    using CFChange::Send;
+    unsigned char* Send() override {
+        ++*cSent;
+        return nullptr;
+    }
+    token_type cToken;
+    int* cSent;
+    int* cDeleted;
+};
+
+TEST_F(TextImportTest, SendItemFlushesSendsAndDeletes) {
+    struct Case {
+        token_type token;
+        CFText::mark_type mark;
+        int sent, deleted;
+    };
+    const Case cases[] = {
+        {PAGE_NUMBER, CFText::MARK_STARTANDEND, 1, 1},
+        {OUTLINE_NUMBER, CFText::MARK_STARTANDEND, 1, 1},
+        {UNICODE_CHAR, CFText::MARK_STARTANDEND, 1, 1},
+        {SPECIAL_TAB, CFText::MARK_STARTANDEND, 1, 1},
+        {DOC_VARIABLE, CFText::MARK_STARTANDEND, 1, 1},
+        {TEXT, CFText::MARK_STARTANDEND, 0, 1},
+        {POWER_FIELD, CFText::MARK_START, 0, 0},  // kept to end the mark
+        {DDE_MARK, CFText::MARK_START, 0, 0},
+        {POWER_FIELD, CFText::MARK_END, 0, 1},
+    };
+    for (const Case& c : cases) {
+        int sent = 0, deleted = 0;
+        auto* item = new TestItem(c.token, &sent, &deleted);
+        conv.host.ClearTrace();
+        AddString("ab");
+        text.Send(item, c.mark);
+        EXPECT_EQ(Trace(), (Lines{Text("ab")})) << int(c.token);
+        EXPECT_EQ(sent, c.sent) << int(c.token);
+        EXPECT_EQ(deleted, c.deleted) << int(c.token);
+        if (!deleted) delete item;
+    }
+    text.Send(nullptr, CFText::MARK_STARTANDEND);
+}
+
+TEST_F(TextImportTest, GetObjectMakesOneNodePerKind) {
+    CFChangeNode* first = text.GetObject(0x4, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(text.GetObject(0x4, nullptr), first);
+    EXPECT_EQ(text.cChangeChain.cChangeFlag, 0x4u);
+    EXPECT_EQ(text.cChangeChain.First()->cnext, nullptr);
+    EXPECT_EQ(text.ObjectExists(0x4), first);
+    EXPECT_EQ(text.ObjectExists(0x8), nullptr);
+    EXPECT_EQ(text.cChangeChain.cChangeFlag, 0x4u);
+    EXPECT_EQ(text.GetObject(0x20, nullptr), nullptr);
+    EXPECT_EQ(text.GetObject(0x400, nullptr), nullptr);
+    EXPECT_EQ(text.cChangeChain.cChangeFlag, 0x4u);
+}
+
+TEST_F(TextImportTest, AddObjectToChainClearsLinksAndSetsTheFlag) {
+    auto* node = new TestNode(0x8, false);
+    node->cnext = node;  // stale link
+    text.AddObjectToChain(node);
+    text.AddObjectToChain(nullptr);
+    EXPECT_EQ(node->cnext, nullptr);
+    EXPECT_EQ(text.ObjectExists(0x8), node);
+}
+
+TEST_F(TextImportTest, CopyChainThenTheFirstFlushSendsEveryNodeInFull) {
+    CFText parent(CFText::kMainBody);
+    auto* pfont = static_cast<TestNode*>(parent.GetObject(0x4, nullptr));
+    pfont->value = 5;
+    pfont->SetRevertToStyle(0);
+    static_cast<TestNode*>(parent.GetObject(0x1, nullptr))->SetRevertToStyle(0);
+    auto* own = static_cast<TestNode*>(text.GetObject(0x4, nullptr));
+    own->value = 9;
+    own->SetRevertToStyle(0);
+
+    text.CopyChain(&parent.cChangeChain);
+    EXPECT_EQ(text.ObjectExists(0x4), own);  // a kind already there is left alone
+    EXPECT_EQ(own->value, 9);
+    EXPECT_EQ(text.cChangeChain.cChangeFlag, 0x5u);
+    text.Send();
+    EXPECT_EQ(Trace(), (Lines{SentAll(0x4), SentAll(0x1)}));
+    conv.host.ClearTrace();
+    text.Send();
+    EXPECT_TRUE(Trace().empty());
+    text.CopyChain(nullptr);
+    EXPECT_EQ(text.cChangeChain.cbForceSend, 0);
+}
+
+TEST_F(TextImportTest, ContentNameCopiedOrTakenOver) {
+    uint8_t name[] = "Text9";
+    text.SetContentName(name, 1);
+    ASSERT_NE(text.cpContentName, nullptr);
+    EXPECT_NE(text.cpContentName, name);
+    EXPECT_STREQ(reinterpret_cast<char*>(text.cpContentName), "Text9");
+    uint8_t* owned = QpStrDup(name);
+    text.SetContentName(owned, 0);
+    EXPECT_EQ(text.cpContentName, owned);
+    text.SetContentName(QpStrDup(reinterpret_cast<const uint8_t*>("")), 0);
+    EXPECT_EQ(text.cpContentName, nullptr);
+    text.SetContentName(nullptr, 1);
+    EXPECT_EQ(text.cpContentName, nullptr);
+    text.SetDivisionName(name);
+    EXPECT_STREQ(reinterpret_cast<char*>(text.cpDivisionName), "Text9");
+    text.SetDivisionName(reinterpret_cast<const uint8_t*>(""));
+    EXPECT_EQ(text.cpDivisionName, nullptr);
+}
+
+TEST_F(TextImportTest, MainBodyTextMarksTheBlackBox) {
+    conv.bb->cpMainContent = QpStrDup(reinterpret_cast<const uint8_t*>("Text1"));
+    uint8_t other[] = "Text2";
+    text.SetContentName(other, 1);
+    text.Add('a');
+    text.Send();
+    EXPECT_FALSE(text.IsMainBody());
+    EXPECT_EQ(conv.bb->cbTextHasBeenSent, 0);
+    text.SetContentName(conv.bb->cpMainContent, 1);
+    EXPECT_TRUE(text.IsMainBody());
+    text.Add(1);
+    text.Send();
+    EXPECT_EQ(conv.bb->cbTextHasBeenSent, 0);  // a control is not text
+    text.Add('b');
+    text.Send();
+    EXPECT_EQ(conv.bb->cbTextHasBeenSent, 1);
+}
+
+TEST(TextLayoutTest, StreamsWithALayout) {
+    struct Case {
+        uint8_t type;
+        int16_t without, with;
+    };
+    const Case cases[] = {{1, 0, 1},  {9, 1, 1},  {10, 1, 1}, {11, 1, 1}, {13, 1, 1}, {14, 1, 1},
+                          {15, 1, 1}, {17, 0, 0}, {22, 1, 1}, {24, 1, 1}, {30, 0, 0}, {31, 0, 0}};
+    bbfake::Conversion conv(522, 1, false);
+    for (const Case& c : cases) {
+        CFText t(c.type);
+        EXPECT_EQ(t.StreamHasLayout(0), c.without) << int(c.type);
+        EXPECT_EQ(t.StreamHasLayout(1), c.with) << int(c.type);
+        EXPECT_EQ(t.GetLayout(), nullptr);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// The state of one conversion of the test filter: its script, how often
+// each hook was called, and the output stream on export.
+#pragma once
+
+#include <cstdint>
+
+#include "tests/testfilter/script.h"
+
+class CFBlackBox;
+
+namespace tf {
+
+// Invocations of one hook after which it only answers kRunaway, so that a
+// script can't keep a framework loop going for ever.
+constexpr uint32_t kMaxCalls = 100000;
+constexpr int16_t kRunaway = 99;
+
+// Result codes of the test filter itself.
+constexpr int16_t kNotAScript = 2;
+constexpr int16_t kNoInput = 3;
+constexpr int16_t kBadScript = 5;
+
+struct FilterState {
+    CFBlackBox* blackBox;
+    uint8_t* buffer;  // the script text, parsed in place (owned)
+    Script script;
+    uint32_t calls[kHookCount];
+    bool outputOpen;
+};
+
+// Runs a section's actions on the black box; returns its result, or the
+// hook's default when the section sets none.
+int16_t RunSection(FilterState& state, CFBlackBox* blackBox, const Section& section);
+
+// Closes the export output when it was opened.
+void CloseOutput(FilterState& state, CFBlackBox* blackBox);
+
+// Appends a line to the file named by TESTFILTER_TRACE (nothing when unset),
+// prefixed by the library's own name.
+void TraceLine(const char* text);
+
+}  // namespace tf
