@@ -1,4 +1,5 @@
 #include "blackbox/change.h"
+#include "blackbox/node_factory.h"
 
 namespace {
 // Test hook only; null in every filter.
@@ -17,10 +18,11 @@ CFChangeNode* CFChangeChain::GetNode(uint32_t kind) {
 
 CFChangeNode* CFChangeChain::CreateNode(uint32_t kind, CFChangeNode* from) {
     if (!changekind::IsKnownKind(kind)) return nullptr;
-    // The attribute classes of each kind are added here as they are built;
-    // until then only the test factory can make a node.
-    if (gExtraFactory) return gExtraFactory(kind, from);
-    return nullptr;
+    // A test factory, when installed, comes first; then the attribute classes.
+    if (gExtraFactory) {
+        if (CFChangeNode* node = gExtraFactory(kind, from)) return node;
+    }
+    return MakeChangeNode(kind, from);
 }
 
 CFChangeNode* CFChangeChain::AddNode(CFChangeNode* node) {
