@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "host/driver/filter_library.h"
+#include "host/driver/host_impl.h"
 #include "host/driver/roads.h"
 #include "host/model/store.h"
 #include "host/qphost.h"
@@ -35,14 +36,6 @@ bool IsReadableFile(const std::string& path) {
 
 std::string DefaultLibDir() { return FromEnvOr("QPHOST_LIB", "../lib"); }
 std::string DefaultAppDir() { return FromEnvOr("QPHOST_APPDIR", "../share/quillpad"); }
-
-struct Host::Impl {
-    HostOptions options;
-    Store store;
-    std::vector<std::string> trace;
-
-    RoadEnv Env() { return RoadEnv{options, store, trace}; }
-};
 
 Host::Host(HostOptions options) : impl_(std::make_unique<Impl>()) {
     if (options.libDir.empty()) options.libDir = DefaultLibDir();
@@ -143,5 +136,30 @@ const Value* Host::ArrayProperty(const std::string& path, uint16_t property,
 }
 const std::vector<std::string>& Host::Unmodelled() const { return impl_->store.Unmodelled(); }
 void Host::ClearDocument() { impl_->store.Clear(); }
+
+std::string Host::Dump() const { return impl_->store.Dump(); }
+std::string Host::TextView() const { return impl_->store.TextView(); }
+std::optional<PositionValue> Host::CharacterValue(const std::string& content, size_t frib,
+                                                  const std::string& objectPath,
+                                                  uint16_t property) const {
+    return impl_->store.CharacterValue(content, frib, objectPath, property);
+}
+std::optional<PositionValue> Host::ParagraphValue(const std::string& content, size_t paragraph,
+                                                  const std::string& objectPath,
+                                                  uint16_t property) const {
+    return impl_->store.ParagraphValue(content, paragraph, objectPath, property);
+}
+size_t Host::ParagraphCount(const std::string& content) const {
+    return impl_->store.ParagraphCount(content);
+}
+bool Host::SetReadCursor(const std::string& content, size_t frib) {
+    return impl_->store.SetReadCursor(content, frib);
+}
+std::optional<size_t> Host::ReadCursor(const std::string& content) const {
+    return impl_->store.ReadCursor(content);
+}
+ContentAccess Host::Access(const std::string& content) const {
+    return impl_->store.Access(content);
+}
 
 }  // namespace qphost

@@ -131,16 +131,42 @@ struct Value {
     bool operator!=(const Value& o) const { return !(*this == o); }
 };
 
-enum class FribKind : uint8_t { Text, ParaEnd, Tab, HardSpace, Break, Embed };
+enum class FribKind : uint8_t {
+    Text,           // verb 16
+    ParaEnd,        // verb 35
+    Tab,            // verb 48 without arguments
+    HardSpace,      // verb 64
+    Break,          // verb 59: words 7 page, 37 line, 43 column, 38 soft hyphen (34 first: flow)
+    Embed,          // verb 55: an object placed in the text
+    SpecialTab,     // verb 48 with (l position, w alignment, w leader, w, w)
+    Mark,           // verb 68: words (kind, op), `text` the host's mark name
+    Unicode,        // verb 5 with a 2-byte string
+    PageNumber,     // verb 152
+    DocVariable,    // verb 160
+    OutlineNumber,  // verb 87
+    Dde,            // verb 3
+};
 
 // One item of a text content. Text: `text` is the run as sent. Embed: `text`
-// is the embedded object's name. `words` holds the numeric arguments of the
-// verb (words and longs, in order).
+// is the embedded object's name. Mark: `text` is the host's mark name.
+// `words` holds the numeric arguments of the verb (words and longs, in
+// order); `args` every argument as sent (empty for Text).
 struct Frib {
     FribKind kind = FribKind::Text;
     std::string text;
     std::vector<uint32_t> words;
+    std::vector<Value> args;
 };
+
+// A value in force at a text position, and whether the position holds it
+// itself (local) or takes it from a style or the defaults.
+struct PositionValue {
+    Value value;
+    bool local = false;
+};
+
+// How a content is selected at the moment.
+enum class ContentAccess : uint8_t { None, Write, Read };
 
 struct RootEntry {
     uint16_t kind = 0;
@@ -149,10 +175,13 @@ struct RootEntry {
 
 // Selection paths: the selected objects from the outermost, joined by '/'.
 // Each is the object number, then ":NAME" when selected by name, or
-// "(A,B,...)" when selected by numbers, e.g. "522/84/18:Text1", "6(24,3)".
-// The empty path is the document itself (nothing selected).
+// "(A,B,...)" when selected by numbers, e.g. "522/84/18:Text1", "6(24,3)";
+// ids that do not address (SELECT(28, 1)) are left out, and a view (543)
+// adds nothing. The empty path is the document itself (nothing selected).
 
 // ---- the host ---------------------------------------------------------------
+
+class Session;
 
 class Host {
 public:
@@ -190,7 +219,8 @@ public:
     const std::vector<std::string>& Trace() const;
     void ClearTrace();
 
-    // Read access to the store.
+    // Read access to the store's object tree (text positions are read with
+    // CharacterValue and ParagraphValue below).
     std::vector<std::string> ContentNames() const;  // in creation order
     const std::vector<Frib>* ContentFribs(const std::string& name) const;  // null: none
     std::vector<RootEntry> Roots() const;            // in the order marked
@@ -203,6 +233,101 @@ public:
     const std::vector<std::string>& Unmodelled() const;
     // Empties the store (a new document).
     void ClearDocument();
+
+    // ---- the document model ----
+    //
+    // Object paths inside a text position (the `objectPath` arguments): the
+    // object numbers from the position down, joined by '/'. Character
+    // objects: "28" font, "28/53" text colour, "28/99" background colour,
+    // "28/40" font info, "463" text attributes, "462" language, "196"
+    // revision; "" is the position itself (39 character style). Paragraph
+    // objects: "146" alignment, "118" indent, "174" spacing, "414" breaks,
+    // "37" paragraph lines, "37/76" border, "37/76/384" (385 top, 386 right,
+    // 387 bottom) a side, "37/76/384/53" its colour, "37/82" shadow,
+    // "37/82/53", "152" ruler, "432", "355"; "" is the paragraph itself (9
+    // paragraph style). A SELECT of 543 (the font's local view) is not part
+    // of a path: "28/543/53" is stored as "28/53". Ids after an object
+    // number (SELECT(28, 1)) are not part of the path either.
+
+    // The canonical dump and the plain-text view (host/model/DUMP.md).
+    std::string Dump() const;
+    std::string TextView() const;
+
+    // The value in force at frib `frib` (0-based) of content `content` for a
+    // character object path and property: local, then the character style,
+    // then the paragraph style (of the paragraph the frib belongs to), then
+    // the document defaults; nullopt when nothing applies or there is no
+    // such frib. The answer is what a GET at that position answers.
+    std::optional<PositionValue> CharacterValue(const std::string& content, size_t frib,
+                                                const std::string& objectPath,
+                                                uint16_t property) const;
+    // The same for paragraph `paragraph` and a paragraph object path:
+    // paragraph i is the one the i-th paragraph end (verb 35) closed, and
+    // the number of ends names the paragraph being written after the last
+    // one. Object path "" answers the paragraph's own properties (9, 414)
+    // and the derived 98 (0 when it holds paragraph formatting of its own)
+    // and 93 (1 when it holds a ruler).
+    std::optional<PositionValue> ParagraphValue(const std::string& content, size_t paragraph,
+                                                const std::string& objectPath,
+                                                uint16_t property) const;
+    // Number of paragraphs of a content: its paragraph ends, plus one when
+    // fribs follow the last end.
+    size_t ParagraphCount(const std::string& content) const;
+
+    // Puts the read cursor of a content on frib `frib` (0 <= frib <= number
+    // of fribs; the end stands for the content's closing paragraph end).
+    // Selections of the content for reading answer from the snapshots there.
+    // False for an unknown content or a frib past the end.
+    //
+    // Reading and writing: a selection of a content is for writing unless
+    //  - the filter sets property 408 to 1 on it: it is opened for reading
+    //    and its cursor goes to the first frib, unless SetReadCursor placed
+    //    the cursor since the content was last opened (408 = 0 closes it);
+    //  - or, in an export conversion (the export road, or a Session made
+    //    with import = false), the content has a read cursor when it is
+    //    selected.
+    // Cursors are dropped when a conversion starts. While a content is read,
+    // position objects answer from the snapshots at the cursor, and writing
+    // to it (text, properties) is a check failure.
+    bool SetReadCursor(const std::string& content, size_t frib);
+    std::optional<size_t> ReadCursor(const std::string& content) const;
+    // Whether the content is selected now (innermost selection of it), and how.
+    ContentAccess Access(const std::string& content) const;
+
+    struct Impl;
+
+private:
+    friend class Session;
+    std::unique_ptr<Impl> impl_;
+};
+
+// ---- in-process conversions -------------------------------------------------
+
+// A conversion against a Host's store without a filter library, for tests
+// that build the framework's black box themselves: the parameter block (the
+// HostOptions apply) and both callback tables are made, win16 is prepared as
+// for a road, and this becomes the current conversion, so command blocks go
+// to the host's store (and its trace when options().trace is set). One
+// Session at a time per process.
+class Session {
+public:
+    explicit Session(Host& host, bool import = true);
+    ~Session();  // frees what Finish did not
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The HGLOBAL to pass as CFBlackBox(Window(), ParamBlock(), 0, import).
+    uint16_t ParamBlock() const;
+    // The window handle value the host passes to the open entry points.
+    uint16_t* Window();
+    // Check failures so far (malformed blocks, misuse), without ending.
+    std::vector<std::string> Failures() const;
+    // Ends the conversion: the strict checks (selection depth 0, every
+    // CBCallNew block freed), then every check failure of the session in
+    // order (empty = fine). Later calls return an empty list. Call it after
+    // the black box is deleted: its command buffer holds CBCallNew blocks
+    // until then.
+    std::vector<std::string> Finish();
 
     struct Impl;
 

@@ -3,7 +3,7 @@
 namespace qphost {
 
 const char* CliUsage() {
-    return "usage: qphost import FILE [--filter NAME] [--trace] [options]\n"
+    return "usage: qphost import FILE [--filter NAME] [--dump|--text|--trace] [options]\n"
            "       qphost convert IN OUT [--to FILTER[:VARIANT]] [--filter NAME] [options]\n"
            "       qphost filters [--lib DIR]\n"
            "       qphost --help | --version\n"
@@ -12,7 +12,10 @@ const char* CliUsage() {
            "  --appdir DIR      application directory (default $QPHOST_APPDIR,\n"
            "                    else <exe>/../share/quillpad)\n"
            "  --config DIR      profile files (default: the application directory)\n"
+           "  --dump            import: print the canonical dump of the document\n"
+           "  --text            import: print the document's plain text (UTF-8)\n"
            "  --trace           print one line per command block\n"
+           "                    (--dump, --text and --trace exclude one another)\n"
            "  --merge           merge (parameter block tag 10)\n"
            "  --macro TEXT      macro parameters (tag 8)\n"
            "  --first-record    first record only (tag 21)\n"
@@ -73,6 +76,13 @@ bool ParseCli(const std::vector<std::string>& args, CliArgs* out, std::string* e
             o.divisions.push_back(text);
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--dump" || a == "--text") {
+            const CliArgs::View view = a == "--dump" ? CliArgs::View::kDump : CliArgs::View::kText;
+            if (out->view != CliArgs::View::kNone && out->view != view) {
+                *error = "--dump and --text exclude one another";
+                return false;
+            }
+            out->view = view;
         } else if (a == "--merge") {
             o.merge = true;
         } else if (a == "--first-record") {
@@ -112,6 +122,16 @@ bool ParseCli(const std::vector<std::string>& args, CliArgs* out, std::string* e
     if (out->files.size() != wanted) {
         *error = "wrong number of files";
         return false;
+    }
+    if (out->view != CliArgs::View::kNone) {
+        if (out->command != CliArgs::Command::kImport) {
+            *error = "--dump and --text are for import";
+            return false;
+        }
+        if (out->options.trace) {
+            *error = "--trace excludes --dump and --text";
+            return false;
+        }
     }
     if (!out->to.empty() && out->command != CliArgs::Command::kConvert) {
         *error = "--to is for convert";

@@ -14,6 +14,8 @@ struct CliArgs {
     std::vector<std::string> files;  // import: FILE; convert: IN OUT
     std::string filter;              // --filter
     std::string to;                  // --to
+    enum class View { kNone, kDump, kText };
+    View view = View::kNone;         // import: --dump or --text
     HostOptions options;
 };
 

@@ -54,7 +54,11 @@ int RunImport(const qphost::CliArgs& args) {
         ReportFailure(r);
         return 1;
     }
-    if (!args.options.trace) {
+    if (args.view == qphost::CliArgs::View::kDump) {
+        std::fputs(host.Dump().c_str(), stdout);
+    } else if (args.view == qphost::CliArgs::View::kText) {
+        std::fputs(host.TextView().c_str(), stdout);
+    } else if (!args.options.trace) {
         std::printf("imported %s with %s\n", args.files[0].c_str(), r.filter.c_str());
     }
     return 0;

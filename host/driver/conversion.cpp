@@ -7,13 +7,15 @@ Conversion* g_current = nullptr;
 
 }  // namespace
 
-Conversion::Conversion(const HostOptions& options, Store* store, std::vector<std::string>* trace)
+Conversion::Conversion(const HostOptions& options, Store* store, std::vector<std::string>* trace,
+                       bool exporting)
     : options_(options),
       store_(store),
       trace_(trace),
       streams_(options.appDir, [this](const std::string& what) { Fail(what); }) {
     store_->SetFailureSink([this](const std::string& what) { Fail(what); });
     store_->SetBaseFoundry(options.baseFoundry);
+    store_->BeginConversion(exporting);
     memory_.FailAt(options.failCallNewAt);
 }
 

@@ -17,7 +17,9 @@ namespace qphost {
 
 class Conversion {
 public:
-    Conversion(const HostOptions& options, Store* store, std::vector<std::string>* trace);
+    // `exporting`: the conversion reads the store (host/model/store.h).
+    Conversion(const HostOptions& options, Store* store, std::vector<std::string>* trace,
+               bool exporting = false);
     ~Conversion();
     Conversion(const Conversion&) = delete;
     Conversion& operator=(const Conversion&) = delete;

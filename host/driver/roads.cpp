@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "host/driver/conversion.h"
+#include "host/driver/handover.h"
 #include "host/driver/param_block_builder.h"
-#include "host/driver/service_table.h"
 #include "host/driver/stream_table.h"
 #include "win16/win16.h"
 
@@ -13,71 +13,6 @@ namespace qphost {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The parameter block and the two callback tables, in global memory for the
-// time of a road.
-class Handover {
-public:
-    Handover(HostStream document, const HostOptions& options, uint16_t filterNumber) {
-        const STREAMCALLBACKS streams = MakeStreamCallbacks(document);
-        const CMDBLKCALLBACKS services = MakeServiceCallbacks();
-        streamTable_ = AllocTable(&streams, sizeof streams);
-        commandTable_ = AllocTable(&services, sizeof services);
-        if (streamTable_ == 0 || commandTable_ == 0) {
-            error_ = "no global memory for the callback tables";
-            return;
-        }
-        ParamBlockSpec spec;
-        spec.streamTable = streamTable_;
-        spec.commandTable = commandTable_;
-        spec.filterNumber = filterNumber;
-        spec.codePage = options.codePage;
-        spec.window = kHostWindow;
-        spec.dialogParent = kHostWindow;
-        spec.insert = options.insert;
-        spec.tableModeOff = options.tableModeOff;
-        spec.macro = options.macro;
-        spec.merge = options.merge;
-        spec.firstRecordOnly = options.firstRecordOnly;
-        spec.noDemandLoad = options.noDemandLoad;
-        std::vector<uint8_t> bytes;
-        if (!EncodeParamBlock(spec, &bytes, &error_)) return;
-        paramBlock_ = AllocParamBlock(bytes);
-        if (paramBlock_ == 0) error_ = "no global memory for the parameter block";
-    }
-    ~Handover() {
-        for (HGLOBAL h : {paramBlock_, streamTable_, commandTable_}) {
-            if (h != 0) GlobalFree(h);
-        }
-    }
-    Handover(const Handover&) = delete;
-    Handover& operator=(const Handover&) = delete;
-
-    const std::string& error() const { return error_; }
-    HGLOBAL paramBlock() const { return paramBlock_; }
-
-private:
-    HGLOBAL paramBlock_ = 0;
-    HGLOBAL streamTable_ = 0;
-    HGLOBAL commandTable_ = 0;
-    std::string error_;
-};
-
-// Directories and the dialog script, set into win16 before a road.
-bool PrepareWin16(const HostOptions& options, std::string* error) {
-    W16_SetAppDir(options.appDir.c_str());
-    W16_SetConfigDir(options.configDir.empty() ? nullptr : options.configDir.c_str());
-    W16_ScriptReset();
-    W16_MessageBoxReset();
-    for (const std::string& answer : options.answers) {
-        if (!W16_ScriptAnswer(answer.c_str())) {
-            *error = "malformed answer \"" + answer + "\"";
-            return false;
-        }
-    }
-    if (options.password) W16_ScriptPassword(options.password->c_str());
-    return true;
-}
 
 void Finish(RoadResult* r, const Conversion& conversion, bool completed) {
     r->checkFailures.insert(r->checkFailures.end(), conversion.failures().begin(),
@@ -216,7 +151,7 @@ RoadResult RunExport(const RoadEnv& env, const FilterLibrary& lib, const std::st
 
     bool completed = false;
     {
-        Conversion conv(env.options, &env.store, &env.trace);
+        Conversion conv(env.options, &env.store, &env.trace, true);
         ScopedConversion current(&conv);
         const HostStream document = conv.streams().SetDocument(staging, out, true);
         Handover handover(document, env.options, filterNumber);

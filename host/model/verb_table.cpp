@@ -6,6 +6,8 @@ namespace {
 const VerbEntry kVerbs[] = {
     {1, "SELECT", &Store::DoSelect},
     {2, "DESELECT", &Store::DoDeselect},
+    {3, nullptr, &Store::DoItem},
+    {5, nullptr, &Store::DoInsert},
     {9, "SETPROP", &Store::DoSetProp},
     {10, "GETPROP", &Store::DoGetProp},
     {16, "TEXT", &Store::DoText},
@@ -18,7 +20,7 @@ const VerbEntry kVerbs[] = {
     {55, "EMBED", &Store::DoEmbed},
     {58, "WHY", &Store::DoWhy},
     {59, "BREAK", &Store::DoBreak},
-    {61, "FRIB", &Store::DoGeneric},
+    {61, "FRIB", &Store::DoList},
     {62, "CLEAR", &Store::DoClear},
     {64, "HARDSPACE", &Store::DoHardSpace},
     {65, "REVERT", &Store::DoRevert},
@@ -27,7 +29,10 @@ const VerbEntry kVerbs[] = {
     {70, "GETARRAY", &Store::DoGetArray},
     {71, nullptr, &Store::DoLogged},
     {74, "SETALL", &Store::DoSetAll},
+    {87, nullptr, &Store::DoItem},
     {95, "NAMEDPROP", &Store::DoNamedProp},
+    {152, nullptr, &Store::DoItem},
+    {160, nullptr, &Store::DoItem},
     {187, "ROOT", &Store::DoRoot},
     {0x8001, "MACROPLAY", &Store::DoLogged},
 };

@@ -76,6 +76,25 @@ TEST_F(CliTest, FiltersAndImport) {
     EXPECT_NE(leak.err.find("check failed"), std::string::npos);
 }
 
+TEST_F(CliTest, DumpAndText) {
+    const std::string in = Script("d.raw", "a text Caf\xE9");
+    const Outcome text = Qphost("import " + in + " --filter qphost_raw_a --text");
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, "Caf\xC3\xA9\n");
+    const Outcome dump = Qphost("import " + in + " --filter qphost_raw_a --dump");
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out.rfind("qphost-dump 1\n", 0), 0u) << dump.out;
+    EXPECT_NE(dump.out.find("\n      text \"Caf\\xE9\"\n"), std::string::npos) << dump.out;
+
+    const Outcome failed = Qphost("import " + Script("f.raw", "a fail 9") + " --filter qphost_raw_a --dump");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "") << "no view of a failed import";
+    for (const char* usage : {" --dump --text", " --text --trace", " --trace --dump"}) {
+        EXPECT_EQ(Qphost("import " + in + usage).status, 2) << usage;
+    }
+    EXPECT_EQ(Qphost("convert " + in + " out.raw --dump").status, 2);
+}
+
 TEST_F(CliTest, ConvertLeavesNoPartialOutput) {
     const std::string in = Script("in.raw", "a text Hi");
     const std::string out = dir_.file("out.raw");

@@ -55,6 +55,15 @@ TEST_F(StoreTest, SelectionIsAStack) {
     EXPECT_EQ(Run(2), 0);  // nothing to deselect
     ASSERT_EQ(failures_.size(), 1u);
     EXPECT_NE(failures_[0].find("DESELECT with nothing selected"), std::string::npos);
+
+    // Depth is bounded: the level past the bound fails and absorbs.
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(Select({Wd(6), Wd(24), Wd(1)}), 1) << i;
+    EXPECT_EQ(Select({Wd(28)}), 0);
+    EXPECT_EQ(Run(9, {Wd(31), Wd(1)}), 0);
+    ASSERT_EQ(failures_.size(), 2u);
+    EXPECT_NE(failures_[1].find("deeper than 64"), std::string::npos) << failures_[1];
+    Deselect(65);
+    EXPECT_EQ(store_.Depth(), 0u);
 }
 
 TEST_F(StoreTest, FailedNamedSelectAbsorbsUntilItsDeselect) {
@@ -95,12 +104,13 @@ TEST_F(StoreTest, CreatedNamesRootsAndEnumeration) {
     EXPECT_EQ(Run(187, {Wd(106)}), 0);  // no name
     EXPECT_EQ(failures_.size(), 1u);
 
-    // Other creates answer a name too, and show as unmodelled.
+    // A style answers its own name; other creates answer a made name too,
+    // and show as unmodelled.
     EXPECT_EQ(Run(21, {Wd(6), Wd(7)}), 1);
     EXPECT_EQ(responses_, std::vector<Value>{St("Layout1")});
     EXPECT_EQ(Run(21, {Wd(9), St("Heading"), Wd(35)}), 1);
     EXPECT_EQ(responses_, std::vector<Value>{St("Heading")});
-    EXPECT_EQ(store_.Unmodelled(), (std::vector<std::string>{"CREATE 6 @ ", "CREATE 9 @ "}));
+    EXPECT_EQ(store_.Unmodelled(), std::vector<std::string>{"CREATE 6 @ "});
 }
 
 TEST_F(StoreTest, TextGoesToTheInnermostContent) {
@@ -210,17 +220,20 @@ TEST_F(StoreTest, PropertiesDefaultsAndLocalValues) {
     Deselect(2);
     EXPECT_TRUE(store_.Paths().empty());
     EXPECT_EQ(failures_.size(), 1u);
-    EXPECT_EQ(store_.Unmodelled(), std::vector<std::string>{"GETPROP 77 @ 2/210"});
+    // Properties the catalogue does not list for document information.
+    EXPECT_EQ(store_.Unmodelled(),
+              (std::vector<std::string>{"SETPROP 14 @ 2/210", "SETPROP 416 @ 2/210",
+                                        "GETPROP 77 @ 2/210", "SETPROP 250 @ 2/210"}));
 }
 
 TEST_F(StoreTest, UnknownVerbsAreStoredAndReportedOnce) {
-    Select({Wd(152)});
-    EXPECT_EQ(Run(5, {Lg(720), Wd(1), Wd(0), Wd(0), Wd(0)}), 1);
-    EXPECT_EQ(Run(5, {Lg(1440), Wd(1), Wd(0), Wd(0), Wd(0)}), 1);
-    EXPECT_EQ(Run(62), 1);  // clearing tabs
+    Select({Wd(6), St("T")});
+    EXPECT_EQ(Run(45, {Wd(0), Wd(0), Wd(1), Wd(1)}), 1);  // joining cells: not yet
+    EXPECT_EQ(Run(45, {Wd(1), Wd(0), Wd(1), Wd(1)}), 1);
+    EXPECT_EQ(Run(62, {Wd(9)}), 1);            // a clear of another form
     EXPECT_EQ(Run(0x8001, {St("macro")}), 1);  // logged, modelled as such
     Deselect();
-    EXPECT_EQ(store_.Unmodelled(), (std::vector<std::string>{"VERB5 @ 152", "CLEAR @ 152"}));
+    EXPECT_EQ(store_.Unmodelled(), (std::vector<std::string>{"VERB45 @ 6:T", "CLEAR @ 6:T"}));
     EXPECT_TRUE(failures_.empty());
 }
 

@@ -1,0 +1,73 @@
+#include "host/model/object_data.h"
+
+#include <cstdlib>
+
+namespace qphost {
+
+bool ObjectData::Has(uint16_t property) const {
+    if (props.count(property) != 0) return true;
+    auto it = arrays.lower_bound(std::make_pair(property, uint16_t{0}));
+    return it != arrays.end() && it->first.first == property;
+}
+
+void ObjectData::Remove(uint16_t property) {
+    props.erase(property);
+    for (auto it = arrays.lower_bound(std::make_pair(property, uint16_t{0}));
+         it != arrays.end() && it->first.first == property;) {
+        it = arrays.erase(it);
+    }
+}
+
+std::string JoinPath(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return a + '/' + b;
+}
+
+uint16_t LastKind(const std::string& path) {
+    if (path.empty()) return 0;
+    const size_t slash = path.rfind('/');
+    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    const unsigned long v = std::strtoul(last.c_str(), nullptr, 10);
+    return v > 0xFFFF ? 0 : static_cast<uint16_t>(v);
+}
+
+bool FormatState::Under(const std::string& path, const std::string& prefix) {
+    if (prefix.empty()) return true;
+    return path == prefix ||
+           (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
+            path[prefix.size()] == '/');
+}
+
+const ObjectData* FormatState::Find(const std::string& path) const {
+    auto it = objects_.find(path);
+    return it == objects_.end() ? nullptr : &it->second;
+}
+
+void FormatState::ClearObject(const std::string& path) {
+    for (auto it = objects_.begin(); it != objects_.end();) {
+        it = Under(it->first, path) ? objects_.erase(it) : std::next(it);
+    }
+}
+
+bool FormatState::HasAnyAt(const std::string& path) const {
+    for (const auto& entry : objects_) {
+        if (Under(entry.first, path) && !entry.second.Empty()) return true;
+    }
+    return false;
+}
+
+bool FormatState::HasAnyObject() const {
+    for (const auto& entry : objects_) {
+        if (!entry.first.empty() && !entry.second.Empty()) return true;
+    }
+    return false;
+}
+
+void FormatState::Prune() {
+    for (auto it = objects_.begin(); it != objects_.end();) {
+        it = it->second.Empty() ? objects_.erase(it) : std::next(it);
+    }
+}
+
+}  // namespace qphost

@@ -1,0 +1,74 @@
+// What the model stores per object: typed properties, arrays keyed by
+// (property, index) and, for a ruler, its tab list; and a FormatState, the
+// objects below one point (a tree node, a text position, a paragraph) keyed
+// by their object path relative to it ("" the point itself, "28", "28/53",
+// "37/76/384").
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/qphost.h"
+
+namespace qphost {
+
+// One tab stop of a ruler, as verb 5 sends it: (l position, w alignment,
+// w leader, w, w).
+struct TabStop {
+    uint32_t position = 0;
+    uint16_t alignment = 0;
+    uint16_t leader = 0;
+    uint16_t extra1 = 0;
+    uint16_t extra2 = 0;
+    bool operator==(const TabStop& o) const {
+        return position == o.position && alignment == o.alignment && leader == o.leader &&
+               extra1 == o.extra1 && extra2 == o.extra2;
+    }
+};
+
+struct ObjectData {
+    std::map<uint16_t, Value> props;
+    std::map<std::pair<uint16_t, uint16_t>, Value> arrays;
+    std::optional<std::vector<TabStop>> tabs;  // a ruler set here (may hold no tab)
+
+    bool Empty() const { return props.empty() && arrays.empty() && !tabs; }
+    bool Has(uint16_t property) const;  // a property or an array entry of it
+    void Remove(uint16_t property);     // the property and its array entries
+    void Clear() { *this = ObjectData(); }
+    bool operator==(const ObjectData& o) const {
+        return props == o.props && arrays == o.arrays && tabs == o.tabs;
+    }
+};
+
+// Joins two object paths ("" is the identity).
+std::string JoinPath(const std::string& a, const std::string& b);
+// The object number of the last segment of a path (0 for "").
+uint16_t LastKind(const std::string& path);
+
+class FormatState {
+public:
+    const ObjectData* Find(const std::string& path) const;
+    ObjectData& At(const std::string& path) { return objects_[path]; }
+    // Removes the object at `path` and every object below it.
+    void ClearObject(const std::string& path);
+    // Whether any object at or below `path` holds a value.
+    bool HasAnyAt(const std::string& path) const;
+    // Whether any object other than the point itself ("") holds a value.
+    bool HasAnyObject() const;
+    // Drops objects left empty.
+    void Prune();
+    void Clear() { objects_.clear(); }
+
+    const std::map<std::string, ObjectData>& objects() const { return objects_; }
+    bool operator==(const FormatState& o) const { return objects_ == o.objects_; }
+
+private:
+    static bool Under(const std::string& path, const std::string& prefix);
+    std::map<std::string, ObjectData> objects_;
+};
+
+}  // namespace qphost

@@ -1,0 +1,136 @@
+#include "host/model/resolver.h"
+
+#include <cctype>
+
+#include "host/model/catalogue.h"
+
+namespace qphost {
+namespace {
+
+const ObjectData* At(const Layer& layer, const std::string& path) {
+    return layer.state == nullptr ? nullptr : layer.state->Find(JoinPath(layer.prefix, path));
+}
+
+std::string Parent(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The font a font-info object (40) describes.
+std::string FontOf(const std::string& infoPath) {
+    const std::string parent = Parent(infoPath);
+    return LastKind(parent) == kKindFont ? parent : JoinPath(parent, "28");
+}
+
+uint32_t Number(const std::optional<PositionValue>& v) {
+    return v && v->value.type != Value::Type::String ? v->value.number : 0;
+}
+
+uint32_t Scale(uint32_t size, uint32_t numerator, uint32_t denominator) {
+    const int64_t s = static_cast<int32_t>(size);
+    return static_cast<uint32_t>(static_cast<int32_t>(s * numerator / denominator));
+}
+
+std::optional<PositionValue> Derived(const std::vector<Layer>& layers, const std::string& path,
+                                     uint16_t property, DefaultView view,
+                                     const HostDefaults& defaults) {
+    const uint16_t kind = LastKind(path);
+    auto inForce = [&](const std::string& p, uint16_t prop) {
+        return Resolve(layers, p, prop, view == DefaultView::LocalView ? DefaultView::Any : view,
+                       defaults);
+    };
+    if (kind == kKindFont && (property == 36 || property == 45 || property == 58 ||
+                              property == 11)) {
+        const uint32_t size = Number(inForce(path, 30));
+        const uint32_t parts[][2] = {{4, 5}, {1, 5}, {1, 2}, {1, 2}};
+        const size_t i = property == 36 ? 0 : property == 45 ? 1 : property == 58 ? 2 : 3;
+        return PositionValue{Value::Long(Scale(size, parts[i][0], parts[i][1])), false};
+    }
+    if (kind == kKindFontInfo) {
+        const std::string font = FontOf(path);
+        switch (property) {
+        case 27: return PositionValue{Value::Word(1), false};
+        case 32:
+        case 172: return PositionValue{Value::Word(Number(inForce(font, property)) == 1), false};
+        case 217:
+        case 216:
+        case 96: return PositionValue{Value::Word(0), false};
+        case 221:
+            return PositionValue{Value::Word(Number(inForce(font, 31)) == 1 ? 4 : 2), false};
+        case 141: {
+            const std::optional<PositionValue> face = inForce(font, 29);
+            return PositionValue{Value::Word(PitchAndFamily(face ? face->value.text : "")),
+                                 false};
+        }
+        default: return std::nullopt;
+        }
+    }
+    if (kind == kKindRuler && property == 151) {
+        const std::vector<TabStop>* tabs = ResolveRuler(layers, path);
+        return PositionValue{Value::Word(tabs == nullptr ? 0 : static_cast<uint16_t>(tabs->size())),
+                             false};
+    }
+    return std::nullopt;
+}
+
+bool Contains(const std::string& haystack, const char* needle) {
+    return haystack.find(needle) != std::string::npos;
+}
+
+}  // namespace
+
+std::optional<PositionValue> Resolve(const std::vector<Layer>& layers, const std::string& path,
+                                     uint16_t property, DefaultView view,
+                                     const HostDefaults& defaults) {
+    const KindInfo* info = FindKind(LastKind(path));
+    const bool exclusive = info != nullptr && view != DefaultView::LocalView &&
+                           InList(info->exclusive, property);
+    for (const Layer& layer : layers) {
+        const ObjectData* data = At(layer, path);
+        if (data == nullptr) continue;
+        auto it = data->props.find(property);
+        if (it != data->props.end()) return PositionValue{it->second, layer.local};
+        if (exclusive) {
+            for (uint16_t member : info->exclusive) {
+                if (data->props.count(member) != 0) return PositionValue{Value::Word(0), layer.local};
+            }
+        }
+    }
+    if (std::optional<PositionValue> d = Derived(layers, path, property, view, defaults)) return d;
+    if (const Value* v = defaults.Find(LastKind(path), property, view)) {
+        return PositionValue{*v, false};
+    }
+    return std::nullopt;
+}
+
+const std::vector<TabStop>* ResolveRuler(const std::vector<Layer>& layers,
+                                         const std::string& path) {
+    for (const Layer& layer : layers) {
+        const ObjectData* data = At(layer, path);
+        if (data != nullptr && data->tabs) return &*data->tabs;
+    }
+    return nullptr;
+}
+
+uint16_t PitchAndFamily(const std::string& typeface) {
+    std::string face;
+    for (unsigned char ch : typeface) face += static_cast<char>(std::tolower(ch));
+    constexpr uint16_t kFixed = 1, kVariable = 2;
+    constexpr uint16_t kRoman = 0x10, kSwiss = 0x20, kModern = 0x30, kScript = 0x40,
+                       kDecorative = 0x50;
+    if (Contains(face, "courier") || Contains(face, "mono") || Contains(face, "typewriter") ||
+        Contains(face, "line printer")) {
+        return kFixed | kModern;
+    }
+    if (Contains(face, "symbol") || Contains(face, "wingdings") || Contains(face, "dingbat")) {
+        return kVariable | kDecorative;
+    }
+    if (Contains(face, "script")) return kVariable | kScript;
+    if (Contains(face, "arial") || Contains(face, "helvetica") || Contains(face, "univers") ||
+        Contains(face, "swiss") || Contains(face, "sans")) {
+        return kVariable | kSwiss;
+    }
+    return kVariable | kRoman;
+}
+
+}  // namespace qphost

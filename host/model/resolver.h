@@ -1,0 +1,43 @@
+// Values in force: a property of an object path looked up through layers
+// (the position's own state first, then its styles, then the document
+// defaults), then the derived answers, then the host defaults.
+//
+// Derived answers: the font's metrics (28: 36 ascent 4/5 of the size, 45
+// descent 1/5, 58 lower-case ascent 1/2, 11 average width 1/2), its font
+// info (40: 27 TrueType 1, 32 italic and 172 small caps as in force, 217,
+// 216, 96 0, 221 weight 4 bold or 2 normal, 141 pitch and family guessed
+// from the typeface) and a ruler's tab count (152: 151).
+//
+// An exclusive group (the font's underlines) resolves as one: the first
+// layer holding any member decides, and members it does not hold are 0.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/model/host_defaults.h"
+#include "host/model/object_data.h"
+#include "host/qphost.h"
+
+namespace qphost {
+
+struct Layer {
+    const FormatState* state;
+    std::string prefix;  // the layer's objects sit under this path of `state`
+    bool local;
+};
+
+std::optional<PositionValue> Resolve(const std::vector<Layer>& layers, const std::string& path,
+                                     uint16_t property, DefaultView view,
+                                     const HostDefaults& defaults);
+
+// The ruler in force at `path`: the first layer that holds one; null: none.
+const std::vector<TabStop>* ResolveRuler(const std::vector<Layer>& layers,
+                                         const std::string& path);
+
+// Windows pitch and family for a typeface name: fixed modern for typewriter
+// faces, variable swiss, decorative or script by name, else variable roman.
+uint16_t PitchAndFamily(const std::string& typeface);
+
+}  // namespace qphost

@@ -1,0 +1,548 @@
+// Property verbs (SET, GET, WHY, REVERT, arrays, set-all) and the ruler
+// verbs, on tree objects and on text positions.
+#include <algorithm>
+
+#include "host/codec/trace_format.h"
+#include "host/model/resolver.h"
+#include "host/model/store.h"
+
+namespace qphost {
+namespace {
+
+constexpr uint16_t kClearText = 34;
+
+bool IsWord(const std::vector<Value>& args, size_t i) {
+    return i < args.size() && args[i].type == Value::Type::Word;
+}
+
+bool IsNumber(const Value& v) { return v.type != Value::Type::String; }
+
+uint16_t Word(const Value& v) { return static_cast<uint16_t>(v.number & 0xFFFF); }
+
+bool IsRuler(const std::string& objectPath, uint16_t nodeKind) {
+    return objectPath.empty() ? nodeKind == kKindRuler : LastKind(objectPath) == kKindRuler;
+}
+
+}  // namespace
+
+// ---- targets ---------------------------------------------------------------------
+
+Store::StatePtr Store::Snapshot(const FormatState& state, StatePtr* cache) {
+    if (!*cache) {
+        auto copy = std::make_shared<FormatState>(state);
+        copy->Prune();
+        *cache = std::move(copy);
+    }
+    return *cache;
+}
+
+const FormatState* Store::ParagraphStateAt(const Content& c, size_t frib) const {
+    for (size_t i = frib; i < c.fribs.size(); ++i) {
+        if (c.paraAt[i]) return c.paraAt[i].get();
+    }
+    return &c.paraState;
+}
+
+Store::Target Store::MakeTarget(Level& level) {
+    Target t;
+    t.level = &level;
+    t.objectPath = level.objectPath;
+    t.kind = level.objectPath.empty() ? level.node->kind : LastKind(level.objectPath);
+    if (level.contentLevel) {
+        t.position = true;
+        return t;
+    }
+    if (level.scope != Scope::None) {
+        Content& c = *level.content;
+        const bool character = level.scope == Scope::Character;
+        if (level.reading) {
+            const size_t at = c.cursor.value_or(c.fribs.size());
+            t.local = character ? (at < c.fribs.size() ? c.charAt[at].get() : &c.charState)
+                                : ParagraphStateAt(c, at);
+        } else {
+            t.state = character ? &c.charState : &c.paraState;
+            t.local = t.state;
+        }
+        return t;
+    }
+    t.state = &level.node->objects;
+    t.local = t.state;
+    return t;
+}
+
+bool Store::Writable(const Target& t, const char* verb) {
+    if (t.state != nullptr) return true;
+    Fail(std::string(verb) + " at a content opened for reading");
+    return false;
+}
+
+void Store::Changed(const Level& level) {
+    if (level.content == nullptr) return;
+    level.content->charSnap.reset();
+    level.content->paraSnap.reset();
+}
+
+void Store::NoteProperty(const Target& t, uint16_t property) {
+    if (!IsModelled(t.kind, property, t.position)) {
+        NoteUnmodelled("SETPROP " + std::to_string(property));
+    }
+}
+
+const Store::Node* Store::FindStyle(const std::string& name) const {
+    auto it = styles_.find(name);
+    return it == styles_.end() ? nullptr : it->second;
+}
+
+std::vector<Layer> Store::PositionLayers(const FormatState* charState,
+                                         const FormatState* paraState, Scope scope,
+                                         bool localView) const {
+    std::vector<Layer> layers;
+    const FormatState* own = scope == Scope::Character ? charState : paraState;
+    layers.push_back(Layer{own, "", true});
+    if (localView) return layers;
+    auto styleLayer = [&](const FormatState* state, uint16_t property, bool paragraph) {
+        const ObjectData* self = state == nullptr ? nullptr : state->Find("");
+        std::string name;
+        if (self != nullptr && self->props.count(property) != 0) {
+            name = self->props.at(property).text;
+        }
+        if (name.empty() && paragraph) {
+            const ObjectData* d = root_->objects.Find("1/45");
+            name = d != nullptr && d->props.count(9) ? d->props.at(9).text
+                                                     : std::string(kDefaultParagraphStyle);
+        }
+        if (const Node* style = FindStyle(name)) layers.push_back(Layer{&style->objects, "", false});
+    };
+    if (scope == Scope::Character) styleLayer(charState, kPosCharacterStyle, false);
+    styleLayer(paraState, kPosParagraphStyle, true);
+    layers.push_back(Layer{&root_->objects, "1/45", false});
+    if (scope == Scope::Character) layers.push_back(Layer{&root_->objects, "522/131", false});
+    return layers;
+}
+
+std::vector<Layer> Store::Layers(const Target& t) const {
+    const Level& level = *t.level;
+    if (level.scope == Scope::None) return {Layer{t.local, "", true}};
+    const Content& c = *level.content;
+    const FormatState* charState = &c.charState;
+    const FormatState* paraState = &c.paraState;
+    if (level.reading) {
+        const size_t at = c.cursor.value_or(c.fribs.size());
+        if (at < c.fribs.size()) charState = c.charAt[at].get();
+        paraState = ParagraphStateAt(c, at);
+    }
+    return PositionLayers(charState, paraState, level.scope, level.localView);
+}
+
+const std::vector<TabStop>* Store::RulerInForce(const Target& t) const {
+    return ResolveRuler(Layers(t), t.objectPath);
+}
+
+// ---- one property --------------------------------------------------------------
+
+uint16_t Store::SetOne(Target& t, uint16_t property, const Value& value) {
+    Level& level = *t.level;
+    if (t.position) {
+        if (property == kPosReading) {
+            Content& c = *level.content;
+            if (IsNumber(value) && value.number == 1) {
+                if (!c.cursorPinned) c.cursor = 0;
+                c.cursorPinned = false;
+                level.reading = true;
+            } else {
+                c.cursor.reset();
+                c.cursorPinned = false;
+                level.reading = false;
+            }
+            return 1;
+        }
+        const Scope scope = PositionPropertyScope(property);
+        if (scope == Scope::None) {
+            NoteProperty(t, property);
+            level.node->objects.At("").props[property] = value;
+            return 1;
+        }
+        if (level.reading) {
+            Fail("SETPROP at a content opened for reading");
+            return 0;
+        }
+        FormatState& state =
+            scope == Scope::Character ? level.content->charState : level.content->paraState;
+        state.At("").props[property] = value;
+        Changed(level);
+        return 1;
+    }
+    if (!Writable(t, "SETPROP")) return 0;
+    NoteProperty(t, property);
+    ObjectData& data = t.state->At(t.objectPath);
+    const KindInfo* info = FindKind(t.kind);
+    if (info != nullptr && info->sideMask == property && IsNumber(value)) {
+        auto it = data.props.find(property);
+        const uint16_t old = it != data.props.end() && IsNumber(it->second) ? Word(it->second) : 0;
+        uint16_t mask = Word(value);
+        if (level.maskRead) {
+            // Read, then written back: the whole mask; unnamed sides go.
+            for (const SideInfo& side : info->sides) {
+                if ((mask & side.bit) == 0) {
+                    t.state->ClearObject(JoinPath(t.objectPath, std::to_string(side.kind)));
+                }
+            }
+        } else {
+            // Names the sides sent; the others keep what they hold.
+            mask = static_cast<uint16_t>(mask | old);
+        }
+        t.state->At(t.objectPath).props[property] = Value::Word(mask);
+        Changed(level);
+        return 1;
+    }
+    data.props[property] = value;
+    if (info != nullptr && InList(info->exclusive, property) && IsNumber(value) &&
+        value.number != 0) {
+        for (uint16_t member : info->exclusive) {
+            if (member != property) data.props.erase(member);
+        }
+    }
+    Changed(level);
+    return 1;
+}
+
+void Store::RevertOne(Target& t, uint16_t property) {
+    Level& level = *t.level;
+    if (t.position) {
+        const Scope scope = PositionPropertyScope(property);
+        if (scope == Scope::None) {
+            if (property == 0) {
+                level.node->objects.ClearObject("");
+            } else {
+                level.node->objects.At("").Remove(property);
+            }
+            return;
+        }
+        FormatState& state =
+            scope == Scope::Character ? level.content->charState : level.content->paraState;
+        state.At("").Remove(property);
+        Changed(level);
+        return;
+    }
+    if (property == 0) {
+        t.state->ClearObject(t.objectPath);
+        Changed(level);
+        return;
+    }
+    ObjectData& data = t.state->At(t.objectPath);
+    const KindInfo* info = FindKind(t.kind);
+    if (info != nullptr && InList(info->exclusive, property)) {
+        for (uint16_t member : info->exclusive) data.Remove(member);
+    } else if (const GroupInfo* g = info != nullptr ? FindGroup(info->revertGroups, property)
+                                                    : nullptr) {
+        for (uint16_t member : g->members) data.Remove(member);
+    } else {
+        data.Remove(property);
+    }
+    Changed(level);
+}
+
+std::optional<PositionValue> Store::Get(const Target& t, uint16_t property) const {
+    const Level& level = *t.level;
+    if (t.position) {
+        const Content& c = *level.content;
+        const size_t at = level.reading ? c.cursor.value_or(c.fribs.size()) : c.fribs.size();
+        const FormatState* para = level.reading ? ParagraphStateAt(c, at) : &c.paraState;
+        const FormatState* chars =
+            level.reading && at < c.fribs.size() ? c.charAt[at].get() : &c.charState;
+        switch (property) {
+        case kPosLocalRuler: {
+            const ObjectData* ruler = para->Find("152");
+            return PositionValue{Value::Word(ruler != nullptr && ruler->tabs ? 1 : 0), false};
+        }
+        case kPosNoLocalFormat:
+            return PositionValue{Value::Word(para->HasAnyObject() ? 0 : 1), false};
+        case kPosReading: return PositionValue{Value::Word(level.reading ? 1 : 0), false};
+        default: break;
+        }
+        const Scope scope = PositionPropertyScope(property);
+        if (scope != Scope::None) {
+            const ObjectData* self = (scope == Scope::Character ? chars : para)->Find("");
+            if (self != nullptr && self->props.count(property) != 0) {
+                return PositionValue{self->props.at(property), true};
+            }
+            return PositionValue{property == kPosFlowBreak ? Value::Word(0) : Value::String(""),
+                                 false};
+        }
+        const ObjectData* own = level.node->objects.Find("");
+        if (own != nullptr && own->props.count(property) != 0) {
+            return PositionValue{own->props.at(property), true};
+        }
+        if (const Value* d = defaults_.Find(level.node->kind, property)) {
+            return PositionValue{*d, false};
+        }
+        return std::nullopt;
+    }
+    DefaultView view = DefaultView::Any;
+    if (level.localView) {
+        view = DefaultView::LocalView;
+    } else if (level.scope == Scope::Character &&
+               (t.objectPath == "28" || t.objectPath.compare(0, 3, "28/") == 0)) {
+        view = DefaultView::InForce;
+    }
+    return Resolve(Layers(t), t.objectPath, property, view, defaults_);
+}
+
+// ---- the verbs ---------------------------------------------------------------------
+
+uint16_t Store::DoSetProp(const Command& c, Responses*) {
+    if (c.args.size() < 2 || !IsWord(c.args, 0)) {
+        Fail("SETPROP needs a property and a value");
+        return 0;
+    }
+    if (c.args.size() > 2) NoteUnmodelled("SETPROP with more than a value");
+    Level root = RootLevel();
+    Target t = MakeTarget(stack_.empty() ? root : stack_.back());
+    return SetOne(t, Word(c.args[0]), c.args[1]);
+}
+
+uint16_t Store::DoGetProp(const Command& c, Responses* r) {
+    if (!IsWord(c.args, 0)) {
+        Fail("GETPROP needs a property");
+        return 0;
+    }
+    const uint16_t property = Word(c.args[0]);
+    Level root = RootLevel();
+    Level& level = stack_.empty() ? root : stack_.back();
+    const Target t = MakeTarget(level);
+    const KindInfo* info = FindKind(t.kind);
+    if (info != nullptr && info->sideMask == property && !t.position) level.maskRead = true;
+    r->push_back(Value::Word(property));
+    if (std::optional<PositionValue> v = Get(t, property)) {
+        r->push_back(v->value);
+    } else {
+        NoteUnmodelled("GETPROP " + std::to_string(property));
+    }
+    return 1;
+}
+
+uint16_t Store::DoWhy(const Command& c, Responses* r) {
+    if (!c.args.empty() && !IsWord(c.args, 0)) {
+        Fail("WHY needs a property word");
+        return 0;
+    }
+    const uint16_t property = c.args.empty() ? 0 : Word(c.args[0]);
+    Level root = RootLevel();
+    const Target t = MakeTarget(stack_.empty() ? root : stack_.back());
+    bool local = false;
+    if (t.position) {
+        std::optional<PositionValue> v = Get(t, property);
+        local = v && v->local;
+    } else {
+        const ObjectData* data = t.local->Find(t.objectPath);
+        const KindInfo* info = FindKind(t.kind);
+        const GroupInfo* group = info != nullptr ? FindGroup(info->whyGroups, property) : nullptr;
+        if (property == 0 || (group != nullptr && group->members.size() == 0)) {
+            local = t.local->HasAnyAt(t.objectPath);
+        } else if (group != nullptr) {
+            for (uint16_t member : group->members) local = local || (data && data->Has(member));
+        } else {
+            local = data != nullptr && data->Has(property);
+        }
+    }
+    r->push_back(Value::Word(property));
+    r->push_back(Value::Word(local ? 1 : 2));
+    return 1;
+}
+
+uint16_t Store::DoRevert(const Command& c, Responses*) {
+    if (!c.args.empty() && !IsWord(c.args, 0)) {
+        Fail("REVERT needs a property word");
+        return 0;
+    }
+    Level root = RootLevel();
+    Target t = MakeTarget(stack_.empty() ? root : stack_.back());
+    if (!t.position && !Writable(t, "REVERT")) return 0;
+    if (t.position && t.level->reading) {
+        Fail("REVERT at a content opened for reading");
+        return 0;
+    }
+    RevertOne(t, c.args.empty() ? 0 : Word(c.args[0]));
+    return 1;
+}
+
+uint16_t Store::DoSetArray(const Command& c, Responses*) {
+    if (c.args.size() < 3 || !IsWord(c.args, 0) || !IsWord(c.args, 1)) {
+        Fail("SETARRAY needs a property, an index and a value");
+        return 0;
+    }
+    Level root = RootLevel();
+    Target t = MakeTarget(stack_.empty() ? root : stack_.back());
+    if (t.position) {
+        t.state = &t.level->node->objects;
+        t.objectPath.clear();
+    }
+    if (!Writable(t, "SETARRAY")) return 0;
+    NoteProperty(t, Word(c.args[0]));
+    t.state->At(t.objectPath).arrays[std::make_pair(Word(c.args[0]), Word(c.args[1]))] = c.args[2];
+    Changed(*t.level);
+    return 1;
+}
+
+uint16_t Store::DoGetArray(const Command& c, Responses* r) {
+    if (c.args.size() < 2 || !IsWord(c.args, 0) || !IsWord(c.args, 1)) {
+        Fail("GETARRAY needs a property and an index");
+        return 0;
+    }
+    const auto key = std::make_pair(Word(c.args[0]), Word(c.args[1]));
+    Level root = RootLevel();
+    Target t = MakeTarget(stack_.empty() ? root : stack_.back());
+    if (t.position) {
+        t.local = &t.level->node->objects;
+        t.objectPath.clear();
+    }
+    r->push_back(Value::Word(key.first));
+    const ObjectData* data = t.local->Find(t.objectPath);
+    const Value* found = nullptr;
+    if (data != nullptr) {
+        auto it = data->arrays.find(key);
+        if (it != data->arrays.end()) found = &it->second;
+    }
+    if (found != nullptr) {
+        r->push_back(*found);
+    } else {
+        NoteUnmodelled("GETARRAY " + std::to_string(key.first));
+    }
+    return 1;
+}
+
+uint16_t Store::DoSetAll(const Command& c, Responses*) {
+    if (c.args.size() % 2 != 0) {
+        Fail("SETALL with a property without a value");
+        return 0;
+    }
+    for (size_t i = 0; i < c.args.size(); i += 2) {
+        if (!IsWord(c.args, i)) {
+            Fail("SETALL property " + std::to_string(i / 2) + " is not a word");
+            return 0;
+        }
+    }
+    Level root = RootLevel();
+    Target t = MakeTarget(stack_.empty() ? root : stack_.back());
+    uint16_t answer = 1;
+    for (size_t i = 0; i < c.args.size() && answer == 1; i += 2) {
+        answer = SetOne(t, Word(c.args[i]), c.args[i + 1]);
+    }
+    return answer;
+}
+
+uint16_t Store::DoNamedProp(const Command& c, Responses* r) {
+    if (c.args.empty() || c.args[0].type != Value::Type::String) {
+        Fail("NAMEDPROP needs a name");
+        return 0;
+    }
+    NoteUnmodelled("NAMEDPROP " + FormatTraceValue(c.args[0]));
+    r->push_back(Value::String(std::string()));
+    return 1;
+}
+
+// ---- the ruler ------------------------------------------------------------------
+
+// Verb 5: tabs under a ruler (l position, w alignment, w leader, w, w per
+// tab), added in position order, replacing a tab at the same position; a
+// Unicode character in the text (a 2-byte string, w, w); anything else is
+// unmodelled (table rows and columns come later).
+uint16_t Store::DoInsert(const Command& c, Responses* r) {
+    Level root = RootLevel();
+    Level& level = stack_.empty() ? root : stack_.back();
+    if (!level.contentLevel && IsRuler(level.objectPath, level.node->kind)) {
+        if (c.args.size() % 5 != 0 ||
+            !std::all_of(c.args.begin(), c.args.end(), [](const Value& v) { return IsNumber(v); })) {
+            Fail("tab list of " + std::to_string(c.args.size()) + " arguments");
+            return 0;
+        }
+        Target t = MakeTarget(level);
+        if (!Writable(t, "tab list")) return 0;
+        ObjectData& data = t.state->At(t.objectPath);
+        if (!data.tabs) data.tabs.emplace();
+        for (size_t i = 0; i < c.args.size(); i += 5) {
+            const TabStop tab{c.args[i].number, Word(c.args[i + 1]), Word(c.args[i + 2]),
+                              Word(c.args[i + 3]), Word(c.args[i + 4])};
+            auto at = std::find_if(data.tabs->begin(), data.tabs->end(),
+                                   [&](const TabStop& x) {
+                                       return static_cast<int32_t>(x.position) >=
+                                              static_cast<int32_t>(tab.position);
+                                   });
+            if (at != data.tabs->end() && at->position == tab.position) {
+                *at = tab;
+            } else {
+                data.tabs->insert(at, tab);
+            }
+        }
+        Changed(level);
+        return 1;
+    }
+    if (!c.args.empty() && c.args[0].type == Value::Type::String) {
+        return AppendFrib(c, FribKind::Unicode, true);
+    }
+    return DoGeneric(c, r);
+}
+
+// Verb 61 under a ruler: (w first, w count) lists the tabs in force, five
+// responses each (l position, w alignment, w leader, w, w).
+uint16_t Store::DoList(const Command& c, Responses* r) {
+    Level root = RootLevel();
+    Level& level = stack_.empty() ? root : stack_.back();
+    if (level.contentLevel || !IsRuler(level.objectPath, level.node->kind)) {
+        return DoGeneric(c, r);
+    }
+    if (c.args.size() != 2 || !IsWord(c.args, 0) || !IsWord(c.args, 1)) {
+        Fail("tab listing needs a first tab and a count");
+        return 0;
+    }
+    const std::vector<TabStop>* tabs = RulerInForce(MakeTarget(level));
+    const size_t first = Word(c.args[0]);
+    const size_t count = Word(c.args[1]);
+    for (size_t i = first; tabs != nullptr && i < tabs->size() && i < first + count; ++i) {
+        const TabStop& tab = (*tabs)[i];
+        r->push_back(Value::Long(tab.position));
+        r->push_back(Value::Word(tab.alignment));
+        r->push_back(Value::Word(tab.leader));
+        r->push_back(Value::Word(tab.extra1));
+        r->push_back(Value::Word(tab.extra2));
+    }
+    return 1;
+}
+
+// Verb 62: (34) clears the text of the innermost content; with no argument
+// under a ruler, its tabs (the ruler stays, with no tab).
+uint16_t Store::DoClear(const Command& c, Responses* r) {
+    Level root = RootLevel();
+    Level& level = stack_.empty() ? root : stack_.back();
+    if (c.args.empty() && !level.contentLevel && IsRuler(level.objectPath, level.node->kind)) {
+        Target t = MakeTarget(level);
+        if (!Writable(t, "tab clear")) return 0;
+        t.state->At(t.objectPath).tabs.emplace();
+        Changed(level);
+        return 1;
+    }
+    if (c.args.size() != 1 || !IsWord(c.args, 0) || c.args[0].number != kClearText) {
+        return DoGeneric(c, r);
+    }
+    const Level* at = InnermostContentLevel();
+    if (at == nullptr) {
+        Fail("CLEAR with no text content selected");
+        return 0;
+    }
+    if (at->reading) {
+        Fail("CLEAR at a content opened for reading");
+        return 0;
+    }
+    Content& content = *at->content;
+    content.fribs.clear();
+    content.charAt.clear();
+    content.paraAt.clear();
+    content.charState.Clear();
+    content.paraState.Clear();
+    content.charSnap.reset();
+    content.paraSnap.reset();
+    content.cursor.reset();
+    return 1;
+}
+
+}  // namespace qphost

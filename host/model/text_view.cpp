@@ -1,0 +1,188 @@
+// The plain-text view: the main body, one paragraph a line, in UTF-8; a
+// table placed in the text gives one line per row with its cells separated
+// by tabs; the contents of other objects placed in the text (notes, frames)
+// follow the main body, in the order they were placed.
+#include "host/model/text_view.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "host/model/store.h"
+
+namespace qphost {
+namespace {
+
+// Windows ANSI (code page 1252) 0x80-0x9F; the bytes it leaves undefined
+// become U+FFFD. Every other byte is the code point of the same value.
+constexpr uint16_t kCp1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+
+void PutUtf8(uint32_t cp, std::string* out) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out->push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+void PutAnsi(const std::string& text, std::string* out) {
+    for (unsigned char ch : text) {
+        PutUtf8(ch >= 0x80 && ch < 0xA0 ? kCp1252High[ch - 0x80] : ch, out);
+    }
+}
+
+constexpr uint32_t kLineBreak = 37;
+constexpr uint32_t kFlow = 34;
+
+}  // namespace
+
+std::string AnsiToUtf8(const std::string& text) {
+    std::string out;
+    PutAnsi(text, &out);
+    return out;
+}
+
+class TextViewWriter {
+public:
+    explicit TextViewWriter(const Store& store) : s_(store) {}
+
+    std::string Write() {
+        const Store::Content* main = nullptr;
+        for (const RootEntry& r : s_.roots_) {
+            if (r.kind == kKindContent && (main = s_.FindContent(r.name)) != nullptr) break;
+        }
+        if (main == nullptr && !s_.contents_.empty()) main = s_.contents_.front().get();
+        if (main == nullptr) return std::string();
+        std::string out;
+        Content(*main, false, &out);
+        for (size_t i = 0; i < later_.size(); ++i) Content(*later_[i], false, &out);
+        return out;
+    }
+
+private:
+    // A node whose segment is "6:NAME" (a named layout), or null.
+    const Store::Node* Layout(const std::string& name) const {
+        const std::string segment = "6:" + name;
+        for (const auto& entry : s_.nodes_) {
+            if (entry.second->segment == segment) return entry.second;
+        }
+        return nullptr;
+    }
+
+    // Text of a content; `inCell` joins its paragraphs with spaces.
+    void Content(const Store::Content& c, bool inCell, std::string* out) {
+        if (!visited_.insert(&c).second) return;  // a content placed in itself
+        std::string line;
+        bool open = false;
+        for (const Frib& f : c.fribs) {
+            open = true;
+            switch (f.kind) {
+            case FribKind::Text: PutAnsi(f.text, &line); break;
+            case FribKind::Tab:
+            case FribKind::SpecialTab: line += '\t'; break;
+            case FribKind::HardSpace: PutUtf8(0xA0, &line); break;
+            case FribKind::Break:
+                if (!f.words.empty() && f.words[0] == kLineBreak) line += inCell ? ' ' : '\n';
+                (void)kFlow;
+                break;
+            case FribKind::Unicode:
+                if (f.text.size() == 2) {
+                    PutUtf8(static_cast<unsigned char>(f.text[0]) |
+                                (static_cast<uint32_t>(static_cast<unsigned char>(f.text[1])) << 8),
+                            &line);
+                }
+                break;
+            case FribKind::Embed: Embedded(f.text, inCell, &line, out); break;
+            case FribKind::ParaEnd:
+                if (inCell) {
+                    line += ' ';
+                } else {
+                    *out += line + '\n';
+                    line.clear();
+                }
+                open = false;
+                break;
+            default: break;
+            }
+        }
+        if (inCell) {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            *out += line;
+        } else if (open || !line.empty()) {
+            *out += line + '\n';
+        }
+    }
+
+    // An object placed in the text: a table's rows in place, another
+    // object's content after the main body.
+    void Embedded(const std::string& name, bool inCell, std::string* line, std::string* out) {
+        const Store::Node* layout = Layout(name);
+        if (layout == nullptr) return;
+        Cells cells;
+        const Store::Content* own = nullptr;
+        for (const auto& child : layout->children) {
+            if (child.second->kind == kKindContent && child.second->content != nullptr) {
+                own = child.second->content;
+            }
+        }
+        FindCells(*layout, &cells, 0);
+        if (cells.empty()) {
+            if (own != nullptr && !inCell) later_.push_back(own);
+            return;
+        }
+        if (inCell) return;  // a table in a cell: its text is not shown
+        if (!line->empty()) {
+            *out += *line + '\n';
+            line->clear();
+        }
+        for (const auto& row : cells) {
+            bool first = true;
+            for (const auto& cell : row.second) {
+                if (!first) *out += '\t';
+                first = false;
+                Content(*cell.second, true, out);
+            }
+            *out += '\n';
+        }
+    }
+
+    using Cells = std::map<uint32_t, std::map<uint32_t, const Store::Content*>>;
+
+    // The cells (6, 25, r, c) below a table's layout, with their contents.
+    static void FindCells(const Store::Node& node, Cells* cells, int depth) {
+        if (depth > 8) return;
+        for (const auto& child : node.children) {
+            const Store::Node& n = *child.second;
+            unsigned r = 0, c = 0;
+            char end = 0;
+            if (n.kind == kKindLayout &&
+                std::sscanf(n.segment.c_str(), "6(25,%u,%u%c", &r, &c, &end) == 3 && end == ')') {
+                auto content = n.children.find("106");
+                if (content != n.children.end() && content->second->content != nullptr) {
+                    (*cells)[r][c] = content->second->content;
+                }
+            } else {
+                FindCells(n, cells, depth + 1);
+            }
+        }
+    }
+
+    const Store& s_;
+    std::vector<const Store::Content*> later_;
+    std::set<const Store::Content*> visited_;
+};
+
+std::string Store::TextView() const { return TextViewWriter(*this).Write(); }
+
+}  // namespace qphost
