@@ -7,20 +7,14 @@
 
 #include "blackbox/alignment.h"
 #include "tests/blackbox/fake_host.h"
-#include "tests/blackbox/para_host_answers.h"
+#include "tests/blackbox/fake_host_answers.h"
 #include "tests/blackbox/para_model.h"
 
 using Lines = std::vector<std::string>;
 
 namespace {
 
-class AlignmentTest : public ::testing::Test {
-protected:
-    AlignmentTest() : conv(522, 1, false), answers(conv.host) {}
-    const Lines& Trace() const { return conv.host.Trace(); }
-    bbfake::Conversion conv;
-    paratest::ParaHostAnswers answers;
-};
+using AlignmentTest = bbfake::AnsweringTest;
 
 TEST(AlignmentValue, SetMarksChangedAndOnlyARealValueStopsTheRevert) {
     struct Case {
@@ -84,7 +78,7 @@ TEST_F(AlignmentTest, SendByValueAndContext) {
 }
 
 TEST_F(AlignmentTest, FetchCommands) {
-    answers.SetWhy(146, paratest::kLocal);
+    answers.SetWhy(146, bbfake::kLocal);
     conv.host.SetWordProperty(146, 7);
     conv.host.SetLongProperty(103, 655360);
     CFAlignment a;
@@ -95,7 +89,7 @@ TEST_F(AlignmentTest, FetchCommands) {
     EXPECT_EQ(a.cPosition, 655360);
 
     conv.host.ClearTrace();
-    answers.SetWhy(146, paratest::kInherited);
+    answers.SetWhy(146, bbfake::kInherited);
     a.Fetch(int16_t{0});
     EXPECT_EQ(Trace(), (Lines{"SELECT 146", "  WHY 146", "  DESELECT"}));
     EXPECT_EQ(a.IsRevertToStyle(), 1);
@@ -125,7 +119,7 @@ TEST_F(AlignmentTest, FetchedCodes) {
     for (const Case& c : cases) {
         conv.host.SetWordProperty(146, c.code);
         for (int16_t all = 0; all <= 1; ++all) {
-            answers.SetWhy(146, all ? paratest::kInherited : paratest::kLocal);  // all: why not asked
+            answers.SetWhy(146, all ? bbfake::kInherited : bbfake::kLocal);  // all: why not asked
             CFAlignment a;
             a.SetCenter();
             a.cPosition = 5;
@@ -171,8 +165,8 @@ TEST(AlignmentModel, SentValuesAreHeldByTheParagraphAndFetchedBack) {
     };
     for (const Case& c : cases) {
         qphost::Host host;
-        const paratest::ModelDocument doc =
-            paratest::ImportTwoParagraphs(host, changekind::kAlignment, [&](CFChangeNode* node) {
+        const modeltest::ModelDocument doc =
+            modeltest::ImportTwoParagraphs(host, changekind::kAlignment, [&](CFChangeNode* node) {
                 auto* a = static_cast<CFAlignment*>(node);
                 a->Set(c.alignment);
                 a->cPosition = c.position;
@@ -196,8 +190,8 @@ TEST(AlignmentModel, SentValuesAreHeldByTheParagraphAndFetchedBack) {
 
         std::vector<std::string> failures;
         CFAlignment first, second;
-        paratest::ReadAt(host, doc.content, 0, [&] { first.Fetch(int16_t{0}); }, &failures);
-        paratest::ReadAt(host, doc.content, doc.secondParagraphFrib, [&] { second.Fetch(int16_t{0}); }, &failures);
+        modeltest::ReadAt(host, doc.content, 0, [&] { first.Fetch(int16_t{0}); }, &failures);
+        modeltest::ReadAt(host, doc.content, doc.secondParagraphFrib, [&] { second.Fetch(int16_t{0}); }, &failures);
         EXPECT_EQ(failures, std::vector<std::string>{}) << c.code;
         EXPECT_EQ(first.cAlignment, c.alignment) << c.code;
         EXPECT_EQ(first.cPosition, c.position) << c.code;

@@ -14,12 +14,7 @@ namespace {
 
 constexpr int32_t kPt = 65536;
 
-class BorderLineTest : public ::testing::Test {
-protected:
-    BorderLineTest() : conv(522, 1, false) {}
-    const Lines& Trace() const { return conv.host.Trace(); }
-    bbfake::Conversion conv;
-};
+using BorderLineTest = bbfake::ConversionTest;
 
 // A solid black side of 1 pt, inside its object at depth 2.
 Lines SolidSide(const std::string& object) {

@@ -3,14 +3,13 @@
 #include <cstring>
 
 #include "blackbox/globals.h"
+#include "tests/blackbox/fork_reader.h"
 
 namespace cmdfake {
 
 FakeHost* FakeHost::current = nullptr;
 
 namespace {
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 void* NewCb(uint16_t size) { return FakeHost::current ? FakeHost::current->New(size) : nullptr; }
 void DeleteCb(void* p) {
     if (FakeHost::current) FakeHost::current->Delete(p);
@@ -27,41 +26,13 @@ std::ostream& operator<<(std::ostream& os, const Arg& a) {
 }
 
 std::vector<Arg> Decode(const CCommandForkData& fork) {
-    const Arg bad{0xFFFF, 0, ""};
     std::vector<Arg> args;
     for (uint16_t i = 0; i < fork.cForkCount; ++i) {
-        if (i < 10 && fork.cCache[i].cDataType) {
-            const CCommandDWordData& c = fork.cCache[i];
-            if (c.cDataType == 1)
-                args.push_back(W(c.cWord1));
-            else if (c.cDataType == 2)
-                args.push_back(L(c.cWord1 | (uint32_t(c.cWord2) << 16)));
-            else
-                args.push_back(bad);
-            continue;
-        }
-        if (i >= fork.cIndexSize || !fork.cForkIndex || !fork.cForkBlock) {
-            args.push_back(bad);
-            continue;
-        }
-        uint32_t off = Le16(fork.cForkIndex + 2 * i);
-        const uint8_t* p = fork.cForkBlock + off;
-        uint32_t end = fork.cDataSize;
-        if (off + 4 > end) {
-            args.push_back(bad);
-            continue;
-        }
-        uint16_t type = Le16(p);
-        if (type == 1) {
-            args.push_back(W(Le16(p + 2)));
-        } else if (type == 2 && off + 6 <= end) {
-            args.push_back(L(Le16(p + 2) | (uint32_t(Le16(p + 4)) << 16)));
-        } else if (type == 3 && Le16(p + 2) >= 1 && off + 4 + Le16(p + 2) <= end &&
-                   p[4 + Le16(p + 2) - 1] == 0) {
-            args.push_back(S(std::string(reinterpret_cast<const char*>(p + 4), Le16(p + 2) - 1u)));
-        } else {
-            args.push_back(bad);
-        }
+        bbfake::ForkEntry entry;
+        if (bbfake::ReadForkEntry(fork, i, &entry))
+            args.push_back(Arg{entry.type, entry.number, entry.text});
+        else
+            args.push_back(Arg{0xFFFF, 0, ""});
     }
     return args;
 }
@@ -96,7 +67,6 @@ FakeHost::~FakeHost() {
     DestroyBuffer();
     delete logging;
     GlobalFree(table);
-    for (auto& block : live) delete[] static_cast<uint8_t*>(block.first);
     if (current == this) current = nullptr;
 }
 
@@ -108,24 +78,11 @@ void FakeHost::DestroyBuffer() {
 
 void* FakeHost::New(uint16_t size) {
     newSizes.push_back(size);
-    if (failAt && ++newCalls == failAt) {
-        failAt = 0;
-        return nullptr;
-    }
-    uint8_t* p = new uint8_t[size ? size : 1];
-    std::memset(p, 0xCD, size ? size : 1);  // host memory is not zeroed
-    live[p] = size;
-    return p;
+    return memory.New(size);
 }
 
 void FakeHost::Delete(void* p) {
-    auto it = live.find(p);
-    if (it == live.end()) {
-        ++badFrees;
-        return;
-    }
-    delete[] static_cast<uint8_t*>(p);
-    live.erase(it);
+    if (!memory.Delete(p)) ++badFrees;
 }
 
 void FakeHost::SetItems(CCommandForkData& fork, const std::vector<uint8_t>& data,

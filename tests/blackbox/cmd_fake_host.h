@@ -1,13 +1,14 @@
 // A fake host for command-block tests: a CMDBLKCALLBACKS table in global
 // memory whose CBCallNew/CBCallDelete track every block (and fail on
-// demand) and whose CBSendMessage records each block it gets, decoded by a
-// reader of its own, then lets the test write responses by hand. It owns a
-// CFLogging over the table and a CCmdbuff that BBCMDBUFF points at.
+// demand; host_memory.h) and whose CBSendMessage records each block it
+// gets, raw and decoded by the fakes' fork reader rather than the
+// library's (fork_reader.h), then lets the test write responses by hand.
+// It owns a CFLogging over the table and a CCmdbuff that BBCMDBUFF points
+// at.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 
 #include "blackbox/cmd_buff.h"
 #include "blackbox/logging.h"
+#include "tests/blackbox/host_memory.h"
 
 namespace cmdfake {
 
@@ -45,7 +47,7 @@ struct Sent {
     ForkCopy raw;
 };
 
-// Reads the entries of a fork by the wire rule, checking every offset.
+// Reads the entries of a fork by the wire rule (bbfake::ReadForkEntry).
 std::vector<Arg> Decode(const CCommandForkData& fork);
 ForkCopy Copy(const CCommandForkData& fork);
 
@@ -62,10 +64,10 @@ public:
     // Host memory.
     void* New(uint16_t size);
     void Delete(void* p);
-    size_t Live() const { return live.size(); }
+    size_t Live() const { return memory.Live(); }
     uint32_t badFrees = 0;
     std::vector<uint16_t> newSizes;  // every CBCallNew request, granted or not
-    void FailNewAt(uint32_t n) { failAt = n; newCalls = 0; }  // 1 = the next one
+    void FailNewAt(uint32_t n) { memory.FailAt(n); }  // 1 = the next one
 
     // Replaces the item data and index of a fork with these bytes (host
     // memory), sets cForkCount to count; cDataSize = data size.
@@ -84,8 +86,7 @@ private:
     HGLOBAL table = 0;
     CFLogging* logging = nullptr;
     CCmdbuff* buffer = nullptr;
-    std::map<void*, uint16_t> live;
-    uint32_t failAt = 0, newCalls = 0;
+    bbfake::HostMemory memory{0xCD};  // host memory is not zeroed
 };
 
 // Every command test ends with the buffer destroyed and every block of

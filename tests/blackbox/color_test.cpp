@@ -14,12 +14,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-class ColorTest : public ::testing::Test {
-protected:
-    ColorTest() : conv(522, 1, false) {}
-    const Lines& Trace() const { return conv.host.Trace(); }
-    bbfake::Conversion conv;
-};
+using ColorTest = bbfake::ConversionTest;
 
 CFColor SetColor(uint8_t r, uint8_t g, uint8_t b) {
     CFColor c;

@@ -1,6 +1,5 @@
 #include "tests/blackbox/fake_host.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "blackbox/cmd_block.h"
@@ -22,7 +21,6 @@ constexpr uint16_t kVerbEnum = 32;
 // Far more than any block of these tests carries: a sanity bound.
 constexpr uint16_t kMaxEntries = 4096;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 void PutLe16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
@@ -72,7 +70,6 @@ FakeHost::FakeHost() : cTable(GlobalAlloc(GPTR, sizeof(CMDBLKCALLBACKS))) {
 }
 
 FakeHost::~FakeHost() {
-    for (auto& entry : cLive) std::free(entry.first);
     GlobalFree(cTable);
     if (gCurrent == this) gCurrent = nullptr;
 }
@@ -108,47 +105,7 @@ std::string FakeHost::TraceText() const {
     return text;
 }
 
-// ---- decoding, from the wire layout ---------------------------------------------
-
-bool FakeHost::Decode(const CCommandForkData& fork, uint16_t index, Value* out) const {
-    if (index < cmdblock::kCacheEntries && fork.cCache[index].cDataType != cmdblock::kNone) {
-        const CCommandDWordData& c = fork.cCache[index];
-        if (c.cDataType == cmdblock::kWord) {
-            *out = Value{cmdblock::kWord, c.cWord1, {}};
-            return true;
-        }
-        if (c.cDataType == cmdblock::kDWord) {
-            *out = Value{cmdblock::kDWord, c.cWord1 | (static_cast<uint32_t>(c.cWord2) << 16), {}};
-            return true;
-        }
-        return false;
-    }
-    if (index >= fork.cForkCount || index >= fork.cIndexSize || !fork.cForkIndex || !fork.cForkBlock)
-        return false;
-    const uint32_t offset = Le16(fork.cForkIndex + 2u * index);
-    const uint32_t size = fork.cDataSize;
-    if (size > fork.cForkSize || offset + 2 > size) return false;
-    const uint8_t* item = fork.cForkBlock + offset;
-    const uint16_t type = Le16(item);
-    if (type == cmdblock::kWord) {
-        if (offset + cmdblock::kWordItemSize > size) return false;
-        *out = Value{type, Le16(item + 2), {}};
-        return true;
-    }
-    if (type == cmdblock::kDWord) {
-        if (offset + cmdblock::kDWordItemSize > size) return false;
-        *out = Value{type, Le16(item + 2) | (static_cast<uint32_t>(Le16(item + 4)) << 16), {}};
-        return true;
-    }
-    if (type == cmdblock::kString) {
-        if (offset + 4 > size) return false;
-        const uint16_t length = Le16(item + 2);  // characters + 1
-        if (length == 0 || offset + 4 + length > size || item[4 + length - 1] != 0) return false;
-        *out = Value{type, 0, std::string(reinterpret_cast<const char*>(item + 4), length - 1u)};
-        return true;
-    }
-    return false;
-}
+// ---- formatting -----------------------------------------------------------------
 
 std::string FakeHost::Format(const Value& v) {
     if (v.type == cmdblock::kWord) return std::to_string(v.number & 0xFFFF);
@@ -175,7 +132,7 @@ std::string FakeHost::Format(const Value& v) {
 int16_t FakeHost::Execute(CCmdLogData* block) {
     const CCommandForkData& args = block->cArgumentFork;
     Value verbValue;
-    if (args.cForkCount == 0 || args.cForkCount > kMaxEntries || !Decode(args, 0, &verbValue) ||
+    if (args.cForkCount == 0 || args.cForkCount > kMaxEntries || !ReadForkEntry(args, 0, &verbValue) ||
         verbValue.type != cmdblock::kWord) {
         ++cErrors;
         cTrace.push_back(std::string(2 * cDepth, ' ') + "MALFORMED = 0");
@@ -187,7 +144,7 @@ int16_t FakeHost::Execute(CCmdLogData* block) {
     std::vector<Value> arguments;
     for (uint16_t i = 1; i < args.cForkCount; ++i) {
         Value v;
-        if (!Decode(args, i, &v)) {
+        if (!ReadForkEntry(args, i, &v)) {
             ++cErrors;
             v = Value{cmdblock::kString, 0, "?"};
         }
@@ -297,21 +254,12 @@ int16_t FakeHost::SendMessageCallback(CCmdLogData* block) {
 
 void* FakeHost::CallNewCallback(uint16_t size) {
     if (!gCurrent) return nullptr;
-    if (gCurrent->cFailAfter > 0 && --gCurrent->cFailAfter == 0) return nullptr;
-    void* memory = std::calloc(1, size ? size : 1);
-    if (memory) gCurrent->cLive[memory] = size;
-    return memory;
+    return gCurrent->cMemory.New(size);
 }
 
 void FakeHost::CallDeleteCallback(void* memory) {
     if (!gCurrent || !memory) return;
-    auto found = gCurrent->cLive.find(memory);
-    if (found == gCurrent->cLive.end()) {
-        ++gCurrent->cErrors;
-        return;
-    }
-    gCurrent->cLive.erase(found);
-    std::free(memory);
+    if (!gCurrent->cMemory.Delete(memory)) ++gCurrent->cErrors;
 }
 
 // ---- one conversion ----------------------------------------------------------------

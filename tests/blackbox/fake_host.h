@@ -9,12 +9,16 @@
 // (unsigned) with "L", strings quoted with \" \\ and \xNN escapes.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "blackbox/black_box.h"
+#include "tests/blackbox/fork_reader.h"
+#include "tests/blackbox/host_memory.h"
 #include "win16/win16.h"
 
 namespace bbfake {
@@ -40,7 +44,7 @@ public:
     void SetCreateGivesName(bool on) { cCreateGivesName = on; }
     void SetAnswer(uint16_t verb, int16_t answer) { cAnswers[verb] = answer; }
     // The n-th CBCallNew from now fails (1 = the next); 0 turns it off.
-    void FailCallNewAfter(uint32_t n) { cFailAfter = n; }
+    void FailCallNewAfter(uint32_t n) { cMemory.FailAt(n); }
 
     // What was seen.
     const std::vector<std::string>& Trace() const { return cTrace; }
@@ -50,7 +54,7 @@ public:
     // Deselects at depth 0, undecodable blocks or arguments, blocks of the
     // wrong type, frees of memory the fake did not hand out.
     int Errors() const { return cErrors; }
-    size_t LiveAllocations() const { return cLive.size(); }
+    size_t LiveAllocations() const { return cMemory.Live(); }
 
     FakeHost(const FakeHost&) = delete;
     FakeHost& operator=(const FakeHost&) = delete;
@@ -61,12 +65,7 @@ public:
     static void CallDeleteCallback(void* memory);
 
 private:
-    struct Value {
-        uint16_t type;  // cmdblock::DataType
-        uint32_t number;
-        std::string text;
-    };
-    bool Decode(const CCommandForkData& fork, uint16_t index, Value* out) const;
+    using Value = ForkEntry;
     int16_t Execute(CCmdLogData* block);
     bool WriteResponses(CCommandForkData& fork, const std::vector<Value>& responses);
     static std::string Format(const Value& v);
@@ -77,11 +76,10 @@ private:
     int cErrors = 0;
     uint32_t cCreated = 0;
     bool cCreateGivesName = true;
-    uint32_t cFailAfter = 0;
     std::map<uint16_t, Value> cProperties;
     std::vector<std::string> cEnumNames;
     std::map<uint16_t, int16_t> cAnswers;
-    std::map<void*, uint16_t> cLive;
+    HostMemory cMemory{0};  // new blocks zeroed
 };
 
 // One black box on a fake host, as an entry point would set it up:
@@ -138,5 +136,14 @@ public:
 // The trace line of a TestNode send of kind (context 1).
 std::string Sent(uint32_t kind);
 std::string SentAll(uint32_t kind);
+
+// A test on one conversion whose black box is not initialised, with the
+// fake host's trace at hand.
+class ConversionTest : public ::testing::Test {
+protected:
+    ConversionTest() : conv(522, 1, false) {}
+    const std::vector<std::string>& Trace() const { return conv.host.Trace(); }
+    Conversion conv;
+};
 
 }  // namespace bbfake

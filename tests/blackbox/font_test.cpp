@@ -19,10 +19,8 @@ constexpr int32_t kPt = 65536;
 const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 std::string S(const unsigned char* s) { return s ? reinterpret_cast<const char*>(s) : "(null)"; }
 
-class FontTest : public ::testing::Test {
+class FontTest : public bbfake::ConversionTest {
 protected:
-    FontTest() : conv(522, 1, false) {}
-    const Lines& Trace() const { return conv.host.Trace(); }
     // The commands between SELECT 28 1 and its DESELECT, unindented.
     Lines Body() const {
         const Lines& t = Trace();
@@ -41,7 +39,6 @@ protected:
         font.SetChangeOff();
         return Body();
     }
-    bbfake::Conversion conv;
 };
 
 TEST_F(FontTest, SendsEveryChangedPart) {

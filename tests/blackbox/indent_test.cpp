@@ -7,7 +7,7 @@
 
 #include "blackbox/indent.h"
 #include "tests/blackbox/fake_host.h"
-#include "tests/blackbox/para_host_answers.h"
+#include "tests/blackbox/fake_host_answers.h"
 #include "tests/blackbox/para_model.h"
 
 using Lines = std::vector<std::string>;
@@ -16,13 +16,7 @@ namespace {
 
 std::string Long(int32_t v) { return std::to_string(static_cast<uint32_t>(v)) + "L"; }
 
-class IndentTest : public ::testing::Test {
-protected:
-    IndentTest() : conv(522, 1, false), answers(conv.host) {}
-    const Lines& Trace() const { return conv.host.Trace(); }
-    bbfake::Conversion conv;
-    paratest::ParaHostAnswers answers;
-};
+using IndentTest = bbfake::AnsweringTest;
 
 TEST(IndentValue, PartsAreSetOneByOne) {
     CFIndent i;
@@ -102,7 +96,7 @@ TEST_F(IndentTest, FetchCommandsAndValues) {
     conv.host.SetLongProperty(16, 44);
     conv.host.SetWordProperty(460, 1);
 
-    answers.SetWhy(415, paratest::kLocal);
+    answers.SetWhy(415, bbfake::kLocal);
     CFIndent i;
     i.Fetch(int16_t{0});
     EXPECT_EQ(Trace(), (Lines{"SELECT 118", "  WHY 415", "  GETPROP 114 -> 114 11L",
@@ -114,7 +108,7 @@ TEST_F(IndentTest, FetchCommandsAndValues) {
     EXPECT_EQ(i.IsRevertToStyle(), 0);
 
     conv.host.ClearTrace();
-    answers.SetWhy(415, paratest::kInherited);
+    answers.SetWhy(415, bbfake::kInherited);
     i.Fetch(int16_t{0});
     EXPECT_EQ(Trace(), (Lines{"SELECT 118", "  WHY 415", "  DESELECT"}));
     EXPECT_EQ(i.IsRevertToStyle(), 1);
@@ -214,8 +208,8 @@ TEST(IndentModel, SentPartsAreHeldByTheParagraphAndFetchedBack) {
     };
     for (const Case& c : cases) {
         qphost::Host host;
-        const paratest::ModelDocument doc =
-            paratest::ImportTwoParagraphs(host, changekind::kIndent, [&](CFChangeNode* node) {
+        const modeltest::ModelDocument doc =
+            modeltest::ImportTwoParagraphs(host, changekind::kIndent, [&](CFChangeNode* node) {
                 auto* i = static_cast<CFIndent*>(node);
                 int32_t* members[] = {&i->cAll, &i->cFirst, &i->cRest, &i->cRight};
                 for (int k = 0; k < 4; ++k) {
@@ -238,8 +232,8 @@ TEST(IndentModel, SentPartsAreHeldByTheParagraphAndFetchedBack) {
 
         std::vector<std::string> failures;
         CFIndent first, second;
-        paratest::ReadAt(host, doc.content, 0, [&] { first.Fetch(int16_t{0}); }, &failures);
-        paratest::ReadAt(host, doc.content, doc.secondParagraphFrib, [&] { second.Fetch(int16_t{0}); }, &failures);
+        modeltest::ReadAt(host, doc.content, 0, [&] { first.Fetch(int16_t{0}); }, &failures);
+        modeltest::ReadAt(host, doc.content, doc.secondParagraphFrib, [&] { second.Fetch(int16_t{0}); }, &failures);
         EXPECT_EQ(failures, std::vector<std::string>{}) << c.name;
         EXPECT_EQ((std::vector<int32_t>{first.cAll, first.cFirst, first.cRest, first.cRight}),
                   (std::vector<int32_t>(c.values, c.values + 4)))

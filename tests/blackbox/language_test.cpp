@@ -2,30 +2,21 @@
 // document's default language.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "blackbox/black_box.h"
-#include "blackbox/globals.h"
 #include "blackbox/language.h"
 #include "blackbox/text.h"
 #include "tests/blackbox/fake_host.h"
+#include "tests/blackbox/fake_host_answers.h"
 #include "tests/blackbox/model_import.h"
-#include "tests/blackbox/why_answers.h"
 
 using Lines = std::vector<std::string>;
 
 namespace {
 
-class LanguageTest : public ::testing::Test {
-protected:
-    LanguageTest() : conv(522, 1, false), why(conv.host) {}
-    const Lines& Trace() const { return conv.host.Trace(); }
-
-    bbfake::Conversion conv;
-    attrtest::WhyAnswers why;
-};
+using LanguageTest = bbfake::AnsweringTest;
 
 TEST(LanguageNumbers, EveryLanguageHasItsHostNumberAndBack) {
     const struct {
@@ -85,19 +76,19 @@ TEST_F(LanguageTest, FetchTakesALocalValueAndRevertsOtherwise) {
         lang_type language;
         bool reverting;
     } cases[] = {
-        {"inherited", 0, attrtest::kInherited, 0x409, {"SELECT 462", "  WHY 237", "  DESELECT"}, BB_SYSTEM, true},
-        {"local", 0, attrtest::kLocal, 0x409,
+        {"inherited", 0, bbfake::kInherited, 0x409, {"SELECT 462", "  WHY 237", "  DESELECT"}, BB_SYSTEM, true},
+        {"local", 0, bbfake::kLocal, 0x409,
          {"SELECT 462", "  WHY 237", "  GETPROP 237 -> 237 1033", "  DESELECT"}, BB_GERMAN, false},
         // A local value equal to the default still overrides the style.
-        {"local system language", 0, attrtest::kLocal, 0,
+        {"local system language", 0, bbfake::kLocal, 0,
          {"SELECT 462", "  WHY 237", "  GETPROP 237 -> 237 0", "  DESELECT"}, BB_SYSTEM, false},
-        {"unknown host value", 0, attrtest::kLocal, 9,
+        {"unknown host value", 0, bbfake::kLocal, 9,
          {"SELECT 462", "  WHY 237", "  GETPROP 237 -> 237 9", "  DESELECT"}, BB_SYSTEM, false},
-        {"style member", 1, attrtest::kInherited, 0x411,
+        {"style member", 1, bbfake::kInherited, 0x411,
          {"SELECT 462", "  GETPROP 237 -> 237 1041", "  DESELECT"}, BB_SPANISH, false},
     };
     for (const auto& c : cases) {
-        why.Set(237, c.why237);
+        answers.SetWhy(237, c.why237);
         conv.host.SetWordProperty(237, c.host);
         conv.host.ClearTrace();
         CFLanguage node;
@@ -190,18 +181,7 @@ TEST(LanguageModel, SendFetchAndRevert) {
 // The document default, sent and read outside any text.
 TEST(LanguageModel, DocumentDefaultRoundTrip) {
     modeltest::ModelDoc doc;
-    const auto inSession = [&](int16_t import, const std::function<void()>& fn) {
-        qphost::Session session(doc.host, import != 0);
-        {
-            CFBlackBox bb(session.Window(), session.ParamBlock(), 0, import);
-            BLACKBOX = &bb;
-            bb.Init();
-            fn();
-            BLACKBOX = nullptr;
-        }
-        return session.Finish();
-    };
-    EXPECT_EQ(inSession(1, [] {
+    EXPECT_EQ(modeltest::InConversion(doc.host, true, [](CFBlackBox&) {
         CFLanguage language;
         language.cLanguage = BB_NYNORSK;
         language.Send();
@@ -212,7 +192,7 @@ TEST(LanguageModel, DocumentDefaultRoundTrip) {
     EXPECT_EQ(*stored, qphost::Value::Word(0x80D));
 
     CFLanguage fetched;
-    EXPECT_EQ(inSession(0, [&] { fetched.Fetch(); }), Lines{});
+    EXPECT_EQ(modeltest::InConversion(doc.host, false, [&](CFBlackBox&) { fetched.Fetch(); }), Lines{});
     EXPECT_EQ(fetched.cLanguage, BB_NYNORSK);
     EXPECT_TRUE(fetched.ChangeOn());
 }

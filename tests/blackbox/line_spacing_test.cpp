@@ -10,22 +10,15 @@
 #include "blackbox/line_spacing.h"
 #include "blackbox/text.h"
 #include "tests/blackbox/fake_host.h"
+#include "tests/blackbox/fake_host_answers.h"
 #include "tests/blackbox/model_import.h"
-#include "tests/blackbox/why_answers.h"
 
 using Lines = std::vector<std::string>;
 using S = CFLineSpacing;
 
 namespace {
 
-class LineSpacingTest : public ::testing::Test {
-protected:
-    LineSpacingTest() : conv(522, 1, false), why(conv.host) {}
-    const Lines& Trace() const { return conv.host.Trace(); }
-
-    bbfake::Conversion conv;
-    attrtest::WhyAnswers why;
-};
+using LineSpacingTest = bbfake::AnsweringTest;
 
 Lines Sent(const std::string& type, const std::string& amount, const std::string& size) {
     return {"SELECT 174", "  SETPROP 141 " + type, "  SETPROP 151 " + amount, "  SETPROP 164 " + size,
@@ -171,8 +164,8 @@ TEST_F(LineSpacingTest, FetchOfTheTextAsksWhetherAnyPropertyIsLocal) {
     EXPECT_EQ(inherited.cSpacing, S::NO_SPACING);
 
     conv.host.ClearTrace();
-    why.Set(141, attrtest::kInherited);
-    why.Set(151, attrtest::kLocal);
+    answers.SetWhy(141, bbfake::kInherited);
+    answers.SetWhy(151, bbfake::kLocal);
     S local;
     local.Fetch(int16_t{0});
     EXPECT_EQ(Trace(), (Lines{"SELECT 174", "  WHY 141", "  WHY 151", "  GETPROP 151 -> 151 131072L",

@@ -13,12 +13,7 @@ namespace {
 
 constexpr int32_t kPt = 65536;
 
-class LineTest : public ::testing::Test {
-protected:
-    LineTest() : conv(522, 1, false) {}
-    const Lines& Trace() const { return conv.host.Trace(); }
-    bbfake::Conversion conv;
-};
+using LineTest = bbfake::ConversionTest;
 
 TEST(Line, HostStylesBothWays) {
     struct Case {

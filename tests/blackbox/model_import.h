@@ -1,6 +1,7 @@
-// Attribute objects against the host's document model: one import through
-// the main text stream of an in-process session, then reads at a frib of
-// the text with the content selected for reading.
+// Attribute objects against the host's document model: conversions of an
+// in-process session on the host's store, an import through the main text
+// stream, then reads at a frib of the text with the content selected for
+// reading.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,27 +19,64 @@
 
 namespace modeltest {
 
+// One conversion on host without a filter library: a session and an
+// initialised black box (import or export); fn(CFBlackBox&) runs with
+// BLACKBOX pointing at it. The session's check failures are returned.
+template <class F>
+std::vector<std::string> InConversion(qphost::Host& host, bool import, F&& fn) {
+    qphost::Session session(host, import);
+    {
+        auto bb = std::make_unique<CFBlackBox>(session.Window(), session.ParamBlock(), 0, import ? 1 : 0);
+        BLACKBOX = bb.get();
+        bb->Init();
+        fn(*bb);
+        BLACKBOX = nullptr;
+    }
+    return session.Finish();
+}
+
+// An import: fn(CFText*) runs inside the main-body stream, which ends
+// afterwards; *started (when given) tells whether the stream started (fn
+// does not run when it did not).
+template <class F>
+std::vector<std::string> ImportMainBody(qphost::Host& host, F&& fn, bool* started = nullptr) {
+    return InConversion(host, true, [&](CFBlackBox& bb) {
+        CFText* text = bb.StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0);
+        if (started) *started = text != nullptr;
+        if (text) {
+            fn(text);
+            bb.EndTextStream();
+        }
+    });
+}
+
+// An export: fn() runs with content selected for reading and the read
+// cursor on frib (the text position of that frib); *placed tells whether
+// the cursor could be put there.
+template <class F>
+std::vector<std::string> ReadAtFrib(qphost::Host& host, const std::string& content, size_t frib, F&& fn,
+                                    bool* placed) {
+    return InConversion(host, false, [&](CFBlackBox&) {
+        *placed = host.SetReadCursor(content, frib);  // the session drops the cursors: set it after
+        SELECT(CFBlackBox::kObjFoundryText);
+        SELECT(CFBlackBox::kObjTextContent, reinterpret_cast<const unsigned char*>(content.c_str()));
+        fn();
+        DESELECT();
+        DESELECT();
+    });
+}
+
+// A document on a host of its own (with its trace on), imported once and
+// then read back.
 class ModelDoc {
 public:
     // fn(CFText*) runs inside the main-body stream of a new import; the
     // stream ends afterwards. The session's check failures are returned.
     template <class F>
     std::vector<std::string> Import(F fn) {
-        qphost::Session session(host, true);
-        std::vector<std::string> failures;
-        {
-            auto bb = std::make_unique<CFBlackBox>(session.Window(), session.ParamBlock(), 0, 1);
-            BLACKBOX = bb.get();
-            bb->Init();
-            CFText* text = bb->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0);
-            EXPECT_NE(text, nullptr);
-            if (text) {
-                fn(text);
-                bb->EndTextStream();
-            }
-            BLACKBOX = nullptr;
-        }
-        failures = session.Finish();
+        bool started = false;
+        const std::vector<std::string> failures = ImportMainBody(host, fn, &started);
+        EXPECT_TRUE(started) << "no main-body text stream";
         const std::vector<std::string> names = host.ContentNames();
         if (!names.empty()) content = names.back();
         return failures;
@@ -48,20 +86,10 @@ public:
     // position of that frib); its check failures are returned.
     template <class F>
     std::vector<std::string> Read(size_t frib, F fn) {
-        qphost::Session session(host, false);  // drops the cursors: set it after
-        {
-            auto bb = std::make_unique<CFBlackBox>(session.Window(), session.ParamBlock(), 0, 0);
-            BLACKBOX = bb.get();
-            bb->Init();
-            EXPECT_TRUE(host.SetReadCursor(content, frib));
-            SELECT(84);
-            SELECT(18, reinterpret_cast<const unsigned char*>(content.c_str()));
-            fn();
-            DESELECT();
-            DESELECT();
-            BLACKBOX = nullptr;
-        }
-        return session.Finish();
+        bool placed = false;
+        const std::vector<std::string> failures = ReadAtFrib(host, content, frib, fn, &placed);
+        EXPECT_TRUE(placed) << "no frib " << frib;
+        return failures;
     }
 
     // The value at frib of a character object path, "" when none.

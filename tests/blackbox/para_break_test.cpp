@@ -8,7 +8,7 @@
 #include "blackbox/para_break.h"
 #include "filtlib/alloc.h"
 #include "tests/blackbox/fake_host.h"
-#include "tests/blackbox/para_host_answers.h"
+#include "tests/blackbox/fake_host_answers.h"
 #include "tests/blackbox/para_model.h"
 
 using Lines = std::vector<std::string>;
@@ -17,13 +17,7 @@ namespace {
 
 const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
-class BreakTest : public ::testing::Test {
-protected:
-    BreakTest() : conv(522, 1, false), answers(conv.host) {}
-    const Lines& Trace() const { return conv.host.Trace(); }
-    bbfake::Conversion conv;
-    paratest::ParaHostAnswers answers;
-};
+using BreakTest = bbfake::AnsweringTest;
 
 TEST(BreakValue, ABitIsInOneMaskOnly) {
     struct Step {
@@ -118,7 +112,7 @@ TEST_F(BreakTest, FetchCommandsAndMasks) {
     conv.host.SetWordProperty(241, 1);
     conv.host.SetWordProperty(246, 1);
     conv.host.SetWordProperty(245, 7);  // not 1: off
-    answers.SetWhy(415, paratest::kLocal);
+    answers.SetWhy(415, bbfake::kLocal);
 
     CFBreak b;
     b.Set(CFBreak::AFTER, 1);  // held before: the fetch starts from empty masks
@@ -144,7 +138,7 @@ TEST_F(BreakTest, FetchCommandsAndMasks) {
     }
 
     conv.host.ClearTrace();
-    answers.SetWhy(415, paratest::kInherited);
+    answers.SetWhy(415, bbfake::kInherited);
     CFBreak d;
     d.Fetch(int16_t{0});
     EXPECT_EQ(Trace(), (Lines{"SELECT 414", "  WHY 415", "  DESELECT"}));
@@ -212,8 +206,8 @@ TEST(BreakModel, SentBitsAreHeldByTheParagraphAndFetchedBack) {
     };
     for (const Case& c : cases) {
         qphost::Host host;
-        const paratest::ModelDocument doc =
-            paratest::ImportTwoParagraphs(host, changekind::kBreak, [&](CFChangeNode* node) {
+        const modeltest::ModelDocument doc =
+            modeltest::ImportTwoParagraphs(host, changekind::kBreak, [&](CFChangeNode* node) {
                 auto* b = static_cast<CFBreak*>(node);
                 for (uint16_t bit : bits) {
                     if (c.on & bit) b->Set(bit, 1);
@@ -237,8 +231,8 @@ TEST(BreakModel, SentBitsAreHeldByTheParagraphAndFetchedBack) {
 
         std::vector<std::string> failures;
         CFBreak first, second;
-        paratest::ReadAt(host, doc.content, 0, [&] { first.Fetch(int16_t{0}); }, &failures);
-        paratest::ReadAt(host, doc.content, doc.secondParagraphFrib, [&] { second.Fetch(int16_t{0}); }, &failures);
+        modeltest::ReadAt(host, doc.content, 0, [&] { first.Fetch(int16_t{0}); }, &failures);
+        modeltest::ReadAt(host, doc.content, doc.secondParagraphFrib, [&] { second.Fetch(int16_t{0}); }, &failures);
         EXPECT_EQ(failures, std::vector<std::string>{}) << c.name;
         // The effective on-bits come back; every other bit reads as off.
         EXPECT_EQ(first.cBreakOn, c.on) << c.name;

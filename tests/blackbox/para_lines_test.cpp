@@ -10,18 +10,16 @@
 #include "blackbox/para_lines.h"
 #include "blackbox/text.h"
 #include "tests/blackbox/fake_host.h"
+#include "tests/blackbox/fake_host_answers.h"
 #include "tests/blackbox/model_import.h"
-#include "tests/blackbox/why_answers.h"
 
 using Lines = std::vector<std::string>;
 using PL = CFParaLines;
 
 namespace {
 
-class ParaLinesTest : public ::testing::Test {
+class ParaLinesTest : public bbfake::AnsweringTest {
 protected:
-    ParaLinesTest() : conv(522, 1, false), why(conv.host) {}
-
     // The trace with each nested SELECT of object 76 or 82 under object 37
     // folded into one line.
     Lines Trace() const {
@@ -43,9 +41,6 @@ protected:
         }
         return out;
     }
-
-    bbfake::Conversion conv;
-    attrtest::WhyAnswers why;
 };
 
 const char* const kDefaultGeometry = "  SETALL 15 0L 17 0L 14 0L 16 0L 416 3 419 3 472 3";
@@ -161,7 +156,7 @@ TEST_F(ParaLinesTest, InAChainItIsResentAtParagraphStartsAndItsRevertReachesTheH
 }
 
 TEST_F(ParaLinesTest, FetchOfTheTextRevertsWhenTheParagraphHasNoLinesOfItsOwn) {
-    why.Set(415, attrtest::kInherited);
+    answers.SetWhy(415, bbfake::kInherited);
     PL node;
     node.Fetch(int16_t{0});
     EXPECT_EQ(Trace(), (Lines{"SELECT 37", "  WHY 415", "  DESELECT"}));
@@ -180,7 +175,7 @@ TEST_F(ParaLinesTest, FetchReadsPartsDistancesAndLengths) {
         {"unknown answers: no length", 9, 0, 4, PL::NO_LENGTH, PL::NO_LENGTH, PL::NO_LENGTH, 0, 0},
     };
     for (const auto& c : cases) {
-        why.Set(415, attrtest::kLocal);
+        answers.SetWhy(415, bbfake::kLocal);
         conv.host.SetLongProperty(15, 1);
         conv.host.SetLongProperty(17, 2);
         conv.host.SetLongProperty(14, 3);

@@ -1,6 +1,6 @@
 // Paragraph attributes against the host's document model: an import of
 // two paragraphs, the first with the attribute set and the second with it
-// reverted, and fetches back at a frib of the result.
+// reverted, and fetches back at a frib of the result (model_import.h).
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,7 @@
 
 class CFChangeNode;
 
-namespace paratest {
+namespace modeltest {
 
 struct ModelDocument {
     std::string content;                // the main body's content name
@@ -34,8 +34,9 @@ std::string ImportSpecialTab(qphost::Host& host, int32_t position, uint16_t alig
 
 // In an export conversion with the read cursor on `frib`: selects the
 // content and lets `fetch` read (the node's Fetch). Check failures are
-// appended to `failures`.
+// appended to `failures`, "no frib N" first when the cursor could not be
+// put there.
 void ReadAt(qphost::Host& host, const std::string& content, size_t frib,
             const std::function<void()>& fetch, std::vector<std::string>* failures);
 
-}  // namespace paratest
+}  // namespace modeltest

@@ -9,8 +9,8 @@
 #include "blackbox/para_spacing.h"
 #include "blackbox/text.h"
 #include "tests/blackbox/fake_host.h"
+#include "tests/blackbox/fake_host_answers.h"
 #include "tests/blackbox/model_import.h"
-#include "tests/blackbox/why_answers.h"
 
 using Lines = std::vector<std::string>;
 using P = CFParaSpacing;
@@ -18,14 +18,7 @@ using S = CFLineSpacing;
 
 namespace {
 
-class ParaSpacingTest : public ::testing::Test {
-protected:
-    ParaSpacingTest() : conv(522, 1, false), why(conv.host) {}
-    const Lines& Trace() const { return conv.host.Trace(); }
-
-    bbfake::Conversion conv;
-    attrtest::WhyAnswers why;
-};
+using ParaSpacingTest = bbfake::AnsweringTest;
 
 const Lines kAboveDouble = {"  SETPROP 416 0", "  SETPROP 417 131072L", "  SETPROP 418 0L"};
 const Lines kBelowCustom = {"  SETPROP 419 2", "  SETPROP 420 65536L", "  SETPROP 421 393216L"};
@@ -152,7 +145,7 @@ TEST_F(ParaSpacingTest, FetchAsksTheMembersWhetherTheyAreLocal) {
     EXPECT_TRUE(inherited.IsRevertToStyle());
 
     conv.host.ClearTrace();
-    why.Set(418, attrtest::kLocal);
+    answers.SetWhy(418, bbfake::kLocal);
     P local;
     local.Fetch(int16_t{0});
     EXPECT_EQ(Trace(), (Lines{"SELECT 174", "  WHY 416", "  WHY 417", "  WHY 418",

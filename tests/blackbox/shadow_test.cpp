@@ -17,12 +17,7 @@ constexpr int32_t kPt = 65536;
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
-class ShadowTest : public ::testing::Test {
-protected:
-    ShadowTest() : conv(522, 1, false) {}
-    const Lines& Trace() const { return conv.host.Trace(); }
-    bbfake::Conversion conv;
-};
+using ShadowTest = bbfake::ConversionTest;
 
 std::string Unit(int32_t v) { return std::to_string(static_cast<uint32_t>(v)) + "L"; }
 

@@ -9,12 +9,12 @@
 #include "blackbox/commands.h"
 #include "blackbox/tab_set.h"
 #include "tests/blackbox/fake_host.h"
-#include "tests/blackbox/para_host_answers.h"
+#include "tests/blackbox/fake_host_answers.h"
 #include "tests/blackbox/para_model.h"
 
 using Lines = std::vector<std::string>;
-using paratest::AppendTab;
-using paratest::Response;
+using bbfake::AppendTab;
+using bbfake::Response;
 
 namespace {
 
@@ -52,19 +52,14 @@ void Settle(CFTabSet& set, const std::vector<Stop>& stops) {
 
 std::string Long(int32_t v) { return std::to_string(static_cast<uint32_t>(v)) + "L"; }
 
-class TabSetTest : public ::testing::Test {
+class TabSetTest : public bbfake::AnsweringTest {
 protected:
-    TabSetTest() : conv(522, 1, false), answers(conv.host) {}
-    const Lines& Trace() const { return conv.host.Trace(); }
     void SetTabsOnHost(const std::vector<Stop>& stops) {
         std::vector<Response> responses;
         for (const Stop& s : stops) AppendTab(responses, s.position, s.alignment, s.leader);
         answers.SetListResponses(responses);
         conv.host.SetWordProperty(151, static_cast<uint16_t>(stops.size()));
     }
-
-    bbfake::Conversion conv;
-    paratest::ParaHostAnswers answers;
 };
 
 // ---- the ruler ----------------------------------------------------------------
@@ -311,13 +306,13 @@ TEST_F(TabSetTest, SpecialTabReadsTheFribBlock) {
         Stop expected;
     };
     const Case cases[] = {
-        {{paratest::Word(0), paratest::Long(kInch), paratest::Word(1), paratest::Word(2)},
+        {{bbfake::Word(0), bbfake::Long(kInch), bbfake::Word(1), bbfake::Word(2)},
          {kInch, CFTab::CENTER, CFTab::DOT}},
-        {{paratest::Word(0), paratest::Long(-7), paratest::Word(3), paratest::Word(3)},
+        {{bbfake::Word(0), bbfake::Long(-7), bbfake::Word(3), bbfake::Word(3)},
          {-7, CFTab::NUMERIC, CFTab::LINE}},
-        {{paratest::Word(0), paratest::Long(5), paratest::Word(4), paratest::Word(9)},
+        {{bbfake::Word(0), bbfake::Long(5), bbfake::Word(4), bbfake::Word(9)},
          {5, CFTab::LEFT, CFTab::NONE}},  // unknown codes
-        {{paratest::Word(0)}, {77, CFTab::RIGHT, CFTab::HYPH}},  // nothing given: as it was
+        {{bbfake::Word(0)}, {77, CFTab::RIGHT, CFTab::HYPH}},  // nothing given: as it was
     };
     for (const Case& c : cases) {
         CCmdLog* block = NEWCOMMAND(cmdblock::kCommand, 61);
@@ -426,7 +421,7 @@ TEST_F(TabSetTest, FetchIsBoundedByTheResponsesAndTheCap) {
     for (const Case& c : cases) {
         std::vector<Response> responses;
         for (size_t i = 0; i < c.tabsGiven; ++i) AppendTab(responses, many[i].position, 0, 0);
-        for (size_t i = 0; i < c.extraResponses; ++i) responses.push_back(i == 0 ? paratest::Long(9999) : paratest::Word(1));
+        for (size_t i = 0; i < c.extraResponses; ++i) responses.push_back(i == 0 ? bbfake::Long(9999) : bbfake::Word(1));
         answers.SetListResponses(responses);
         conv.host.SetWordProperty(151, c.count);
         for (int16_t option = 0; option <= 1; ++option) {
@@ -463,8 +458,8 @@ TEST(TabSetModel, SentRulersAreHeldByTheParagraphAndFetchedBack) {
         CFTabSet sent;
         if (c.empty) sent.Empty();
         AddAll(sent, c.stops);
-        const paratest::ModelDocument doc =
-            paratest::ImportTwoParagraphs(host, changekind::kTabSet, [&](CFChangeNode* node) {
+        const modeltest::ModelDocument doc =
+            modeltest::ImportTwoParagraphs(host, changekind::kTabSet, [&](CFChangeNode* node) {
                 *static_cast<CFTabSet*>(node) = sent;
             });
         EXPECT_EQ(doc.failures, std::vector<std::string>{}) << c.name;
@@ -481,8 +476,8 @@ TEST(TabSetModel, SentRulersAreHeldByTheParagraphAndFetchedBack) {
 
         std::vector<std::string> failures;
         CFTabSet first, second;
-        paratest::ReadAt(host, doc.content, 0, [&] { first.Fetch(int16_t{0}); }, &failures);
-        paratest::ReadAt(host, doc.content, doc.secondParagraphFrib, [&] { second.Fetch(int16_t{0}); }, &failures);
+        modeltest::ReadAt(host, doc.content, 0, [&] { first.Fetch(int16_t{0}); }, &failures);
+        modeltest::ReadAt(host, doc.content, doc.secondParagraphFrib, [&] { second.Fetch(int16_t{0}); }, &failures);
         EXPECT_EQ(failures, std::vector<std::string>{}) << c.name;
         EXPECT_TRUE(first == sent) << c.name;
         EXPECT_EQ(first.IsRevertToStyle(), 0) << c.name;
@@ -505,7 +500,7 @@ TEST(TabModel, ASpecialTabComesBackFromItsFrib) {
     for (const Case& c : cases) {
         qphost::Host host;
         std::vector<std::string> failures;
-        const std::string content = paratest::ImportSpecialTab(host, c.position, c.alignment, c.leader, &failures);
+        const std::string content = modeltest::ImportSpecialTab(host, c.position, c.alignment, c.leader, &failures);
         const std::vector<qphost::Frib>* fribs = host.ContentFribs(content);
         ASSERT_NE(fribs, nullptr);
         ASSERT_GE(fribs->size(), 2u);
@@ -513,7 +508,7 @@ TEST(TabModel, ASpecialTabComesBackFromItsFrib) {
 
         CFTab fetched(12345, CFTab::CENTER, CFTab::HYPH);
         std::string name;
-        paratest::ReadAt(host, content, 1, [&] {
+        modeltest::ReadAt(host, content, 1, [&] {
             CCmdLog* block = NEWCOMMAND(cmdblock::kCommand, 61);  // the current frib
             ASSERT_NE(block, nullptr);
             block->PutWordArgument(10);

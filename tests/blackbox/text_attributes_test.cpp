@@ -10,22 +10,15 @@
 #include "blackbox/text.h"
 #include "blackbox/text_attributes.h"
 #include "tests/blackbox/fake_host.h"
+#include "tests/blackbox/fake_host_answers.h"
 #include "tests/blackbox/model_import.h"
-#include "tests/blackbox/why_answers.h"
 
 using Lines = std::vector<std::string>;
 using A = CFTextAttributes;
 
 namespace {
 
-class TextAttributesTest : public ::testing::Test {
-protected:
-    TextAttributesTest() : conv(522, 1, false), why(conv.host) {}
-    const Lines& Trace() const { return conv.host.Trace(); }
-
-    bbfake::Conversion conv;
-    attrtest::WhyAnswers why;
-};
+using TextAttributesTest = bbfake::AnsweringTest;
 
 struct SendCase {
     const char* name;
@@ -148,15 +141,15 @@ struct FetchCase {
 
 TEST_F(TextAttributesTest, FetchReadsLocalValuesOrReverts) {
     const FetchCase cases[] = {
-        {"not local", 0, attrtest::kInherited, {1, 1, 1}, {1, 1, 1},
+        {"not local", 0, bbfake::kInherited, {1, 1, 1}, {1, 1, 1},
          {"SELECT 463", "  WHY 114", "  DESELECT"}, 0, 0, true},
         {"no answer counts as not local", 0, 0, {1, 1, 1}, {1, 1, 1},
          {"SELECT 463", "  WHY 114", "  DESELECT"}, 0, 0, true},
-        {"local on, local off, inherited", 0, attrtest::kLocal, {1, 0, 1}, {1, 1, 2},
+        {"local on, local off, inherited", 0, bbfake::kLocal, {1, 0, 1}, {1, 1, 2},
          {"SELECT 463", "  WHY 114", "  GETPROP 129 -> 129 1", "  WHY 129", "  GETPROP 131 -> 131 0",
           "  WHY 131", "  GETPROP 444 -> 444 1", "  WHY 444", "  DESELECT"},
          A::PROTECTED, A::HYPHEN, false},
-        {"every attribute inherited", 0, attrtest::kLocal, {1, 1, 0}, {2, 2, 2},
+        {"every attribute inherited", 0, bbfake::kLocal, {1, 1, 0}, {2, 2, 2},
          {"SELECT 463", "  WHY 114", "  GETPROP 129 -> 129 1", "  WHY 129", "  GETPROP 131 -> 131 1",
           "  WHY 131", "  GETPROP 444 -> 444 0", "  WHY 444", "  DESELECT"},
          0, 0, true},
@@ -167,11 +160,11 @@ TEST_F(TextAttributesTest, FetchReadsLocalValuesOrReverts) {
     };
     const uint16_t properties[] = {129, 131, 444};
     for (const FetchCase& c : cases) {
-        why.Clear();
-        why.Set(114, c.why114);
+        answers.ClearWhy();
+        answers.SetWhy(114, c.why114);
         for (int i = 0; i < 3; ++i) {
             conv.host.SetWordProperty(properties[i], c.value[i]);
-            why.Set(properties[i], c.why[i]);
+            answers.SetWhy(properties[i], c.why[i]);
         }
         conv.host.ClearTrace();
         A node;

@@ -689,4 +689,66 @@ TEST_F(CharSetTest, MemoryShortageFailsTheLoadCleanly) {
     EXPECT_EQ(cs.ConvChar(CP850, Unicode, 0x82), 0xE9);
 }
 
+// ---- WordPerfect character set 1 ------------------------------------------------
+
+// The table's source, beside the tests in the source tree.
+const std::string kWp1Data =
+    (std::filesystem::path(QP_FIXTURES_DIR).parent_path().parent_path() / "data/wpcharsets/wp1.txt").string();
+
+// The Unicode value of each code of the data file ("code hex" lines, "#"
+// comments); empty when the file is unreadable or a line is not such a pair.
+std::vector<uint16_t> ReadWp1Data() {
+    std::vector<uint16_t> values(256);
+    std::vector<bool> seen(256);
+    std::ifstream in(kWp1Data);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        int code = -1;
+        unsigned value = 0;
+        if (!(fields >> code)) continue;
+        if (!(fields >> std::hex >> value) || code < 0 || code > 255 || value > 0xFFFF || seen[code]) return {};
+        values[code] = static_cast<uint16_t>(value);
+        seen[code] = true;
+    }
+    return std::find(seen.begin(), seen.end(), false) == seen.end() ? values : std::vector<uint16_t>{};
+}
+
+TEST_F(CharSetTest, WordPerfectSet1FollowsItsDataFile) {
+    const std::vector<uint16_t> data = ReadWp1Data();
+    ASSERT_EQ(data.size(), 256u) << "cannot read " << kWp1Data;
+    EXPECT_EQ(AppFile("qpd-6.cst"), AppFile("qpd_wp1.cst"));
+    qptest::TempDir dir;
+    UseDir(dir);
+    WriteFile(dir.file("qpd-1.cst"), AppFile("qpd-1.cst"));
+    WriteFile(dir.file("qpd_wp1.cst"), AppFile("qpd_wp1.cst"));
+    CFCharSet cs(handle, WIN_ANSI);
+    ASSERT_EQ(cs.AddCP(WP_1), 1);
+    IconvSet ansi("CP1252");
+    ASSERT_TRUE(ansi.Ok());
+    std::set<uint16_t> values;
+    for (uint16_t c = 0; c < 256; ++c) {
+        const uint16_t u = data[c];
+        ASSERT_EQ(cs.ConvChar(WP_1, Unicode, c), u) << "code " << c;
+        // Back from Unicode to the lowest code of that value.
+        if (u != 0) {
+            values.insert(u);
+            const uint16_t lowest = static_cast<uint16_t>(std::find(data.begin(), data.end(), u) - data.begin());
+            ASSERT_EQ(cs.ConvChar(Unicode, WP_1, u), lowest) << "U+" << std::hex << u;
+        }
+        // To Windows ANSI, as an extended character of a 5.x document is.
+        const uint16_t got = cs.ConvChar(WP_1, WIN_ANSI, c);
+        if (u == 0 || ansi.CodesOf(u) == 0) {
+            ASSERT_EQ(got, 0) << "code " << c;
+        } else {
+            ASSERT_EQ(ansi.Decode(got), u) << "code " << c;
+        }
+    }
+    for (uint32_t u = 1; u <= 0xFFFF; ++u) {
+        if (values.count(static_cast<uint16_t>(u)) == 0) {
+            ASSERT_EQ(cs.ConvChar(Unicode, WP_1, static_cast<uint16_t>(u)), 0) << "U+" << std::hex << u;
+        }
+    }
+}
+
 }  // namespace

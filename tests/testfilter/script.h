@@ -46,6 +46,59 @@ enum class Op : uint8_t {
     Write,       // text
     DumpBlock,
     DumpInfo,
+    // Attribute actions (keep them last: Font is the first): a change node
+    // of the current text stream, taken with CFText::GetObject and set
+    // through its class's setters. args[0] is the Part below, args[1] the
+    // Mode, args[2] and args[3] the values; names are the text.
+    Font,         // CFFont
+    TextAttr,     // CFTextAttributes
+    Language,     // CFLanguage
+    Align,        // CFAlignment
+    Indent,       // CFIndent
+    Spacing,      // CFLineSpacing
+    ParaSpacing,  // CFParaSpacing
+    Border,       // CFParaLines: the border's sides
+    Shadow,       // CFParaLines: the shadow
+    Lines,        // CFParaLines: the lengths and distances of the lines
+    Tabs,         // CFTabSet
+    ParaBreak,    // CFBreak
+};
+
+// Modes of an attribute action (args[1]).
+enum Mode : int32_t { kOff = 0, kOn = 1, kRevert = 2, kTransparent = 3 };
+
+// Parts of the attribute actions (args[0]); kWhole is the node itself
+// (only with kRevert). Values packed two to an argument keep the first in
+// the low byte.
+enum Part : int32_t {
+    kWhole = 0,
+    kFace,         // text: the name
+    kSize,         // args[2] 1/65536 pt
+    kTightness,    // args[2] percent
+    kFontBit,      // args[2] CFFontAttributes bit
+    kOverstrike,   // args[2] the character, 0 = none
+    kTextColor,    // args[2] 0x00BBGGRR
+    kBackground,   // args[2] 0x00BBGGRR
+    kTextBit,      // args[2] CFTextAttributes bit
+    kValue,        // args[2] the class's own enumeration (language, alignment, spacing, addwhen)
+    kIndentPart,   // args[2] CFIndent::indentchange bit, args[3] 1/65536 pt
+    kSpacingSize,  // args[2] LEADING or CUSTOM, args[3] 1/65536 pt
+    kMultiple,     // args[3] 1/65536 of the multiple
+    kAbove,        // CFParaSpacing member: args[2] spacing kind, args[3] 1/65536 pt
+    kBelow,
+    kAtBreaks,     // args[2] addwhen
+    kSide,         // args[2] side bits | style << 8, args[3] width (-1: the style's default)
+    kSideColor,    // args[2] side bits, args[3] 0x00BBGGRR
+    kPlace,        // shadow: args[2] location | depth << 8, args[3] custom depth
+    kOffset,       // shadow: args[2] x, args[3] y
+    kNone,         // shadow: no shadow; tabs: an empty ruler
+    kShadowColor,  // args[3] 0x00BBGGRR
+    kLength,       // args[2] which (1 above, 2 below, 3 right) | length << 8, args[3] custom
+    kDistance,     // args[2] which (1 above, 2 below, 3 left, 4 right), args[3] 1/65536 pt
+    kTabAdd,       // args[2] position, args[3] alignment | leader << 8
+    kTabDelete,    // args[2] position
+    kBreakBit,     // args[2] CFBreak bit
+    kNextStyle,    // text: the name, or none
 };
 
 struct Action {

@@ -1,10 +1,13 @@
 // cstgen LIST OUTDIR: writes the code-set tables (.cst) named in LIST into
 // OUTDIR from glibc's iconv. Each line of LIST: set, iconv name, file names,
-// then an optional "# source" comment. A name iconv lacks, a malformed line
-// or a write that fails ends the program with status 1.
+// then an optional "# source" comment. A line "data SET PATH files..." takes
+// the set from a data file instead (PATH relative to the list's folder): one
+// line "code hex-Unicode" for every code 0..255, 0 for none, "#" starting a
+// comment. A name iconv lacks, a malformed line or data file, or a write that
+// fails ends the program with status 1.
 //
 // Table layout (little-endian): tag 0, u16 N = 512, the Unicode value of
-// codes 0..255 (0 when iconv can't map the code); tag 1, u16 M, M/4 pairs
+// codes 0..255 (0 for a code without one); tag 1, u16 M, M/4 pairs
 // (u16 Unicode, u16 code) sorted by Unicode value, one per distinct value,
 // the lowest code winning. An unmapped code has no pair.
 #include <iconv.h>
@@ -28,6 +31,7 @@ constexpr int kExitUsage = 2;
 struct Entry {
     int32_t set = 0;
     std::string iconvName;
+    std::string dataFile;  // when set, the table comes from this file
     std::vector<std::string> files;
     int lineNumber = 0;
 };
@@ -50,6 +54,12 @@ bool ParseSet(const std::string& text, int32_t* set) {
     return *set >= INT16_MIN && *set <= INT16_MAX;
 }
 
+// The folder of a path, with its trailing slash ("" for a bare name).
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
 bool ParseList(const char* path, std::vector<Entry>* entries) {
     std::ifstream in(path);
     if (!in) return Fail(std::string("cannot read ") + path);
@@ -67,8 +77,15 @@ bool ParseList(const char* path, std::vector<Entry>* entries) {
         e.lineNumber = number;
         std::string setText;
         if (!(fields >> setText)) continue;  // blank or comment only
+        const bool fromData = setText == "data";
+        if (fromData && !(fields >> setText)) return Fail(where + ": no set number");
         if (!ParseSet(setText, &e.set)) return Fail(where + ": bad set number '" + setText + "'");
-        if (!(fields >> e.iconvName)) return Fail(where + ": no iconv name");
+        if (fromData) {
+            if (!(fields >> e.dataFile)) return Fail(where + ": no data file");
+            if (e.dataFile[0] != '/') e.dataFile = FolderOf(path) + e.dataFile;
+        } else if (!(fields >> e.iconvName)) {
+            return Fail(where + ": no iconv name");
+        }
         std::string file;
         while (fields >> file) e.files.push_back(file);
         const std::string numbered = "qpd" + std::to_string(e.set) + ".cst";
@@ -122,6 +139,55 @@ bool DecodeSet(const Entry& e, uint16_t toUnicode[256]) {
         return Fail("iconv's '" + e.iconvName + "' maps only " + std::to_string(mapped) +
                     " codes: not a single-byte set");
     }
+    return true;
+}
+
+// A hexadecimal BMP value of one to four digits.
+bool ParseHex16(const std::string& text, uint16_t* value) {
+    if (text.empty() || text.size() > 4) return false;
+    uint32_t v = 0;
+    for (char c : text) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0) return false;
+        v = v * 16 + static_cast<uint32_t>(digit);
+    }
+    *value = static_cast<uint16_t>(v);
+    return true;
+}
+
+// The Unicode value of every code 0..255 from the entry's data file, which
+// must give each code exactly once.
+bool ReadDataSet(const Entry& e, uint16_t toUnicode[256]) {
+    std::ifstream in(e.dataFile);
+    if (!in) return Fail("cannot read " + e.dataFile + " (set " + std::to_string(e.set) + ")");
+    bool seen[256] = {};
+    int count = 0;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::string where = e.dataFile + ":" + std::to_string(number);
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream fields(line);
+        std::string codeText;
+        std::string valueText;
+        std::string extra;
+        if (!(fields >> codeText)) continue;
+        int32_t code = -1;
+        uint16_t value = 0;
+        if (!(fields >> valueText) || (fields >> extra) || codeText[0] == '-' || !ParseSet(codeText, &code) ||
+            code > 255 || !ParseHex16(valueText, &value)) {
+            return Fail(where + ": not a code (0-255) and a hexadecimal value");
+        }
+        if (seen[code]) return Fail(where + ": code " + std::to_string(code) + " given twice");
+        seen[code] = true;
+        toUnicode[code] = value;
+        ++count;
+    }
+    if (in.bad()) return Fail("cannot read " + e.dataFile);
+    if (count != 256) return Fail(e.dataFile + " gives " + std::to_string(count) + " of the 256 codes");
     return true;
 }
 
@@ -179,7 +245,7 @@ int main(int argc, char** argv) {
     if (!ParseList(argv[1], &entries)) return kExitFailed;
     for (const Entry& e : entries) {
         uint16_t toUnicode[256];
-        if (!DecodeSet(e, toUnicode)) return kExitFailed;
+        if (!(e.dataFile.empty() ? DecodeSet(e, toUnicode) : ReadDataSet(e, toUnicode))) return kExitFailed;
         const std::vector<uint8_t> table = BuildTable(toUnicode);
         for (const std::string& f : e.files) {
             if (!WriteFile(argv[2], f, table)) return kExitFailed;

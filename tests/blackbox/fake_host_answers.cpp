@@ -1,17 +1,17 @@
-#include "tests/blackbox/para_host_answers.h"
+#include "tests/blackbox/fake_host_answers.h"
 
 #include "blackbox/cmd_block.h"
 #include "blackbox/wire/callbacks.h"
 #include "win16/win16.h"
 
-namespace paratest {
+namespace bbfake {
 namespace {
 
-ParaHostAnswers* gCurrent = nullptr;
+HostAnswers* gCurrent = nullptr;
 constexpr uint16_t kVerbWhy = 58;
 constexpr uint16_t kVerbFrib = 61;
 
-CMDBLKCALLBACKS* Lock(bbfake::FakeHost& host) {
+CMDBLKCALLBACKS* Lock(FakeHost& host) {
     return static_cast<CMDBLKCALLBACKS*>(GlobalLock(host.TableHandle()));
 }
 
@@ -25,16 +25,16 @@ void AppendTab(std::vector<Response>& responses, int32_t position, uint16_t alig
     responses.push_back(Word(0));
 }
 
-ParaHostAnswers::ParaHostAnswers(bbfake::FakeHost& host) : cHost(host), cPrevious(nullptr) {
+HostAnswers::HostAnswers(FakeHost& host) : cHost(host), cPrevious(nullptr) {
     if (CMDBLKCALLBACKS* table = Lock(cHost)) {
         cPrevious = table->CBSendMessage;
-        table->CBSendMessage = &ParaHostAnswers::Send;
+        table->CBSendMessage = &HostAnswers::Send;
         GlobalUnlock(cHost.TableHandle());
     }
     gCurrent = this;
 }
 
-ParaHostAnswers::~ParaHostAnswers() {
+HostAnswers::~HostAnswers() {
     if (CMDBLKCALLBACKS* table = Lock(cHost)) {
         table->CBSendMessage = cPrevious;
         GlobalUnlock(cHost.TableHandle());
@@ -42,7 +42,7 @@ ParaHostAnswers::~ParaHostAnswers() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-int16_t ParaHostAnswers::Send(CCmdLogData* block) {
+int16_t HostAnswers::Send(CCmdLogData* block) {
     if (!gCurrent || !gCurrent->cPrevious) return 0;
     const int16_t answer = gCurrent->cPrevious(block);
     // The library puts the verb and the first word arguments in the cache.
@@ -72,4 +72,4 @@ int16_t ParaHostAnswers::Send(CCmdLogData* block) {
     return answer;
 }
 
-}  // namespace paratest
+}  // namespace bbfake

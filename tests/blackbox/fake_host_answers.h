@@ -1,8 +1,8 @@
-// Answers the paragraph-attribute tests need from a bbfake::FakeHost, which
-// itself answers only GETPROP: while a ParaHostAnswers lives, every block
-// still goes through the fake (and shows in its trace), then WHY blocks get
-// the echo and the answer configured for their property, and FRIB blocks
-// (verb 61) get the configured responses.
+// Answers the attribute tests need from a bbfake::FakeHost, which itself
+// answers only GETPROP: while a HostAnswers lives, every block still goes
+// through the fake (and shows in its trace, e.g. "WHY p"), then WHY blocks
+// get the echo and the answer configured for their property (none when not
+// configured), and FRIB blocks (verb 61) get the configured responses.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,9 @@
 #include "blackbox/wire/command_block.h"
 #include "tests/blackbox/fake_host.h"
 
-namespace paratest {
+namespace bbfake {
 
+// Answers to WHY.
 enum : uint16_t { kLocal = 1, kInherited = 2 };
 
 struct Response {
@@ -26,23 +27,31 @@ inline Response Long(int32_t v) { return Response{cmdblock::kDWord, static_cast<
 // The five responses of one tab in a ruler listing.
 void AppendTab(std::vector<Response>& responses, int32_t position, uint16_t alignment, uint16_t leader);
 
-class ParaHostAnswers {
+class HostAnswers {
 public:
-    explicit ParaHostAnswers(bbfake::FakeHost& host);
-    ~ParaHostAnswers();
+    explicit HostAnswers(FakeHost& host);
+    ~HostAnswers();
     void SetWhy(uint16_t property, uint16_t why) { cWhy[property] = why; }
+    void ClearWhy() { cWhy.clear(); }
     void SetListResponses(const std::vector<Response>& responses) { cList = responses; }
 
-    ParaHostAnswers(const ParaHostAnswers&) = delete;
-    ParaHostAnswers& operator=(const ParaHostAnswers&) = delete;
+    HostAnswers(const HostAnswers&) = delete;
+    HostAnswers& operator=(const HostAnswers&) = delete;
 
 private:
     static int16_t Send(CCmdLogData* block);
 
-    bbfake::FakeHost& cHost;
+    FakeHost& cHost;
     int16_t (*cPrevious)(CCmdLogData*);
     std::map<uint16_t, uint16_t> cWhy;
     std::vector<Response> cList;
 };
 
-}  // namespace paratest
+// A ConversionTest whose host also gives these answers.
+class AnsweringTest : public ConversionTest {
+protected:
+    AnsweringTest() : answers(conv.host) {}
+    HostAnswers answers;
+};
+
+}  // namespace bbfake

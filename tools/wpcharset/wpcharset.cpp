@@ -1,0 +1,249 @@
+// wpcharset: derives the Unicode table of one WordPerfect character set by
+// reading a document through an independent WordPerfect reader.
+//
+//   wpcharset document SET FILE
+//     writes a WordPerfect 5.1 document holding every character 0..255 of SET,
+//     one per line as "NNN [c]", after a reference line "absent [c]" that holds
+//     a character no set defines (character 255 of set 255), which shows what
+//     the reader puts in place of a character it does not know.
+//   wpcharset table SET READER < TEXT > TABLE
+//     parses the reader's UTF-8 text of that document and writes the table:
+//     one line "code hex-Unicode" per code, 0 where the reader gives nothing,
+//     its replacement, U+FFFD, or more than one BMP character. READER names
+//     the reader and its version for the header.
+//
+// Exit status: 0 done, 1 failed (unreadable text, lines out of order, a write
+// that fails), 2 usage.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kCodes = 256;
+constexpr uint8_t kExtendedChar = 0xC0;  // C0 number set C0
+constexpr uint8_t kHardReturn = 0x0A;
+constexpr uint32_t kNone = 0;
+
+bool ParseSet(const char* text, int* set) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 255) return false;
+    *set = static_cast<int>(value);
+    return true;
+}
+
+void Put16(std::string* out, uint16_t v) {
+    out->push_back(static_cast<char>(v & 0xFF));
+    out->push_back(static_cast<char>(v >> 8));
+}
+
+void Put32(std::string* out, uint32_t v) {
+    Put16(out, static_cast<uint16_t>(v & 0xFFFF));
+    Put16(out, static_cast<uint16_t>(v >> 16));
+}
+
+void PutLine(std::string* out, const std::string& label, int number, int set) {
+    *out += label + " [";
+    out->push_back(static_cast<char>(kExtendedChar));
+    out->push_back(static_cast<char>(number));
+    out->push_back(static_cast<char>(set));
+    out->push_back(static_cast<char>(kExtendedChar));
+    *out += "]";
+    out->push_back(static_cast<char>(kHardReturn));
+}
+
+// Prefix (16 bytes), one empty index block (50 bytes), then the text.
+std::string Document(int set) {
+    constexpr uint32_t kTextOffset = 16 + 50;
+    std::string out = "\xFFWPC";
+    Put32(&out, kTextOffset);
+    out += std::string{1, 10, 0, 1};  // product, file type, major, minor (5.1)
+    Put16(&out, 0);                   // not encrypted
+    Put16(&out, 0);
+    Put16(&out, 0xFFFB);  // index block: marker, 5 indexes, 50 bytes, no next
+    Put16(&out, 5);
+    Put16(&out, 50);
+    Put32(&out, 0);
+    out.append(40, '\0');  // four unused entries
+    PutLine(&out, "absent", 255, 255);
+    for (int code = 0; code < kCodes; ++code) {
+        char label[8];
+        std::snprintf(label, sizeof label, "%03d", code);
+        PutLine(&out, label, code, set);
+    }
+    return out;
+}
+
+int WriteDocument(int set, const char* path) {
+    const std::string bytes = Document(set);
+    FILE* f = std::fopen(path, "wb");
+    if (f == nullptr) {
+        std::fprintf(stderr, "wpcharset: cannot write %s\n", path);
+        return kExitFailed;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (std::fclose(f) != 0 || !written) {
+        std::fprintf(stderr, "wpcharset: cannot write %s\n", path);
+        return kExitFailed;
+    }
+    return 0;
+}
+
+// The code points of UTF-8 text; false when it is not well formed.
+bool DecodeUtf8(const std::string& text, std::vector<uint32_t>* out) {
+    for (size_t i = 0; i < text.size();) {
+        const uint8_t lead = static_cast<uint8_t>(text[i]);
+        int extra = 0;
+        uint32_t cp = lead;
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            cp = lead & 0x07;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            cp = lead & 0x0F;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+            cp = lead & 0x1F;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        if (text.size() - i <= static_cast<size_t>(extra)) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const uint8_t next = static_cast<uint8_t>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))) return false;
+        if (cp >= 0xD800 && cp <= 0xDFFF) return false;
+        out->push_back(cp);
+        i += 1 + static_cast<size_t>(extra);
+    }
+    return true;
+}
+
+// The bracketed text of a line "LABEL [text]"; false when the line is not one.
+bool Bracketed(const std::string& line, const std::string& label, std::string* text) {
+    const std::string head = label + " [";
+    if (line.size() < head.size() + 1 || line.compare(0, head.size(), head) != 0 || line.back() != ']') {
+        return false;
+    }
+    *text = line.substr(head.size(), line.size() - head.size() - 1);
+    return true;
+}
+
+std::string Hex(const std::vector<uint32_t>& cps) {
+    std::string s;
+    for (uint32_t cp : cps) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%sU+%04X", s.empty() ? "" : " ", static_cast<unsigned>(cp));
+        s += buf;
+    }
+    return s;
+}
+
+// "0-22, 30" for the codes flagged.
+std::string Ranges(const std::vector<bool>& flags) {
+    std::string s;
+    for (int code = 0; code < static_cast<int>(flags.size()); ++code) {
+        if (!flags[code]) continue;
+        int last = code;
+        while (last + 1 < static_cast<int>(flags.size()) && flags[last + 1]) ++last;
+        s += (s.empty() ? "" : ", ") + std::to_string(code);
+        if (last != code) s += "-" + std::to_string(last);
+        code = last;
+    }
+    return s.empty() ? "none" : s;
+}
+
+std::string Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    char buf[16] = "?";
+    if (gmtime_r(&now, &utc) != nullptr) std::strftime(buf, sizeof buf, "%Y-%m-%d", &utc);
+    return buf;
+}
+
+int WriteTable(int set, const std::string& reader) {
+    const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    std::vector<std::string> lines;
+    std::istringstream in(input);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    std::string absent;
+    if (lines.size() != 1 + kCodes || !Bracketed(lines[0], "absent", &absent)) {
+        std::fprintf(stderr, "wpcharset: expected the reference line and %d character lines, got %zu lines\n",
+                     kCodes, lines.size());
+        return kExitFailed;
+    }
+    std::vector<uint32_t> values(kCodes, kNone);
+    std::vector<std::string> notes(kCodes);
+    std::vector<bool> known(kCodes, false);
+    int mapped = 0;
+    for (int code = 0; code < kCodes; ++code) {
+        char label[8];
+        std::snprintf(label, sizeof label, "%03d", code);
+        std::string text;
+        std::vector<uint32_t> cps;
+        if (!Bracketed(lines[1 + code], label, &text) || !DecodeUtf8(text, &cps)) {
+            std::fprintf(stderr, "wpcharset: line for code %d unreadable: %s\n", code, lines[1 + code].c_str());
+            return kExitFailed;
+        }
+        if (text.empty() || text == absent || (cps.size() == 1 && cps[0] == 0xFFFD)) continue;
+        known[code] = true;
+        if (cps.size() != 1 || cps[0] > 0xFFFF) {
+            notes[code] = "the reader gives " + Hex(cps);
+            continue;
+        }
+        values[code] = cps[0];
+        ++mapped;
+    }
+    std::vector<uint32_t> absentCps;
+    DecodeUtf8(absent, &absentCps);
+    std::printf("# WordPerfect character set %d: the Unicode value of each character 0-255.\n", set);
+    std::printf("# Derived by reading a generated document with wpd2text, version %s, on %s:\n",
+                reader.c_str(), Today().c_str());
+    std::printf("#   wpcharset document %d wp%d-probe.wp\n", set, set);
+    std::printf("#   wpd2text wp%d-probe.wp > wp%d-probe.txt\n", set, set);
+    std::printf("#   wpcharset table %d '%s' < wp%d-probe.txt > wp%d.txt\n", set, reader.c_str(), set, set);
+    std::printf("# (tools/wpcharset/README.md). %d characters mapped. 0 marks a character the\n", mapped);
+    std::printf("# reader does not know (it gives %s for those, as for an undefined set)\n",
+                absentCps.empty() ? "nothing" : Hex(absentCps).c_str());
+    std::printf("# or one it gives as several characters (noted on its line).\n");
+    std::printf("# Codes the reader knows: %s.\n", Ranges(known).c_str());
+    std::printf("# code  Unicode (hex)\n");
+    for (int code = 0; code < kCodes; ++code) {
+        std::printf("%d %04X", code, static_cast<unsigned>(values[code]));
+        if (!notes[code].empty()) std::printf("  # %s", notes[code].c_str());
+        std::printf("\n");
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "wpcharset: cannot write the table\n");
+        return kExitFailed;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int set = 0;
+    if (argc == 4 && std::strcmp(argv[1], "document") == 0 && ParseSet(argv[2], &set)) {
+        return WriteDocument(set, argv[3]);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "table") == 0 && ParseSet(argv[2], &set)) {
+        return WriteTable(set, argv[3]);
+    }
+    std::fprintf(stderr, "usage: wpcharset document SET FILE\n       wpcharset table SET READER < TEXT > TABLE\n");
+    return kExitUsage;
+}
