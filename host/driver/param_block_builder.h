@@ -35,7 +35,7 @@ struct ParamBlockSpec {
 // Largest macro-parameter text a record can carry (its length is one byte).
 constexpr size_t kMaxMacroBytes = 254;
 
-// False (with a message) when the spec does not fit the layout.
+// False (with a message) when the options do not fit the layout.
 bool EncodeParamBlock(const ParamBlockSpec& spec, std::vector<uint8_t>* bytes, std::string* error);
 
 // A global block holding `bytes`, at least large enough for the black-box
