@@ -87,7 +87,7 @@ bool ResolveExportTarget(const std::string& to, const std::string& outPath, Expo
 
 // ---- results ----------------------------------------------------------------
 
-enum class Road : uint8_t { Import, DemandLoad, Export };
+enum class Road : uint8_t { Import, DemandLoad, Export, Picture };
 
 struct MessageBoxShown {
     std::string text;
@@ -112,6 +112,35 @@ struct RoadResult {
         return messages.empty() ? std::string() : messages.back().text;
     }
 };
+
+// ---- pictures ---------------------------------------------------------------
+
+// The graphics filters in libDir in the order they are asked for a picture:
+// wpg2imp, wpg1imp (each when present), then every other *.so that exports
+// IMPORTGR, sorted by name.
+std::vector<FilterEntry> ListGraphicsFilters(const std::string& libDir);
+
+// What the graphics filter wrote through its PictureInfo pointer.
+struct PictureValues {
+    uint16_t metafile = 0;  // the Win16 metafile handle (freed by the host)
+    int16_t left = 0;
+    int16_t top = 0;
+    int16_t right = 0;
+    int16_t bottom = 0;
+    uint16_t unitsPerInch = 0;
+};
+
+// The result of the picture road. `code` is the filter's 16-bit result
+// (0 success; 65513, i.e. -23 as int16_t, "not a picture of this format",
+// which counts as refused), `meaning` a short text for a known code.
+struct PictureResult : RoadResult {
+    PictureValues picture;
+    uint32_t metafileSize = 0;  // bytes of the metafile, without the placeable header
+    std::string meaning;
+};
+
+// The filter's code as the unsigned 16-bit value the graphics filters use.
+inline uint16_t PictureCode(const RoadResult& r) { return static_cast<uint16_t>(r.code); }
 
 // ---- the store --------------------------------------------------------------
 
@@ -206,6 +235,21 @@ public:
     // filter reads the store as it stands. On failure no output file is left
     // (an existing file is left as it was).
     RoadResult Export(const std::string& out, const std::string& filter, uint16_t filterNumber);
+
+    std::vector<FilterEntry> GraphicsFilters() const;
+
+    // The picture road: the graphics filter's GETFILTERINFO gives a
+    // preferences handle, IMPORTGR (IMPORTEMBEDDEDGR with `embedded`, the
+    // whole file as the embedded data) imports `in`, and the metafile it
+    // returns is written to `out` as a placeable metafile and freed. With an
+    // empty `filter`, the graphics filters are asked in order until one does
+    // not answer "not a picture of this format". Strict checks: the metafile
+    // handle of a success is a live metafile with a sound header, the
+    // preferences handle can be freed, and the filter leaves no global,
+    // local or metafile handle behind. On failure no output file is left (an
+    // existing file is left as it was). The store is not touched.
+    PictureResult ImportPicture(const std::string& in, const std::string& out,
+                                const std::string& filter = std::string(), bool embedded = false);
 
     // Trace lines of every command block since the host was made (with
     // options().trace). Format of a line: two spaces per selection depth

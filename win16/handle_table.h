@@ -5,7 +5,7 @@
 
 namespace w16 {
 
-enum class HandleKind : uint8_t { Free = 0, Global, Local, Module, Window, Count };
+enum class HandleKind : uint8_t { Free = 0, Global, Local, Module, Window, MetaFile, Count };
 
 // All functions expect layerMutex() to be held.
 //

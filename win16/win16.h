@@ -26,6 +26,7 @@ typedef uint16_t WPARAM;
 typedef int32_t LPARAM;
 typedef int32_t LRESULT;
 typedef int16_t HFILE;
+typedef uint16_t HMETAFILE;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
 
@@ -285,6 +286,18 @@ struct W16DialogRecord {
 };
 uint16_t W16_DialogCount(void);
 const W16DialogRecord* W16_DialogAt(uint16_t index);
+
+// ---- metafiles ------------------------------------------------------------------
+// A metafile is a copy of the bytes of a Windows metafile (header and
+// records, no placeable header) under a handle of its own kind.
+// W16_CreateMetaFile returns 0 for null bytes, a size of 0 or above the
+// layer's cap (16 MiB), or no memory. W16_GetMetaFileBits gives the bytes
+// (valid until DeleteMetaFile) and their count, null and 0 for an unknown
+// handle.
+HMETAFILE W16_CreateMetaFile(const void* bytes, uint32_t size);
+BOOL DeleteMetaFile(HMETAFILE h);  // TRUE when h was a live metafile
+const void* W16_GetMetaFileBits(HMETAFILE h, uint32_t* size);
+uint32_t W16_LiveMetaFileCount(void);
 
 // ---- directories and test hooks ---------------------------------------------------
 void W16_SetAppDir(LPCSTR dir);

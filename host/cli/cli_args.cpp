@@ -5,6 +5,7 @@ namespace qphost {
 const char* CliUsage() {
     return "usage: qphost import FILE [--filter NAME] [--dump|--text|--trace] [options]\n"
            "       qphost convert IN OUT [--to FILTER[:VARIANT]] [--filter NAME] [options]\n"
+           "       qphost picture IN OUT [--filter NAME] [--embedded] [options]\n"
            "       qphost filters [--lib DIR]\n"
            "       qphost --help | --version\n"
            "options:\n"
@@ -24,7 +25,10 @@ const char* CliUsage() {
            "  --no-demand-load  no demand loading (tag 22)\n"
            "  --division NAME   a division to demand-load (repeatable)\n"
            "  --password TEXT   the answer to a password dialog\n"
-           "  --answer ID=TEXT  a dialog or message-box answer (repeatable)\n";
+           "  --answer ID=TEXT  a dialog or message-box answer (repeatable)\n"
+           "  --embedded        picture: import as a picture embedded in a document\n"
+           "picture writes OUT as a placeable metafile; filters lists the document\n"
+           "filters, then, after an empty line, the graphics filters.\n";
 }
 
 bool ParseCli(const std::vector<std::string>& args, CliArgs* out, std::string* error) {
@@ -83,6 +87,8 @@ bool ParseCli(const std::vector<std::string>& args, CliArgs* out, std::string* e
                 return false;
             }
             out->view = view;
+        } else if (a == "--embedded") {
+            out->embedded = true;
         } else if (a == "--merge") {
             o.merge = true;
         } else if (a == "--first-record") {
@@ -102,6 +108,8 @@ bool ParseCli(const std::vector<std::string>& args, CliArgs* out, std::string* e
                 out->command = CliArgs::Command::kImport;
             } else if (a == "convert") {
                 out->command = CliArgs::Command::kConvert;
+            } else if (a == "picture") {
+                out->command = CliArgs::Command::kPicture;
             } else if (a == "filters") {
                 out->command = CliArgs::Command::kFilters;
             } else {
@@ -118,6 +126,7 @@ bool ParseCli(const std::vector<std::string>& args, CliArgs* out, std::string* e
     }
     const size_t wanted = out->command == CliArgs::Command::kImport    ? 1
                           : out->command == CliArgs::Command::kConvert ? 2
+                          : out->command == CliArgs::Command::kPicture ? 2
                                                                        : 0;
     if (out->files.size() != wanted) {
         *error = "wrong number of files";
@@ -132,6 +141,14 @@ bool ParseCli(const std::vector<std::string>& args, CliArgs* out, std::string* e
             *error = "--trace excludes --dump and --text";
             return false;
         }
+    }
+    if (out->embedded && out->command != CliArgs::Command::kPicture) {
+        *error = "--embedded is for picture";
+        return false;
+    }
+    if (out->command == CliArgs::Command::kPicture && out->options.trace) {
+        *error = "--trace is not for picture";
+        return false;
     }
     if (!out->to.empty() && out->command != CliArgs::Command::kConvert) {
         *error = "--to is for convert";

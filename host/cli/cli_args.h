@@ -9,13 +9,14 @@
 namespace qphost {
 
 struct CliArgs {
-    enum class Command { kHelp, kVersion, kFilters, kImport, kConvert };
+    enum class Command { kHelp, kVersion, kFilters, kImport, kConvert, kPicture };
     Command command = Command::kHelp;
-    std::vector<std::string> files;  // import: FILE; convert: IN OUT
+    std::vector<std::string> files;  // import: FILE; convert, picture: IN OUT
     std::string filter;              // --filter
     std::string to;                  // --to
     enum class View { kNone, kDump, kText };
     View view = View::kNone;         // import: --dump or --text
+    bool embedded = false;           // picture: --embedded
     HostOptions options;
 };
 

@@ -16,20 +16,24 @@ const char* RoadName(qphost::Road road) {
     case qphost::Road::Import: return "import";
     case qphost::Road::DemandLoad: return "demand-load import";
     case qphost::Road::Export: return "export";
+    case qphost::Road::Picture: return "picture import";
     }
     return "road";
 }
 
-void ReportFailure(const RoadResult& r) {
+void ReportFailure(const RoadResult& r, const std::string& meaning = std::string()) {
     const std::string what = r.filter;
+    // Graphics filters' codes are unsigned 16-bit values.
+    const int code = r.road == qphost::Road::Picture ? qphost::PictureCode(r) : r.code;
+    const std::string about = meaning.empty() ? std::string() : " (" + meaning + ")";
     if (what.empty()) {
         // Nothing ran, or no filter accepted the file: the error says which.
     } else if (r.refused) {
-        std::fprintf(stderr, "qphost: %s refused (%s) with code %d\n", what.c_str(),
-                     RoadName(r.road), r.code);
+        std::fprintf(stderr, "qphost: %s refused (%s) with code %d%s\n", what.c_str(),
+                     RoadName(r.road), code, about.c_str());
     } else if (!r.stage.empty()) {
-        std::fprintf(stderr, "qphost: %s %s failed: %s gave code %d\n", what.c_str(),
-                     RoadName(r.road), r.stage.c_str(), r.code);
+        std::fprintf(stderr, "qphost: %s %s failed: %s gave code %d%s\n", what.c_str(),
+                     RoadName(r.road), r.stage.c_str(), code, about.c_str());
     } else {
         std::fprintf(stderr, "qphost: %s %s failed\n", what.c_str(), RoadName(r.road));
     }
@@ -91,6 +95,19 @@ int RunConvert(const qphost::CliArgs& args) {
     return 0;
 }
 
+int RunPicture(const qphost::CliArgs& args) {
+    qphost::Host host(args.options);
+    const qphost::PictureResult r =
+        host.ImportPicture(args.files[0], args.files[1], args.filter, args.embedded);
+    if (!r.success) {
+        ReportFailure(r, r.meaning);
+        return 1;
+    }
+    std::printf("wrote %s from %s with %s\n", args.files[1].c_str(), args.files[0].c_str(),
+                r.filter.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,10 +124,14 @@ int main(int argc, char** argv) {
     case qphost::CliArgs::Command::kFilters: {
         qphost::Host host(args.options);
         for (const qphost::FilterEntry& f : host.Filters()) std::printf("%s\n", f.name.c_str());
+        const std::vector<qphost::FilterEntry> graphics = host.GraphicsFilters();
+        if (!graphics.empty()) std::printf("\n");
+        for (const qphost::FilterEntry& f : graphics) std::printf("%s\n", f.name.c_str());
         return 0;
     }
     case qphost::CliArgs::Command::kImport: return RunImport(args);
     case qphost::CliArgs::Command::kConvert: return RunConvert(args);
+    case qphost::CliArgs::Command::kPicture: return RunPicture(args);
     }
     return 2;
 }
