@@ -28,8 +28,10 @@ struct Stream {
 };
 
 std::map<uint16_t, std::unique_ptr<Stream>>& streams() {
-    static auto* m = new std::map<uint16_t, std::unique_ptr<Stream>>;
-    return *m;
+    // Plain statics: the library is unloaded with the filter that uses it,
+    // and its state must go with it.
+    static std::map<uint16_t, std::unique_ptr<Stream>> m;
+    return m;
 }
 
 Stream* findStream(PVSTREAM h) {

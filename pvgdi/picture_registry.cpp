@@ -19,8 +19,8 @@ struct Registry {
 };
 
 Registry& registry() {
-    static Registry* r = new Registry;
-    return *r;
+    static Registry r;
+    return r;
 }
 
 void trimRetired(Registry& r) {
@@ -39,8 +39,8 @@ void trimRetired(Registry& r) {
 }  // namespace
 
 std::recursive_mutex& libraryMutex() {
-    static std::recursive_mutex* m = new std::recursive_mutex;
-    return *m;
+    static std::recursive_mutex m;
+    return m;
 }
 
 PictureRecord* findPicture(uint16_t h) {

@@ -37,8 +37,8 @@ struct Statuses {
 };
 
 Statuses& statuses() {
-    static Statuses* s = new Statuses;
-    return *s;
+    static Statuses s;
+    return s;
 }
 
 std::string copyText(const char* s) { return s ? std::string(s, strnlen(s, 1024)) : std::string(); }

@@ -31,8 +31,8 @@ struct Hooks {
 };
 
 Hooks& state() {
-    static Hooks* h = new Hooks;
-    return *h;
+    static Hooks h;
+    return h;
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST_F(EntryTest, ImportFillsThePictureInfoAndHandsTheMetafileOver) {
     EXPECT_NE(W16_GetMetaFileBits(info.metafile, &size), nullptr);
     EXPECT_NE(info.unitsPerInch, 0);
     EXPECT_EQ(seen().block.deviceContext, 7);
-    EXPECT_EQ(seen().block.callback, PV_STATUS_CALLBACK_ID);
+    const uint32_t callback = seen().block.callback;  // a packed field: read it by value
+    EXPECT_EQ(callback, PV_STATUS_CALLBACK_ID);
     EXPECT_NE(seen().block.status, 0);
     EXPECT_TRUE(pvgdi::test::lastPictureMarks().empty());
     // The host owns the metafile now.
