@@ -20,6 +20,11 @@ build: configure
 
 demo: deps build
 	$(BUILD)/bin/qphost import examples/hello.tfs --filter testfilter --lib $(BUILD)/tests/lib --trace
+	mkdir -p $(BUILD)/demo
+	$(BUILD)/bin/qphost picture examples/shapes.wpg $(BUILD)/demo/shapes.wmf
+	wmf2svg -o $(BUILD)/demo/shapes.svg $(BUILD)/demo/shapes.wmf
+	rsvg-convert -s tools/wpg2gen/svg_open_lines.css -o $(BUILD)/demo/shapes.png $(BUILD)/demo/shapes.svg
+	@echo "picture: $(BUILD)/demo/shapes.png (from examples/shapes.wpg)"
 
 check: deps build
 	cd $(BUILD) && ctest -j$(JOBS) --output-on-failure

@@ -7,7 +7,7 @@ packages=(
   g++ clang cmake ninja-build make binutils
   libgtest-dev libgmock-dev libbenchmark-dev
   time valgrind linux-perf
-  libwpd-tools libwpg-tools libwps-tools libwmf-bin librsvg2-bin
+  libwpd-tools libwpg-tools libwps-tools libwmf-bin librsvg2-bin zlib1g-dev
 )
 
 missing=()

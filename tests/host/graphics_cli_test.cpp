@@ -98,19 +98,21 @@ TEST_F(GraphicsCliTest, FiltersListsGraphicsFiltersAfterAnEmptyLine) {
     EXPECT_EQ(o.out.find("qphost_raw_gfx"), graphics + 2) << "listed once, as a graphics filter";
 }
 
-TEST_F(GraphicsCliTest, RealPictureIsReadBackByAnIndependentReader) {
+TEST_F(GraphicsCliTest, RealPicturesAreReadBackByAnIndependentReader) {
     const std::string lib = std::string(QP_LIB_DIR) + "/wpg2imp.so";
     if (!fs::exists(lib)) GTEST_SKIP() << "wpg2imp.so is not built";
     if (std::system("command -v wmf2svg >/dev/null 2>&1") != 0) GTEST_SKIP() << "wmf2svg is missing";
-    const std::string in = std::string(QP_SAMPLES_DIR) + "/wpg2/vector-map.wpg";
-    if (!fs::exists(in)) GTEST_SKIP() << "no sample " << in;
-    const std::string out = dir_.file("map.wmf");
-    const Outcome o = Qphost("picture " + in + " " + out + " --filter wpg2imp", QP_LIB_DIR, QP_APP_DIR);
-    ASSERT_EQ(o.status, 0) << o.err;
-    const std::string svg = dir_.file("map.svg");
-    const std::string cmd = "wmf2svg -o " + svg + " " + out + " >" + dir_.file("wmf2svg.log") + " 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << Read(dir_.file("wmf2svg.log"));
-    EXPECT_NE(Read(svg).find("<svg"), std::string::npos);
+    for (const std::string name : {"vector-map", "picture"}) {
+        const std::string in = std::string(QP_SAMPLES_DIR) + "/wpg2/" + name + ".wpg";
+        if (!fs::exists(in)) GTEST_SKIP() << "no sample " << in;
+        const std::string out = dir_.file(name + ".wmf");
+        const Outcome o = Qphost("picture " + in + " " + out + " --filter wpg2imp", QP_LIB_DIR, QP_APP_DIR);
+        ASSERT_EQ(o.status, 0) << name << ": " << o.err;
+        const std::string svg = dir_.file(name + ".svg");
+        const std::string cmd = "wmf2svg -o " + svg + " " + out + " >" + dir_.file("wmf2svg.log") + " 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << name << ": " << Read(dir_.file("wmf2svg.log"));
+        EXPECT_NE(Read(svg).find("<svg"), std::string::npos) << name;
+    }
 }
 
 }  // namespace
