@@ -68,9 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Beyond sanitizer reports, these are faults for any input: the road's
     // own checks (handles left behind, a success without a live metafile),
     // a filter that cannot be run, a strict-check mark of the rendering
-    // library (misuse that a lenient renderer would hide), and a picture,
-    // stream or status object left open. An error code from the filter is a
-    // clean result.
+    // library in a picture the filter delivers (misuse that a lenient
+    // renderer would hide; a failed import delivers nothing, and may leave
+    // an abandoned bitmap short), and a picture, stream or status object
+    // left open. An error code from the filter is a clean result.
     const char* fault = nullptr;
     std::string what;
     if (!r.checkFailures.empty()) {
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (!r.error.empty()) {
         fault = "host error";
         what = r.error;
-    } else if (!pvgdi::test::lastPictureMarks().empty()) {
+    } else if (r.code == 0 && !pvgdi::test::lastPictureMarks().empty()) {
         fault = "rendering library mark";
         what = pvgdi::test::lastPictureMarks().front();
     } else if (pvgdi::test::livePictures() || pvgdi::test::liveStreams() ||
