@@ -1,0 +1,36 @@
+// Filter libraries on disk: opening one with dlopen, resolving its entry
+// points, and finding the filters of a library directory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/qphost.h"
+
+namespace qphost {
+
+// dlopen with RTLD_NOW | RTLD_LOCAL; null with a message on failure.
+void* OpenLibrary(const std::string& path, std::string* error);
+void CloseLibrary(void* handle);
+void* ResolveSymbol(void* handle, const char* name);  // null when missing
+
+template <typename Fn>
+Fn ResolveEntry(void* handle, const char* name) {
+    return reinterpret_cast<Fn>(ResolveSymbol(handle, name));
+}
+
+// Whether the library at `path` exports `symbol`.
+bool ExportsSymbol(const std::string& path, const char* symbol);
+
+// The libraries of libDir in the order they are asked: each name of `known`
+// whose library is present, then every other *.so that is not named in
+// `exclude` and exports `entry`, sorted by name.
+std::vector<FilterEntry> ListLibraries(const std::string& libDir,
+                                       const std::vector<std::string>& known,
+                                       const std::vector<std::string>& exclude, const char* entry);
+
+// A library by name (its file in libDir), or by a path containing '/'.
+bool FindLibrary(const std::string& libDir, const std::string& name, FilterEntry* entry,
+                 std::string* error);
+
+}  // namespace qphost
