@@ -6,37 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/common/temp_dir.h"
+#include "tests/host/qphost_command.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-class CliTest : public ::testing::Test {
-protected:
-    Outcome Qphost(const std::string& args) {
-        const std::string out = dir_.file("stdout"), err = dir_.file("stderr");
-        const std::string cmd = std::string(QP_BIN_DIR) + "/qphost " + args + " --lib " +
-                                QP_TEST_LIB_DIR + " --appdir " + dir_.path() + " >" + out + " 2>" + err;
-        const int rc = std::system(cmd.c_str());
-        return Outcome{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Read(out), Read(err)};
-    }
-    std::string Script(const std::string& name, const std::string& line) {
-        std::ofstream(dir_.file(name)) << line << "\n";
-        return dir_.file(name);
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    qptest::TempDir dir_;
-};
+using qphosttest::Outcome;
+using CliTest = qphosttest::QphostCommandTest;
 
 TEST_F(CliTest, Usage) {
     EXPECT_EQ(Qphost("").status, 2);
