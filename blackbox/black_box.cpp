@@ -151,11 +151,6 @@ void CFBlackBox::DeleteCurrentTextStream() {
     delete stream;
 }
 
-void CFBlackBox::CleanUpTextStreams() {
-    // Export streams are ended (and deselected) with the export traversal.
-    cTxtStrmStck.Destroy();
-}
-
 // ---- host commands ----------------------------------------------------------------
 
 uint8_t* CFBlackBox::CreateText() {

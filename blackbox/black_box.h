@@ -10,11 +10,14 @@
 #include "win16/win16.h"
 
 class CCmdbuff;
+class CCmdLog;
 class CFLayoutTag;
 class CFPageLayout;
 class CFStyleTag;
 class CFSpecialEffects;
 class CFDocumentSettings;
+class CFTable;
+class CFTableNumbers;
 
 class CFBlackBox {
 public:
@@ -79,6 +82,84 @@ public:
     void CheckFlowBreaks(int16_t on);
     void SendRevisionNone(int16_t force);
     static layout_type GetLayoutType(uint8_t streamType);
+    // Host object kind of a layout: FRAME 8, CELL 25, TABLE 23, else 7.
+    static uint16_t GetObjectType(layout_type type);
+
+    // ---- styles, layouts, notes, marks and settings (black_box_objects.cpp)
+    CFStyleTag* StartStyle(text_style kind, const uint8_t* name, const uint8_t* basedOn);
+    void EndStyle(int16_t keep, int16_t noSend);
+    CFStyleTag* GetTextStyle(const uint8_t* name);
+    CFStyleTag* GetStyle(const uint8_t* name, text_style kind, int16_t copy, int16_t keep);
+    CFStyleTag* AllocateStyle(text_style kind);
+    void SetStylesEqual(CFStyleTag* style, CFStyleTag* from, text_style kind);
+
+    CFLayoutTag* StartLayoutStyle(layout_type type, const uint8_t* name, const uint8_t* basedOn);
+    void EndLayoutStyle(int16_t keep);
+    CFLayoutTag* FetchLayoutStyle(layout_type type, const uint8_t* name);
+    CFLayoutTag* AllocateLayout(layout_type type);
+    void SetLayoutBasedOn(CFLayoutTag* layout, const uint8_t* name);
+    CFLayoutTag* GetLayout(const uint8_t* name);
+    CFPageLayout* GetCurrentLayout(int16_t create);
+    void ActivateLayout(CFLayoutTag* layout);
+    void SetLayoutContent(const uint8_t* layoutName);
+    // The content name of the header or footer (borrowed from the frame).
+    uint8_t* CreateHeadFootFrame(CFPageLayout* pageLayout, uint8_t streamType);
+    void AddFrame(const uint8_t* name);
+
+    uint8_t* HandleStream(CFText* stream, int16_t create, uint16_t number);
+    void SaveReference(uint8_t streamType, const uint8_t* layoutName, const uint8_t* contentName);
+    CFStrNode* GetReference(uint8_t streamType, uint16_t number);
+
+    void SaveMark(const uint8_t* name, const uint8_t* markName);
+    CFStrNode* FindMark(const uint8_t* name);
+    void DeleteMark(const uint8_t* name);
+    uint8_t* GetMarkName(const uint8_t* name);  // borrowed from the list
+    void AddBookmark(const uint8_t* name, const uint8_t* markName);
+    uint8_t* LookupMarkName(const uint8_t* name);  // new copy, or null
+
+    CFTableNumbers* AddNumericFormatNode(const uint8_t* styleName);
+    CFTableNumbers* FindNumericFormat(const uint8_t* styleName);
+
+    CFSpecialEffects* StartLodestar(const uint8_t* name);
+    void EndLodestar();
+    CFDocumentSettings* GetDocumentSettings();
+
+    // ---- export traversal (black_box_export.cpp)
+    CFText* StartTextStreamExport(uint8_t type, uint8_t* name, int16_t goOn, uint8_t level);
+    int16_t OpenTextStreamExport(uint8_t type, uint8_t* name, CFText* stream, uint8_t level,
+                                 int16_t reuse);
+    CFText* FetchNextObject();
+    CFText* EndTextStreamExport(int16_t remove);
+    CFText* GetText(int16_t text, int16_t textOverrides, int16_t paraOverrides);
+    CFText* GetParaOverrides();
+    CFText* GetTextOverrides();
+
+    CFTable* StartTableFetch();
+    void EndTableFetch();
+    CFTable* GetCurrentTable() const;
+
+    uint16_t StartStyleSheetRetrieve(text_style kind);
+    CFStyleTag* GetNextStyle(text_style kind);
+    uint16_t StartFrameRetrieve(const uint8_t* layoutName);
+    CFText* GetNextFrame(uint16_t typeMask, int16_t fetchNext, int16_t asStream);
+    // The frames of the page layout a page break named (the current page
+    // layout): StartFrameRetrieve for its name; 0 without one.
+    uint16_t GetLayoutFrames();
+    uint16_t StartFootnoteRetrieve();
+    CFText* GetNextFootnote();
+    CFStrNode* GetCurrentEnumNode();
+    void SetCurrentEnumName(const uint8_t* name);
+    const uint8_t* GetMappedName(const uint8_t* styleName, uint16_t kind) const;
+
+    void SetCurrentDivision(CFStrNode* node);
+    void SetCurrentDivision(const uint8_t* name);
+    uint8_t* GetDivisionLayout();  // new copy; caller frees
+    int16_t OpenNextDivision();
+
+    // ---- demand loading (black_box_demand.cpp)
+    void SetRootContent(const uint8_t* name);
+    void SelectDemandLoadText();
+    void DeselectDemandLoadText();
 
     CCmdbuff* cpCmdbuff;
     void* cpFilterState;
@@ -121,4 +202,12 @@ public:
 
     CFBlackBox(const CFBlackBox&) = delete;
     CFBlackBox& operator=(const CFBlackBox&) = delete;
+
+private:
+    CFStrNode* EnumerateDivisions();
+    uint16_t GetChildDivisions(CCmdLog* block, uint16_t index, uint16_t depth);
+    void SetDivisionRootContent();
+    uint16_t EnumerateAndSaveNames(const uint8_t* division, uint16_t kind, const uint8_t* filter);
+    // Enumerates kind in every division (or once without divisions).
+    uint16_t EnumerateInDivisions(uint16_t kind, const uint8_t* filter);
 };

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "blackbox/cmd_buff.h"
 #include "blackbox/cmd_bytes.h"
+#include "blackbox/globals.h"
 
 using cmdbytes::Get16;
 
@@ -165,6 +167,15 @@ CCmdLog::~CCmdLog() {
 }
 
 int16_t CCmdLog::SendMessage() {
+    if (BBCMDBUFF && BBCMDBUFF->IsSkipping()) {
+        Entry entry;
+        uint16_t verbNumber = 0;
+        if (FindEntry(cArgumentFork, 0, entry) && EntryType(entry) == cmdblock::kWord) {
+            verbNumber = entry.cache ? entry.cache->cWord1
+                         : entry.room >= cmdblock::kWordItemSize ? Get16(entry.item + 2) : 0;
+        }
+        return BBCMDBUFF->SkipCommand(verbNumber);
+    }
     CMDBLKCALLBACKS* table = GetCmdBlkCallBacks();
     if (!table || !table->CBSendMessage) return 0;
     return table->CBSendMessage(this);

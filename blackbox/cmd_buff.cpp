@@ -1,6 +1,7 @@
 #include "blackbox/cmd_buff.h"
 
 #include "blackbox/cmd_send.h"
+#include "blackbox/commands.h"
 #include "filtlib/alloc.h"
 
 namespace {
@@ -17,7 +18,8 @@ CCmdbuff::CCmdbuff(CFLogging* logging)
       cpLogging(logging),
       cBaseFoundry(0),
       cbSelectDivisionByName(0),
-      cpDivisionName(nullptr) {
+      cpDivisionName(nullptr),
+      cSkipDepth(0) {
     InitCmdBuff();
 }
 
@@ -137,3 +139,15 @@ void CCmdbuff::SelectOnlyFoundry() {
 }
 
 void CCmdbuff::DeselectOnlyFoundry() { cmdsend::Deselect(this); }
+
+int16_t CCmdbuff::SkipCommand(uint16_t verbNumber) {
+    if (verbNumber == verb::kSelect) {
+        ++cSkipDepth;
+        return 0;
+    }
+    if (verbNumber == verb::kDeselect) {
+        if (cSkipDepth > 0) --cSkipDepth;
+        return 1;
+    }
+    return 0;
+}

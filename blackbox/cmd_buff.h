@@ -25,6 +25,15 @@ public:
     void DeselectOnlyFoundry();
     CFLogging* GetLogging() const { return cpLogging; }
 
+    // A selection that must not reach the host (an object whose name the
+    // host never gave): nothing is sent from here to its DESELECT, which is
+    // not sent either, so the levels stay balanced on both sides.
+    void OpenSkippedLevel() { ++cSkipDepth; }
+    bool IsSkipping() const { return cSkipDepth > 0; }
+    // The answer for a command that is not sent while skipping; keeps the
+    // depth of nested selections and closes the skipped level at its end.
+    int16_t SkipCommand(uint16_t verbNumber);
+
     CCmdbuff(const CCmdbuff&) = delete;
     CCmdbuff& operator=(const CCmdbuff&) = delete;
 
@@ -34,4 +43,5 @@ public:
     uint16_t cBaseFoundry;
     int16_t cbSelectDivisionByName;
     unsigned char* cpDivisionName;
+    uint16_t cSkipDepth;
 };

@@ -126,6 +126,14 @@ int16_t SELECT(uint16_t object, const unsigned char* name) {
     return cmdsend::Select(BBCMDBUFF, object, name);
 }
 
+int16_t SELECTNAMED(uint16_t object, const unsigned char* name) {
+    if (!name || !*name) {
+        if (BBCMDBUFF) BBCMDBUFF->OpenSkippedLevel();
+        return 0;
+    }
+    return SELECT(object, name);
+}
+
 int16_t SELECT(uint16_t object, uint16_t id) {
     Command c(BBCMDBUFF, cmdblock::kSelection, verb::kSelect);
     return Succeeded(c.Word(object).Word(id).Send());

@@ -50,6 +50,11 @@ int16_t SELECT(uint16_t object, uint16_t id);
 int16_t SELECT(uint16_t object, uint16_t a, uint16_t b);
 int16_t SELECT(uint16_t object, uint16_t a, uint16_t b, uint16_t c);
 void DESELECT();
+// SELECT of an object by the name the host gave it. Without a name (null or
+// empty) nothing is sent: a skipped level opens (CCmdbuff::OpenSkippedLevel)
+// and 0 is returned, since a nameless select would address the current
+// object instead.
+int16_t SELECTNAMED(uint16_t object, const unsigned char* name);
 int16_t SETSIMPLEPROPERTY(uint16_t property, uint16_t value);
 int16_t SETSTATEPROPERTY(uint16_t property, uint16_t state);
 int16_t SETUNITPROPERTY(uint16_t property, int32_t value);

@@ -10,6 +10,7 @@
 
 class CCmdLog;
 class CFLayoutTag;
+class CFTable;
 
 enum rev_type : uint8_t { REV_TYPE_NONE = 0, REV_TYPE_INSERTION = 1, REV_TYPE_DELETION = 2 };
 
@@ -63,6 +64,8 @@ public:
     void GoToEnd(uint16_t object);
     void Send(CFChange* item, mark_type mark);
     void SendRevisionMark(rev_type rev);
+    void SendBookmark(const uint8_t* name, mark_type mark);
+    void SendReference(uint8_t type, int16_t create, uint16_t id);
 
     // Names and layouts.
     void SetContentName(uint8_t* name, int16_t copy);
@@ -71,6 +74,28 @@ public:
     int16_t IsMainBody() const;
     CFLayoutTag* GetLayout() const;
     void SendHideLevels();
+    // Layouts of the stream (text_layout.cpp).
+    void SetLayoutTag(const uint8_t* name);
+    void SetUseAnonymousLayout();
+    CFLayoutTag* StartLayout(const uint8_t* basedOn, int16_t pageChange, int16_t option);
+    uint8_t* GetLayoutStyle() const;
+    void SendLayout(const uint8_t* contentName);
+    CFLayoutTag* SetLayout(CFLayoutTag* layout);
+    void SendStreamSpecificInfo();
+    int16_t IsGraphic() const;
+
+    // Export (text_export.cpp): the stream walks a host text content frib
+    // by frib.
+    void FetchFrib(int16_t skipInvalid);
+    void DeleteCmdBlock();
+    int16_t IsEndStream() const;
+    // The inline item of the current frib (owned by the stream), or null.
+    CFChange* Get(token_type token);
+    CFChangeNode* GetCurrentObject(uint32_t kind);
+    static int16_t IsCharacterStyleObject(uint32_t kind);
+    // Borrowed from the current frib's block; null when there is none.
+    const uint8_t* GetObjectName(uint8_t type) const;
+    int16_t CheckFont() const;
 
     // Selection levels this stream pushed in the host (content and foundry),
     // so that ending it pops exactly those.
@@ -102,6 +127,22 @@ public:
     CFText* Next() const { return static_cast<CFText*>(cnext); }
 
 private:
+    // Import layouts.
+    void CreateLocalLayout();
+    CFLayoutTag* AllocateStreamInfo(uint8_t type);
+    int16_t SendPageLayout();
+    // Export stepping.
+    void GetFribInfo(int16_t process);
+    uint16_t MoveForward(uint16_t count, int16_t addToCount);
+    int16_t GetObject();
+    void ProcessFrib();
+    void ProcessFribType();
+    int16_t CheckHideLevels();
+    token_type CheckTableType();
+    void SetEndOfStream();
+    void ProcessRevisionType() {}
+    int16_t OpenNextDivision();
+
     void NewParagraph();
     uint8_t* SendMark(uint16_t kind, const uint8_t* name, uint16_t op, int16_t wantName);
     void ActOnControl(uint8_t code);

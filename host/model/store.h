@@ -127,6 +127,17 @@ public:
     uint16_t DoLogged(const Command& c, Responses* r);
     uint16_t DoGeneric(const Command& c, Responses* r);
 
+    // ---- named objects (store_objects.cpp) ----
+    // What a name embedded in a text (verb 55) places there.
+    enum class EmbeddedKind : uint8_t {
+        Unknown, PageLayout, Frame, Table, ParallelColumns, Footnote, CommentNote
+    };
+    EmbeddedKind EmbeddedKindOf(const std::string& name) const;
+    // ---- end of named objects ----
+
+    // ---- export reading (store_read.cpp) ----
+    // ---- end of export reading ----
+
 private:
     struct Node;
     using StatePtr = std::shared_ptr<const FormatState>;
