@@ -4,7 +4,11 @@
 #include "blackbox/cmd_block.h"
 #include "blackbox/cmd_buff.h"
 #include "blackbox/commands.h"
+#include "blackbox/doc_settings.h"
 #include "blackbox/globals.h"
+#include "blackbox/page_layout.h"
+#include "blackbox/special_effects.h"
+#include "blackbox/tag.h"
 #include "filtlib/alloc.h"
 
 namespace {
@@ -46,6 +50,7 @@ CFBlackBox::CFBlackBox(const uint16_t* windowHandle, HGLOBAL paramBlock, HINSTAN
       cpLayoutList(nullptr),
       cpCurrentLayout(nullptr),
       cpCurrentPageLayout(nullptr),
+      cbOwnsCurrentPageLayout(0),
       cpTextStyles(nullptr),
       cpCurrentStyle(nullptr),
       cpNumericFormatList(nullptr),
@@ -74,12 +79,17 @@ CFBlackBox::~CFBlackBox() {
     // Streams give their blocks back to this box's buffer.
     CCmdbuff* const previous = BBCMDBUFF;
     BBCMDBUFF = cpCmdbuff;
+    // The page layout in force first, so that nothing deleted below leaves
+    // it pointing at freed memory.
+    SetCurrentPageLayout(nullptr, 0);
+    delete cpLodestar;
+    delete cpCurrentStyle;
     cTxtStrmStck.Destroy();
     cTableStack.Destroy();
-    // Styles, layouts, the bullet definition and the document settings are
-    // destroyed with their classes; none is made yet.
     delete cpDivisionStyles;
     delete cpLayoutList;
+    delete cpCurrentLayout;
+    delete cpDocumentSettings;
     delete cpTextStyles;
     delete cpNumericFormatList;
     delete cpFootnoteIDs;
@@ -110,11 +120,18 @@ void CFBlackBox::Init() {
         cTextWidth = GETUNITPROPERTY(kPropTextWidth, nullptr);
         DESELECT();
     }
-    cpCmdbuff->GetBaseFoundry(1);
-    // Export: the divisions of a 522 base come with the export traversal.
+    const uint16_t base = cpCmdbuff->GetBaseFoundry(1);
+    if (!cbIsImport && base == CCmdbuff::kBaseDivisions) SetCurrentDivision(EnumerateDivisions());
     cpCmdbuff->SelectBaseFoundry();
-    uint8_t* pageLayoutName = EnumerateRoot(kObjLayout);
-    // The page layout of that name is fetched once the layout classes exist.
+    uint8_t* pageLayoutName = cbIsImport || !cpCurrentDivision ? EnumerateRoot(kObjLayout) : GetDivisionLayout();
+    if (pageLayoutName && *pageLayoutName) {
+        // Without memory for it there is no page layout in force.
+        CFPageLayout* layout = QpNew<CFPageLayout>();
+        if (layout) {
+            layout->Fetch(pageLayoutName);
+            SetCurrentPageLayout(layout, 1);
+        }
+    }
     QpFreeString(pageLayoutName);
     cpCmdbuff->DeselectBaseFoundry();
 

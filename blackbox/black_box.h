@@ -101,6 +101,12 @@ public:
     CFLayoutTag* GetLayout(const uint8_t* name);
     CFPageLayout* GetCurrentLayout(int16_t create);
     void ActivateLayout(CFLayoutTag* layout);
+    // Makes layout the page layout in force; with owned the black box frees
+    // it when it is replaced or with the black box (black_box_objects.cpp).
+    void SetCurrentPageLayout(CFPageLayout* layout, int16_t owned);
+    // An owner is about to delete layout: the page layout in force stops
+    // pointing at it.
+    void ForgetLayout(const CFLayoutTag* layout);
     void SetLayoutContent(const uint8_t* layoutName);
     // The content name of the header or footer (borrowed from the frame).
     uint8_t* CreateHeadFootFrame(CFPageLayout* pageLayout, uint8_t streamType);
@@ -181,6 +187,7 @@ public:
     CFDoubleList* cpLayoutList;
     CFLayoutTag* cpCurrentLayout;
     CFPageLayout* cpCurrentPageLayout;
+    int16_t cbOwnsCurrentPageLayout;  // cpCurrentPageLayout is the black box's own
     CFDoubleList* cpTextStyles;
     CFStyleTag* cpCurrentStyle;
     CFDoubleList* cpNumericFormatList;

@@ -2,6 +2,9 @@
 #include "blackbox/black_box.h"
 #include "blackbox/cmd_buff.h"
 #include "blackbox/commands.h"
+#include "blackbox/doc_settings.h"
+#include "blackbox/frame.h"
+#include "blackbox/page_layout.h"
 #include "filtlib/alloc.h"
 
 namespace {
@@ -17,12 +20,65 @@ bool IsHeaderOrFooter(uint8_t type) {
            (type >= CFText::kFooterAll && type <= CFText::kFooterLeft);
 }
 
+bool IsEmpty(const uint8_t* s) { return !s || !*s; }
+
+// The stream's own frame layout, or null.
+CFFrame* FrameOf(const CFText* stream) {
+    CFLayoutTag* layout = stream->cpLocalLayout;
+    return layout && layout->GetLayoutType() == CFLayoutTag::FRAME ? static_cast<CFFrame*>(layout) : nullptr;
+}
+
+// Only a CFPageLayout is a PAGE layout that is not a mere tag.
+CFPageLayout* AsPageLayout(CFLayoutTag* layout) {
+    return layout && layout->GetLayoutType() == CFLayoutTag::PAGE && !layout->IsTag()
+               ? static_cast<CFPageLayout*>(layout)
+               : nullptr;
+}
+
+// The name host object 6 knows a layout by: the one the host gave it, else
+// its tag.
+const uint8_t* HostLayoutName(const CFLayoutTag* layout) {
+    if (!layout) return nullptr;
+    return layout->GetLayoutName() ? layout->GetLayoutName() : layout->GetTagName();
+}
+
+// What an ending stream sends of its own layout or note record, with the
+// foundry level still selected.
+void SendStreamLayout(CFBlackBox* bb, CFText* stream) {
+    const uint8_t type = stream->cStreamType;
+    if (type == CFText::kFrame) {
+        CFFrame* frame = FrameOf(stream);
+        if (!frame) return;
+        stream->SendLayout(stream->cpContentName);
+        // A frame the host gave no layout name cannot be referred to.
+        const uint8_t* name = frame->GetLayoutName();
+        if (IsEmpty(name)) return;
+        if (frame->IsFixed()) {
+            bb->MarkAsRoot(CFBlackBox::kObjLayout, name);
+        } else if (frame->IsRepeat()) {
+            // Repeating frames belong to their page layout (or the current one).
+            const uint8_t* pageLayout = frame->GetPageLayout();
+            if (IsEmpty(pageLayout)) pageLayout = HostLayoutName(bb->cpCurrentPageLayout);
+            if (!IsEmpty(pageLayout)) {
+                SELECTNAMED(CFBlackBox::kObjLayout, pageLayout);
+                bb->AddFrame(name);
+                DESELECT();
+            }
+        }
+    } else if (IsHeaderOrFooter(type)) {
+        // Into the frame's own host layout; one its page layout has not
+        // made yet has no place here (it would land in the foundry).
+        CFFrame* frame = FrameOf(stream);
+        if (frame && frame->GetPageLayout() && frame->GetLayoutName()) stream->SendLayout(nullptr);
+    } else if (type == CFText::kFootnote || type == CFText::kCommentNote) {
+        stream->SendStreamSpecificInfo();
+    }
+}
+
 }  // namespace
 
 CFText* CFBlackBox::StartTextStream(uint8_t type, int16_t copyChain, uint16_t option,
                                     const uint8_t* layoutName, uint16_t noteOption) {
-    (void)layoutName;
-    (void)noteOption;
     if (!cpCmdbuff) return nullptr;
     CFText* parent = GetCurrentTextStream();
     const bool tableBody = type == CFText::kMainBody && option != 0;
@@ -49,17 +105,33 @@ CFText* CFBlackBox::StartTextStream(uint8_t type, int16_t copyChain, uint16_t op
         stream->SetContentName(cpMainContent, 1);
         usable = stream->cpContentName != nullptr;
     } else if (IsHeaderOrFooter(type)) {
-        // Option 0 places the text in the page layout's header or footer
-        // frame; that comes with the layout classes.
         if (option != 0) {
             stream->SetContentName(CreateText(), 0);
-            usable = stream->cpContentName != nullptr;
         } else {
-            usable = false;
+            // The text of the header or footer frame of the named (or the
+            // current) page layout; none without such a layout.
+            CFPageLayout* pageLayout =
+                IsEmpty(layoutName) ? cpCurrentPageLayout : AsPageLayout(GetLayout(layoutName));
+            if (pageLayout) stream->SetContentName(CreateHeadFootFrame(pageLayout, type), 1);
         }
-    } else if (type == CFText::kFootnote || type == CFText::kCommentNote || type == CFText::kFrame) {
-        // Notes and frames come with their classes.
-        usable = false;
+        usable = stream->cpContentName != nullptr;
+    } else if (type == CFText::kFootnote || type == CFText::kCommentNote) {
+        ++cBlackBoxDemandLoad;
+        uint8_t* reference = HandleStream(stream, option == 0 ? 1 : 0, noteOption);
+        usable = stream->cpContentName != nullptr;
+        if (!usable)
+            --cBlackBoxDemandLoad;
+        else if (reference && parent)
+            parent->EmbedString(reference);
+    } else if (type == CFText::kFrame) {
+        ++cBlackBoxDemandLoad;
+        CFFrame* frame = FrameOf(stream);
+        if (frame) stream->SetContentName(CreateText(), 0);
+        usable = stream->cpContentName != nullptr;
+        if (!usable)
+            --cBlackBoxDemandLoad;
+        else if (option != 0)
+            frame->SetFrameType(static_cast<CFFrame::frametype>(option));
     }
     if (!usable) {
         DeleteCurrentTextStream();
@@ -81,7 +153,6 @@ CFText* CFBlackBox::StartTextStream(uint8_t type, int16_t copyChain, uint16_t op
 CFText* CFBlackBox::EndTextStream() {
     CFText* stream = GetCurrentTextStream();
     if (!stream) return nullptr;
-    cTxtStrmStck.Remove(stream);
 
     // The main body stays selected for demand loading when the filter has
     // a state object.
@@ -91,15 +162,17 @@ CFText* CFBlackBox::EndTextStream() {
     const bool sendNothing = cbTableFilter && stream->cSelectedLevels == 0;
     const bool selectedMain = stream->cStreamType == CFText::kMainBody && stream->cSelectedLevels > 0;
 
+    // The last flush with the stream still current: a page-layout change
+    // it sends is placed in this stream.
+    if (!sendNothing) stream->Send();
+    cTxtStrmStck.Remove(stream);
     if (!sendNothing) {
-        stream->Send();
         if (!keepSelected && stream->cSelectedLevels >= 2) {
             CheckFlowBreaks(0);
             DESELECT();
             --stream->cSelectedLevels;
         }
-        // Frame, header and footer layouts and note records are sent here
-        // once their classes exist.
+        SendStreamLayout(this, stream);
     }
     if (!keepSelected) {
         while (stream->cSelectedLevels > 0) {
@@ -110,8 +183,28 @@ CFText* CFBlackBox::EndTextStream() {
         // selected it is closed.
         if (selectedMain) cbTextSelected = 0;
     }
+
+    CFText* parent = GetCurrentTextStream();
+    const uint8_t type = stream->cStreamType;
+    if (type == CFText::kFrame || type == CFText::kFootnote || type == CFText::kCommentNote) {
+        if (cBlackBoxDemandLoad > 0) --cBlackBoxDemandLoad;
+    }
+    CFFrame* frame = type == CFText::kFrame ? FrameOf(stream) : nullptr;
+    if (frame && parent) {
+        // Frames that sit in the text are placed at the parent's position.
+        switch (frame->GetFrameType()) {
+            case CFFrame::CHARACTER:
+            case CFFrame::ANCHORED:
+            case CFFrame::SAME_PAGE:
+            case CFFrame::IN_TEXT_VERT:
+                parent->EmbedString(frame->GetLayoutName());
+                break;
+            default:
+                break;
+        }
+    }
     delete stream;
-    return GetCurrentTextStream();
+    return parent;
 }
 
 void CFBlackBox::CheckFlowBreaks(int16_t on) {
@@ -125,9 +218,8 @@ void CFBlackBox::CheckFlowBreaks(int16_t on) {
 }
 
 void CFBlackBox::SendRevisionNone(int16_t force) {
-    // Unforced, it depends on the document settings' revision mode, which
-    // come with the settings class.
-    if (!force) return;
+    // Unforced, only while the document is set to mark revisions.
+    if (!force && (!cpDocumentSettings || cpDocumentSettings->cRevision.cMode == 0)) return;
     SELECT(kObjRevision);
     SETSIMPLEPROPERTY(kPropRevision, 0);
     DESELECT();

@@ -87,10 +87,20 @@ bool DemandLoadInForce(const CFBlackBox* blackBox) {
 }
 
 // Calls BlackBoxGetMissingObject while r is 0 and demand loading is not in
-// force. (Releasing the main body when it comes into force comes with the
-// demand-load text selection.)
+// force; when it comes into force the main body is released. The host
+// expects every level released when an entry point returns, so a main body
+// still selected when the loop ends otherwise is released as well (before
+// the caller deselects the base foundry).
 int16_t RunMissingObjectLoop(CFBlackBox* blackBox, int16_t r) {
-    while (!DemandLoadInForce(blackBox) && r == 0) r = BlackBoxGetMissingObject(blackBox);
+    for (;;) {
+        if (DemandLoadInForce(blackBox)) {
+            blackBox->DeselectDemandLoadText();
+            break;
+        }
+        if (r != 0) break;
+        r = BlackBoxGetMissingObject(blackBox);
+    }
+    if (blackBox->cbTextSelected) blackBox->DeselectDemandLoadText();
     return r;
 }
 
@@ -155,13 +165,15 @@ QP_EXPORT int16_t IMPORTDATA(uint32_t blackBoxId) {
     return r;
 }
 
-QP_EXPORT int16_t GETMISSINGOBJECT(const char* /*rootContent*/, uint32_t blackBoxId, uint16_t flags,
+QP_EXPORT int16_t GETMISSINGOBJECT(const char* rootContent, uint32_t blackBoxId, uint16_t flags,
                                    const char* division, uint32_t /*ignored*/) {
     CFBlackBox* blackBox = AdoptBlackBox(blackBoxId);
     if (!blackBox) return kMissingObjectRefused;
+    blackBox->SetRootContent(reinterpret_cast<const unsigned char*>(rootContent));
     if (blackBox->IsEndOfFile()) return 2;
     BBCMDBUFF->SetDivisionName(reinterpret_cast<const unsigned char*>(division));
     BBCMDBUFF->SelectBaseFoundry();
+    blackBox->SelectDemandLoadText();
     if (flags & kMissingObjectLast) blackBox->GetFiltInfo()->SetEngineDemandLoad(0);
     const int16_t r = RunMissingObjectLoop(blackBox, BlackBoxGetMissingObject(blackBox));
     BBCMDBUFF->DeselectBaseFoundry();

@@ -39,10 +39,11 @@ void ReplaceName(uint8_t** field, const uint8_t* name) {
 CFTag::~CFTag() { QpFreeString(cpTag); }
 
 void CFTag::Set(const uint8_t* name) {
+    // Copy first: name may be the tag's own.
+    uint8_t* copy = name ? QpStrDup(name) : nullptr;
     QpFreeString(cpTag);
-    cpTag = nullptr;
+    cpTag = copy;
     if (!name) return;
-    cpTag = QpStrDup(name);
     SetChangeOn();
     SetRevertToStyle(0);
 }
@@ -174,10 +175,16 @@ void CFLayoutTag::CreateLayout(int16_t setName) {
     // With no name from the host the layout is not selected (a nameless
     // select means the current layout): its properties are skipped.
     SELECTNAMED(kObjLayout, cpLayoutName);
-    if (cpTag && setName) SETSTRINGPROPERTY(kPropBaseStyle, cpTag);
+    if (!IsEmpty(cpTag) && setName) SETSTRINGPROPERTY(kPropBaseStyle, cpTag);
 }
 
 void CFLayoutTag::CreateLayoutStyle() {
+    // A style needs its name: without one nothing is made, and what the
+    // caller sends to it is skipped.
+    if (IsEmpty(cpTag)) {
+        SELECTNAMED(kObjLayout, cpTag);
+        return;
+    }
     CCmdLog* block = NEWCOMMAND(cmdblock::kCommand, verb::kCreate);
     if (block) {
         block->PutWordArgument(kObjStyle);

@@ -102,6 +102,7 @@ public:
     uint16_t cSelectedLevels;
 
     uint8_t* cpTextBuf;
+    int16_t cbOwnsTextBuf = 0;  // the import buffer; on export cpTextBuf is borrowed
     uint16_t cPosition;
     uint8_t* cpDivisionName;
     uint8_t* cpContentName;

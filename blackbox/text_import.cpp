@@ -5,6 +5,7 @@
 #include "blackbox/cmd_block.h"
 #include "blackbox/commands.h"
 #include "blackbox/globals.h"
+#include "blackbox/tag.h"
 #include "blackbox/text.h"
 #include "filtlib/alloc.h"
 
@@ -69,16 +70,30 @@ CFText::CFText(uint8_t streamType)
       cbFetchNextFrib(1),
       cbSelected(0) {
     // One byte beyond the data for the terminator Send writes after a run.
-    if (!BLACKBOX || BLACKBOX->IsImport()) cpTextBuf = QpNewArray<uint8_t>(kBufferSize + 1);
-    // Local layouts and note records come with their classes.
+    if (!BLACKBOX || BLACKBOX->IsImport()) {
+        cpTextBuf = QpNewArray<uint8_t>(kBufferSize + 1);
+        cbOwnsTextBuf = 1;
+    }
+    if (StreamHasLayout(0))
+        CreateLocalLayout();
+    else if (streamType == kFootnote || streamType == kCommentNote)
+        cpLocalLayout = AllocateStreamInfo(streamType);
 }
 
 CFText::~CFText() {
     if (cbOwnsContentName) QpFreeString(cpContentName);
-    delete[] cpTextBuf;
+    // On export cpTextBuf borrows the text of the current frib's block.
+    if (cbOwnsTextBuf) delete[] cpTextBuf;
     QpFreeString(cpDivisionName);
     delete cpTextItem;
     if (cpCmdBlock) FREECOMMAND(cpCmdBlock);
+    // The page layout in force may be this stream's own.
+    if (BLACKBOX) {
+        BLACKBOX->ForgetLayout(cpLayoutTag);
+        BLACKBOX->ForgetLayout(cpLocalLayout);
+    }
+    delete cpLayoutTag;
+    delete cpLocalLayout;
     // cChangeChain deletes its nodes.
 }
 
@@ -122,9 +137,11 @@ void CFText::Send() {
         pos = 1;
         force = 1;
     }
-    // The main body's page-layout change (which also forces) comes with the
-    // layout classes.
-    if (cStreamType == kBullet) SendHideLevels();
+    if (IsMainBody()) {
+        if (SendPageLayout()) force = 1;
+    } else if (cStreamType == kBullet) {
+        SendHideLevels();
+    }
     cChangeChain.SendChange(force, cStreamType);
     if (!cpTextBuf) return;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/cli/cli_args.h"
+#include "host/driver/filter_library.h"
 #include "host/qphost.h"
 
 namespace {
@@ -68,6 +69,10 @@ int RunImport(const qphost::CliArgs& args) {
     return 0;
 }
 
+// Imports IN with the filter that accepts it (or --filter), then exports
+// OUT with the --to filter or the one OUT's extension names. A filter that
+// cannot be chosen is wrong usage; a missing export filter fails before the
+// import runs. A failed export leaves no OUT (an existing one as it was).
 int RunConvert(const qphost::CliArgs& args) {
     qphost::ExportTarget target;
     std::string error;
@@ -76,6 +81,11 @@ int RunConvert(const qphost::CliArgs& args) {
         return 2;
     }
     qphost::Host host(args.options);
+    qphost::FilterEntry exporter;
+    if (!qphost::FindFilter(host.options().libDir, target.filter, &exporter, &error)) {
+        std::fprintf(stderr, "qphost: %s\n", error.c_str());
+        return 1;
+    }
     const RoadResult in = host.Import(args.files[0], args.filter);
     if (!in.success) {
         PrintTrace(host);

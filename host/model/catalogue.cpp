@@ -10,12 +10,43 @@ constexpr Value::Type S = Value::Type::String;
 #define COLOUR_PROPS \
     {{80, "colour", W}, {77, "red", W}, {78, "green", W}, {79, "blue", W}}
 #define LINE_PROPS {{42, "style", W}, {11, "width", L}}
+// What every layout holds (a page layout, its pages, a frame, a header or
+// footer sub-layout, a layout style), and the frame and page parts.
+#define LAYOUT_PROPS                                                                          \
+    {{7, "page", W},              {9, "base-style", S},        {11, "width", L},              \
+     {12, "length", L},           {14, "left-margin", L},      {15, "top-margin", L},         \
+     {16, "right-margin", L},     {17, "bottom-margin", L},    {29, "name", S},               \
+     {40, "landscape", W},        {63, "outer-left", L},       {64, "outer-top", L},          \
+     {65, "outer-right", L},      {66, "outer-bottom", L},     {72, "placed", W},             \
+     {74, "wrap", W},             {86, "column-count", W},     {106, "content", S},           \
+     {107, "header", W},          {108, "footer", W},          {109, "content-kind", S},      \
+     {110, "repeat", W},          {124, "complete", W},        {127, "facing-pages", W},      \
+     {134, "balance-columns", W}, {136, "picture-x", L},       {137, "picture-y", L},         \
+     {141, "frame-type", W},      {142, "anchor-point", W},    {143, "x", L},                 \
+     {144, "y", L},               {146, "vertical-alignment", W}, {162, "description", S},    \
+     {173, "frame-length", L},    {182, "grow-up", W},         {193, "grow-down", W},         \
+     {231, "paragraph-style", S}, {268, "picture-scaling", W}, {269, "picture-percent", L},   \
+     {270, "picture-width", L},   {271, "picture-height", L},  {272, "picture-rotation", W},  \
+     {274, "picture-keep-ratio", W}, {281, "tether-point", W}, {282, "tether", W},            \
+     {295, "inserted", W},        {296, "deleted", W},         {397, "baseline", L},          \
+     {484, "border-offset", L}}
+#define NUMBERING_PROPS \
+    {{234, "reset", W}, {231, "start", W}, {179, "superscript", W}, {241, "before", S}, {242, "after", S}}
+#define SEPARATOR_PROPS                                                                      \
+    {{229, "line", W}, {73, "margin-wide", W}, {11, "length", L}, {118, "indent", L},          \
+     {175, "space-above", L}, {176, "space-below", L}}
 
 const KindInfo kKinds[] = {
     {1, "application", Scope::None, false, 0, {{84, "base-foundry", W}}, {}, {}, {}, 0, {}},
-    {2, "document", Scope::None, false, 0, {}, {}, {}, {}, 0, {}},
-    {6, "layout", Scope::None, false, 0, {}, {}, {}, {}, 0, {}},
-    {9, "style", Scope::None, false, 0, {{162, "description", S}}, {}, {}, {}, 0, {}},
+    {2, "document", Scope::None, false, 0, {{196, "revisions-on", W}, {291, "revisions-locked", W}},
+     {}, {}, {}, 0, {}},
+    {6, "layout", Scope::None, false, 0, LAYOUT_PROPS, {}, {}, {}, 0, {}},
+    {9, "style", Scope::None, false, 0, {{162, "description", S}, {93, "style-ruler", W}}, {}, {},
+     {}, 0, {}},
+    {14, "left-page", Scope::None, false, 0, LAYOUT_PROPS, {}, {}, {}, 0, {}},
+    {16, "right-page", Scope::None, false, 0, LAYOUT_PROPS, {}, {}, {}, 0, {}},
+    {17, "comment-note", Scope::None, false, 0,
+     {{198, "date", L}, {51, "initials", S}, {29, "author", S}}, {}, {}, {}, 0, {}},
     {18, "text", Scope::None, false, 0, {{11, "text-width", L}, {408, "reading", W}}, {}, {}, {},
      0, {}},
     {28, "font", Scope::Character, true, 0,
@@ -43,16 +74,33 @@ const KindInfo kKinds[] = {
     {53, "text-colour", Scope::None, false, 0, COLOUR_PROPS, {}, {}, {}, 0, {}},
     {76, "border", Scope::None, false, 0, {{100, "sides", W}}, {}, {}, {}, 100,
      {{1, 384}, {2, 386}, {4, 385}, {8, 387}}},
+    {43, "column", Scope::None, false, 0, {{11, "width", L}, {68, "gutter", L}}, {}, {}, {}, 0, {}},
+    {81, "background", Scope::None, false, 0, {{42, "pattern", W}}, {}, {}, {}, 0, {}},
+    {83, "corners", Scope::None, false, 0, {{42, "style", W}, {135, "rounding", W}}, {}, {}, {}, 0,
+     {}},
     {84, "foundry", Scope::None, false, 0, {}, {}, {}, {}, 0, {}},
+    {91, "printer", Scope::None, false, 0, {{98, "default", W}, {29, "name", S}}, {}, {}, {}, 0, {}},
     {82, "shadow", Scope::None, false, 0, {{89, "x", L}, {90, "y", L}}, {}, {}, {}, 0, {}},
     {99, "background-colour", Scope::None, false, 0, COLOUR_PROPS, {}, {}, {}, 0, {}},
-    {106, "content", Scope::None, false, 0, {}, {}, {}, {}, 0, {}},
+    {106, "content", Scope::None, false, 0, {{109, "content-kind", S}}, {}, {}, {}, 0, {}},
+    {107, "header", Scope::None, false, 0, LAYOUT_PROPS, {}, {}, {}, 0, {}},
+    {108, "footer", Scope::None, false, 0, LAYOUT_PROPS, {}, {}, {}, 0, {}},
     {118, "indent", Scope::Paragraph, true, 0,
      {{114, "left", L}, {115, "first", L}, {117, "rest", L}, {16, "right", L},
       {258, "indent-both", W}, {116, "indent-tab", W}, {460, "body-only", W}},
      {{415, {}}}, {}, {}, 0, {}},
+    {125, "column-gutter", Scope::None, false, 0, {}, {}, {}, {}, 0, {}},
+    {130, "widows", Scope::None, false, 0, {{132, "widow-control", W}}, {}, {}, {}, 0, {}},
+    {131, "typography", Scope::None, false, 0, {}, {}, {}, {}, 0, {}},
+    {132, "hyphenation", Scope::None, false, 0,
+     {{132, "widow-control", W}, {241, "zone-before", W}, {242, "zone-after", W},
+      {35, "hyphenate", W}, {43, "across-pages", W}, {424, "automatic", W},
+      {131, "ignore-soft-hyphens", W}, {37, "most-lines", W}},
+     {}, {}, {}, 0, {}},
     {146, "alignment", Scope::Paragraph, true, 0, {{146, "alignment", W}, {103, "position", L}},
      {}, {}, {}, 0, {}},
+    {150, "picture", Scope::None, false, 0,
+     {{375, "format", S}, {379, "linked", W}, {380, "file", S}}, {}, {}, {}, 0, {}},
     {152, "ruler", Scope::Paragraph, true, 0, {{151, "tab-count", W}}, {}, {}, {}, 0, {}},
     {156, "colour-3", Scope::None, false, 0, COLOUR_PROPS, {}, {}, {}, 0, {}},
     {157, "colour-4", Scope::None, false, 0, COLOUR_PROPS, {}, {}, {}, 0, {}},
@@ -64,6 +112,8 @@ const KindInfo kKinds[] = {
       {177, "add-at-breaks", W}},
      {}, {}, {}, 0, {}},
     {196, "revision", Scope::Character, true, 0, {{141, "revision-type", W}}, {}, {}, {}, 0, {}},
+    {299, "ole-object", Scope::None, false, 0, {}, {}, {}, {}, 0, {}},
+    {313, "bookmarks", Scope::None, false, 0, {}, {}, {}, {}, 0, {}},
     {210, "document-info", Scope::None, false, 0,
      {{162, "description", S}, {197, "keywords", S}, {198, "created", L}, {211, "revised", L}},
      {}, {}, {}, 0, {}},
@@ -71,6 +121,8 @@ const KindInfo kKinds[] = {
      {{29, "name", S}, {16, "on", W}, {502, "smart", W}}, {{415, {29, 16, 502}}},
      {{415, {29, 16, 502}}}, {}, 0, {}},
     {332, "foundry", Scope::None, false, 0, {}, {}, {}, {}, 0, {}},
+    {383, "gutter-line", Scope::None, false, 0, {{100, "on", W}, {42, "style", W}, {11, "width", L}},
+     {}, {}, {}, 0, {}},
     {384, "left-line", Scope::None, false, 0, LINE_PROPS, {}, {}, {}, 0, {}},
     {385, "top-line", Scope::None, false, 0, LINE_PROPS, {}, {}, {}, 0, {}},
     {386, "right-line", Scope::None, false, 0, LINE_PROPS, {}, {}, {}, 0, {}},
@@ -83,17 +135,40 @@ const KindInfo kKinds[] = {
     {432, "outline", Scope::Paragraph, true, 0,
      {{113, "level", W}, {103, "position", W}, {576, "heading", W}, {97, "smart-level", W}},
      {}, {{114, {113, 103, 576, 97}}}, {}, 0, {}},
+    {445, "footnote-numbering", Scope::None, false, 0, NUMBERING_PROPS, {}, {}, {}, 0, {}},
+    {446, "endnote-numbering", Scope::None, false, 0, NUMBERING_PROPS, {}, {}, {}, 0, {}},
+    {447, "division-endnote-numbering", Scope::None, false, 0, NUMBERING_PROPS, {}, {}, {}, 0, {}},
+    {449, "footnote-separator", Scope::None, false, 0, SEPARATOR_PROPS, {}, {}, {}, 0, {}},
+    {450, "continued-separator", Scope::None, false, 0, SEPARATOR_PROPS, {}, {}, {}, 0, {}},
+    {451, "note-options", Scope::None, false, 0,
+     {{452, "continued-on", W}, {230, "continued-from", W}, {453, "repeat-reference", W},
+      {241, "continued-on-message", S}, {242, "continued-from-message", S}},
+     {}, {}, {}, 0, {}},
     {462, "language", Scope::Character, true, 0, {{237, "language", W}}, {}, {}, {}, 0, {}},
     {463, "text-attributes", Scope::Character, true, 0,
      {{129, "protected", W}, {131, "no-hyphenation", W}, {444, "hidden", W},
       {113, "hidden-levels", W}},
      {{114, {}}}, {}, {}, 0, {}},
+    {491, "bullet-definition", Scope::None, false, 0,
+     {{250, "restart-level", W}, {522, "restart-division", W}, {126, "restart-section", W}},
+     {}, {}, {}, 0, {}},
     {522, "divisions", Scope::None, false, 0, {}, {}, {}, {}, 0, {}},
+    {538, "line-numbers", Scope::None, false, 0,
+     {{234, "reset", W}, {229, "every", W}, {174, "spacing", L}, {143, "distance", L},
+      {141, "numbering", W}},
+     {}, {}, {}, 0, {}},
     {543, "local-font", Scope::Character, true, 28, {}, {}, {}, {}, 0, {}},
+    {603, "page-start", Scope::None, false, 0, {{231, "start", W}, {110, "repeat", W}, {7, "page", W}},
+     {}, {}, {}, 0, {}},
+    {604, "user-field", Scope::None, false, 0, {{106, "contents", S}}, {}, {}, {}, 0, {}},
+    {643, "user-fields", Scope::None, false, 0, {}, {}, {}, {}, 0, {}},
 };
 
 #undef COLOUR_PROPS
 #undef LINE_PROPS
+#undef LAYOUT_PROPS
+#undef NUMBERING_PROPS
+#undef SEPARATOR_PROPS
 
 // The text position itself (a selected content).
 const PropertyInfo kPositionProperties[] = {

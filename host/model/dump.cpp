@@ -68,6 +68,7 @@ public:
         }
         Line(0, "objects");
         WriteNodeBody(*s_.root_, 1);
+        WriteNamed();
         Line(0, "contents");
         for (const auto& c : s_.contents_) WriteContent(*c, 1);
         if (!s_.unmodelled_.empty()) {
@@ -80,6 +81,118 @@ public:
     }
 
 private:
+    static std::string Quoted(const std::string& s) { return FormatTraceValue(Value::String(s)); }
+
+    static const char* RoleWord(Store::NamedRole role) {
+        switch (role) {
+        case Store::NamedRole::PageLayout: return "page-layout";
+        case Store::NamedRole::Frame: return "frame";
+        case Store::NamedRole::LayoutStyle: return "layout-style";
+        case Store::NamedRole::Header: return "header";
+        case Store::NamedRole::Footer: return "footer";
+        case Store::NamedRole::CommentNote: return "comment-note";
+        case Store::NamedRole::Graphic: return "graphic";
+        case Store::NamedRole::Ole: return "ole-object";
+        case Store::NamedRole::Bullet: return "bullet-definition";
+        case Store::NamedRole::Table: return "table";
+        case Store::NamedRole::ParallelColumns: return "parallel-columns";
+        case Store::NamedRole::Footnote: return "footnote";
+        }
+        return "object";
+    }
+
+    static std::string Names(const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& n : names) text += ' ' + Quoted(n);
+        return text;
+    }
+
+    // The registry of named objects (DUMP.md): styles, every object the host
+    // named in creation order, user fields, bookmarks, marks on objects.
+    void WriteNamed() {
+        std::vector<const Store::Node*> markedOthers;
+        for (const auto& m : s_.marksOn_) {
+            if (s_.NamedOf(m.first) == nullptr) markedOthers.push_back(m.first);
+        }
+        if (s_.styleOrder_.empty() && s_.named_.empty() && s_.userFields_.empty() &&
+            s_.bookmarks_.empty() && markedOthers.empty()) {
+            return;
+        }
+        Line(0, "named");
+        for (const auto& st : s_.styleOrder_) {
+            const Store::Node* node = s_.FindStyle(st.first);
+            Line(1, "style " + Quoted(st.first) + (st.second == 39 ? " character" : " paragraph") +
+                        " @ " + (node != nullptr ? node->path : std::string()));
+        }
+        for (const auto& n : s_.named_) WriteNamedObject(*n);
+        for (const Store::UserField& f : s_.userFields_) {
+            const ObjectData* data = f.node->objects.Find("");
+            const Value* contents = nullptr;
+            if (data != nullptr && data->props.count(106) != 0) contents = &data->props.at(106);
+            Line(1, "user-field " + Quoted(f.name) + " = " +
+                        (contents != nullptr ? FormatTraceValue(*contents) : Quoted("")));
+        }
+        for (const Store::Bookmark& b : s_.bookmarks_) {
+            Line(1, "bookmark " + Quoted(b.name) + " mark " + Quoted(b.mark));
+        }
+        std::sort(markedOthers.begin(), markedOthers.end(),
+                  [](const Store::Node* a, const Store::Node* b) { return a->path < b->path; });
+        for (const Store::Node* node : markedOthers) {
+            Line(1, "marks @ " + node->path + Names(s_.marksOn_.at(node)));
+        }
+    }
+
+    void WriteNamedObject(const Store::Named& n) {
+        std::string head = std::string(RoleWord(n.role)) + ' ' + Quoted(n.name);
+        if (n.role == Store::NamedRole::LayoutStyle) head += ' ' + std::to_string(n.createKind);
+        Line(1, head + " @ " + n.node->path);
+        if (n.owner != nullptr) {
+            Line(2, "of " + Quoted(n.owner->name) + (n.page.empty() ? "" : " page " + n.page));
+        }
+        if (Store::IsLayoutRole(n.role)) {
+            std::string content;
+            if (const ObjectData* data = n.node->objects.Find("")) {
+                auto it = data->props.find(106);
+                if (it != data->props.end()) content = FormatTraceValue(it->second);
+            }
+            if (content.empty()) {
+                if (const Store::Content* own = s_.OwnContent(n.node, "")) content = Quoted(own->name);
+            }
+            Line(2, "kind " + Quoted(s_.ContentKind(n)) +
+                        (content.empty() ? "" : " content " + content));
+            WriteHeadFoot(n);
+            if (!n.frames.empty()) Line(2, "frames" + Names(n.frames));
+        }
+        if (n.content != nullptr) Line(2, "text " + Quoted(n.content->name));
+        if (n.pictureSent) {
+            Line(2, "file " + Quoted(n.pictureFile) + (n.pictureCopied ? " copied" : " linked"));
+        }
+        auto marks = s_.marksOn_.find(n.node);
+        if (marks != s_.marksOn_.end()) Line(2, "marks" + Names(marks->second));
+    }
+
+    // A page layout's headers and footers: per page ("" the layout itself,
+    // then 16 and 14), the presence property and the sub-layout.
+    void WriteHeadFoot(const Store::Named& n) {
+        for (const char* page : {"", "16", "14"}) {
+            for (uint16_t kind : {uint16_t{107}, uint16_t{108}}) {
+                const Store::Named* sub = nullptr;
+                auto child = n.node->children.find(JoinPath(page, std::to_string(kind)));
+                if (child != n.node->children.end()) sub = s_.NamedOf(child->second.get());
+                const ObjectData* data = n.node->objects.Find(page);
+                const Value* present = nullptr;
+                if (data != nullptr && data->props.count(kind) != 0) present = &data->props.at(kind);
+                if (sub == nullptr && present == nullptr) continue;
+                std::string text = kind == 107 ? "header" : "footer";
+                if (*page != '\0') text += std::string(" on ") + page;
+                text += ' ' + (sub != nullptr ? Quoted(sub->name) : std::string("-"));
+                const bool on = present != nullptr && present->type != Value::Type::String &&
+                                present->number == 1;
+                Line(2, text + (on ? " present" : " absent"));
+            }
+        }
+    }
+
     // A value seen at a position: from the position itself or a style.
     struct Source {
         const FormatState* state;

@@ -68,6 +68,18 @@ const Row kRows[] = {
     {kAny, {432}, {113, 103, 576, 97}, Wd(0)},
     {kAny, {355}, {29}, St("")},
     {kAny, {355}, {16, 502}, Wd(0)},
+    // Document settings.
+    {kAny, {91}, {29}, St("")},
+    {kAny, {91}, {98}, Wd(0)},
+    {kAny, {2}, {196, 291}, Wd(0)},
+    {kAny, {538}, {234, 141}, Wd(0)},
+    {kAny, {538}, {229}, Wd(1)},
+    {kAny, {538}, {174, 143}, Lg(0)},
+    {kAny, {130}, {132}, Wd(0)},
+    {kAny, {132}, {241}, Wd(5)},
+    {kAny, {132}, {242}, Wd(3)},
+    {kAny, {132}, {35, 43, 424, 131}, Wd(0)},
+    {kAny, {132}, {37}, Wd(2)},
 };
 
 #undef FONT_STATES
@@ -90,6 +102,16 @@ const Value* Lookup(DefaultView view, uint16_t kind, uint16_t property) {
 }
 
 }  // namespace
+
+const SizePart* FontMetricPart(uint16_t property) {
+    switch (property) {
+    case 36: return &kFontAscent;
+    case 45: return &kFontDescent;
+    case 58: return &kFontLowercaseAscent;
+    case 11: return &kFontAverageWidth;
+    default: return nullptr;
+    }
+}
 
 HostDefaults::HostDefaults(uint16_t baseFoundry) : baseFoundry_(Value::Word(baseFoundry)) {}
 

@@ -43,9 +43,25 @@
 //   Any       82       89 90                         long 0
 //   Any       432      113 103 576 97                word 0
 //   Any       355      29 ""; 16 502 word 0
+//   Any       91       29 printer name ""; 98 default printer word 0 (no printer)
+//   Any       2        196 revision marking, 291 locked   word 0 (off)
+//   Any       538      234 reset 0; 229 line count 1; 174 143 long 0; 141 word 0 (none)
+//   Any       130      132 widow/orphan control           word 0
+//   Any       132      241 zone before 5; 242 zone after 3; 35 43 424 131 word 0;
+//                      37 most consecutive hyphenated lines 2
 //
-// Derived answers (font metrics, font info, tab counts, 93, 98) are the
-// resolver's, not this table's.
+// The document settings (91, 2, 538, 130, 132) answer what a new document of
+// the framework holds, so that a document whose import set none of them
+// exports them unchanged.
+//
+// Answers derived from other values (the resolver computes them with the
+// facts below): the font's metrics, as parts of the size in force (28: 36
+// ascent 4/5, 45 descent 1/5, 58 lower-case ascent 1/2, 11 average width
+// 1/2); its font info (40: 27 TrueType 1; 217 oblique, 216 shadow, 96
+// outline 0; 32 italic and 172 small caps as in force; 221 weight 4 bold, 2
+// normal; 141 pitch and family from the typeface); a ruler's tab count (152:
+// 151); and at a text position 93 (the paragraph holds a ruler) and 98 (0
+// when it holds formatting of its own). DEFAULTS.md lists every default.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +76,24 @@ constexpr const char* kDefaultParagraphStyle = "Normal";
 constexpr const char* kDefaultOutlineSequence = "Outline";
 constexpr const char* kDefaultTypeface = "Times New Roman";
 constexpr uint32_t kDefaultFontSize = 12u * 65536u;
+
+// A part of the font size.
+struct SizePart {
+    uint32_t numerator;
+    uint32_t denominator;
+};
+constexpr SizePart kFontAscent{4, 5};           // 28: 36
+constexpr SizePart kFontDescent{1, 5};          // 28: 45
+constexpr SizePart kFontLowercaseAscent{1, 2};  // 28: 58
+constexpr SizePart kFontAverageWidth{1, 2};     // 28: 11
+// The part of the size a font metric is, or null for another property.
+const SizePart* FontMetricPart(uint16_t property);
+
+// Font info (40) that does not depend on the font.
+constexpr uint16_t kFontInfoTrueType = 1;      // 27
+constexpr uint16_t kFontInfoNoEffect = 0;      // 217 oblique, 216 shadow, 96 outline
+constexpr uint16_t kFontInfoWeightBold = 4;    // 221 when bold is in force
+constexpr uint16_t kFontInfoWeightNormal = 2;  // 221 otherwise
 
 enum class DefaultView : uint8_t { Any, InForce, LocalView };
 

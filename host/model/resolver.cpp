@@ -39,24 +39,24 @@ std::optional<PositionValue> Derived(const std::vector<Layer>& layers, const std
         return Resolve(layers, p, prop, view == DefaultView::LocalView ? DefaultView::Any : view,
                        defaults);
     };
-    if (kind == kKindFont && (property == 36 || property == 45 || property == 58 ||
-                              property == 11)) {
+    const SizePart* part = kind == kKindFont ? FontMetricPart(property) : nullptr;
+    if (part != nullptr) {
         const uint32_t size = Number(inForce(path, 30));
-        const uint32_t parts[][2] = {{4, 5}, {1, 5}, {1, 2}, {1, 2}};
-        const size_t i = property == 36 ? 0 : property == 45 ? 1 : property == 58 ? 2 : 3;
-        return PositionValue{Value::Long(Scale(size, parts[i][0], parts[i][1])), false};
+        return PositionValue{Value::Long(Scale(size, part->numerator, part->denominator)), false};
     }
     if (kind == kKindFontInfo) {
         const std::string font = FontOf(path);
         switch (property) {
-        case 27: return PositionValue{Value::Word(1), false};
+        case 27: return PositionValue{Value::Word(kFontInfoTrueType), false};
         case 32:
         case 172: return PositionValue{Value::Word(Number(inForce(font, property)) == 1), false};
         case 217:
         case 216:
-        case 96: return PositionValue{Value::Word(0), false};
+        case 96: return PositionValue{Value::Word(kFontInfoNoEffect), false};
         case 221:
-            return PositionValue{Value::Word(Number(inForce(font, 31)) == 1 ? 4 : 2), false};
+            return PositionValue{Value::Word(Number(inForce(font, 31)) == 1 ? kFontInfoWeightBold
+                                                                           : kFontInfoWeightNormal),
+                                 false};
         case 141: {
             const std::optional<PositionValue> face = inForce(font, 29);
             return PositionValue{Value::Word(PitchAndFamily(face ? face->value.text : "")),

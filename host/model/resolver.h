@@ -2,11 +2,8 @@
 // (the position's own state first, then its styles, then the document
 // defaults), then the derived answers, then the host defaults.
 //
-// Derived answers: the font's metrics (28: 36 ascent 4/5 of the size, 45
-// descent 1/5, 58 lower-case ascent 1/2, 11 average width 1/2), its font
-// info (40: 27 TrueType 1, 32 italic and 172 small caps as in force, 217,
-// 216, 96 0, 221 weight 4 bold or 2 normal, 141 pitch and family guessed
-// from the typeface) and a ruler's tab count (152: 151).
+// Derived answers: the font's metrics and font info, and a ruler's tab
+// count (152: 151), from the facts host_defaults.h documents.
 //
 // An exclusive group (the font's underlines) resolves as one: the first
 // layer holding any member decides, and members it does not hold are 0.

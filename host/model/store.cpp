@@ -11,6 +11,18 @@ namespace {
 // No filter nests selections this deep; the bound keeps paths short.
 constexpr size_t kMaxDepth = 64;
 
+// Objects selected by the names the host gave them, and the sub-layouts.
+constexpr uint16_t kObjNote = 17;
+constexpr uint16_t kObjHeader = 107;
+constexpr uint16_t kObjFooter = 108;
+constexpr uint16_t kObjPicture = 150;
+constexpr uint16_t kObjFootnote = 228;
+constexpr uint16_t kObjOle = 299;
+constexpr uint16_t kObjBullet = 491;
+constexpr uint16_t kObjUserField = 604;
+constexpr uint16_t kCreatePage = 7;         // the kind word of a page layout style
+constexpr uint16_t kCreateParagraph = 35;   // ... of a paragraph style
+
 bool IsWord(const std::vector<Value>& args, size_t i) {
     return i < args.size() && args[i].type == Value::Type::Word;
 }
@@ -55,6 +67,13 @@ void Store::Clear() {
     nameCounters_.clear();
     unmodelled_.clear();
     unmodelledSeen_.clear();
+    named_.clear();
+    namedByName_.clear();
+    namedByNode_.clear();
+    styleOrder_.clear();
+    userFields_.clear();
+    bookmarks_.clear();
+    marksOn_.clear();
 }
 
 void Store::BeginConversion(bool exporting) {
@@ -126,7 +145,7 @@ const Store::Level* Store::InnermostContentLevel() const {
 std::string Store::NewName(const std::string& prefix) {
     for (;;) {
         std::string name = prefix + std::to_string(++nameCounters_[prefix]);
-        if (contentByName_.count(name) == 0 && styles_.count(name) == 0) return name;
+        if (!NameTaken(name)) return name;
     }
 }
 
@@ -188,28 +207,75 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         return 1;
     }
     if (kind == kKindContent && !hasIds && top.scope == Scope::None && !top.contentLevel) {
-        // The content of the selected layout.
-        level.node = ChildNode(top.node, top.objectPath, "106", kind);
-        if (level.node->content == nullptr) {
-            level.node->content = AddContent(level.node->path);
-            level.node->content->owner = top.node;
-        }
-        level.content = level.node->content;
-        level.contentLevel = true;
-        level.reading = exporting_ && level.content->cursor.has_value();
-        stack_.push_back(level);
-        return 1;
+        return SelectLayoutContent(top);  // what the selected layout's 106 names
     }
     if (kind == kKindStyle && name != nullptr) {
         auto it = styles_.find(name->text);
         if (it != styles_.end()) {
             level.node = it->second;
-        } else {
+        } else {  // made on select (a paragraph style)
             level.node = ChildNode(top.node, top.objectPath, Segment(c.args, false), kind);
             styles_[name->text] = level.node;
+            styleOrder_.emplace_back(name->text, kCreateParagraph);
         }
         stack_.push_back(level);
         return 1;
+    }
+    if (name != nullptr && c.args.size() == 2) {
+        // Objects the host named: an unknown name fails.
+        Node* node = nullptr;
+        bool registry = true;
+        switch (kind) {
+        case kKindLayout:
+        case kObjNote:
+        case kObjPicture:
+        case kObjOle:
+        case kObjBullet:
+            if (Named* n = FindNamed(kind, name->text)) node = n->node;
+            break;
+        case kObjUserField:
+            for (const UserField& f : userFields_) {
+                if (f.name == name->text) node = f.node;
+            }
+            break;
+        case kObjFootnote:  // footnotes: generic unless named by a create
+            if (Named* n = FindNamed(kind, name->text)) node = n->node;
+            registry = node != nullptr;
+            break;
+        default: registry = false; break;
+        }
+        if (registry) {
+            level.node = node;
+            stack_.push_back(level);
+            return node != nullptr ? 1 : 0;
+        }
+    }
+    const bool plainLevel = !top.contentLevel && top.scope == Scope::None && name == nullptr &&
+                            !hasIds;
+    if (plainLevel && (kind == kObjHeader || kind == kObjFooter)) {
+        // The header or footer sub-layout of a page layout or of its page.
+        Named* layout = NamedOf(top.node);
+        const bool page = layout != nullptr &&
+                          (layout->role == NamedRole::PageLayout ||
+                           (layout->role == NamedRole::LayoutStyle && layout->createKind == kCreatePage));
+        if (page && (top.objectPath.empty() || top.objectPath == "14" || top.objectPath == "16")) {
+            level.node = HeadFoot(*layout, top.objectPath, kind)->node;
+            stack_.push_back(level);
+            return 1;
+        }
+    }
+    if (plainLevel && kind == kKindText && top.objectPath.empty()) {
+        // The text of a note or bullet definition.
+        const Named* owner = NamedOf(top.node);
+        if (owner != nullptr && owner->content != nullptr) {
+            level.node = ChildNode(top.node, "", "18", kKindText);
+            level.node->content = owner->content;
+            level.content = owner->content;
+            level.contentLevel = true;
+            level.reading = exporting_ && owner->content->cursor.has_value();
+            stack_.push_back(level);
+            return 1;
+        }
     }
     if (kind == kKindLayout && name == nullptr && !hasIds && top.content != nullptr &&
         top.content->owner != nullptr) {

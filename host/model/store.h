@@ -128,18 +128,196 @@ public:
     uint16_t DoGeneric(const Command& c, Responses* r);
 
     // ---- named objects (store_objects.cpp) ----
+    //
+    // The objects the host names: styles, layouts (page layouts, frames,
+    // layout styles, the header and footer sub-layouts of a page), comment
+    // notes, graphics and OLE objects, bullet definitions, user fields,
+    // bookmarks, and the names of tables, parallel columns and footnotes.
+    // A name selects its object from anywhere in the tree; the node hangs
+    // where the create was sent.
+    //
+    // Creates (verb 21) answer string 0 = the name; the host makes it from
+    // a prefix and a counter shared by all objects ("Layout1", "Frame2"):
+    //   (18)              a text content "Text<n>"
+    //   (9, s, w35|39)    a paragraph or character style of that name
+    //   (9, s, w7|8|25|23) a layout style of that name (selected as 6)
+    //   (6, w7)           a page layout "Layout<n>"; (6, w8) a frame "Frame<n>"
+    //   (6, w17)          a comment note "Note<n>" (selected as 17) with its
+    //                     text "Text<n>" (SELECT(18) under the note)
+    //   (150), (299)      a graphic "Graphic<n>", an OLE object "Ole<n>"
+    //   (491)             a bullet definition "Bullet<n>" with its text
+    //   (429), (531), (228) a table "Table<n>", parallel columns
+    //                     "Columns<n>" (selected as 6), a footnote
+    //                     "Footnote<n>" (selected as 228): named only, the
+    //                     rest is stored generically and flagged unmodelled
+    // A create of an existing style or layout-style name answers that name
+    // and makes nothing.
+    //
+    // Selection. SELECT(6|17|150|299|491|604, name) of a name the host does
+    // not have fails (an absorbing level); 9 by an unknown name makes the
+    // style (a paragraph style); 228 by an unknown name is generic.
+    //   SELECT(107) / SELECT(108) on a page layout (or its page 14 or 16):
+    //     the header / footer sub-layout of that page, made on first select
+    //     and named "Header<n>" / "Footer<n>" (selectable as 6).
+    //   SELECT(106) on a layout: the object its property 106 names (a text
+    //     content, a graphic or an OLE object); with no 106, the layout's own
+    //     content; a 106 naming nothing fails.
+    //   SELECT(18) on a note or bullet definition: its own text.
+    // Derived answers (GET):
+    //   29 on a layout, header/footer, bullet definition: its name; on a
+    //     text content (the position): the content's name
+    //   106 on a layout without one: the name of its own content, if any
+    //   107, 108 (header, footer present), 127 (facing pages): 0 unless set
+    //   109 content kind, on a layout or the object its 106 selects:
+    //     "Header", "Footer" for the sub-layouts; "Graphic", "OleObject"
+    //     when 106 names one; else "Text"
+    //   379 (linked), 380 (file) on a graphic: from its verb 13, 102
+    // SETPROP 29 on a bullet definition renames it (the old name stops
+    // resolving); a name another definition holds is refused (answer 0).
+    //
+    // Verbs:
+    //   7    (s name, s mark) under 313: a bookmark pair; (s name, s
+    //        contents, w0) under 643: a user field (an existing one gets the
+    //        contents); (s name) on a layout: a frame added to its list
+    //   30   (w9, s name): word 0 = 1 when the style exists, else 0
+    //   32   (w9) / (w547) paragraph / character styles, (w6, s "Frame")
+    //        every frame and header/footer sub-layout, (w307) the frames
+    //        added to the selected layout, (w604) user fields, (w522) the
+    //        divisions: long 0 (this host has none) -- all in creation order
+    //   68   (w309) on an object: a new mark "Mark<n>" placed on it
+    //   93   (w309, s mark) under 313: string 0 = the bookmark of that mark
+    //   104  (w code, l pct, l, l, w ratio): longs 0, 1 = the picture's
+    //        width and height (PictureSize in store_objects.cpp)
+    //   110  (w309): the marks of the object (under 313: of every bookmark)
+    //   133  (w level): word 0 = the outline count (OutlineCount)
+    //   13, 102, 209, 203, 204: recorded at the selected object
+    //
     // What a name embedded in a text (verb 55) places there.
     enum class EmbeddedKind : uint8_t {
         Unknown, PageLayout, Frame, Table, ParallelColumns, Footnote, CommentNote
     };
     EmbeddedKind EmbeddedKindOf(const std::string& name) const;
+
+    uint16_t DoObjectSet(const Command& c, Responses* r);     // verb 9
+    uint16_t DoObjectGet(const Command& c, Responses* r);     // verb 10
+    uint16_t DoAddItem(const Command& c, Responses* r);       // verb 7
+    uint16_t DoQueryStyle(const Command& c, Responses* r);    // verb 30
+    uint16_t DoLookup(const Command& c, Responses* r);        // verb 93
+    uint16_t DoListMarks(const Command& c, Responses* r);     // verb 110
+    uint16_t DoPicture(const Command& c, Responses* r);       // verbs 13, 102
+    uint16_t DoPictureSize(const Command& c, Responses* r);   // verb 104
+    uint16_t DoOutlineCount(const Command& c, Responses* r);  // verb 133
+
+    // What a name stands for (NamedRole), for dumps and tests.
+    enum class NamedRole : uint8_t {
+        PageLayout, Frame, LayoutStyle, Header, Footer, CommentNote, Graphic, Ole,
+        Bullet, Table, ParallelColumns, Footnote
+    };
+
+private:
+    // The nested types every section refers to (defined below).
+    struct Node;
+    struct Content;
+    struct Level;
+    struct Named {
+        NamedRole role;
+        uint16_t createKind = 0;  // the last word of the create (7, 8, 17, 35 ...)
+        std::string name;
+        Node* node = nullptr;
+        Content* content = nullptr;       // a note's or bullet definition's text
+        const Named* owner = nullptr;     // a header/footer: its page layout
+        std::string page;                 // ... and the page ("", "14", "16")
+        std::vector<std::string> frames;  // frames added with verb 7
+        std::string pictureFile;          // a graphic: verb 13's file
+        bool pictureSent = false, pictureCopied = false;
+    };
+    struct UserField {
+        std::string name;
+        Node* node;
+    };
+    struct Bookmark {
+        std::string name;
+        std::string mark;
+    };
+    // The object number a role is selected by (6 for every layout).
+    static uint16_t SelectKindOf(NamedRole role);
+    static bool IsLayoutRole(NamedRole role);
+    Named* FindNamed(uint16_t selectKind, const std::string& name) const;
+    Named* NamedOf(const Node* node) const;
+    Named* AddNamed(NamedRole role, uint16_t createKind, const std::string& name, Node* node);
+    bool NameTaken(const std::string& name) const;
+    Node* CreateParent(std::string* objectPath);
+    uint16_t CreateNamed(const Command& c, Responses* r);
+    // The header (107) or footer (108) sub-layout of a page of `layout`.
+    Named* HeadFoot(Named& layout, const std::string& page, uint16_t kind);
+    // SELECT(106) with no name on a layout level: pushes the level.
+    uint16_t SelectLayoutContent(const Level& top);
+    std::string ContentKind(const Named& named) const;
+    std::string LevelContentKind(size_t index) const;
+    std::optional<Value> Derived(size_t index, uint16_t property) const;
+    Content* OwnContent(const Node* node, const std::string& objectPath) const;
+    const Named* FrameBelow(size_t index) const;
+    uint16_t OutlineCount(uint16_t level) const;
+    std::pair<uint32_t, uint32_t> PictureSize(const Named* frame, uint16_t code,
+                                              uint32_t percent) const;
+
+    std::vector<std::unique_ptr<Named>> named_;  // in creation order
+    std::map<std::pair<uint16_t, std::string>, Named*> namedByName_;  // (select kind, name)
+    std::map<const Node*, Named*> namedByNode_;
+    std::vector<std::pair<std::string, uint16_t>> styleOrder_;  // name, 35 or 39
+    std::vector<UserField> userFields_;
+    std::vector<Bookmark> bookmarks_;
+    std::map<const Node*, std::vector<std::string>> marksOn_;  // verb 68 (w309)
+
+public:
     // ---- end of named objects ----
 
     // ---- export reading (store_read.cpp) ----
+    //
+    // A content opened for reading is walked frib by frib: verb 61 (w10, w0)
+    // describes the frib at the cursor, verb 38 (w10, w count) moves the
+    // cursor forward. Both need the content itself to be the innermost
+    // selection and opened for reading; anything else is a check failure
+    // (61 elsewhere is the ruler's tab listing, or generic).
+    //
+    // The walk: every stored frib in order, then the closing end, the
+    // cursor position one past the last frib ("EOP" with word 2 = 1). Each
+    // paragraph end the import sent (verb 35) is an "EOP" with word 2 = 0,
+    // also when it is the last frib, so every paragraph is delivered once
+    // and the end flag exactly once. Not visible (passed over by 61 and 38,
+    // and not counted): flow breaks (verb 59 with 34 first) and DDE items
+    // (verb 3), whose strings travel with the DDE mark around them.
+    //
+    // Answer of 61, by index: string 0 the frib name; word 1 the flags (bit
+    // 0: the frib's character snapshot holds a local font value); from 2 the
+    // fields of the kind (FribAnswer in store_read.cpp lists them). An
+    // unused slot before a used one holds "" (word 7 of "PowerField": 0).
+    //
+    // Power fields: verb 94 (s formula, w kind) at a field (540 by name)
+    // keeps its arguments in the field's array property 94 (index 0 the
+    // formula, 1 the kind), which the "PowerField" fribs answer.
+    uint16_t DoFrib(const Command& c, Responses* r);     // verb 61
+    uint16_t DoStep(const Command& c, Responses* r);     // verb 38
+    uint16_t DoFormula(const Command& c, Responses* r);  // verb 94
+
+private:
+    // (Content and Level are declared in the named objects' section above.)
+    // The level a reading verb acts on: the innermost selection when it is a
+    // content opened for reading; null (after a check failure) otherwise.
+    Level* ReadingLevel(const char* verb);
+    static bool FribVisible(const Frib& frib);
+    // The first visible frib at or after `from` (the frib count: the end).
+    static size_t NextVisible(const Content& c, size_t from);
+    void FribAnswer(const Content& c, size_t at, Responses* r) const;
+    void PowerFieldAnswer(const std::string& name, uint16_t flags, Responses* r) const;
+    // Whether a field (540) was selected by `name`; *data (when given) its
+    // own values, or null when it holds none.
+    bool FindField(const std::string& name, const ObjectData** data) const;
+
+public:
     // ---- end of export reading ----
 
 private:
-    struct Node;
     using StatePtr = std::shared_ptr<const FormatState>;
 
     // A verb the model only keeps: where it came, as traced, and whether the

@@ -1,15 +1,11 @@
-// Text verbs (fribs, marks, items), creates, roots, enumerations and the
-// verbs the model only logs.
+// Text verbs (fribs, items), roots and the verbs the model only logs;
+// creates, enumerations and marks are in store_objects.cpp.
 #include "host/codec/trace_format.h"
 #include "host/model/store.h"
 #include "host/model/verb_table.h"
 
 namespace qphost {
 namespace {
-
-constexpr uint16_t kEnumRoots = 359;
-constexpr uint16_t kMarkStart = 231;
-constexpr uint16_t kMarkEnd = 409;
 
 bool IsWord(const std::vector<Value>& args, size_t i) {
     return i < args.size() && args[i].type == Value::Type::Word;
@@ -28,30 +24,6 @@ std::vector<uint32_t> Numbers(const std::vector<Value>& args) {
         if (v.type != Value::Type::String) out.push_back(v.number);
     }
     return out;
-}
-
-// Prefixes of the names the host makes for objects it creates.
-const char* CreatePrefix(uint16_t kind) {
-    switch (kind) {
-    case 6: return "Layout";
-    case 150: return "Graphic";
-    case 228: return "Footnote";
-    case 299: return "Ole";
-    case 329: return "Field";
-    case 429: return "Table";
-    case 491: return "Bullet";
-    case 531: return "Columns";
-    default: return "Object";
-    }
-}
-
-// Prefixes of the names the host gives marks, by mark kind.
-const char* MarkPrefix(uint32_t kind) {
-    switch (kind) {
-    case 315: return "Dde";
-    case 604: return "Field";
-    default: return "Mark";
-    }
 }
 
 }  // namespace
@@ -119,60 +91,7 @@ uint16_t Store::DoItem(const Command& c, Responses*) {
 
 uint16_t Store::DoGoToEnd(const Command&, Responses*) { return 1; }
 
-// Verb 68 in the text: (w kind, s name, w op); op 231 starts a mark the
-// host names (string response 0), op 409 ends the named mark. Other forms
-// (range marks of tables) answer a new name and are unmodelled.
-uint16_t Store::DoMark(const Command& c, Responses* r) {
-    const bool textForm = c.args.size() == 3 && IsWord(c.args, 0) &&
-                          c.args[1].type == Value::Type::String && IsWord(c.args, 2);
-    if (textForm && (c.args[2].number == kMarkStart || c.args[2].number == kMarkEnd)) {
-        const bool start = c.args[2].number == kMarkStart;
-        const std::string name = start ? NewName(MarkPrefix(c.args[0].number)) : c.args[1].text;
-        if (!start && name.empty()) {
-            Fail("mark end without a name");
-            return 0;
-        }
-        Command stored = c;
-        stored.args[1] = Value::String(name);
-        if (AppendFrib(stored, FribKind::Mark, true) != 1) return 0;
-        if (start) r->push_back(Value::String(name));
-        return 1;
-    }
-    NoteUnmodelled("MARK");
-    r->push_back(Value::String(NewName("Mark")));
-    return 1;
-}
-
-// ---- objects, roots, enumerations ------------------------------------------------
-
-uint16_t Store::DoCreate(const Command& c, Responses* r) {
-    if (!IsWord(c.args, 0)) {
-        Fail("CREATE needs an object number");
-        return 0;
-    }
-    const uint16_t kind = static_cast<uint16_t>(c.args[0].number);
-    if (kind == kKindText && c.args.size() == 1) {
-        Content* content = AddContent(NewName("Text"));
-        r->push_back(Value::String(content->name));
-        return 1;
-    }
-    if (kind == kKindStyle && c.args.size() == 3 && c.args[1].type == Value::Type::String &&
-        IsWord(c.args, 2) && !c.args[1].text.empty()) {
-        const std::string& name = c.args[1].text;
-        if (styles_.count(name) == 0) {
-            Level root = RootLevel();
-            const Level& top = stack_.empty() ? root : stack_.back();
-            Node* parent = top.failed() ? root_.get() : top.node;
-            styles_[name] = ChildNode(parent, top.objectPath, "9:" + name, kKindStyle);
-        }
-        r->push_back(Value::String(name));
-        return 1;
-    }
-    NoteUnmodelled("CREATE " + std::to_string(kind));
-    const Value* given = FirstString(c.args);
-    r->push_back(Value::String(given != nullptr ? given->text : NewName(CreatePrefix(kind))));
-    return 1;
-}
+// ---- roots ----------------------------------------------------------------------
 
 uint16_t Store::DoRoot(const Command& c, Responses*) {
     if (c.args.size() < 2 || !IsWord(c.args, 0) || c.args[1].type != Value::Type::String) {
@@ -180,18 +99,6 @@ uint16_t Store::DoRoot(const Command& c, Responses*) {
         return 0;
     }
     roots_.push_back(RootEntry{static_cast<uint16_t>(c.args[0].number), c.args[1].text});
-    return 1;
-}
-
-uint16_t Store::DoEnum(const Command& c, Responses* r) {
-    if (c.args.size() == 2 && IsWord(c.args, 0) && c.args[0].number == kEnumRoots &&
-        IsWord(c.args, 1)) {
-        for (const RootEntry& root : roots_) {
-            if (root.kind == c.args[1].number) r->push_back(Value::String(root.name));
-        }
-        return 1;
-    }
-    NoteUnmodelled("ENUM" + (c.args.empty() ? std::string() : ' ' + FormatTraceValue(c.args[0])));
     return 1;
 }
 

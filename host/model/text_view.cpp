@@ -1,7 +1,8 @@
 // The plain-text view: the main body, one paragraph a line, in UTF-8; a
 // table placed in the text gives one line per row with its cells separated
-// by tabs; the contents of other objects placed in the text (notes, frames)
-// follow the main body, in the order they were placed.
+// by tabs; the contents of other objects placed in the text (notes, frames,
+// footnotes) follow the main body, in the order they were placed, and then
+// the headers and footers, in the order their sub-layouts were made.
 #include "host/model/text_view.h"
 
 #include <cstdio>
@@ -67,17 +68,41 @@ public:
         std::string out;
         Content(*main, false, &out);
         for (size_t i = 0; i < later_.size(); ++i) Content(*later_[i], false, &out);
+        for (const auto& n : s_.named_) {
+            if (n->role != Store::NamedRole::Header && n->role != Store::NamedRole::Footer) continue;
+            const Store::Content* c = LayoutContent(*n->node);
+            if (c != nullptr && !visited_.count(c)) Content(*c, false, &out);
+        }
         return out;
     }
 
 private:
-    // A node whose segment is "6:NAME" (a named layout), or null.
-    const Store::Node* Layout(const std::string& name) const {
-        const std::string segment = "6:" + name;
+    // The node of an object placed in the text: a layout, comment note or
+    // footnote the host named, or a footnote selected by name; or null.
+    const Store::Node* Placed(const std::string& name) const {
+        for (uint16_t kind : {uint16_t{6}, uint16_t{17}, uint16_t{228}}) {
+            if (const Store::Named* n = s_.FindNamed(kind, name)) return n->node;
+        }
+        const std::string segment = "228:" + name;
         for (const auto& entry : s_.nodes_) {
             if (entry.second->segment == segment) return entry.second;
         }
         return nullptr;
+    }
+
+    // The text of a placed object: a note's own text, else the content its
+    // property 106 names, else its own content (106 selected without one).
+    const Store::Content* LayoutContent(const Store::Node& node) const {
+        const Store::Named* n = s_.NamedOf(&node);
+        if (n != nullptr && n->content != nullptr) return n->content;
+        const ObjectData* data = node.objects.Find("");
+        if (data != nullptr) {
+            auto it = data->props.find(kKindContent);
+            if (it != data->props.end() && it->second.type == Value::Type::String) {
+                if (const Store::Content* c = s_.FindContent(it->second.text)) return c;
+            }
+        }
+        return s_.OwnContent(&node, "");
     }
 
     // Text of a content; `inCell` joins its paragraphs with spaces.
@@ -127,15 +152,10 @@ private:
     // An object placed in the text: a table's rows in place, another
     // object's content after the main body.
     void Embedded(const std::string& name, bool inCell, std::string* line, std::string* out) {
-        const Store::Node* layout = Layout(name);
+        const Store::Node* layout = Placed(name);
         if (layout == nullptr) return;
         Cells cells;
-        const Store::Content* own = nullptr;
-        for (const auto& child : layout->children) {
-            if (child.second->kind == kKindContent && child.second->content != nullptr) {
-                own = child.second->content;
-            }
-        }
+        const Store::Content* own = LayoutContent(*layout);
         FindCells(*layout, &cells, 0);
         if (cells.empty()) {
             if (own != nullptr && !inCell) later_.push_back(own);

@@ -2,6 +2,7 @@
 // the command trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,15 @@ TEST(BlackBoxInitTest, ImportTraceForEachBaseFoundry) {
         conv.host.SetStringProperty(151, "Outline");
         conv.host.SetEnumNames({"Page1", "Page2"});
         conv.bb->Init();
+        // The page layout named by the root is fetched inside the foundry
+        // (its commands are the page layout's own).
+        Lines trace = conv.host.Trace();
+        auto fetch = std::find(trace.begin(), trace.end(), "    ENUM 359 6 -> \"Page1\" \"Page2\"");
+        ASSERT_NE(fetch, trace.end());
+        ++fetch;
+        ASSERT_LT(fetch + 1, trace.end());
+        EXPECT_EQ(*(fetch + 1), "      SELECT 6 \"Page1\"") << c.base;
+        trace.erase(fetch, std::find(fetch, trace.end(), "    DESELECT"));
         Lines expected = {"SELECT 18", "  GETPROP 11 -> 11 40000000L", "  DESELECT",
                           "SELECT 1",  "  GETPROP 84 -> 84 " + std::to_string(c.base), "  DESELECT"};
         expected.insert(expected.end(), c.foundry.begin(), c.foundry.end());
@@ -53,7 +63,7 @@ TEST(BlackBoxInitTest, ImportTraceForEachBaseFoundry) {
                       "    DESELECT",
                       "  DESELECT"};
         expected.insert(expected.end(), rest.begin(), rest.end());
-        EXPECT_EQ(conv.host.Trace(), expected) << c.base;
+        EXPECT_EQ(trace, expected) << c.base;
         EXPECT_EQ(conv.host.Depth(), 0);
         EXPECT_EQ(conv.host.Errors(), 0);
         EXPECT_EQ(conv.bb->GetTextWidth(), 40000000);
@@ -194,7 +204,7 @@ TEST_F(StreamTest, StreamsWhoseClassesAreMissingGiveNullAndUndoTheirPush) {
     const struct {
         uint8_t type;
         uint16_t option;
-    } cases[] = {{9, 0}, {11, 0}, {13, 0}, {15, 0}, {17, 0}, {17, 1}, {31, 0}, {22, 0}, {22, 4}};
+    } cases[] = {{9, 0}, {11, 0}, {13, 0}, {15, 0}, {17, 0}, {17, 1}};  // no page layout "Layout"; no footnote class
     CFText* main = bb()->StartTextStream(1, 0, 0, nullptr, 0);
     for (const auto& c : cases) {
         AddString(main, "x");

@@ -55,14 +55,8 @@ TEST_F(ChangeChainTest, CreateNodeKnowsExactlyTheThirteenKinds) {
 }
 
 TEST(ChangeChainNoFactory, EveryAttributeKindMakesANodeOfItsKind) {
-    // Style tags and special effects have no class yet.
-    const uint32_t later = 0x100 | 0x200 | 0x8000;
     for (uint32_t kind : kAllKinds) {
         CFChangeNode* node = CFChangeChain::CreateNode(kind, nullptr);
-        if (kind & later) {
-            EXPECT_EQ(node, nullptr) << kind;
-            continue;
-        }
         ASSERT_NE(node, nullptr) << kind;
         EXPECT_EQ(node->WhatIsIt(), kind);
         CFChangeNode* copy = CFChangeChain::CreateNode(kind, node);

@@ -134,6 +134,8 @@ TEST_F(DumpTest, TheTextView) {
     Run(21, {W(18)});
     Run(21, {W(18)});  // Text2, the main body
     Run(187, {W(106), S("Text2")});
+    Run(21, {W(429)});      // Table1
+    Run(21, {W(6), W(17)});  // Note1, with its text Text3
     Objects({522, 84});
     Select({W(18), S("Text1")});
     Text("not shown");
@@ -152,13 +154,13 @@ TEST_F(DumpTest, TheTextView) {
     Run(59, {W(7)});
     Run(59, {W(38)});
     Run(5, {S(std::string("\x1E\x20", 2)), W(0), W(0)});
-    Run(55, {S("T")});  // a table: a line per row, cells tab-separated
+    Run(55, {S("Table1")});  // a table: a line per row, cells tab-separated
     Text("after");
     Run(55, {S("Note1")});  // a note: after the main body
     Deselect();
     // The table and the note, as layouts with contents.
     for (auto cell : {std::pair<int, const char*>{0, "a1"}, {1, "b1"}, {2, "a2"}}) {
-        Select({W(6), S("T")});
+        Select({W(6), S("Table1")});
         Select({W(6), W(25), W(static_cast<uint16_t>(cell.first / 2)),
                 W(static_cast<uint16_t>(cell.first % 2))});
         Select({W(106)});
@@ -169,8 +171,8 @@ TEST_F(DumpTest, TheTextView) {
         }
         Deselect(3);
     }
-    Select({W(6), S("Note1")});
-    Select({W(106)});
+    Select({W(17), S("Note1")});
+    Select({W(18)});
     Text("the note");
     Deselect(4);
     ASSERT_TRUE(failures.empty()) << failures[0];
@@ -182,6 +184,98 @@ TEST_F(DumpTest, TheTextView) {
               "a2\n"
               "after\n"
               "the note\n");
+}
+
+// A document with named objects: styles, a page layout with facing pages,
+// its header and left footer, a picture frame with a bookmark, a comment
+// note, a bullet definition, a user field; the dump's registry and the text
+// view's notes, headers and footers.
+class NamedDumpTest : public DumpTest {
+protected:
+    std::string Create(std::vector<Value> args) {
+        Run(21, std::move(args));
+        return responses.empty() ? std::string() : responses[0].text;
+    }
+    void Write(const std::string& content, const std::string& text) {
+        Objects({522, 84});
+        Select({W(18), S(content)});
+        Text(text);
+        Para();
+        Deselect(3);
+    }
+    void SetUp() override {
+        Objects({522, 84, 84});
+        Create({W(9), S("Heading"), W(35)});
+        Create({W(9), S("Strong"), W(39)});
+        const std::string layout = Create({W(6), W(7)});   // Layout1
+        const std::string head = Create({W(18)});          // Text1
+        const std::string foot = Create({W(18)});          // Text2
+        const std::string body = Create({W(18)});          // Text3
+        const std::string picture = Create({W(150)});      // Graphic1
+        const std::string frame = Create({W(6), W(8)});    // Frame1
+        note = Create({W(6), W(17)});                      // Note1, Text4
+        const std::string bullet = Create({W(491)});       // Bullet1, Text5
+        Select({W(6), S(layout)});
+        Set(106, S(body));
+        Set(127, W(1));
+        Set(107, W(1));
+        Select({W(107)});
+        Set(15, L(18 * kPt));
+        Set(106, S(head));
+        Deselect();
+        Select({W(14)});
+        Set(108, W(1));
+        Select({W(108)});
+        Set(106, S(foot));
+        Deselect(2);
+        Run(7, {S(frame)});
+        Deselect();
+        Select({W(150), S(picture)});
+        Set(375, S(".bmp"));
+        Run(13, {S("logo.bmp"), L(0), L(512), S(""), L(0), L(0)});
+        Run(102);
+        Deselect();
+        Select({W(6), S(frame)});
+        Set(106, S(picture));
+        Run(68, {W(309)});
+        const std::string frameMark = responses.at(0).text;
+        Select({W(313)});
+        Run(7, {S("Logo"), S(frameMark)});
+        Deselect(2);
+        Select({W(6), W(25), W(0), W(0)});
+        Run(68, {W(309)});
+        Deselect();
+        Select({W(17), S(note)});
+        Set(51, S("JD"));
+        Deselect();
+        Select({W(491), S(bullet)});
+        Select({W(18)});
+        Text("1.");
+        Deselect(2);
+        Deselect(3);
+        Objects({2, 210, 643});
+        Run(7, {S("Author"), S("Jane"), W(0)});
+        Deselect(3);
+        Run(187, {W(106), S(body)});
+        Run(187, {W(6), S(layout)});
+        Objects({522, 84});
+        Select({W(18), S(body)});
+        Text("Body");
+        Run(55, {S(note)});
+        Para();
+        Deselect(3);
+        Write(head, "Head");
+        Write(foot, "Foot");
+        Write("Text4", "note text");
+        ASSERT_TRUE(failures.empty()) << failures[0];
+    }
+    std::string note;
+};
+
+TEST_F(NamedDumpTest, TheRegistryOfNames) { ExpectGolden("named.dump"); }
+
+TEST_F(NamedDumpTest, TheTextViewShowsNotesHeadersAndFooters) {
+    EXPECT_EQ(store.TextView(), "Body\nnote text\nHead\nFoot\n");
 }
 
 // The code page against iconv's: every byte iconv converts is converted the

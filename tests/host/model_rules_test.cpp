@@ -238,6 +238,8 @@ TEST_F(RulesTest, SetAllAndArrays) {
 
     Select({W(522)});
     Select({W(84)});
+    EXPECT_EQ(Run(21, {W(491)}), 1);
+    EXPECT_EQ(responses, std::vector<Value>{S("Bullet1")});
     Select({W(491), S("Bullet1")});
     EXPECT_EQ(Run(69, {W(250), W(3), W(1)}), 1);
     EXPECT_EQ(Run(69, {W(250), W(4), W(7)}), 1);

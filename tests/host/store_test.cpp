@@ -104,13 +104,15 @@ TEST_F(StoreTest, CreatedNamesRootsAndEnumeration) {
     EXPECT_EQ(Run(187, {Wd(106)}), 0);  // no name
     EXPECT_EQ(failures_.size(), 1u);
 
-    // A style answers its own name; other creates answer a made name too,
-    // and show as unmodelled.
+    // A style answers its own name, a layout a made name; creates the model
+    // does not know answer a made name too, and show as unmodelled.
     EXPECT_EQ(Run(21, {Wd(6), Wd(7)}), 1);
     EXPECT_EQ(responses_, std::vector<Value>{St("Layout1")});
     EXPECT_EQ(Run(21, {Wd(9), St("Heading"), Wd(35)}), 1);
     EXPECT_EQ(responses_, std::vector<Value>{St("Heading")});
-    EXPECT_EQ(store_.Unmodelled(), std::vector<std::string>{"CREATE 6 @ "});
+    EXPECT_EQ(Run(21, {Wd(77)}), 1);
+    EXPECT_EQ(responses_, std::vector<Value>{St("Object1")});
+    EXPECT_EQ(store_.Unmodelled(), std::vector<std::string>{"CREATE 77 @ "});
 }
 
 TEST_F(StoreTest, TextGoesToTheInnermostContent) {
@@ -147,12 +149,14 @@ TEST_F(StoreTest, TextGoesToTheInnermostContent) {
     EXPECT_TRUE(failures_.empty());
 
     // The content of a layout, selected without a name.
-    Select({Wd(6), St("Frame")});
+    EXPECT_EQ(Run(21, {Wd(6), Wd(8)}), 1);
+    EXPECT_EQ(responses_, std::vector<Value>{St("Frame1")});
+    Select({Wd(6), St("Frame1")});
     Select({Wd(106)});
     EXPECT_EQ(Run(16, {St("in frame")}), 1);
     Deselect(2);
-    ASSERT_NE(store_.ContentFribs("6:Frame/106"), nullptr);
-    EXPECT_EQ(store_.ContentFribs("6:Frame/106")->at(0).text, "in frame");
+    ASSERT_NE(store_.ContentFribs("6:Frame1/106"), nullptr);
+    EXPECT_EQ(store_.ContentFribs("6:Frame1/106")->at(0).text, "in frame");
 
     // Text with no content selected is lost text: a check failure.
     Select({Wd(18)});
@@ -227,6 +231,7 @@ TEST_F(StoreTest, PropertiesDefaultsAndLocalValues) {
 }
 
 TEST_F(StoreTest, UnknownVerbsAreStoredAndReportedOnce) {
+    EXPECT_EQ(Run(21, {Wd(9), St("T"), Wd(23)}), 1);  // a table layout style
     Select({Wd(6), St("T")});
     EXPECT_EQ(Run(45, {Wd(0), Wd(0), Wd(1), Wd(1)}), 1);  // joining cells: not yet
     EXPECT_EQ(Run(45, {Wd(1), Wd(0), Wd(1), Wd(1)}), 1);

@@ -17,7 +17,11 @@
 #include "blackbox/tab_set.h"
 #include "blackbox/text.h"
 #include "blackbox/text_attributes.h"
+#include "blackbox/special_effects.h"
+#include "blackbox/style.h"
 #include "tests/testfilter/filter_state.h"
+#include "tests/testfilter/object_actions.h"
+#include "tests/testfilter/object_script.h"
 
 namespace tf {
 
@@ -31,7 +35,9 @@ STREAMCALLBACKS* StreamTable(CFBlackBox* blackBox) {
     return logging ? logging->GetStreamCallBacks() : nullptr;
 }
 
-void Write(FilterState& state, CFBlackBox* blackBox, const uint8_t* text, uint16_t length) {
+}  // namespace
+
+void WriteLine(FilterState& state, CFBlackBox* blackBox, const uint8_t* text, uint16_t length) {
     STREAMCALLBACKS* table = StreamTable(blackBox);
     if (!table || !table->OpenStream || !table->WriteStream) return;
     if (!state.outputOpen) {
@@ -41,6 +47,8 @@ void Write(FilterState& state, CFBlackBox* blackBox, const uint8_t* text, uint16
     if (length) table->WriteStream(table->StreamObj, text, length);
     table->WriteStream(table->StreamObj, "\n", 1);
 }
+
+namespace {
 
 void DumpBlock(CFBlackBox* blackBox) {
     char line[96];
@@ -79,10 +87,18 @@ void DumpInfo(CFBlackBox* blackBox) {
 
 // ---- attribute actions ------------------------------------------------------------
 
-// The stream's node of a kind (made and put on its chain when missing).
+// Where an attribute action goes: the style being defined, else the
+// current stream.
+struct Target {
+    CFStyleTag* style;
+    CFText* stream;
+};
+
+// The target's node of a kind: the style's member, or the stream's node
+// (made and put on its chain when missing).
 template <class T>
-T* Node(CFText* stream, uint32_t kind) {
-    return dynamic_cast<T*>(stream->GetObject(kind, nullptr));
+T* Node(const Target& t, uint32_t kind) {
+    return dynamic_cast<T*>(t.style ? StyleMember(t.style, kind) : t.stream->GetObject(kind, nullptr));
 }
 
 uint8_t Red(int32_t rgb) { return static_cast<uint8_t>(rgb); }
@@ -349,22 +365,25 @@ void ParaBreakAction(CFBreak* breaks, const Action& a) {
 // An attribute action on the stream; false when the action is not one.
 // Text already buffered is sent first, so that the change applies from
 // here on (successive changes with no text between go together).
-bool AttributeAction(CFText* stream, const Action& a) {
-    if (a.op < Op::Font) return false;
-    if (!stream) return true;
-    if (stream->cPosition > 0) stream->Send();
+bool AttributeAction(CFBlackBox* blackBox, CFText* stream, const Action& a) {
+    if (!IsAttributeOp(a.op)) return false;
+    const Target target{blackBox->cpCurrentStyle, stream};
+    if (!target.style) {
+        if (!stream) return true;
+        if (stream->cPosition > 0) stream->Send();
+    }
     switch (a.op) {
     case Op::Font:
-        if (CFFont* node = Node<CFFont>(stream, changekind::kFont)) FontAction(node, a);
+        if (CFFont* node = Node<CFFont>(target, changekind::kFont)) FontAction(node, a);
         break;
     case Op::TextAttr:
-        if (auto* node = Node<CFTextAttributes>(stream, changekind::kTextAttributes)) TextAttrAction(node, a);
+        if (auto* node = Node<CFTextAttributes>(target, changekind::kTextAttributes)) TextAttrAction(node, a);
         break;
     case Op::Language:
-        if (auto* node = Node<CFLanguage>(stream, changekind::kLanguage)) LanguageAction(node, a);
+        if (auto* node = Node<CFLanguage>(target, changekind::kLanguage)) LanguageAction(node, a);
         break;
     case Op::Align:
-        if (auto* node = Node<CFAlignment>(stream, changekind::kAlignment)) {
+        if (auto* node = Node<CFAlignment>(target, changekind::kAlignment)) {
             if (a.args[0] == kWhole)
                 node->SetRevertToStyle(1);
             else
@@ -372,28 +391,38 @@ bool AttributeAction(CFText* stream, const Action& a) {
         }
         break;
     case Op::Indent:
-        if (auto* node = Node<CFIndent>(stream, changekind::kIndent)) IndentAction(node, a);
+        if (auto* node = Node<CFIndent>(target, changekind::kIndent)) IndentAction(node, a);
         break;
     case Op::Spacing:
-        if (auto* node = Node<CFLineSpacing>(stream, changekind::kLineSpacing)) SpacingAction(node, a);
+        if (auto* node = Node<CFLineSpacing>(target, changekind::kLineSpacing)) SpacingAction(node, a);
         break;
     case Op::ParaSpacing:
-        if (auto* node = Node<CFParaSpacing>(stream, changekind::kParaSpacing)) ParaSpacingAction(node, a);
+        if (auto* node = Node<CFParaSpacing>(target, changekind::kParaSpacing)) ParaSpacingAction(node, a);
         break;
     case Op::Border:
-        if (auto* node = Node<CFParaLines>(stream, changekind::kParaLines)) BorderAction(node, a);
+        if (auto* node = Node<CFParaLines>(target, changekind::kParaLines)) BorderAction(node, a);
         break;
     case Op::Shadow:
-        if (auto* node = Node<CFParaLines>(stream, changekind::kParaLines)) ShadowAction(node, a);
+        if (auto* node = Node<CFParaLines>(target, changekind::kParaLines)) ShadowAction(node, a);
         break;
     case Op::Lines:
-        if (auto* node = Node<CFParaLines>(stream, changekind::kParaLines)) LinesAction(node, a);
+        if (auto* node = Node<CFParaLines>(target, changekind::kParaLines)) LinesAction(node, a);
         break;
     case Op::Tabs:
-        if (auto* node = Node<CFTabSet>(stream, changekind::kTabSet)) TabsAction(node, a);
+        if (auto* node = Node<CFTabSet>(target, changekind::kTabSet)) TabsAction(node, a);
         break;
     case Op::ParaBreak:
-        if (auto* node = Node<CFBreak>(stream, changekind::kBreak)) ParaBreakAction(node, a);
+        if (auto* node = Node<CFBreak>(target, changekind::kBreak)) ParaBreakAction(node, a);
+        break;
+    case Op::StyleTag:
+        if (!target.style) {
+            const uint32_t kind = a.args[0] == kParaStyleTag ? changekind::kParagraphStyle : changekind::kCharacterStyle;
+            StyleTagAction(stream->GetObject(kind, nullptr), a);
+        }
+        break;
+    case Op::Outline:
+    case Op::Bullet:
+        EffectsAction(blackBox, Node<CFSpecialEffects>(target, changekind::kSpecialEffects), a);
         break;
     default:
         break;
@@ -401,10 +430,12 @@ bool AttributeAction(CFText* stream, const Action& a) {
     return true;
 }
 
-// Actions on the current import stream; false when the action is not one.
+// Actions on the current import stream and on the document's named
+// objects; false when the action is none of them.
 bool StreamAction(CFBlackBox* blackBox, const Action& a) {
     CFText* stream = blackBox->GetCurrentTextStream();
-    if (AttributeAction(stream, a)) return true;
+    if (AttributeAction(blackBox, stream, a)) return true;
+    if (ObjectAction(blackBox, a)) return true;
     switch (a.op) {
     case Op::Text:
         if (stream && a.length) stream->Add(a.text, a.length);
@@ -455,7 +486,7 @@ void RunAction(FilterState& state, CFBlackBox* blackBox, const Action& a) {
         if (import)
             blackBox->StartTextStream(static_cast<uint8_t>(a.args[0]),
                                       static_cast<int16_t>(a.argCount > 2 ? a.args[2] : 0),
-                                      static_cast<uint16_t>(a.argCount > 1 ? a.args[1] : 0), nullptr,
+                                      static_cast<uint16_t>(a.argCount > 1 ? a.args[1] : 0), a.text,
                                       static_cast<uint16_t>(a.argCount > 3 ? a.args[3] : 0));
         break;
     case Op::End:
@@ -484,7 +515,13 @@ void RunAction(FilterState& state, CFBlackBox* blackBox, const Action& a) {
             services->CBMessageBox(0, reinterpret_cast<const char*>(a.text), nullptr, MB_ICONEXCLAMATION);
         break;
     case Op::Write:
-        if (!import) Write(state, blackBox, a.text, a.length);
+        if (!import) WriteLine(state, blackBox, a.text, a.length);
+        break;
+    case Op::Walk:
+        if (!import) Walk(state, blackBox);
+        break;
+    case Op::FetchLayout:
+        if (!import) WriteLayoutStyle(state, blackBox, a);
         break;
     case Op::DumpBlock:
         DumpBlock(blackBox);

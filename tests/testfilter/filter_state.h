@@ -26,11 +26,21 @@ struct FilterState {
     Script script;
     uint32_t calls[kHookCount];
     bool outputOpen;
+    bool hasScript;  // export: a script was found (else the walk is the default)
 };
 
 // Runs a section's actions on the black box; returns its result, or the
 // hook's default when the section sets none.
 int16_t RunSection(FilterState& state, CFBlackBox* blackBox, const Section& section);
+
+// Export: text and a newline into the output stream, opened with 0x1022
+// on the first line.
+void WriteLine(FilterState& state, CFBlackBox* blackBox, const uint8_t* text, uint16_t length);
+
+// Export: the document as text (export_walk.cpp; the format is SCRIPT.md).
+void Walk(FilterState& state, CFBlackBox* blackBox);
+// Export: the layout style named by a fetchlayout action as text.
+void WriteLayoutStyle(FilterState& state, CFBlackBox* blackBox, const Action& a);
 
 // Closes the export output when it was opened.
 void CloseOutput(FilterState& state, CFBlackBox* blackBox);

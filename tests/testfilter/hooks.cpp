@@ -120,10 +120,15 @@ int16_t Run(Hook hook, CFBlackBox* blackBox) {
         uint32_t& calls = state->calls[static_cast<uint16_t>(hook)];
         if (calls <= tf::kMaxCalls) ++calls;
         n = calls;
-        if (n > tf::kMaxCalls)
+        if (n > tf::kMaxCalls) {
             code = tf::kRunaway;
-        else if (const tf::Section* section = tf::FindSection(state->script, hook, n))
+        } else if (const tf::Section* section = tf::FindSection(state->script, hook, n)) {
             code = tf::RunSection(*state, blackBox, *section);
+        } else if (hook == Hook::ParseQuillpadTextStream && !state->hasScript && n == 1) {
+            // No export script: the document is written out as text.
+            tf::Walk(*state, blackBox);
+            code = 3;
+        }
     }
     if (n <= tf::kMaxCalls) TraceHook(hook, n, own, streams, code, nullptr);
     return code;
@@ -224,8 +229,10 @@ int16_t CheckExportFile(CFBlackBox* blackBox) {
         if (code != 0) {
             TraceHook(Hook::CheckExportFile, 1, true, StreamCount(blackBox), code, state->script.error);
             state->script.sectionCount = 0;  // the rest of the road takes the defaults
+            state->hasScript = true;
             return code;
         }
+        state->hasScript = true;
     }
     return Run(Hook::CheckExportFile, blackBox);
 }

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tests/testfilter/object_script.h"
+#include "tests/testfilter/script_lex.h"
+
 namespace tf {
 
 namespace {
@@ -38,7 +41,7 @@ struct OpSpec {
 const OpSpec kOps[] = {
     {"state", Op::State, 0, 0, TextKind::None, 0, 0},
     {"flowbreaks", Op::FlowBreaks, 1, 1, TextKind::None, 0, 1},
-    {"start", Op::Start, 1, 4, TextKind::None, 0, 65535},
+    {"start", Op::Start, 1, 4, TextKind::Optional, 0, 65535},
     {"end", Op::End, 0, 0, TextKind::None, 0, 0},
     {"push", Op::Push, 1, 1, TextKind::None, 0, 255},
     {"text", Op::Text, 0, 0, TextKind::Optional, 0, 0},
@@ -56,95 +59,15 @@ const OpSpec kOps[] = {
     {"leak", Op::Leak, 1, 1, TextKind::None, 1, 65535},
     {"message", Op::Message, 0, 0, TextKind::Required, 0, 0},
     {"write", Op::Write, 0, 0, TextKind::Optional, 0, 0},
+    {"walk", Op::Walk, 0, 0, TextKind::None, 0, 0},
     {"dumpblock", Op::DumpBlock, 0, 0, TextKind::None, 0, 0},
     {"dumpinfo", Op::DumpInfo, 0, 0, TextKind::None, 0, 0},
 };
 
-bool IsBlank(uint8_t c) { return c == ' ' || c == '\t'; }
-
-int HexDigit(uint8_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// A line being parsed: [p, end) with *end a NUL.
-struct Cursor {
-    uint8_t* p;
-    uint8_t* end;
-};
-
-void SkipBlanks(Cursor& c) {
-    while (c.p < c.end && IsBlank(*c.p)) ++c.p;
-}
-
-// The next blank-separated word, NUL-terminated in place; null at the end.
-uint8_t* NextWord(Cursor& c) {
-    SkipBlanks(c);
-    if (c.p >= c.end) return nullptr;
-    uint8_t* word = c.p;
-    while (c.p < c.end && !IsBlank(*c.p)) ++c.p;
-    if (c.p < c.end) *c.p++ = '\0';
-    return word;
-}
-
-// Decimal, or hexadecimal after "0x", optionally negative; at most ten digits.
-bool ParseNumber(const uint8_t* s, int32_t lo, int32_t hi, int32_t* out) {
-    bool negative = false;
-    if (*s == '-') {
-        negative = true;
-        ++s;
-    }
-    int base = 10;
-    if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        base = 16;
-        s += 2;
-    }
-    int64_t value = 0;
-    int digits = 0;
-    for (; *s; ++s) {
-        const int d = base == 16 ? HexDigit(*s) : (*s >= '0' && *s <= '9' ? *s - '0' : -1);
-        if (d < 0 || ++digits > 10) return false;
-        value = value * base + d;
-    }
-    if (digits == 0) return false;
-    if (negative) value = -value;
-    if (value < lo || value > hi) return false;
-    *out = static_cast<int32_t>(value);
-    return true;
-}
-
-// Resolves \\ and \xNN in place; the result is NUL-terminated.
-bool Unescape(uint8_t* text, uint8_t* end, uint16_t* length) {
-    uint8_t* w = text;
-    for (uint8_t* r = text; r < end; ++r) {
-        if (*r != '\\') {
-            *w++ = *r;
-            continue;
-        }
-        if (r + 1 < end && r[1] == '\\') {
-            *w++ = '\\';
-            r += 1;
-        } else if (r + 3 < end && r[1] == 'x' && HexDigit(r[2]) >= 0 && HexDigit(r[3]) >= 0) {
-            *w++ = static_cast<uint8_t>(HexDigit(r[2]) * 16 + HexDigit(r[3]));
-            r += 3;
-        } else {
-            return false;
-        }
-    }
-    *w = '\0';
-    *length = static_cast<uint16_t>(w - text);
-    return true;
-}
 
 
 // ---- words of the attribute actions ----------------------------------------------
 
-struct Word {
-    const char* name;
-    int32_t value;
-};
 
 const Word kFontBits[] = {
     {"bold", 1},           {"italic", 2},        {"underline", 4},      {"wordunderline", 8},
@@ -178,60 +101,6 @@ const Word kTabLeaders[] = {{"none", 0}, {"hyphen", 1}, {"dot", 2}, {"line", 3}}
 const Word kBreakBits[] = {{"within", 1},  {"before", 2},    {"after", 4},     {"colbefore", 8},
                            {"colafter", 16}, {"keepnext", 32}, {"keepprev", 64}, {"usenext", 128}};
 
-bool Is(const uint8_t* word, const char* name) {
-    return word && std::strcmp(reinterpret_cast<const char*>(word), name) == 0;
-}
-
-template <size_t N>
-bool Lookup(const uint8_t* word, const Word (&table)[N], int32_t* out) {
-    for (const Word& w : table) {
-        if (Is(word, w.name)) {
-            *out = w.value;
-            return true;
-        }
-    }
-    return false;
-}
-
-// A length in points: [-]DIGITS[.DIGITS], at most five digits before the
-// point and four after, into 1/65536 pt rounded to the nearest; lo and hi
-// are points.
-bool ParsePoints(const uint8_t* s, int32_t lo, int32_t hi, int32_t* out) {
-    if (!s) return false;
-    const bool negative = *s == '-';
-    if (negative) ++s;
-    int64_t whole = 0, fraction = 0, scale = 1;
-    int wholeDigits = 0, fractionDigits = 0;
-    for (; *s >= '0' && *s <= '9'; ++s) {
-        if (++wholeDigits > 5) return false;
-        whole = whole * 10 + (*s - '0');
-    }
-    if (*s == '.') {
-        for (++s; *s >= '0' && *s <= '9'; ++s) {
-            if (++fractionDigits > 4) return false;
-            fraction = fraction * 10 + (*s - '0');
-            scale *= 10;
-        }
-        if (fractionDigits == 0) return false;
-    }
-    if (*s || wholeDigits == 0) return false;
-    int64_t units = whole * 65536 + (fraction * 65536 + scale / 2) / scale;
-    if (negative) units = -units;
-    if (units < static_cast<int64_t>(lo) * 65536 || units > static_cast<int64_t>(hi) * 65536) return false;
-    *out = static_cast<int32_t>(units);
-    return true;
-}
-
-// Three components 0-255 (the first already read) as 0x00BBGGRR.
-bool ParseRGB(const uint8_t* first, Cursor& c, int32_t* out) {
-    int32_t rgb[3] = {0, 0, 0};
-    for (int32_t& component : rgb) {
-        const uint8_t* word = &component == rgb ? first : NextWord(c);
-        if (!word || !ParseNumber(word, 0, 255, &component)) return false;
-    }
-    *out = rgb[0] | (rgb[1] << 8) | (rgb[2] << 16);
-    return true;
-}
 
 // A tab stop POS[:ALIGN[:LEADER]]: *position in 1/65536 pt, *style the
 // alignment | leader << 8.
@@ -306,6 +175,17 @@ public:
             if (std::strcmp(keyword, candidate.name) == 0) return Attribute(candidate.op, c, line, section);
         }
 
+        Action object = {};
+        const char* why = nullptr;
+        switch (ParseObjectAction(word, c, &object, &why)) {
+        case ParseResult::Done:
+            return Emit(object, c, line, section);
+        case ParseResult::Failed:
+            return Fail(line, why);
+        case ParseResult::NotMine:
+            break;
+        }
+
         const OpSpec* spec = nullptr;
         for (const OpSpec& candidate : kOps) {
             if (std::strcmp(keyword, candidate.name) == 0) spec = &candidate;
@@ -328,11 +208,14 @@ public:
             return made ? true : Fail(line, "code needs a number");
         }
 
-        Action action = {spec->op, 0, {0, 0, 0, 0}, nullptr, 0};
+        Action action = {spec->op, 0, {0, 0, 0, 0}, nullptr, 0, nullptr, 0};
         while (action.argCount < spec->maxArgs) {
             Cursor probe = c;
             SkipBlanks(probe);
             if (probe.p >= probe.end) break;
+            // A stream's layout name may follow its first number.
+            const uint8_t* first = probe.p + (*probe.p == '-' ? 1 : 0);
+            if (spec->op == Op::Start && action.argCount > 0 && !(*first >= '0' && *first <= '9')) break;
             const uint8_t* value = NextWord(c);
             if (!ParseNumber(value, spec->lo, spec->hi, &action.args[action.argCount]))
                 return Fail(line, "bad or out-of-range number");
@@ -364,7 +247,7 @@ private:
     bool Attribute(Op op, Cursor& c, uint32_t line, Section& section) {
         uint8_t* part = NextWord(c);
         if (!part) return Fail(line, "attribute action without a part");
-        Action a = {op, 4, {kWhole, kOn, 0, 0}, nullptr, 0};
+        Action a = {op, 4, {kWhole, kOn, 0, 0}, nullptr, 0, nullptr, 0};
         if (Is(part, "revert")) {
             a.args[1] = kRevert;
             return Emit(a, c, line, section);

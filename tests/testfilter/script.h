@@ -46,6 +46,23 @@ enum class Op : uint8_t {
     Write,       // text
     DumpBlock,
     DumpInfo,
+    // Named objects on import (object_script.cpp, object_actions.cpp);
+    // args[0] is the ObjectPart (object_script.h), except for the margins,
+    // which hold top, bottom, left and right.
+    Style,         // a style definition
+    LayoutStyle,   // a layout style definition
+    Page,          // the page layout being set
+    PageMargins,   // its margins
+    Frame,         // a frame layout
+    FrameMargins,  // its internal margins
+    Note,          // the comment note of the stream
+    DocInfo,       // the document information
+    Notes,         // the note numbering options
+    Settings,      // the document settings
+    Bookmark,      // a bookmark in the stream
+    // Export (export_walk.cpp).
+    Walk,          // the whole document as text
+    FetchLayout,   // a named layout style as text
     // Attribute actions (keep them last: Font is the first): a change node
     // of the current text stream, taken with CFText::GetObject and set
     // through its class's setters. args[0] is the Part below, args[1] the
@@ -62,7 +79,13 @@ enum class Op : uint8_t {
     Lines,        // CFParaLines: the lengths and distances of the lines
     Tabs,         // CFTabSet
     ParaBreak,    // CFBreak
+    StyleTag,     // CFStyleTag: the paragraph or character style applied
+    Outline,      // CFSpecialEffects: outline numbering
+    Bullet,       // CFSpecialEffects: the bullet and its definition
 };
+
+// True for the attribute actions (Font to Bullet).
+inline bool IsAttributeOp(Op op) { return op >= Op::Font; }
 
 // Modes of an attribute action (args[1]).
 enum Mode : int32_t { kOff = 0, kOn = 1, kRevert = 2, kTransparent = 3 };
@@ -107,6 +130,8 @@ struct Action {
     int32_t args[4];
     const uint8_t* text;  // NUL-terminated inside the script buffer, or null
     uint16_t length;      // bytes of text (escapes resolved)
+    const uint8_t* text2;  // a second text (a field's contents, a bullet's text), or null
+    uint16_t length2;
 };
 
 struct Section {

@@ -1,0 +1,778 @@
+// Named objects: the registry of the names the host gives, creates,
+// enumerations, marks and bookmarks, user fields, and the answers derived
+// from them. store.h describes the behaviour.
+#include <algorithm>
+
+#include "host/codec/trace_format.h"
+#include "host/model/resolver.h"
+#include "host/model/store.h"
+#include "host/model/verb_table.h"
+
+namespace qphost {
+namespace {
+
+// Objects.
+constexpr uint16_t kObjLeftPage = 14;
+constexpr uint16_t kObjRightPage = 16;
+constexpr uint16_t kObjNote = 17;
+constexpr uint16_t kObjHeader = 107;
+constexpr uint16_t kObjFooter = 108;
+constexpr uint16_t kObjPicture = 150;
+constexpr uint16_t kObjFootnote = 228;
+constexpr uint16_t kObjOle = 299;
+constexpr uint16_t kObjBookmarks = 313;
+constexpr uint16_t kObjTable = 429;
+constexpr uint16_t kObjBullet = 491;
+constexpr uint16_t kObjColumns = 531;
+constexpr uint16_t kObjUserField = 604;
+constexpr uint16_t kObjUserFields = 643;
+
+// The last word of a create (6, w) or (9, s, w).
+constexpr uint32_t kCreatePage = 7;
+constexpr uint32_t kCreateFrame = 8;
+constexpr uint32_t kCreateNote = 17;
+constexpr uint32_t kCreateTableStyle = 23;
+constexpr uint32_t kCreateCellStyle = 25;
+constexpr uint32_t kCreateParagraphStyle = 35;
+constexpr uint32_t kCreateCharacterStyle = 39;
+
+// Enumerations (verb 32).
+constexpr uint32_t kEnumRoots = 359;
+constexpr uint32_t kEnumCharacterStyles = 547;
+constexpr uint32_t kEnumLayoutFrames = 307;
+constexpr uint32_t kEnumDivisions = 522;
+
+// Properties.
+constexpr uint16_t kPropName = 29;
+constexpr uint16_t kPropWidth = 11;
+constexpr uint16_t kPropLength = 12;
+constexpr uint16_t kPropLocalRuler = 93;
+constexpr uint16_t kPropContent = 106;
+constexpr uint16_t kPropContentKind = 109;
+constexpr uint16_t kPropFacing = 127;
+constexpr uint16_t kPropScaleWidth = 270;
+constexpr uint16_t kPropScaleHeight = 271;
+constexpr uint16_t kPropLinked = 379;
+constexpr uint16_t kPropLinkedFile = 380;
+constexpr uint16_t kPropOutlineLevel = 113;
+
+// Marks (verb 68) and the ops of a text mark.
+constexpr uint32_t kMarkBookmark = 309;
+constexpr uint16_t kMarkStart = 231;
+constexpr uint16_t kMarkEnd = 409;
+
+// Picture sizes (verb 104).
+constexpr uint16_t kSizeFitInFrame = 2;
+constexpr uint16_t kSizePercent = 3;
+constexpr uint16_t kSizeCustom = 4;
+// The natural size of a picture that has no frame size to go by: 1 inch.
+constexpr uint32_t kDefaultPictureSide = 72u * 65536u;
+
+bool IsWord(const std::vector<Value>& args, size_t i) {
+    return i < args.size() && args[i].type == Value::Type::Word;
+}
+bool IsLong(const std::vector<Value>& args, size_t i) {
+    return i < args.size() && args[i].type == Value::Type::Long;
+}
+bool IsString(const std::vector<Value>& args, size_t i) {
+    return i < args.size() && args[i].type == Value::Type::String;
+}
+
+const Value* FirstString(const std::vector<Value>& args) {
+    for (const Value& v : args) {
+        if (v.type == Value::Type::String) return &v;
+    }
+    return nullptr;
+}
+
+// Prefixes of the names the host makes for objects created generically.
+const char* CreatePrefix(uint16_t kind) {
+    switch (kind) {
+    case 6: return "Layout";
+    case 329: return "Field";
+    default: return "Object";
+    }
+}
+
+// Prefixes of the names the host gives marks, by mark kind.
+const char* MarkPrefix(uint32_t kind) {
+    switch (kind) {
+    case 315: return "Dde";
+    case 604: return "Field";
+    default: return "Mark";
+    }
+}
+
+}  // namespace
+
+// ---- the registry --------------------------------------------------------------
+
+uint16_t Store::SelectKindOf(NamedRole role) {
+    switch (role) {
+    case NamedRole::CommentNote: return kObjNote;
+    case NamedRole::Graphic: return kObjPicture;
+    case NamedRole::Ole: return kObjOle;
+    case NamedRole::Bullet: return kObjBullet;
+    case NamedRole::Footnote: return kObjFootnote;
+    default: return kKindLayout;
+    }
+}
+
+bool Store::IsLayoutRole(NamedRole role) { return SelectKindOf(role) == kKindLayout; }
+
+Store::Named* Store::FindNamed(uint16_t selectKind, const std::string& name) const {
+    auto it = namedByName_.find(std::make_pair(selectKind, name));
+    return it == namedByName_.end() ? nullptr : it->second;
+}
+
+Store::Named* Store::NamedOf(const Node* node) const {
+    auto it = namedByNode_.find(node);
+    return it == namedByNode_.end() ? nullptr : it->second;
+}
+
+Store::Named* Store::AddNamed(NamedRole role, uint16_t createKind, const std::string& name,
+                              Node* node) {
+    named_.push_back(std::make_unique<Named>());
+    Named* n = named_.back().get();
+    n->role = role;
+    n->createKind = createKind;
+    n->name = name;
+    n->node = node;
+    namedByName_[std::make_pair(SelectKindOf(role), name)] = n;
+    namedByNode_[node] = n;
+    return n;
+}
+
+bool Store::NameTaken(const std::string& name) const {
+    if (contentByName_.count(name) != 0 || styles_.count(name) != 0) return true;
+    for (const auto& n : named_) {
+        if (n->name == name) return true;
+    }
+    return false;
+}
+
+Store::EmbeddedKind Store::EmbeddedKindOf(const std::string& name) const {
+    if (const Named* n = FindNamed(kKindLayout, name)) {
+        switch (n->role) {
+        case NamedRole::PageLayout: return EmbeddedKind::PageLayout;
+        case NamedRole::Frame:
+        case NamedRole::Header:
+        case NamedRole::Footer: return EmbeddedKind::Frame;
+        case NamedRole::Table: return EmbeddedKind::Table;
+        case NamedRole::ParallelColumns: return EmbeddedKind::ParallelColumns;
+        case NamedRole::LayoutStyle:
+            switch (n->createKind) {
+            case kCreatePage: return EmbeddedKind::PageLayout;
+            case kCreateFrame: return EmbeddedKind::Frame;
+            case kCreateTableStyle: return EmbeddedKind::Table;
+            default: return EmbeddedKind::Unknown;
+            }
+        default: return EmbeddedKind::Unknown;
+        }
+    }
+    if (FindNamed(kObjNote, name) != nullptr) return EmbeddedKind::CommentNote;
+    if (FindNamed(kObjFootnote, name) != nullptr) return EmbeddedKind::Footnote;
+    return EmbeddedKind::Unknown;
+}
+
+// The node and object path a create hangs its object from: the selected
+// object; at a text position, the content's node itself.
+Store::Node* Store::CreateParent(std::string* objectPath) {
+    if (stack_.empty()) {
+        objectPath->clear();
+        return root_.get();
+    }
+    const Level& top = stack_.back();
+    const bool position = top.contentLevel || top.scope != Scope::None;
+    *objectPath = position ? std::string() : top.objectPath;
+    return top.node;
+}
+
+// ---- creates ----------------------------------------------------------------------
+
+uint16_t Store::DoCreate(const Command& c, Responses* r) {
+    if (!IsWord(c.args, 0)) {
+        Fail("CREATE needs an object number");
+        return 0;
+    }
+    const uint16_t kind = static_cast<uint16_t>(c.args[0].number);
+    if (kind == kKindText && c.args.size() == 1) {
+        Content* content = AddContent(NewName("Text"));
+        r->push_back(Value::String(content->name));
+        return 1;
+    }
+    if (CreateNamed(c, r) == 1) return 1;
+    NoteUnmodelled("CREATE " + std::to_string(kind));
+    const Value* given = FirstString(c.args);
+    r->push_back(Value::String(given != nullptr ? given->text : NewName(CreatePrefix(kind))));
+    return 1;
+}
+
+// The creates the registry knows; 0 (nothing done) for any other form.
+uint16_t Store::CreateNamed(const Command& c, Responses* r) {
+    const std::vector<Value>& a = c.args;
+    const uint16_t kind = static_cast<uint16_t>(a[0].number);
+    std::string objectPath;
+    Node* parent = CreateParent(&objectPath);
+    auto answer = [r](const std::string& name) {
+        r->push_back(Value::String(name));
+        return uint16_t{1};
+    };
+    auto make = [&](NamedRole role, uint16_t createKind, const char* prefix, uint16_t nodeKind) {
+        const std::string name = NewName(prefix);
+        Node* node = ChildNode(parent, objectPath, std::to_string(nodeKind) + ':' + name, nodeKind);
+        return AddNamed(role, createKind, name, node);
+    };
+
+    if (kind == kKindStyle && a.size() == 3 && IsString(a, 1) && IsWord(a, 2) &&
+        !a[1].text.empty()) {
+        const std::string& name = a[1].text;
+        const uint32_t type = a[2].number;
+        if (type == kCreateParagraphStyle || type == kCreateCharacterStyle) {
+            if (styles_.count(name) == 0) {
+                styles_[name] = ChildNode(parent, objectPath, "9:" + name, kKindStyle);
+                styleOrder_.emplace_back(name, static_cast<uint16_t>(type));
+            }
+            return answer(name);
+        }
+        if (type == kCreatePage || type == kCreateFrame || type == kCreateCellStyle ||
+            type == kCreateTableStyle) {
+            if (FindNamed(kKindLayout, name) == nullptr) {
+                Node* node = ChildNode(parent, objectPath, "6:" + name, kKindLayout);
+                AddNamed(NamedRole::LayoutStyle, static_cast<uint16_t>(type), name, node);
+            }
+            return answer(name);
+        }
+        return 0;
+    }
+    if (kind == kKindLayout && a.size() == 2 && IsWord(a, 1)) {
+        switch (a[1].number) {
+        case kCreatePage:
+            return answer(make(NamedRole::PageLayout, kCreatePage, "Layout", kKindLayout)->name);
+        case kCreateFrame:
+            return answer(make(NamedRole::Frame, kCreateFrame, "Frame", kKindLayout)->name);
+        case kCreateNote: {
+            Named* note = make(NamedRole::CommentNote, kCreateNote, "Note", kObjNote);
+            note->content = AddContent(NewName("Text"));
+            ChildNode(note->node, "", "18", kKindText)->content = note->content;
+            return answer(note->name);
+        }
+        default: return 0;
+        }
+    }
+    if (a.size() != 1) return 0;
+    switch (kind) {
+    case kObjPicture: return answer(make(NamedRole::Graphic, kind, "Graphic", kind)->name);
+    case kObjOle: return answer(make(NamedRole::Ole, kind, "Ole", kind)->name);
+    case kObjBullet: {
+        Named* bullet = make(NamedRole::Bullet, kind, "Bullet", kind);
+        bullet->content = AddContent(NewName("Text"));
+        ChildNode(bullet->node, "", "18", kKindText)->content = bullet->content;
+        return answer(bullet->name);
+    }
+    // Named only: the rest of these objects is later work, stored
+    // generically and still flagged unmodelled.
+    case kObjTable:
+        NoteUnmodelled("CREATE " + std::to_string(kind));
+        return answer(make(NamedRole::Table, kind, "Table", kKindLayout)->name);
+    case kObjColumns:
+        NoteUnmodelled("CREATE " + std::to_string(kind));
+        return answer(make(NamedRole::ParallelColumns, kind, "Columns", kKindLayout)->name);
+    case kObjFootnote:
+        NoteUnmodelled("CREATE " + std::to_string(kind));
+        return answer(make(NamedRole::Footnote, kind, "Footnote", kind)->name);
+    default: return 0;
+    }
+}
+
+// ---- selection helpers --------------------------------------------------------------
+
+Store::Named* Store::HeadFoot(Named& layout, const std::string& page, uint16_t kind) {
+    Node* node = ChildNode(layout.node, page, std::to_string(kind), kind);
+    if (Named* existing = NamedOf(node)) return existing;
+    const bool header = kind == kObjHeader;
+    Named* sub = AddNamed(header ? NamedRole::Header : NamedRole::Footer, kind,
+                          NewName(header ? "Header" : "Footer"), node);
+    sub->owner = &layout;
+    sub->page = page;
+    return sub;
+}
+
+Store::Content* Store::OwnContent(const Node* node, const std::string& objectPath) const {
+    auto it = node->children.find(JoinPath(objectPath, "106"));
+    return it == node->children.end() ? nullptr : it->second->content;
+}
+
+uint16_t Store::SelectLayoutContent(const Level& top) {
+    const ObjectData* data = top.node->objects.Find(top.objectPath);
+    std::string named;
+    if (data != nullptr) {
+        auto it = data->props.find(kPropContent);
+        if (it != data->props.end() && it->second.type == Value::Type::String) {
+            named = it->second.text;
+        }
+    }
+    Level level;
+    if (!named.empty()) {
+        if (Content* content = FindContent(named)) {
+            level.node = ChildNode(top.node, top.objectPath, "106:" + named, kKindContent);
+            level.node->content = content;
+            level.content = content;
+            level.contentLevel = true;
+            level.reading = exporting_ && content->cursor.has_value();
+        } else if (Named* picture = FindNamed(kObjPicture, named)) {
+            level.node = picture->node;
+        } else if (Named* ole = FindNamed(kObjOle, named)) {
+            level.node = ole->node;
+        }
+        stack_.push_back(level);  // a 106 naming nothing: a failed level
+        return level.failed() ? 0 : 1;
+    }
+    level.node = ChildNode(top.node, top.objectPath, "106", kKindContent);
+    if (level.node->content == nullptr) {
+        level.node->content = AddContent(level.node->path);
+        level.node->content->owner = top.node;
+    }
+    level.content = level.node->content;
+    level.contentLevel = true;
+    level.reading = exporting_ && level.content->cursor.has_value();
+    stack_.push_back(level);
+    return 1;
+}
+
+// ---- derived answers --------------------------------------------------------------
+
+std::string Store::ContentKind(const Named& n) const {
+    switch (n.role) {
+    case NamedRole::Header: return "Header";
+    case NamedRole::Footer: return "Footer";
+    case NamedRole::Graphic: return "Graphic";
+    case NamedRole::Ole: return "OleObject";
+    default: break;
+    }
+    const ObjectData* data = n.node->objects.Find("");
+    if (data != nullptr) {
+        auto it = data->props.find(kPropContent);
+        if (it != data->props.end() && it->second.type == Value::Type::String) {
+            if (FindNamed(kObjPicture, it->second.text) != nullptr) return "Graphic";
+            if (FindNamed(kObjOle, it->second.text) != nullptr) return "OleObject";
+        }
+    }
+    return "Text";
+}
+
+// The kind of the content selected at stack_[index]: that of the layout
+// below it (or owning it).
+std::string Store::LevelContentKind(size_t index) const {
+    if (index > 0) {
+        const Level& below = stack_[index - 1];
+        if (!below.failed() && !below.contentLevel && below.scope == Scope::None &&
+            below.objectPath.empty()) {
+            const Named* n = NamedOf(below.node);
+            if (n != nullptr && IsLayoutRole(n->role)) return ContentKind(*n);
+        }
+    }
+    const Content* content = stack_[index].content;
+    if (content != nullptr && content->owner != nullptr) {
+        if (const Named* n = NamedOf(content->owner)) return ContentKind(*n);
+    }
+    return "Text";
+}
+
+std::optional<Value> Store::Derived(size_t index, uint16_t property) const {
+    const Level& level = stack_[index];
+    if (level.failed()) return std::nullopt;
+    const ObjectData* own = level.node->objects.Find(level.contentLevel ? "" : level.objectPath);
+    const bool stored = own != nullptr && own->props.count(property) != 0;
+    if (level.contentLevel) {
+        if (property == kPropContentKind) return Value::String(LevelContentKind(index));
+        if (property == kPropName && !stored) return Value::String(level.content->name);
+        return std::nullopt;
+    }
+    if (level.scope != Scope::None) return std::nullopt;
+    if (level.node->kind == kKindStyle && level.objectPath.empty() && property == kPropLocalRuler) {
+        const ObjectData* ruler = level.node->objects.Find("152");
+        return Value::Word(ruler != nullptr && ruler->tabs ? 1 : 0);
+    }
+    const Named* n = NamedOf(level.node);
+    if (n == nullptr) return std::nullopt;
+    const bool layout = IsLayoutRole(n->role);
+    if (level.objectPath.empty()) {
+        if (property == kPropContentKind &&
+            (layout || n->role == NamedRole::Graphic || n->role == NamedRole::Ole)) {
+            return Value::String(ContentKind(*n));
+        }
+        if (stored) return std::nullopt;
+        if (property == kPropName && (layout || n->role == NamedRole::Bullet)) {
+            return Value::String(n->name);
+        }
+        if (property == kPropContent && layout) {
+            if (const Content* content = OwnContent(level.node, "")) {
+                return Value::String(content->name);
+            }
+        }
+        if (n->role == NamedRole::Graphic) {  // linked: a file sent, not copied
+            if (property == kPropLinked) {
+                return Value::Word(n->pictureSent && !n->pictureCopied ? 1 : 0);
+            }
+            if (property == kPropLinkedFile) return Value::String(n->pictureFile);
+        }
+    }
+    if (stored) return std::nullopt;
+    const bool page = n->role == NamedRole::PageLayout ||
+                      (n->role == NamedRole::LayoutStyle && n->createKind == kCreatePage);
+    const bool pageObject = level.objectPath.empty() ||
+                            level.objectPath == std::to_string(kObjLeftPage) ||
+                            level.objectPath == std::to_string(kObjRightPage);
+    if (page && pageObject && (property == kObjHeader || property == kObjFooter)) {
+        return Value::Word(0);
+    }
+    if (page && level.objectPath.empty() && property == kPropFacing) return Value::Word(0);
+    return std::nullopt;
+}
+
+uint16_t Store::DoObjectGet(const Command& c, Responses* r) {
+    if (stack_.empty() || !IsWord(c.args, 0)) return DoGetProp(c, r);
+    const uint16_t property = static_cast<uint16_t>(c.args[0].number);
+    if (std::optional<Value> v = Derived(stack_.size() - 1, property)) {
+        r->push_back(Value::Word(property));
+        r->push_back(*v);
+        return 1;
+    }
+    return DoGetProp(c, r);
+}
+
+uint16_t Store::DoObjectSet(const Command& c, Responses* r) {
+    if (stack_.empty() || c.args.size() != 2 || !IsWord(c.args, 0) ||
+        c.args[0].number != kPropName || !IsString(c.args, 1)) {
+        return DoSetProp(c, r);
+    }
+    const Level& top = stack_.back();
+    Named* bullet = top.contentLevel || top.scope != Scope::None || !top.objectPath.empty()
+                        ? nullptr
+                        : NamedOf(top.node);
+    if (bullet == nullptr || bullet->role != NamedRole::Bullet) return DoSetProp(c, r);
+    const std::string& name = c.args[1].text;
+    if (name == bullet->name) return 1;
+    if (name.empty() || FindNamed(kObjBullet, name) != nullptr) return 0;  // refused
+    namedByName_.erase(std::make_pair(kObjBullet, bullet->name));
+    bullet->name = name;
+    namedByName_[std::make_pair(kObjBullet, name)] = bullet;
+    return 1;
+}
+
+// ---- enumerations ---------------------------------------------------------------
+
+uint16_t Store::DoEnum(const Command& c, Responses* r) {
+    const std::vector<Value>& a = c.args;
+    auto names = [r](const std::vector<std::string>& list) {
+        for (const std::string& n : list) r->push_back(Value::String(n));
+        return uint16_t{1};
+    };
+    if (a.size() == 2 && IsWord(a, 0) && a[0].number == kEnumRoots && IsWord(a, 1)) {
+        for (const RootEntry& root : roots_) {
+            if (root.kind == a[1].number) r->push_back(Value::String(root.name));
+        }
+        return 1;
+    }
+    if (a.size() == 1 && IsWord(a, 0)) {
+        const uint32_t kind = a[0].number;
+        if (kind == kKindStyle || kind == kEnumCharacterStyles) {
+            const uint16_t type =
+                kind == kKindStyle ? kCreateParagraphStyle : kCreateCharacterStyle;
+            for (const auto& s : styleOrder_) {
+                if (s.second == type) r->push_back(Value::String(s.first));
+            }
+            return 1;
+        }
+        if (kind == kEnumDivisions) {
+            r->push_back(Value::Long(0));  // the nested form: no divisions
+            return 1;
+        }
+        if (kind == kObjUserField) {
+            for (const UserField& f : userFields_) r->push_back(Value::String(f.name));
+            return 1;
+        }
+        if (kind == kEnumLayoutFrames) {
+            const Named* n = nullptr;
+            if (!stack_.empty() && !stack_.back().failed() && !stack_.back().contentLevel &&
+                stack_.back().scope == Scope::None && stack_.back().objectPath.empty()) {
+                n = NamedOf(stack_.back().node);
+            }
+            return n == nullptr ? 1 : names(n->frames);
+        }
+    }
+    if (a.size() == 2 && IsWord(a, 0) && a[0].number == kKindLayout && IsString(a, 1) &&
+        a[1].text == "Frame") {
+        for (const auto& n : named_) {
+            if (n->role == NamedRole::Frame || n->role == NamedRole::Header ||
+                n->role == NamedRole::Footer) {
+                r->push_back(Value::String(n->name));
+            }
+        }
+        return 1;
+    }
+    NoteUnmodelled("ENUM" + (a.empty() ? std::string() : ' ' + FormatTraceValue(a[0])));
+    return 1;
+}
+
+// ---- items added to an object (verb 7), lookups (93) ----------------------------------
+
+uint16_t Store::DoAddItem(const Command& c, Responses* r) {
+    const std::vector<Value>& a = c.args;
+    if (stack_.empty() || stack_.back().contentLevel || stack_.back().scope != Scope::None) {
+        return DoGeneric(c, r);
+    }
+    Level& top = stack_.back();
+    const uint16_t at = top.objectPath.empty() ? top.node->kind : LastKind(top.objectPath);
+    if (at == kObjBookmarks && a.size() == 2 && IsString(a, 0) && IsString(a, 1)) {
+        if (a[0].text.empty()) {
+            Fail("bookmark without a name");
+            return 0;
+        }
+        for (Bookmark& b : bookmarks_) {
+            if (b.name == a[0].text) {
+                b.mark = a[1].text;
+                return 1;
+            }
+        }
+        bookmarks_.push_back(Bookmark{a[0].text, a[1].text});
+        return 1;
+    }
+    if (at == kObjUserFields && a.size() == 3 && IsString(a, 0) && IsString(a, 1) && IsWord(a, 2)) {
+        const std::string& name = a[0].text;
+        if (name.empty()) {
+            Fail("user field without a name");
+            return 0;
+        }
+        Node* node = nullptr;
+        for (const UserField& f : userFields_) {
+            if (f.name == name) node = f.node;
+        }
+        if (node == nullptr) {
+            node = ChildNode(top.node, top.objectPath, std::to_string(kObjUserField) + ':' + name,
+                             kObjUserField);
+            userFields_.push_back(UserField{name, node});
+        }
+        node->objects.At("").props[kPropContent] = a[1];
+        return 1;
+    }
+    if (top.objectPath.empty() && a.size() == 1 && IsString(a, 0)) {
+        Named* n = NamedOf(top.node);
+        if (n != nullptr && IsLayoutRole(n->role)) {
+            if (std::find(n->frames.begin(), n->frames.end(), a[0].text) == n->frames.end()) {
+                n->frames.push_back(a[0].text);
+            }
+            return 1;
+        }
+    }
+    return DoGeneric(c, r);
+}
+
+uint16_t Store::DoQueryStyle(const Command& c, Responses* r) {
+    if (c.args.size() != 2 || !IsWord(c.args, 0) || c.args[0].number != kKindStyle ||
+        !IsString(c.args, 1)) {
+        return DoGeneric(c, r);
+    }
+    r->push_back(Value::Word(styles_.count(c.args[1].text) != 0 ? 1 : 0));
+    return 1;
+}
+
+uint16_t Store::DoLookup(const Command& c, Responses* r) {
+    const bool markForm = c.args.size() == 2 && IsWord(c.args, 0) &&
+                          c.args[0].number == kMarkBookmark && IsString(c.args, 1);
+    if (!markForm || stack_.empty() || stack_.back().contentLevel ||
+        stack_.back().scope != Scope::None || LastKind(stack_.back().objectPath) != kObjBookmarks) {
+        return DoGeneric(c, r);
+    }
+    for (const Bookmark& b : bookmarks_) {
+        if (b.mark == c.args[1].text) {
+            r->push_back(Value::String(b.name));
+            break;
+        }
+    }
+    return 1;
+}
+
+// ---- marks ------------------------------------------------------------------------
+
+// Verb 68 in the text: (w kind, s name, w op); op 231 starts a mark the
+// host names (string response 0), op 409 ends the named mark. (w309) on an
+// object (a frame, a cell): a mark placed on it, named by the host. Other
+// forms (range marks of tables) answer a new name and are unmodelled.
+uint16_t Store::DoMark(const Command& c, Responses* r) {
+    const bool textForm = c.args.size() == 3 && IsWord(c.args, 0) &&
+                          c.args[1].type == Value::Type::String && IsWord(c.args, 2);
+    if (textForm && (c.args[2].number == kMarkStart || c.args[2].number == kMarkEnd)) {
+        const bool start = c.args[2].number == kMarkStart;
+        const std::string name = start ? NewName(MarkPrefix(c.args[0].number)) : c.args[1].text;
+        if (!start && name.empty()) {
+            Fail("mark end without a name");
+            return 0;
+        }
+        Command stored = c;
+        stored.args[1] = Value::String(name);
+        if (AppendFrib(stored, FribKind::Mark, true) != 1) return 0;
+        if (start) r->push_back(Value::String(name));
+        return 1;
+    }
+    if (c.args.size() == 1 && IsWord(c.args, 0) && c.args[0].number == kMarkBookmark &&
+        !stack_.empty() && !stack_.back().contentLevel && stack_.back().scope == Scope::None) {
+        const std::string name = NewName("Mark");
+        marksOn_[stack_.back().node].push_back(name);
+        r->push_back(Value::String(name));
+        return 1;
+    }
+    NoteUnmodelled("MARK");
+    r->push_back(Value::String(NewName("Mark")));
+    return 1;
+}
+
+uint16_t Store::DoListMarks(const Command& c, Responses* r) {
+    if (c.args.size() != 1 || !IsWord(c.args, 0) || c.args[0].number != kMarkBookmark ||
+        stack_.empty() || stack_.back().contentLevel || stack_.back().scope != Scope::None) {
+        return DoGeneric(c, r);
+    }
+    const Level& top = stack_.back();
+    if (LastKind(top.objectPath) == kObjBookmarks) {
+        for (const Bookmark& b : bookmarks_) r->push_back(Value::String(b.mark));
+        return 1;
+    }
+    auto it = marksOn_.find(top.node);
+    if (it != marksOn_.end()) {
+        for (const std::string& m : it->second) r->push_back(Value::String(m));
+    }
+    return 1;
+}
+
+// ---- pictures ------------------------------------------------------------------------
+
+// Verb 13 (s file, l, l size, s, l, l) and 102 at a graphic: recorded, and
+// kept for the linked-file answers (379, 380).
+uint16_t Store::DoPicture(const Command& c, Responses* r) {
+    DoLogged(c, r);
+    if (stack_.empty() || stack_.back().contentLevel || stack_.back().scope != Scope::None ||
+        !stack_.back().objectPath.empty()) {
+        return 1;
+    }
+    Named* n = NamedOf(stack_.back().node);
+    if (n == nullptr || n->role != NamedRole::Graphic) return 1;
+    if (c.verb == 13) {
+        const Value* file = FirstString(c.args);
+        n->pictureFile = file != nullptr ? file->text : std::string();
+        n->pictureSent = true;
+        n->pictureCopied = false;
+    } else {
+        n->pictureCopied = true;
+    }
+    return 1;
+}
+
+// The frame of the selection below stack_[index]: the nearest layout level
+// under it.
+const Store::Named* Store::FrameBelow(size_t index) const {
+    for (size_t i = index; i-- > 0;) {
+        const Level& level = stack_[i];
+        if (level.failed() || level.contentLevel || level.scope != Scope::None ||
+            !level.objectPath.empty()) {
+            continue;
+        }
+        const Named* n = NamedOf(level.node);
+        if (n != nullptr && IsLayoutRole(n->role)) return n;
+    }
+    return nullptr;
+}
+
+// This host keeps no picture data, so a picture's natural size is its
+// frame's (properties 11 and 12 of the frame layout; a side the frame does
+// not hold is 1 inch). By size code: 2 (fit in the frame) is the frame's
+// size; 3 (percent) the natural size scaled; 4 (custom) the frame's 270 and
+// 271 where set; 1 (original) and any other code the natural size. With the
+// natural size equal to the frame's, keeping the ratio changes nothing.
+std::pair<uint32_t, uint32_t> Store::PictureSize(const Named* frame, uint16_t code,
+                                                 uint32_t percent) const {
+    const ObjectData* data = frame == nullptr ? nullptr : frame->node->objects.Find("");
+    auto unit = [data](uint16_t property, uint32_t otherwise) {
+        if (data == nullptr) return otherwise;
+        auto it = data->props.find(property);
+        return it == data->props.end() || it->second.type == Value::Type::String
+                   ? otherwise
+                   : it->second.number;
+    };
+    const uint32_t width = unit(kPropWidth, kDefaultPictureSide);
+    const uint32_t height = unit(kPropLength, kDefaultPictureSide);
+    auto scaled = [percent](uint32_t v) {
+        const int64_t s = static_cast<int64_t>(static_cast<int32_t>(v)) * percent / 100;
+        return static_cast<uint32_t>(static_cast<int32_t>(s));
+    };
+    switch (code) {
+    case kSizeFitInFrame: return {width, height};
+    case kSizePercent: return {scaled(width), scaled(height)};
+    case kSizeCustom: return {unit(kPropScaleWidth, width), unit(kPropScaleHeight, height)};
+    default: return {width, height};
+    }
+}
+
+uint16_t Store::DoPictureSize(const Command& c, Responses* r) {
+    const std::vector<Value>& a = c.args;
+    if (a.size() != 5 || !IsWord(a, 0) || !IsLong(a, 1) || !IsLong(a, 2) || !IsLong(a, 3) ||
+        !IsWord(a, 4)) {
+        Fail("picture size takes a word, three longs and a word");
+        return 0;
+    }
+    const std::pair<uint32_t, uint32_t> size =
+        PictureSize(stack_.empty() ? nullptr : FrameBelow(stack_.size()),
+                    static_cast<uint16_t>(a[0].number), a[1].number);
+    r->push_back(Value::Long(size.first));
+    r->push_back(Value::Long(size.second));
+    return 1;
+}
+
+// ---- outline counts ------------------------------------------------------------------
+
+// The outline count of `level` at the innermost content: how many
+// paragraphs of that outline level (432, 113 in force) there are from the
+// last paragraph of a higher level (a lower number) up to the current
+// paragraph (the one at the read cursor, or the one being written).
+// Paragraphs with no outline level (0) count for nothing. 0 with no content.
+uint16_t Store::OutlineCount(uint16_t level) const {
+    const Level* at = InnermostContentLevel();
+    if (at == nullptr || level == 0) return 0;
+    const Content& c = *at->content;
+    const size_t end = at->reading ? c.cursor.value_or(c.fribs.size()) : c.fribs.size();
+    auto levelOf = [&](const FormatState* para) {
+        std::optional<PositionValue> v =
+            Resolve(PositionLayers(nullptr, para, Scope::Paragraph, false), "432",
+                    kPropOutlineLevel, DefaultView::Any, defaults_);
+        return v && v->value.type != Value::Type::String ? v->value.number : 0u;
+    };
+    uint16_t count = 0;
+    auto take = [&](const FormatState* para) {
+        const uint32_t l = levelOf(para);
+        if (l == 0) return;
+        if (l < level) {
+            count = 0;
+        } else if (l == level) {
+            ++count;
+        }
+    };
+    size_t i = 0;
+    for (; i < c.fribs.size(); ++i) {
+        if (!c.paraAt[i]) continue;
+        take(c.paraAt[i].get());
+        if (i >= end) return count;  // the paragraph at the cursor ends here
+    }
+    take(&c.paraState);  // the open paragraph
+    return count;
+}
+
+uint16_t Store::DoOutlineCount(const Command& c, Responses* r) {
+    if (c.args.size() != 1 || !IsWord(c.args, 0)) {
+        Fail("outline count takes a level word");
+        return 0;
+    }
+    r->push_back(Value::Word(OutlineCount(static_cast<uint16_t>(c.args[0].number))));
+    return 1;
+}
+
+}  // namespace qphost
