@@ -288,7 +288,7 @@ void CFBlackBox::ActivateLayout(CFLayoutTag* layout) {
     if (!cbTextHasBeenSent) {
         // Before any text the layout is the document's root; one the host
         // has no name for cannot be marked (a later one may still be).
-        const uint8_t* root = tag ? layout->GetTagName() : layout->GetLayoutName();
+        const uint8_t* root = tag ? layout->GetTagName() : HostLayoutName(layout);
         if (!IsEmpty(root)) {
             cpCmdbuff->SelectOnlyFoundry();
             MarkAsRoot(kObjLayout, root);
@@ -303,7 +303,8 @@ void CFBlackBox::ActivateLayout(CFLayoutTag* layout) {
             DESELECT();
             DESELECT();
         }
-        const uint8_t* name = layout->GetLayoutName();
+        // A kept layout style is known to the host by its tag name.
+        const uint8_t* name = tag ? layout->GetLayoutName() : HostLayoutName(layout);
         if (GetCurrentTextStream() && !IsEmpty(name)) {
             EmbedWithoutFlush(name);
             cpCmdbuff->SelectOnlyFoundry();

@@ -25,6 +25,19 @@ constexpr DefaultView kLocal = DefaultView::LocalView;
 
 const Row kRows[] = {
     {kAny, {18}, {11}, Lg(kDefaultTextWidth)},
+    // Layouts and pages (a page layout the import never sized).
+    {kAny, {6, 14, 16}, {12}, Lg(kDefaultPageLength)},
+    {kAny, {6, 14, 16}, {11}, Lg(kDefaultPageWidth)},
+    {kAny, {6, 14, 16}, {14, 15, 16, 17}, Lg(kDefaultPageMargin)},
+    {kAny, {6, 14, 16}, {86}, Wd(1)},
+    {kAny, {6, 14, 16}, {134, 146, 40, 127}, Wd(0)},
+    {kAny, {6, 14, 16}, {231}, St("")},
+    {kAny, {6, 14, 16}, {484}, Lg(kDefaultPageMargin)},
+    {kAny, {603}, {231}, Wd(1)},
+    {kAny, {43}, {11, 68}, Lg(0)},
+    {kAny, {383}, {100, 42}, Wd(0)},
+    {kAny, {383}, {11}, Lg(0)},
+    {kAny, {81}, {42}, Wd(1)},
     {kAny, {45}, {9}, St(kDefaultParagraphStyle)},
     {kAny, {45}, {151}, St(kDefaultOutlineSequence)},
     // Font.

@@ -11,6 +11,16 @@
 //
 //   view      kind     property                      value
 //   Any       1        84 base foundry               word 522 (a document with divisions)
+//   Any       6 14 16  12 length, 11 width           long 792 pt, 612 pt (letter)
+//   Any       6 14 16  14 15 16 17 margins           long 72 pt
+//   Any       6 14 16  86 columns                    word 1
+//   Any       6 14 16  134 balance, 146 vertical alignment, 40 landscape,
+//                      127 facing pages              word 0; 231 default style ""
+//   Any       6 14 16  484 page border offset        long 72 pt (the border on the margin)
+//   Any       603      231 where the layout starts   word 1 (next page)
+//   Any       43       11 width, 68 gutter           long 0
+//   Any       383      100 on, 42 style              word 0; 11 width long 0
+//   Any       81       42 background pattern         word 1 (solid)
 //   Any       18       11 text width                 long 6.5 in = 468 pt
 //   Any       45       9 default paragraph style     "Normal"
 //   Any       45       151 default outline sequence  "Outline"
@@ -71,6 +81,12 @@
 namespace qphost {
 
 constexpr uint16_t kDefaultBaseFoundry = 522;
+// The page layout of a new document (the root of kind 6): letter, portrait,
+// one-inch margins.
+constexpr const char* kDefaultPageLayout = "Page1";
+constexpr uint32_t kDefaultPageLength = 792u * 65536u;
+constexpr uint32_t kDefaultPageWidth = 612u * 65536u;
+constexpr uint32_t kDefaultPageMargin = 72u * 65536u;
 constexpr uint32_t kDefaultTextWidth = 468u * 65536u;
 constexpr const char* kDefaultParagraphStyle = "Normal";
 constexpr const char* kDefaultOutlineSequence = "Outline";

@@ -74,6 +74,10 @@ void Store::Clear() {
     userFields_.clear();
     bookmarks_.clear();
     marksOn_.clear();
+    // A new document has a page layout, the root of kind 6.
+    Node* page = ChildNode(root_.get(), "", "6:" + std::string(kDefaultPageLayout), kKindLayout);
+    AddNamed(NamedRole::PageLayout, kCreatePage, kDefaultPageLayout, page);
+    roots_.push_back(RootEntry{kKindLayout, kDefaultPageLayout});
 }
 
 void Store::BeginConversion(bool exporting) {

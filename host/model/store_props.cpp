@@ -285,7 +285,12 @@ std::optional<PositionValue> Store::Get(const Target& t, uint16_t property) cons
                (t.objectPath == "28" || t.objectPath.compare(0, 3, "28/") == 0)) {
         view = DefaultView::InForce;
     }
-    return Resolve(Layers(t), t.objectPath, property, view, defaults_);
+    std::optional<PositionValue> v = Resolve(Layers(t), t.objectPath, property, view, defaults_);
+    // The object itself (a layout, a page): the defaults of its own kind.
+    if (!v && t.objectPath.empty()) {
+        if (const Value* d = defaults_.Find(t.kind, property, view)) v = PositionValue{*d, false};
+    }
+    return v;
 }
 
 // ---- the verbs ---------------------------------------------------------------------

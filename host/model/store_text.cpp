@@ -98,7 +98,17 @@ uint16_t Store::DoRoot(const Command& c, Responses*) {
         Fail("ROOT needs a kind and a name");
         return 0;
     }
-    roots_.push_back(RootEntry{static_cast<uint16_t>(c.args[0].number), c.args[1].text});
+    const RootEntry entry{static_cast<uint16_t>(c.args[0].number), c.args[1].text};
+    // The document has one page layout: a new one takes the old one's place.
+    if (entry.kind == kKindLayout) {
+        for (RootEntry& root : roots_) {
+            if (root.kind == kKindLayout) {
+                root = entry;
+                return 1;
+            }
+        }
+    }
+    roots_.push_back(entry);
     return 1;
 }
 

@@ -379,6 +379,26 @@ TEST_F(LayoutStreamTest, ActivateLayoutDirectly) {
     EXPECT_EQ(bb()->cpCurrentPageLayout, nullptr);
 }
 
+TEST_F(LayoutStreamTest, AKeptLayoutStyleIsRootedAndEmbeddedByItsTagName) {
+    // The host knows a layout style by its name only (it never gives it
+    // a layout name of its own).
+    CFPageLayout* style = KeepPageStyle("Two Columns");
+    ASSERT_EQ(style->GetLayoutName(), nullptr);
+    bb()->ActivateLayout(style);
+    EXPECT_EQ(Trace(), (Lines{"SELECT 84", "  ROOT 6 \"Two Columns\"", "  DESELECT"}));
+    EXPECT_EQ(bb()->cbTextHasBeenSent, 1);
+
+    // After text: the change is embedded and the layout takes the content.
+    CFText* main = bb()->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0);
+    ASSERT_NE(main, nullptr);
+    conv.host.ClearTrace();
+    bb()->ActivateLayout(style);
+    const Lines trace = Trace();
+    EXPECT_TRUE(std::find(trace.begin(), trace.end(), "    EMBED \"Two Columns\"") != trace.end());
+    EXPECT_TRUE(std::find(trace.begin(), trace.end(), "      SELECT 6 \"Two Columns\"") != trace.end());
+    bb()->EndTextStream();
+}
+
 // ---- ownership of the page layout in force -----------------------------------------
 
 TEST_F(LayoutStreamTest, PageLayoutInForceIsFreedOnlyWhenTheBlackBoxOwnsIt) {

@@ -90,12 +90,18 @@ TEST_F(StoreTest, CreatedNamesRootsAndEnumeration) {
     EXPECT_EQ(NewText(), "Text1");
     EXPECT_EQ(NewText(), "Text2");
     EXPECT_EQ(store_.ContentNames(), (std::vector<std::string>{"Text1", "Text2"}));
+    // A new document has its page layout as the root of kind 6.
+    ASSERT_EQ(store_.Roots().size(), 1u);
+    EXPECT_EQ(store_.Roots()[0].kind, 6);
+    EXPECT_EQ(store_.Roots()[0].name, "Page1");
+    EXPECT_EQ(Run(32, {Wd(359), Wd(6)}), 1);
+    EXPECT_EQ(responses_, std::vector<Value>{St("Page1")});
     EXPECT_EQ(Run(187, {Wd(106), St("Text1")}), 1);
-    EXPECT_EQ(Run(187, {Wd(6), St("Page")}), 1);
+    EXPECT_EQ(Run(187, {Wd(6), St("Page")}), 1);  // takes the default's place
     EXPECT_EQ(Run(187, {Wd(106), St("Text2")}), 1);
     ASSERT_EQ(store_.Roots().size(), 3u);
-    EXPECT_EQ(store_.Roots()[1].kind, 6);
-    EXPECT_EQ(store_.Roots()[1].name, "Page");
+    EXPECT_EQ(store_.Roots()[0].kind, 6);
+    EXPECT_EQ(store_.Roots()[0].name, "Page");
 
     EXPECT_EQ(Run(32, {Wd(359), Wd(106)}), 1);
     EXPECT_EQ(responses_, (std::vector<Value>{St("Text1"), St("Text2")}));

@@ -81,7 +81,7 @@ TEST_P(WalkWhen, TheListingIsWrittenOnlyThen) {
         return;
     }
     EXPECT_EQ(text.compare(0, 21, "#testfilter export 1\n"), 0) << text;
-    EXPECT_EQ(BodyLines(text), (std::vector<std::string>{"TEXT \"Hello\"", "PARA_END", "END_OF_STREAM"}));
+    EXPECT_EQ(BodyLines(text), (std::vector<std::string>{"TEXT \"Hello\"", "PARA_END tabs=none", "END_OF_STREAM"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,16 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
     Export, ListingForm,
     ::testing::Values(
         FormCase{"EscapedText", "text q\\x22b\\\\c\\xe9\\x7f\\x1f~\ncode 1\n",
-                 {"TEXT \"q\\\"b\\\\c\\xE9\\x7F\\x1F~\"", "PARA_END", "END_OF_STREAM"}},
+                 {"TEXT \"q\\\"b\\\\c\\xE9\\x7F\\x1F~\"", "PARA_END tabs=none", "END_OF_STREAM"}},
         FormCase{"Structure",
                  "text a\ntab\ntext b\nbreak 37\nhardspace\nbreak 7\nbreak 43\ntext c\nbreak 38\ntext d\ncode 1\n",
                  {"TEXT \"a\"", "TAB", "TEXT \"b\"", "LINE_BREAK", "NO_BREAK_SPACE", "PAGE_BREAK", "COL_BREAK",
-                  "TEXT \"c\"", "SOFT_HYPHEN", "TEXT \"d\"", "PARA_END", "END_OF_STREAM"}},
+                  "TEXT \"c\"", "SOFT_HYPHEN", "TEXT \"d\"", "PARA_END tabs=none", "END_OF_STREAM"}},
         FormCase{"OwnFontInForce", "font size 10.25\nfont bold on\nfont color 255 0 0\ntext b\ncode 1\n",
-                 {"TEXT \"b\" face=\"Times New Roman\" size=10.25 attrs=bold color=255,0,0", "PARA_END",
+                 {"TEXT \"b\" face=\"Times New Roman\" size=10.25 attrs=bold color=255,0,0", "PARA_END tabs=none",
                   "END_OF_STREAM"}},
         FormCase{"TextAttributesAndLanguage", "attr hidden on\ntext h\nlanguage 7\ntext l\ncode 1\n",
-                 {"TEXT \"h\" text=hidden", "TEXT \"l\" text=hidden language=7", "PARA_END", "END_OF_STREAM"}},
+                 {"TEXT \"h\" text=hidden", "TEXT \"l\" text=hidden language=7", "PARA_END tabs=none", "END_OF_STREAM"}},
         FormCase{"ParagraphFields",
                  "align justify\nindent first -3.5\nparabreak before on\nparaspacing above 3\n"
                  "tabs 36 72:right 108:center:dot\ntext p\ncode 1\n",
@@ -144,10 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "tabs=36,72:right,108:center:dot",
                   "END_OF_STREAM"}},
         FormCase{"SpacingSize", "spacing leading 2.5\ntext s\ncode 1\n",
-                 {"TEXT \"s\"", "PARA_END spacing=leading spacing.size=2.5", "END_OF_STREAM"}},
+                 {"TEXT \"s\"", "PARA_END spacing=leading spacing.size=2.5 tabs=none", "END_OF_STREAM"}},
         FormCase{"StartAndEndOfAMarkAtOnce", "text a\nbookmark here Spot\ntext b\ncode 1\n",
                  {"TEXT \"a\"", "BOOK_MARK start name=\"Spot\" mark=\"Mark1\"",
-                  "BOOK_MARK end name=\"Spot\" mark=\"Mark1\"", "TEXT \"b\"", "PARA_END", "END_OF_STREAM"}}),
+                  "BOOK_MARK end name=\"Spot\" mark=\"Mark1\"", "TEXT \"b\"", "PARA_END tabs=none", "END_OF_STREAM"}}),
     [](const ::testing::TestParamInfo<FormCase>& info) { return info.param.name; });
 
 TEST_F(ExportListing, EmptyDocumentHasNoBody) {
@@ -157,7 +157,12 @@ TEST_F(ExportListing, EmptyDocumentHasNoBody) {
     ASSERT_GE(records.size(), 2u);
     EXPECT_EQ(records.front().keyword, "#testfilter");
     EXPECT_EQ(listing::Find(records, 0, "BODY"), nullptr);
-    EXPECT_EQ(listing::Find(records, 0, "PAGELAYOUT"), nullptr);
+    // The new document's own page layout.
+    const listing::Record* page = listing::Find(records, 0, "PAGELAYOUT");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(*page->Field("#0"), "Page1");
+    EXPECT_EQ(*page->Field("paper"), "letter");
+    EXPECT_EQ(*page->Field("margins"), "72,72,72,72");
     EXPECT_EQ(listing::Find(records, 0, "STYLE"), nullptr);
     EXPECT_NE(listing::Find(records, 0, "SETTINGS"), nullptr);
     EXPECT_EQ(records.back().keyword, "END");
