@@ -221,20 +221,8 @@ void CFBlackBox::ClearText() {
 }
 
 CFBlackBox::layout_type CFBlackBox::GetLayoutType(uint8_t streamType) {
-    switch (streamType) {
-        case CFText::kMainBody:
-            return PAGE;
-        case CFText::kHeaderAll:
-        case CFText::kHeaderRight:
-        case CFText::kHeaderLeft:
-        case CFText::kFooterAll:
-        case CFText::kFooterRight:
-        case CFText::kFooterLeft:
-        case CFText::kFrame:
-            return FRAME;
-        case CFText::kCell:
-            return CELL;
-        default:
-            return NO_TYPE;
-    }
+    if (streamType == CFText::kMainBody) return PAGE;
+    if (streamType == CFText::kFrame || CFText::IsHeaderOrFooter(streamType)) return FRAME;
+    if (streamType == CFText::kCell) return CELL;
+    return NO_TYPE;
 }

@@ -140,9 +140,21 @@ public:
     CFText* GetParaOverrides();
     CFText* GetTextOverrides();
 
+    // Export: the table of the current START_TABLE frib, fetched and pushed;
+    // EndTableFetch closes the selections its fetch left open and pops it.
     CFTable* StartTableFetch();
     void EndTableFetch();
+
+    // ---- the table stack (black_box_tables.cpp)
+    // A new table pushed as the current one; null (nothing pushed) when
+    // memory is short.
+    CFTable* AllocateCurrentTable();
+    void DeleteCurrentTable();
     CFTable* GetCurrentTable() const;
+    // StartTable (rows, columns, not parallel) / EndTable on the current
+    // text stream; null or nothing without one.
+    CFTable* StartTableText(uint16_t rows, uint16_t columns);
+    void EndTableText();
 
     uint16_t StartStyleSheetRetrieve(text_style kind);
     CFStyleTag* GetNextStyle(text_style kind);

@@ -9,6 +9,7 @@
 #include "blackbox/commands.h"
 #include "blackbox/frame.h"
 #include "blackbox/page_layout.h"
+#include "blackbox/table.h"
 #include "blackbox/tag.h"
 #include "filtlib/alloc.h"
 
@@ -104,15 +105,19 @@ int16_t CFBlackBox::OpenTextStreamExport(uint8_t type, uint8_t* name, CFText* st
     CFText* previous = GetCurrentTextStream();
     const uint16_t foundryLevels = SelectFoundry(cpCmdbuff);
 
-    // Cell streams are prepared by their table, which comes with its class:
-    // without one nothing can be opened.
-    if (type == CFText::kCell) {
-        DeselectLevels(foundryLevels);
-        return 0;
-    }
-
-    const bool reused = reuse && previous;
-    if (reused) {
+    // A cell stream is the one the current table prepared (StartCellFetch);
+    // without one nothing is opened.
+    const bool cell = type == CFText::kCell;
+    const bool reused = !cell && reuse && previous;
+    if (cell) {
+        CFTable* table = GetCurrentTable();
+        stream = table ? table->ReleaseCurrentCell() : nullptr;
+        if (!stream) {
+            DeselectLevels(foundryLevels);
+            return 0;
+        }
+        cTxtStrmStck.AddBefore(stream, nullptr);
+    } else if (reused) {
         stream = previous;
         stream->DeleteCmdBlock();
     } else {
@@ -125,7 +130,9 @@ int16_t CFBlackBox::OpenTextStreamExport(uint8_t type, uint8_t* name, CFText* st
     if (type == CFText::kBullet) stream->cOutlineLevel = level;
 
     const bool headFoot = IsHeader(type) || IsFooter(type);
-    if (type == CFText::kMainBody && IsEmpty(name)) {
+    if (cell) {
+        // Named by its table.
+    } else if (type == CFText::kMainBody && IsEmpty(name)) {
         if (cpCurrentDivision) {
             SetDivisionRootContent();
         } else {
@@ -223,7 +230,8 @@ int16_t CFBlackBox::OpenTextStreamExport(uint8_t type, uint8_t* name, CFText* st
     if (cpCurrentDivision) stream->SetDivisionName(cpCurrentDivision->cpString1);
 
     stream->cSelectedLevels = foundryLevels;
-    const bool graphic = type == CFText::kFrame && stream->IsGraphic();
+    // A frame or cell that holds a picture has no text to walk.
+    const bool graphic = stream->IsGraphic() != 0;
     if (!graphic) {
         SELECTNAMED(kObjTextContent, stream->cpContentName);
         ++stream->cSelectedLevels;
@@ -334,13 +342,26 @@ void CFBlackBox::CleanUpTextStreams() {
     while (GetCurrentTextStream()) EndTextStreamExport(1);
 }
 
-// ---- tables (with the table classes) ----------------------------------------------
+// ---- tables --------------------------------------------------------------------------
 
-CFTable* CFBlackBox::StartTableFetch() { return nullptr; }
+CFTable* CFBlackBox::StartTableFetch() {
+    CFText* stream = GetCurrentTextStream();
+    const uint8_t* name = stream ? StringResponse(stream->cpCmdBlock, 3) : nullptr;
+    CFTable* table = AllocateCurrentTable();
+    if (!table) return nullptr;
+    // Without a name the fetch sends nothing and opens two skipped levels
+    // in place of its selections.
+    table->SetSuperLayoutName(name);
+    table->Fetch();
+    return table;
+}
 
-void CFBlackBox::EndTableFetch() {}
-
-CFTable* CFBlackBox::GetCurrentTable() const { return nullptr; }
+void CFBlackBox::EndTableFetch() {
+    if (!GetCurrentTable()) return;
+    // The table layout and its content, left selected by the fetch.
+    DeselectLevels(2);
+    DeleteCurrentTable();
+}
 
 // ---- named objects ------------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 
 #include "blackbox/black_box.h"
 #include "blackbox/cmd_block.h"
+#include "blackbox/cell.h"
 #include "blackbox/cmd_buff.h"
 #include "blackbox/commands.h"
 #include "blackbox/doc_settings.h"
@@ -24,6 +25,8 @@
 #include "blackbox/page_layout.h"
 #include "blackbox/special_effects.h"
 #include "blackbox/style.h"
+#include "blackbox/table.h"
+#include "blackbox/table_numbers.h"
 #include "blackbox/tag.h"
 #include "filtlib/alloc.h"
 
@@ -165,7 +168,9 @@ CFLayoutTag* CFBlackBox::AllocateLayout(layout_type type) {
     switch (type) {
         case PAGE: layout = QpNew<CFPageLayout>(); break;
         case FRAME: layout = QpNew<CFFrame>(); break;
-        default: return nullptr;  // cells and tables come with their classes
+        case CELL: layout = QpNew<CFCell>(uint16_t{0}, uint16_t{0}); break;
+        case TABLE: layout = QpNew<CFTable>(); break;
+        default: return nullptr;
     }
     if (layout) layout->SetLayoutType(static_cast<CFLayoutTag::layout_type>(type));
     return layout;
@@ -186,7 +191,17 @@ void CFBlackBox::SetLayoutBasedOn(CFLayoutTag* layout, const uint8_t* name) {
         case CFLayoutTag::FRAME:
             *static_cast<CFFrame*>(layout) = *static_cast<CFFrame*>(base);
             break;
-        default:  // cells come with their class
+        case CFLayoutTag::CELL: {
+            // The common layout values and the cell's own (position and
+            // bookmark stay the cell's).
+            CFCell* cell = dynamic_cast<CFCell*>(layout);
+            const CFCell* from = dynamic_cast<const CFCell*>(base);
+            if (!cell || !from) break;
+            static_cast<CFBasicLayout&>(*cell) = *from;
+            *cell = *from;
+            break;
+        }
+        default:  // tables are not based on one another
             break;
     }
     layout->SetStyle(style);
@@ -239,7 +254,12 @@ CFLayoutTag* CFBlackBox::FetchLayoutStyle(layout_type type, const uint8_t* name)
     if (!layout) return nullptr;
     layout->Set(name);
     layout->SetStyle(1);
-    layout->Fetch(name);
+    // A cell layout style reads itself by its tag (its fetch for a style
+    // selects it); the others are fetched by name.
+    if (type == CELL)
+        layout->Fetch(int16_t{0});
+    else
+        layout->Fetch(name);
     layout->SetStyle(1);
     cpLayoutList->AddLast(layout);
     return layout;
@@ -485,14 +505,23 @@ uint8_t* CFBlackBox::LookupMarkName(const uint8_t* name) {
 
 // ---- numeric formats --------------------------------------------------------------
 
-// Table number formats come with their class: no node is made or found.
 CFTableNumbers* CFBlackBox::AddNumericFormatNode(const uint8_t* styleName) {
-    (void)styleName;
-    return nullptr;
+    if (!cpNumericFormatList) cpNumericFormatList = QpNew<CFDoubleList>();
+    if (!cpNumericFormatList) return nullptr;
+    CFTableNumbers* format = QpNew<CFTableNumbers>();
+    if (!format) return nullptr;
+    format->SetStyleTag(styleName);
+    // At the front: a later format of the same name is found first.
+    cpNumericFormatList->AddBefore(format, nullptr);
+    return format;
 }
 
 CFTableNumbers* CFBlackBox::FindNumericFormat(const uint8_t* styleName) {
-    (void)styleName;
+    if (!cpNumericFormatList || !styleName) return nullptr;
+    for (CFDoubleNode* node = cpNumericFormatList->First(); node; node = node->NextLink()) {
+        CFTableNumbers* format = static_cast<CFTableNumbers*>(node);
+        if (SameName(format->GetStyleTag(), styleName)) return format;
+    }
     return nullptr;
 }
 

@@ -15,11 +15,6 @@ enum : uint16_t {
     kPropRevision = 141,
 };
 
-bool IsHeaderOrFooter(uint8_t type) {
-    return (type >= CFText::kHeaderAll && type <= CFText::kHeaderLeft) ||
-           (type >= CFText::kFooterAll && type <= CFText::kFooterLeft);
-}
-
 bool IsEmpty(const uint8_t* s) { return !s || !*s; }
 
 // The stream's own frame layout, or null.
@@ -65,7 +60,7 @@ void SendStreamLayout(CFBlackBox* bb, CFText* stream) {
                 DESELECT();
             }
         }
-    } else if (IsHeaderOrFooter(type)) {
+    } else if (CFText::IsHeaderOrFooter(type)) {
         // Into the frame's own host layout; one its page layout has not
         // made yet has no place here (it would land in the foundry).
         CFFrame* frame = FrameOf(stream);
@@ -104,7 +99,7 @@ CFText* CFBlackBox::StartTextStream(uint8_t type, int16_t copyChain, uint16_t op
     if (type == CFText::kMainBody) {
         stream->SetContentName(cpMainContent, 1);
         usable = stream->cpContentName != nullptr;
-    } else if (IsHeaderOrFooter(type)) {
+    } else if (CFText::IsHeaderOrFooter(type)) {
         if (option != 0) {
             stream->SetContentName(CreateText(), 0);
         } else {

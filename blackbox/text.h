@@ -11,6 +11,8 @@
 class CCmdLog;
 class CFLayoutTag;
 class CFTable;
+class CFPOWERFIELD;
+class CFDDEMARK;
 
 enum rev_type : uint8_t { REV_TYPE_NONE = 0, REV_TYPE_INSERTION = 1, REV_TYPE_DELETION = 2 };
 
@@ -38,6 +40,11 @@ public:
     };
 
     explicit CFText(uint8_t streamType);
+    // Types 9-11 and 13-15.
+    static bool IsHeaderOrFooter(uint8_t streamType) {
+        return (streamType >= kHeaderAll && streamType <= kHeaderLeft) ||
+               (streamType >= kFooterAll && streamType <= kFooterLeft);
+    }
     ~CFText() override;
 
     // Buffer and flushing. NUL bytes are dropped (a NUL would end a run
@@ -66,6 +73,13 @@ public:
     void SendRevisionMark(rev_type rev);
     void SendBookmark(const uint8_t* name, mark_type mark);
     void SendReference(uint8_t type, int16_t create, uint16_t id);
+    // Tables (text_import.cpp). StartTable flushes, pushes a new table on
+    // the black box's table stack and creates it in the host as a table or
+    // as parallel columns; null when it can't be allocated. EndTable sends
+    // the current table, places it (embedded here, or in table-filter mode
+    // marked as a root) and pops it.
+    CFTable* StartTable(uint16_t rows, uint16_t columns, int16_t parallel);
+    void EndTable();
 
     // Names and layouts.
     void SetContentName(uint8_t* name, int16_t copy);
@@ -145,6 +159,12 @@ private:
     int16_t OpenNextDivision();
 
     void NewParagraph();
+    // The character ch as a one-byte run in the bullet face, then back to
+    // the face of the pending font (or the style's).
+    void SendBullet(uint8_t ch);
+    // The mark commands of a field or DDE item around its own Send.
+    void SendPowerField(CFPOWERFIELD* field, mark_type mark);
+    void SendDdeMark(CFDDEMARK* dde, mark_type mark);
     uint8_t* SendMark(uint16_t kind, const uint8_t* name, uint16_t op, int16_t wantName);
     void ActOnControl(uint8_t code);
 };

@@ -8,11 +8,13 @@
 #include "blackbox/commands.h"
 #include "blackbox/globals.h"
 #include "blackbox/page_layout.h"
+#include "blackbox/power_field.h"
 #include "blackbox/special_effects.h"
 #include "blackbox/style.h"
 #include "blackbox/tab.h"
 #include "blackbox/tag.h"
 #include "blackbox/text.h"
+#include "blackbox/text_items.h"
 #include "filtlib/alloc.h"
 
 namespace {
@@ -277,17 +279,13 @@ token_type CFText::CheckTableType() {
 }
 
 void CFText::SetEndOfStream() {
+    if (IsHeaderOrFooter(cStreamType)) {
+        cFribType = END_HEADFOOT;
+        return;
+    }
     switch (cStreamType) {
         case kFootnote:
             cFribType = END_FOOTNOTE;
-            break;
-        case kHeaderAll:
-        case kHeaderRight:
-        case kHeaderLeft:
-        case kFooterAll:
-        case kFooterRight:
-        case kFooterLeft:
-            cFribType = END_HEADFOOT;
             break;
         case kFrame:
             cFribType = END_TEXT_FRAME;
@@ -337,11 +335,18 @@ CFChange* CFText::Get(token_type token) {
     }
     CFChange* item = nullptr;
     switch (token) {
-        case SPECIAL_TAB:
-            item = QpNew<CFTab>();
+        case PAGE_NUMBER: item = QpNew<CFPAGENUMBER>(); break;
+        case OUTLINE_NUMBER:
+            // Kind 1; on import at the stream's level (export reads the kind only).
+            item = QpNew<CFOUTLINENUMBER>(uint16_t{1}, exporting ? uint16_t{0} : cOutlineLevel);
             break;
-        default:  // the other items come with their classes
-            break;
+        case UNICODE_CHAR: item = QpNew<CFUNICODE>(); break;
+        case POWER_FIELD: item = QpNew<CFPOWERFIELD>(); break;
+        case SPECIAL_TAB: item = QpNew<CFTab>(); break;
+        case BULLET: item = QpNew<CFBULLET>(uint16_t{CFBULLET::kExportBullet}); break;
+        case DOC_VARIABLE: item = QpNew<CFDOCVARIABLE>(); break;
+        case DDE_MARK: item = QpNew<CFDDEMARK>(); break;
+        default: break;
     }
     // On import the filter fills the item and hands it to Send, which
     // deletes it; on export the stream keeps it.

@@ -3,10 +3,15 @@
 
 #include "blackbox/black_box.h"
 #include "blackbox/cmd_block.h"
+#include "blackbox/cmd_buff.h"
 #include "blackbox/commands.h"
+#include "blackbox/font.h"
 #include "blackbox/globals.h"
+#include "blackbox/power_field.h"
+#include "blackbox/table.h"
 #include "blackbox/tag.h"
 #include "blackbox/text.h"
+#include "blackbox/text_items.h"
 #include "filtlib/alloc.h"
 
 namespace {
@@ -23,6 +28,13 @@ enum : uint16_t {
     kPropRevision = 141,
     kObjTextAttributes = 463,
     kPropHideLevels = 113,
+    kObjFont = 28,
+    kPropTypeface = 356,
+    kObjContent = 106,
+    kMarkDde = 315,
+    kMarkField = 604,
+    kMarkStart = 231,
+    kMarkEnd = 409,
 };
 
 // Control codes are the bytes 1-13; text bytes are 14-255.
@@ -271,7 +283,8 @@ void CFText::GoToEnd(uint16_t object) {
 void CFText::Send(CFChange* item, mark_type mark) {
     Send();
     if (!item) return;
-    switch (item->WhatIsIt()) {
+    const token_type token = item->WhatIsIt();
+    switch (token) {
         case PAGE_NUMBER:
         case OUTLINE_NUMBER:
         case UNICODE_CHAR:
@@ -279,15 +292,101 @@ void CFText::Send(CFChange* item, mark_type mark) {
         case DOC_VARIABLE:
             item->Send();
             break;
-        case POWER_FIELD:
-        case DDE_MARK:
-            // Sent by their item classes; a started mark stays with the caller.
-            if (mark == MARK_START) return;
+        case BULLET:
+            if (CFBULLET* bullet = dynamic_cast<CFBULLET*>(item)) {
+                // One byte of text in the bullet face; 0 and wider codes are no character.
+                const uint16_t ch = bullet->GetBulletChar();
+                if (ch != 0 && ch <= 0xFF) SendBullet(static_cast<uint8_t>(ch));
+            }
             break;
-        default:  // BULLET comes with the font class; other tokens send nothing
+        case POWER_FIELD:
+            if (CFPOWERFIELD* field = dynamic_cast<CFPOWERFIELD*>(item)) SendPowerField(field, mark);
+            break;
+        case DDE_MARK:
+            if (CFDDEMARK* dde = dynamic_cast<CFDDEMARK*>(item)) SendDdeMark(dde, mark);
+            break;
+        default:
             break;
     }
+    // A started field or DDE mark stays with the caller, who ends it later.
+    if ((token == POWER_FIELD || token == DDE_MARK) && mark == MARK_START) return;
     delete item;
+}
+
+void CFText::SendPowerField(CFPOWERFIELD* field, mark_type mark) {
+    // A field the host did not make (a type outside 1-45 sends nothing)
+    // has no name: nothing is embedded and no mark is ended for it.
+    const uint8_t* name = nullptr;
+    if (mark == MARK_END) {
+        name = field->GetMarkName();
+    } else {
+        name = field->Send();
+        if (!IsEmpty(name)) EmbedString(name);
+    }
+    if (mark != MARK_START && !IsEmpty(name)) SendMark(kMarkField, name, kMarkEnd, 0);
+}
+
+void CFText::SendDdeMark(CFDDEMARK* dde, mark_type mark) {
+    if (mark != MARK_END) {
+        uint8_t* hostName = SendMark(kMarkDde, nullptr, kMarkStart, 1);
+        dde->Send();
+        dde->SETMARKNAME(hostName);
+        QpFreeString(hostName);
+    }
+    if (mark != MARK_START && !IsEmpty(dde->GetMarkName())) SendMark(kMarkDde, dde->GetMarkName(), kMarkEnd, 0);
+}
+
+void CFText::SendBullet(uint8_t ch) {
+    static const uint8_t kBulletFace[] = "Wingdings";
+    static const uint8_t kNoFace[] = "";
+    SELECT(kObjFont, uint16_t{1});
+    SETSTRINGPROPERTY(kPropTypeface, kBulletFace);
+    DESELECT();
+    const uint8_t run[2] = {ch, 0};
+    if (BLACKBOX) BLACKBOX->LoadText(run);
+    // Back to the face the text has: its own pending one, else the style's.
+    const uint8_t* face = kNoFace;
+    if (CFFont* font = dynamic_cast<CFFont*>(cChangeChain.GetNode(changekind::kFont))) {
+        if (!(font->cRevertFlag & CFFontDesc::TYPEFACE) && font->cpTypeface) face = font->cpTypeface;
+    }
+    SELECT(kObjFont, uint16_t{1});
+    SETSTRINGPROPERTY(kPropTypeface, face);
+    DESELECT();
+}
+
+// ---- tables ----------------------------------------------------------------------
+
+CFTable* CFText::StartTable(uint16_t rows, uint16_t columns, int16_t parallel) {
+    Send();
+    if (!BLACKBOX) return nullptr;
+    CFTable* table = BLACKBOX->AllocateCurrentTable();
+    if (!table) return nullptr;
+    if (parallel)
+        table->CreateParallelColumns(rows, columns);
+    else
+        table->CreateTable(rows, columns);
+    return table;
+}
+
+void CFText::EndTable() {
+    CFTable* table = BLACKBOX ? BLACKBOX->GetCurrentTable() : nullptr;
+    // A table is ended from the stream it was started in, never from its
+    // own cell, which its Send deletes.
+    if (!table || table->GetCurrentCell() == this) return;
+    table->Send();
+    CCmdbuff* buffer = BLACKBOX->GetCmdbuff();
+    if (BLACKBOX->IsTableFilter() && !table->IsParallelColumns()) {
+        // The table is the document: its content becomes a root.
+        const uint8_t* root = table->GetRootContentName();
+        if (buffer && !IsEmpty(root)) {
+            buffer->SelectBaseFoundry();
+            BLACKBOX->MarkAsRoot(kObjContent, root);
+            buffer->DeselectBaseFoundry();
+        }
+    } else if (!IsEmpty(table->GetSuperLayoutName())) {
+        EmbedString(table->GetSuperLayoutName());
+    }
+    BLACKBOX->DeleteCurrentTable();
 }
 
 uint8_t* CFText::SendMark(uint16_t kind, const uint8_t* name, uint16_t op, int16_t wantName) {
@@ -341,21 +440,9 @@ void CFText::SetDivisionName(const uint8_t* name) {
 }
 
 int16_t CFText::StreamHasLayout(int16_t includeMainBody) const {
-    switch (cStreamType) {
-        case kHeaderAll:
-        case kHeaderRight:
-        case kHeaderLeft:
-        case kFooterAll:
-        case kFooterRight:
-        case kFooterLeft:
-        case kFrame:
-        case kCell:
-            return 1;
-        case kMainBody:
-            return includeMainBody ? 1 : 0;
-        default:
-            return 0;
-    }
+    if (cStreamType == kMainBody) return includeMainBody ? 1 : 0;
+    const CFBlackBox::layout_type type = CFBlackBox::GetLayoutType(cStreamType);
+    return type == CFBlackBox::FRAME || type == CFBlackBox::CELL ? 1 : 0;
 }
 
 int16_t CFText::IsMainBody() const {

@@ -3,6 +3,7 @@
 #include "blackbox/basic_layout.h"
 #include "blackbox/black_box.h"
 #include "blackbox/comment_note.h"
+#include "blackbox/footnote.h"
 #include "blackbox/globals.h"
 #include "blackbox/page_layout.h"
 #include "blackbox/tag.h"
@@ -44,29 +45,15 @@ void CFText::CreateLocalLayout() {
         cpLocalLayout = nullptr;
     }
     if (!BLACKBOX) return;
-    CFBlackBox::layout_type kind = CFBlackBox::PAGE;
-    switch (cStreamType) {
-        case kFrame:
-        case kHeaderAll:
-        case kHeaderRight:
-        case kHeaderLeft:
-        case kFooterAll:
-        case kFooterRight:
-        case kFooterLeft:
-            kind = CFBlackBox::FRAME;
-            break;
-        case kCell:
-            kind = CFBlackBox::CELL;
-            break;
-        default:
-            break;
-    }
+    // Frames and cells as the stream type says; a page layout otherwise.
+    CFBlackBox::layout_type kind = CFBlackBox::GetLayoutType(cStreamType);
+    if (kind == CFBlackBox::NO_TYPE) kind = CFBlackBox::PAGE;
     cpLocalLayout = BLACKBOX->AllocateLayout(kind);
 }
 
 CFLayoutTag* CFText::AllocateStreamInfo(uint8_t type) {
-    // Footnote records (17) come with their class.
     if (type == kCommentNote) return QpNew<CFCOMMENTNOTE>();
+    if (type == kFootnote) return QpNew<CFFOOTNOTE>();
     return nullptr;
 }
 

@@ -29,7 +29,13 @@ constexpr Value::Type S = Value::Type::String;
      {270, "picture-width", L},   {271, "picture-height", L},  {272, "picture-rotation", W},  \
      {274, "picture-keep-ratio", W}, {281, "tether-point", W}, {282, "tether", W},            \
      {295, "inserted", W},        {296, "deleted", W},         {397, "baseline", L},          \
-     {484, "border-offset", L}}
+     {484, "border-offset", L},                                                               \
+     /* tables: the super layout, rows, columns and cells */                                  \
+     {73, "row-spans-pages", W},  {97, "heading-row", W},      {129, "protected", W},         \
+     {194, "table-pending", W},   {273, "centred", W},         {301, "joined-rows", W},       \
+     {302, "joined-columns", W},  {304, "page-break", W},      {322, "leader-dots", W},       \
+     {325, "value", S},           {372, "honour-protection", W}, {382, "span-pages", W},      \
+     {467, "resizable", W}}
 #define NUMBERING_PROPS \
     {{234, "reset", W}, {231, "start", W}, {179, "superscript", W}, {241, "before", S}, {242, "after", S}}
 #define SEPARATOR_PROPS                                                                      \
@@ -82,7 +88,11 @@ const KindInfo kKinds[] = {
     {91, "printer", Scope::None, false, 0, {{98, "default", W}, {29, "name", S}}, {}, {}, {}, 0, {}},
     {82, "shadow", Scope::None, false, 0, {{89, "x", L}, {90, "y", L}}, {}, {}, {}, 0, {}},
     {99, "background-colour", Scope::None, false, 0, COLOUR_PROPS, {}, {}, {}, 0, {}},
-    {106, "content", Scope::None, false, 0, {{109, "content-kind", S}}, {}, {}, {}, 0, {}},
+    {106, "content", Scope::None, false, 0,
+     {{109, "content-kind", S}, {87, "rows", W}, {86, "columns", W}, {479, "content-type", W},
+      {30, "resizable", W}, {193, "auto-row-grow", W}, {276, "default-column-width", L},
+      {277, "default-row-height", L}, {297, "default-cell-layout", S}},
+     {}, {}, {}, 0, {}},
     {107, "header", Scope::None, false, 0, LAYOUT_PROPS, {}, {}, {}, 0, {}},
     {108, "footer", Scope::None, false, 0, LAYOUT_PROPS, {}, {}, {}, 0, {}},
     {118, "indent", Scope::Paragraph, true, 0,
@@ -112,7 +122,24 @@ const KindInfo kKinds[] = {
       {177, "add-at-breaks", W}},
      {}, {}, {}, 0, {}},
     {196, "revision", Scope::Character, true, 0, {{141, "revision-type", W}}, {}, {}, {}, 0, {}},
+    {228, "footnote", Scope::None, false, 0,
+     {{141, "placement", W}, {151, "number", W}, {522, "division", S}, {23, "text", S}}, {}, {},
+     {}, 0, {}},
     {299, "ole-object", Scope::None, false, 0, {}, {}, {}, {}, 0, {}},
+    {317, "range-mark", Scope::None, false, 0,
+     {{24, "first-row", W}, {43, "first-column", W}, {87, "rows", W}, {86, "columns", W}}, {}, {},
+     {}, 0, {}},
+    {318, "formula", Scope::None, false, 0, {}, {}, {}, {}, 0, {}},
+    {536, "number-format", Scope::None, false, 0, {{141, "format", W}, {11, "decimals", W}}, {},
+     {}, {}, 0, {}},
+    {19, "any-number", Scope::None, false, 0, {{292, "before", S}, {387, "after", S}}, {}, {}, {},
+     0, {}},
+    {20, "zero", Scope::None, false, 0, {{292, "before", S}, {387, "after", S}}, {}, {}, {}, 0, {}},
+    {21, "negative-numbers", Scope::None, false, 0, {{292, "before", S}, {387, "after", S}}, {}, {},
+     {}, 0, {}},
+    {540, "field", Scope::None, false, 0,
+     {{94, "formula", S}, {54, "locked", W}, {291, "update", W}, {308, "date", W}}, {}, {}, {}, 0,
+     {}},
     {313, "bookmarks", Scope::None, false, 0, {}, {}, {}, {}, 0, {}},
     {210, "document-info", Scope::None, false, 0,
      {{162, "description", S}, {197, "keywords", S}, {198, "created", L}, {211, "revised", L}},
@@ -237,7 +264,6 @@ const char* PropertyName(uint16_t kind, uint16_t property, bool position) {
         for (const PropertyInfo& p : kPositionProperties) {
             if (p.number == property) return p.name;
         }
-        return "";
     }
     const KindInfo* info = FindKind(kind);
     if (info != nullptr && info->viewOf != 0) info = FindKind(info->viewOf);

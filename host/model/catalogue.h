@@ -89,6 +89,35 @@ enum ObjectKind : uint16_t {
     kKindLocalFont = 543,
 };
 
+// Objects of the registry of names and their sub-objects.
+constexpr uint16_t kObjLeftPage = 14;
+constexpr uint16_t kObjRightPage = 16;
+constexpr uint16_t kObjNote = 17;
+constexpr uint16_t kObjHeader = 107;
+constexpr uint16_t kObjFooter = 108;
+constexpr uint16_t kObjPicture = 150;
+constexpr uint16_t kObjFootnote = 228;
+constexpr uint16_t kObjOle = 299;
+constexpr uint16_t kObjBookmarks = 313;
+constexpr uint16_t kObjTable = 429;
+constexpr uint16_t kObjBullet = 491;
+constexpr uint16_t kObjColumns = 531;
+constexpr uint16_t kObjRangeMark = 317;
+constexpr uint16_t kObjFormula = 318;
+constexpr uint16_t kObjField = 540;
+constexpr uint16_t kObjPowerField = 329;  // what v21 creates a field (540) with
+constexpr uint16_t kObjUserField = 604;
+constexpr uint16_t kObjUserFields = 643;
+
+// The last word of a create (6, w) or (9, s, w).
+constexpr uint16_t kCreatePage = 7;
+constexpr uint16_t kCreateFrame = 8;
+constexpr uint16_t kCreateNote = 17;
+constexpr uint16_t kCreateTableStyle = 23;
+constexpr uint16_t kCreateCellStyle = 25;
+constexpr uint16_t kCreateParagraphStyle = 35;
+constexpr uint16_t kCreateCharacterStyle = 39;
+
 const KindInfo* FindKind(uint16_t kind);
 const PropertyInfo* FindProperty(const KindInfo* info, uint16_t property);
 // Whether `property` is known for a kind (at a text position: `position`).

@@ -1,5 +1,6 @@
 // The canonical dump (host/model/DUMP.md).
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -97,6 +98,8 @@ private:
         case Store::NamedRole::Table: return "table";
         case Store::NamedRole::ParallelColumns: return "parallel-columns";
         case Store::NamedRole::Footnote: return "footnote";
+        case Store::NamedRole::Cell: return "cell";
+        case Store::NamedRole::Field: return "power-field";
         }
         return "object";
     }
@@ -124,7 +127,9 @@ private:
             Line(1, "style " + Quoted(st.first) + (st.second == 39 ? " character" : " paragraph") +
                         " @ " + (node != nullptr ? node->path : std::string()));
         }
-        for (const auto& n : s_.named_) WriteNamedObject(*n);
+        for (const auto& n : s_.named_) {
+            if (n->role != Store::NamedRole::Cell) WriteNamedObject(*n);  // with their table
+        }
         for (const Store::UserField& f : s_.userFields_) {
             const ObjectData* data = f.node->objects.Find("");
             const Value* contents = nullptr;
@@ -162,13 +167,43 @@ private:
                         (content.empty() ? "" : " content " + content));
             WriteHeadFoot(n);
             if (!n.frames.empty()) Line(2, "frames" + Names(n.frames));
+            if (n.table != nullptr) WriteGrid(*n.table);
         }
         if (n.content != nullptr) Line(2, "text " + Quoted(n.content->name));
+        if (n.role == Store::NamedRole::Footnote) {
+            if (std::optional<Value> number = s_.FootnoteAnswer(n, 151)) {
+                Line(2, "number " + std::to_string(number->number));
+            }
+        }
         if (n.pictureSent) {
             Line(2, "file " + Quoted(n.pictureFile) + (n.pictureCopied ? " copied" : " linked"));
         }
         auto marks = s_.marksOn_.find(n.node);
         if (marks != s_.marksOn_.end()) Line(2, "marks" + Names(marks->second));
+    }
+
+    // A table's grid: its size, then every cell the import reached (row by
+    // row) with its layout name, text, formula and marks, the joins and the
+    // range marks (first row and column, then rows and columns).
+    void WriteGrid(const Store::Table& t) {
+        Line(2, "grid " + std::to_string(t.rows) + " rows " + std::to_string(t.cols) + " columns" +
+                    (t.parallel ? " parallel" : ""));
+        for (const auto& entry : t.cells) {
+            const Store::GridObject& cell = *entry.second;
+            Line(3, "cell " + std::to_string(cell.row) + ' ' + std::to_string(cell.col) + ' ' +
+                        Quoted(cell.layout->name) + (s_.CellExists(t, cell.row, cell.col) ? "" :
+                                                                                   " covered"));
+            if (const Store::Content* text = s_.CellText(cell)) Line(4, "text " + Quoted(text->name));
+            if (!cell.formula.empty()) Line(4, "formula " + Quoted(cell.formula));
+            auto marks = s_.marksOn_.find(cell.node);
+            if (marks != s_.marksOn_.end()) Line(4, "marks" + Names(marks->second));
+        }
+        auto range = [](const Store::GridRange& g) {
+            return std::to_string(g.row) + ' ' + std::to_string(g.col) + " rows " +
+                   std::to_string(g.rows) + " columns " + std::to_string(g.cols);
+        };
+        for (const Store::GridRange& g : t.joins) Line(3, "join " + range(g));
+        for (const auto& m : t.marks) Line(3, "range-mark " + Quoted(m->name) + ' ' + range(m->range));
     }
 
     // A page layout's headers and footers: per page ("" the layout itself,

@@ -93,6 +93,34 @@ const Row kRows[] = {
     {kAny, {132}, {242}, Wd(3)},
     {kAny, {132}, {35, 43, 424, 131}, Wd(0)},
     {kAny, {132}, {37}, Wd(2)},
+    // Notes, number formats, fields.
+    {kAny, {228}, {141}, Wd(2)},
+    {kAny, {536}, {141}, Wd(0)},
+    {kAny, {536}, {11}, Wd(2)},
+    {kAny, {19, 20, 21}, {292, 387}, St("")},
+    {kAny, {540}, {54, 291, 308}, Wd(0)},
+};
+
+struct GridRow {
+    GridPart part;
+    std::initializer_list<uint16_t> properties;
+    Value value;
+};
+
+const GridRow kGridRows[] = {
+    {GridPart::Table, {297}, St("")},
+    {GridPart::Table, {277}, Lg(0)},
+    {GridPart::Table, {30}, Wd(1)},
+    {GridPart::Table, {193}, Wd(0)},
+    {GridPart::TableLayout, {273, 372, 382, 194}, Wd(0)},
+    {GridPart::TableLayout, {14, 15, 16, 17}, Lg(0)},
+    {GridPart::Row, {97, 295, 296, 304}, Wd(0)},
+    {GridPart::Row, {467}, Wd(1)},
+    {GridPart::Column, {295, 296}, Wd(0)},
+    {GridPart::Column, {467}, Wd(1)},
+    {GridPart::Cell, {14, 15, 16, 17}, Lg(0)},
+    {GridPart::Cell, {129, 322}, Wd(0)},
+    {GridPart::Cell, {325, 9}, St("")},
 };
 
 #undef FONT_STATES
@@ -115,6 +143,13 @@ const Value* Lookup(DefaultView view, uint16_t kind, uint16_t property) {
 }
 
 }  // namespace
+
+const Value* GridDefault(GridPart part, uint16_t property) {
+    for (const GridRow& row : kGridRows) {
+        if (row.part == part && Contains(row.properties, property)) return &row.value;
+    }
+    return nullptr;
+}
 
 const SizePart* FontMetricPart(uint16_t property) {
     switch (property) {

@@ -59,6 +59,30 @@
 //   Any       130      132 widow/orphan control           word 0
 //   Any       132      241 zone before 5; 242 zone after 3; 35 43 424 131 word 0;
 //                      37 most consecutive hyphenated lines 2
+//   Any       228      141 footnote placement        word 2 (at the page foot)
+//   Any       536      141 number format 0 (none); 11 decimals word 2
+//   Any       19 20 21 292 text before, 387 text after ""
+//   Any       540      54 291 308 (field flags)      word 0
+//
+// A table's objects (store.h, "tables") answer the grid defaults below
+// (GridDefaults) before those of their kind (6 or 106):
+//   table content (106)  297 default cell layout ""; 277 default row height
+//                        long 0 (rows grow with their text); 30 resizable 1;
+//                        193 auto row grow 0; 276 default column width: the
+//                        text width shared by the columns (kDefaultTextWidth
+//                        / columns, the whole width with none)
+//   table layout (6)     273 centred, 372 honour protection, 382 span pages,
+//                        194 word 0; 14 15 16 17 margins long 0 (also a
+//                        table layout style, v21 w9 s w23)
+//   row (6, 24, r)       12 height: the table's 277 in force; 193: the
+//                        table's 193 in force; 73 spans pages: the layout's
+//                        382 in force; 97 heading, 295, 296, 304 page break
+//                        word 0; 467 resizable 1
+//   column (6, 43, c)    11 width: the table's 276 in force; 295, 296 word 0;
+//                        467 resizable 1
+//   cell (6, 25, r, c)   14 15 16 17 margins long 0; 129 protected, 322
+//                        leader dots word 0; 325 value "", 9 style "" (also
+//                        a cell layout style, v21 w9 s w25)
 //
 // The document settings (91, 2, 538, 130, 132) answer what a new document of
 // the framework holds, so that a document whose import set none of them
@@ -112,6 +136,12 @@ constexpr uint16_t kFontInfoWeightBold = 4;    // 221 when bold is in force
 constexpr uint16_t kFontInfoWeightNormal = 2;  // 221 otherwise
 
 enum class DefaultView : uint8_t { Any, InForce, LocalView };
+
+// The parts of a table that answer defaults of their own.
+enum class GridPart : uint8_t { Table, TableLayout, Row, Column, Cell };
+// The fixed default of `property` on a part of a table, or null (the ones
+// that depend on other values are computed by the store).
+const Value* GridDefault(GridPart part, uint16_t property);
 
 class HostDefaults {
 public:

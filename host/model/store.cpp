@@ -11,17 +11,6 @@ namespace {
 // No filter nests selections this deep; the bound keeps paths short.
 constexpr size_t kMaxDepth = 64;
 
-// Objects selected by the names the host gave them, and the sub-layouts.
-constexpr uint16_t kObjNote = 17;
-constexpr uint16_t kObjHeader = 107;
-constexpr uint16_t kObjFooter = 108;
-constexpr uint16_t kObjPicture = 150;
-constexpr uint16_t kObjFootnote = 228;
-constexpr uint16_t kObjOle = 299;
-constexpr uint16_t kObjBullet = 491;
-constexpr uint16_t kObjUserField = 604;
-constexpr uint16_t kCreatePage = 7;         // the kind word of a page layout style
-constexpr uint16_t kCreateParagraph = 35;   // ... of a paragraph style
 
 bool IsWord(const std::vector<Value>& args, size_t i) {
     return i < args.size() && args[i].type == Value::Type::Word;
@@ -32,6 +21,15 @@ const Value* FirstString(const std::vector<Value>& args) {
         if (v.type == Value::Type::String) return &v;
     }
     return nullptr;
+}
+
+// (6, 24, r), (6, 43, c), (6, 25, r, c): a row, column or cell of a table.
+bool IsGridForm(const std::vector<Value>& args) {
+    for (const Value& v : args) {
+        if (v.type != Value::Type::Word) return false;
+    }
+    return (args.size() == 3 && (args[1].number == 24 || args[1].number == 43)) ||
+           (args.size() == 4 && args[1].number == 25);
 }
 
 // The path segment of a SELECT: the object, ":NAME" for a name, "(A,B)" for
@@ -74,6 +72,13 @@ void Store::Clear() {
     userFields_.clear();
     bookmarks_.clear();
     marksOn_.clear();
+    namedNames_.clear();
+    tables_.clear();
+    tableByNode_.clear();
+    gridByNode_.clear();
+    rangeMarks_.clear();
+    rangeMarkByNode_.clear();
+    PlacementChanged();
     // A new document has a page layout, the root of kind 6.
     Node* page = ChildNode(root_.get(), "", "6:" + std::string(kDefaultPageLayout), kKindLayout);
     AddNamed(NamedRole::PageLayout, kCreatePage, kDefaultPageLayout, page);
@@ -220,7 +225,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         } else {  // made on select (a paragraph style)
             level.node = ChildNode(top.node, top.objectPath, Segment(c.args, false), kind);
             styles_[name->text] = level.node;
-            styleOrder_.emplace_back(name->text, kCreateParagraph);
+            styleOrder_.emplace_back(name->text, kCreateParagraphStyle);
         }
         stack_.push_back(level);
         return 1;
@@ -235,8 +240,14 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         case kObjPicture:
         case kObjOle:
         case kObjBullet:
+        case kObjField:
             if (Named* n = FindNamed(kind, name->text)) node = n->node;
             break;
+        case kObjRangeMark: {
+            auto it = rangeMarks_.find(name->text);
+            if (it != rangeMarks_.end()) node = it->second->node;
+            break;
+        }
         case kObjUserField:
             for (const UserField& f : userFields_) {
                 if (f.name == name->text) node = f.node;
@@ -253,6 +264,10 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
             stack_.push_back(level);
             return node != nullptr ? 1 : 0;
         }
+    }
+    if (kind == kKindLayout && name == nullptr && IsGridForm(c.args)) {
+        // A row, column or cell of a table.
+        if (Table* t = TableAt(top)) return SelectGridObject(*t, c.args);
     }
     const bool plainLevel = !top.contentLevel && top.scope == Scope::None && name == nullptr &&
                             !hasIds;

@@ -146,22 +146,24 @@ public:
     //                     text "Text<n>" (SELECT(18) under the note)
     //   (150), (299)      a graphic "Graphic<n>", an OLE object "Ole<n>"
     //   (491)             a bullet definition "Bullet<n>" with its text
-    //   (429), (531), (228) a table "Table<n>", parallel columns
-    //                     "Columns<n>" (selected as 6), a footnote
-    //                     "Footnote<n>" (selected as 228): named only, the
-    //                     rest is stored generically and flagged unmodelled
+    //   (429), (531)      a table "Table<n>", parallel columns "Columns<n>"
+    //                     (selected as 6) with their grid ("tables" below)
+    //   (228)             a footnote "Footnote<n>" (selected as 228) with
+    //                     its text ("footnotes" below)
+    //   (329)             a power field "Field<n>" (selected as 540)
     // A create of an existing style or layout-style name answers that name
     // and makes nothing.
     //
-    // Selection. SELECT(6|17|150|299|491|604, name) of a name the host does
-    // not have fails (an absorbing level); 9 by an unknown name makes the
-    // style (a paragraph style); 228 by an unknown name is generic.
+    // Selection. SELECT(6|17|150|299|491|540|604|317, name) of a name the
+    // host does not have fails (an absorbing level); 9 by an unknown name
+    // makes the style (a paragraph style); 228 by an unknown name is generic.
     //   SELECT(107) / SELECT(108) on a page layout (or its page 14 or 16):
     //     the header / footer sub-layout of that page, made on first select
     //     and named "Header<n>" / "Footer<n>" (selectable as 6).
     //   SELECT(106) on a layout: the object its property 106 names (a text
     //     content, a graphic or an OLE object); with no 106, the layout's own
-    //     content; a 106 naming nothing fails.
+    //     content (a table cell's: its text "Text<n>"); a 106 naming nothing
+    //     fails.
     //   SELECT(18) on a note or bullet definition: its own text.
     // Derived answers (GET):
     //   29 on a layout, header/footer, bullet definition: its name; on a
@@ -183,12 +185,15 @@ public:
     //   32   (w9) / (w547) paragraph / character styles, (w6, s "Frame")
     //        every frame and header/footer sub-layout, (w307) the frames
     //        added to the selected layout, (w604) user fields, (w522) the
-    //        divisions: long 0 (this host has none) -- all in creation order
-    //   68   (w309) on an object: a new mark "Mark<n>" placed on it
+    //        divisions: long 0 (this host has none) -- all in creation order;
+    //        (w228) the footnotes in document order ("footnotes" below)
+    //   68   (w309) on an object: a new mark "Mark<n>" placed on it (at a
+    //        table, with a range: "tables" below)
     //   93   (w309, s mark) under 313: string 0 = the bookmark of that mark
     //   104  (w code, l pct, l, l, w ratio): longs 0, 1 = the picture's
     //        width and height (PictureSize in store_objects.cpp)
-    //   110  (w309): the marks of the object (under 313: of every bookmark)
+    //   110  (w309): the marks of the object (under 313: of every bookmark;
+    //        at a table's content: its range marks)
     //   133  (w level): word 0 = the outline count (OutlineCount)
     //   13, 102, 209, 203, 204: recorded at the selected object
     //
@@ -208,10 +213,13 @@ public:
     uint16_t DoPictureSize(const Command& c, Responses* r);   // verb 104
     uint16_t DoOutlineCount(const Command& c, Responses* r);  // verb 133
 
+    // A table's grid ("tables" below).
+    struct Table;
+
     // What a name stands for (NamedRole), for dumps and tests.
     enum class NamedRole : uint8_t {
         PageLayout, Frame, LayoutStyle, Header, Footer, CommentNote, Graphic, Ole,
-        Bullet, Table, ParallelColumns, Footnote
+        Bullet, Table, ParallelColumns, Footnote, Cell, Field
     };
 
 private:
@@ -230,6 +238,7 @@ private:
         std::vector<std::string> frames;  // frames added with verb 7
         std::string pictureFile;          // a graphic: verb 13's file
         bool pictureSent = false, pictureCopied = false;
+        Table* table = nullptr;           // a table or parallel columns: its grid
     };
     struct UserField {
         std::string name;
@@ -268,6 +277,7 @@ private:
     std::vector<UserField> userFields_;
     std::vector<Bookmark> bookmarks_;
     std::map<const Node*, std::vector<std::string>> marksOn_;  // verb 68 (w309)
+    std::multiset<std::string> namedNames_;  // every name in named_
 
 public:
     // ---- end of named objects ----
@@ -316,6 +326,172 @@ private:
 
 public:
     // ---- end of export reading ----
+
+    // ---- tables (store_tables.cpp) ----
+    //
+    // A table (v21 w429) or a set of parallel columns (v21 w531) is a
+    // layout, the super layout, selected as 6 by its name; its content (106
+    // selected under it) holds the grid: rows (6, 24, r), columns (6, 43, c)
+    // and cells (6, 25, r, c), 0-based, selected under the content or under
+    // the layout itself (the same objects either way). A new table is 0 x 0.
+    // A table layout style (v21 w9, s, w23) is a layout only, with no grid.
+    //
+    // Inserts: verb 5 (w24|43, w1, w count, w after, w0) at the table (its
+    // content or its layout) inserts count rows (24) or columns (43) after
+    // row or column `after`. An `after` at or past the last one (0xFFFF
+    // included), and any `after` in an empty table, appends: (24, 1, n, 0, 0)
+    // into a new table makes rows 0 to n-1, (24, 1, n, count - 1, 0) adds n
+    // at the end. What sits after the insertion point moves on by count: the
+    // rows', columns' and cells' properties, texts and formulas, and the
+    // joins and range marks (a range the insertion falls inside grows). The
+    // second and fifth words are not interpreted; a count of 0 does nothing.
+    // A table holds at most 32,767 rows and 255 columns: an insert beyond
+    // them answers 0 and changes nothing (no check failure: the counts come
+    // from the document). Selecting a row, column or cell beyond the grid
+    // grows it to hold it, as a filter's own resize would; beyond the limits
+    // that select fails (an absorbing level).
+    //
+    // Derived answers (GET):
+    //   on the content: 87 rows, 86 columns, 479 = 5 for parallel columns
+    //     (else 0); the layout's own 86 stays its text columns
+    //   on a cell: 29 its layout name "Cell<n>" (selectable as 6 by it), 106
+    //     the name of its text "Text<n>" (made on first use, also by SELECT
+    //     106 under the cell; the same name as 29 there), 301 / 302 the rows
+    //     / columns joined with it (the join's size for its first cell, 1 for
+    //     a cell no join covers, 0 for a cell a join covers otherwise)
+    //   on a range mark (SELECT 317 by its name): 24 first row, 43 first
+    //     column, 87 rows, 86 columns
+    // Values in force on a cell resolve its own, then the layout style its
+    // 9 names, then the table's default cell layout (297 on the content),
+    // then the grid defaults (host_defaults.h, GridDefaults).
+    //
+    // Verbs at the table (its content or layout):
+    //   45  (w r1, w c1, w r2, w c2): joins the cells r1-r2 x c1-c2
+    //       (inclusive); 0 for a range outside the grid, reversed, or
+    //       overlapping another join (the same range again answers 1); one
+    //       cell is no join (1, nothing kept)
+    //   93  (w r, w c): word 0 = 1 when the cell exists (inside the grid and
+    //       not covered by a join other than as its first cell), else 0
+    //   68  (w309, w r, w c, w rows, w cols): a range mark "Mark<n>" over
+    //       rows r..r+rows-1 and columns c..c+cols-1 (string 0); 0 and no
+    //       name for an empty range or one outside the grid
+    //   110 (w309): the range marks' names, in creation order
+    // At a formula object (318) under a cell or the table:
+    //   94  (w r, w c, s formula): the formula of cell (r, c) ("" removes it)
+    //   61  (w r, w c): string 0 = that formula, "" when it has none
+    //   both answer 0 (and nothing) for a cell outside the grid.
+    uint16_t DoJoin(const Command& c, Responses* r);  // verb 45
+
+    struct GridObject {
+        Table* table = nullptr;
+        uint16_t part = 0;          // 24 row, 43 column, 25 cell
+        uint16_t row = 0, col = 0;  // its place (a row's col and a column's row are 0)
+        Node* node = nullptr;
+        Named* layout = nullptr;    // a cell: its layout name
+        Content* content = nullptr; // a cell: its text, made on first use
+        std::string formula;        // a cell: "" when none
+    };
+    struct GridRange {
+        uint16_t row = 0, col = 0, rows = 0, cols = 0;  // first row and column, counts
+        bool operator==(const GridRange& o) const {
+            return row == o.row && col == o.col && rows == o.rows && cols == o.cols;
+        }
+    };
+    struct RangeMark {
+        std::string name;
+        GridRange range;
+        Node* node = nullptr;
+    };
+    using GridKey = std::pair<uint16_t, uint16_t>;  // (row, column)
+    struct Table {
+        Named* named = nullptr;
+        Node* contentNode = nullptr;  // its 106: the parent of the grid's objects
+        bool parallel = false;
+        uint16_t rows = 0, cols = 0;
+        std::map<uint16_t, std::unique_ptr<GridObject>> rowObjects, colObjects;
+        std::map<GridKey, std::unique_ptr<GridObject>> cells;
+        std::vector<GridRange> joins;
+        std::vector<std::unique_ptr<RangeMark>> marks;  // in creation order
+    };
+
+private:
+    static constexpr uint16_t kMaxRows = 32767;
+    static constexpr uint16_t kMaxCols = 255;
+    Table* MakeTable(Named* named, bool parallel);
+    // The table a level is: its content or its layout.
+    Table* TableAt(const Level& level) const;
+    // The table of a formula object (318) at the level, or null.
+    Table* FormulaTableAt(const Level& level) const;
+    // SELECT (6, 24, r), (6, 43, c), (6, 25, r, c) at a table: pushes the
+    // level; 0 when it fails.
+    uint16_t SelectGridObject(Table& t, const std::vector<Value>& args);
+    GridObject* GridRow(Table& t, uint16_t row);
+    GridObject* GridColumn(Table& t, uint16_t col);
+    GridObject* GridCell(Table& t, uint16_t row, uint16_t col);
+    const GridObject* FindGridCell(const Table& t, uint16_t row, uint16_t col) const;
+    // Grows the grid to hold (rows, cols); false beyond the limits.
+    bool GrowGrid(Table& t, uint32_t rows, uint32_t cols);
+    bool InsertGrid(Table& t, bool rows, uint16_t count, uint16_t after);
+    void MoveGridNodes(Table& t);
+    void Repath(Node* node, const std::string& parentPath);
+    void ForgetPaths(const Node* node);
+    Content* CellContent(GridObject& cell);
+    // The join covering (row, col), or null.
+    const GridRange* JoinAt(const Table& t, uint16_t row, uint16_t col) const;
+    bool CellExists(const Table& t, uint16_t row, uint16_t col) const;
+    uint16_t DoTableInsert(Table& t, const Command& c, Responses* r);
+    uint16_t DoRangeMark(Table& t, const Command& c, Responses* r);
+    uint16_t DoCellExists(Table& t, const Command& c, Responses* r);
+    uint16_t DoCellFormula(Table& t, const Command& c, Responses* r);  // 94 and 61
+    // A GET the grid answers (derived), before anything stored.
+    std::optional<Value> TableAnswer(size_t index, uint16_t property);
+    // A default of a grid object, a cell's layers (Get), at level `level`.
+    std::optional<Value> GridDefaultOf(const Level& level, uint16_t property) const;
+    void AddCellStyleLayers(const Node* node, std::vector<Layer>* layers) const;
+    // The text content of a cell for reading (dump, text view): null when none.
+    const Content* CellText(const GridObject& cell) const;
+
+    std::vector<std::unique_ptr<Table>> tables_;
+    std::map<const Node*, Table*> tableByNode_;  // its layout and its content
+    std::map<const Node*, GridObject*> gridByNode_;
+    std::map<std::string, RangeMark*> rangeMarks_;  // by name
+    std::map<const Node*, RangeMark*> rangeMarkByNode_;
+
+public:
+    // ---- end of tables ----
+
+    // ---- footnotes (store_footnotes.cpp) ----
+    //
+    // A footnote (v21 w228) is "Footnote<n>" (selected as 228) with its text
+    // "Text<n>": SELECT(106) under it, where 29 answers the text's name (and
+    // SELECT(18) under it). Its number, 151, counts from 1 in document order
+    // of the first embed (verb 55) of each footnote: the main body (the
+    // first root of kind 106, else the first content) frib by frib, going
+    // into a placed table's cells row by row and into a placed frame's,
+    // comment note's or footnote's text where it is placed; then the other
+    // contents, in creation order; footnotes never placed follow, in
+    // creation order. v32 (w228) lists the footnotes in that order.
+    // 141 (placement) is stored (2 when unset); this host has no divisions,
+    // so 522 (the division) answers "" and 23 the name of the note's text.
+    std::vector<std::string> FootnoteOrder() const;
+
+private:
+    std::optional<Value> FootnoteAnswer(const Named& note, uint16_t property) const;
+    // The main body: the first root of kind 106, else the first content.
+    const Content* MainContent() const;
+    // The text an object placed in the text shows: a note's or footnote's
+    // own text, else the content its 106 names, else its own content.
+    const Content* PlacedText(const Named& named) const;
+    // What the order depends on changed (fribs, roots, names, 106, grids).
+    void PlacementChanged() { ++placementGeneration_; }
+
+    uint64_t placementGeneration_ = 1;
+    mutable uint64_t footnoteOrderGeneration_ = 0;
+    mutable std::vector<std::string> footnoteOrder_;
+    mutable std::map<std::string, uint16_t> footnoteNumbers_;
+
+public:
+    // ---- end of footnotes ----
 
 private:
     using StatePtr = std::shared_ptr<const FormatState>;

@@ -11,31 +11,6 @@
 namespace qphost {
 namespace {
 
-// Objects.
-constexpr uint16_t kObjLeftPage = 14;
-constexpr uint16_t kObjRightPage = 16;
-constexpr uint16_t kObjNote = 17;
-constexpr uint16_t kObjHeader = 107;
-constexpr uint16_t kObjFooter = 108;
-constexpr uint16_t kObjPicture = 150;
-constexpr uint16_t kObjFootnote = 228;
-constexpr uint16_t kObjOle = 299;
-constexpr uint16_t kObjBookmarks = 313;
-constexpr uint16_t kObjTable = 429;
-constexpr uint16_t kObjBullet = 491;
-constexpr uint16_t kObjColumns = 531;
-constexpr uint16_t kObjUserField = 604;
-constexpr uint16_t kObjUserFields = 643;
-
-// The last word of a create (6, w) or (9, s, w).
-constexpr uint32_t kCreatePage = 7;
-constexpr uint32_t kCreateFrame = 8;
-constexpr uint32_t kCreateNote = 17;
-constexpr uint32_t kCreateTableStyle = 23;
-constexpr uint32_t kCreateCellStyle = 25;
-constexpr uint32_t kCreateParagraphStyle = 35;
-constexpr uint32_t kCreateCharacterStyle = 39;
-
 // Enumerations (verb 32).
 constexpr uint32_t kEnumRoots = 359;
 constexpr uint32_t kEnumCharacterStyles = 547;
@@ -114,6 +89,7 @@ uint16_t Store::SelectKindOf(NamedRole role) {
     case NamedRole::Ole: return kObjOle;
     case NamedRole::Bullet: return kObjBullet;
     case NamedRole::Footnote: return kObjFootnote;
+    case NamedRole::Field: return kObjField;
     default: return kKindLayout;
     }
 }
@@ -140,15 +116,14 @@ Store::Named* Store::AddNamed(NamedRole role, uint16_t createKind, const std::st
     n->node = node;
     namedByName_[std::make_pair(SelectKindOf(role), name)] = n;
     namedByNode_[node] = n;
+    namedNames_.insert(name);
+    PlacementChanged();
     return n;
 }
 
 bool Store::NameTaken(const std::string& name) const {
-    if (contentByName_.count(name) != 0 || styles_.count(name) != 0) return true;
-    for (const auto& n : named_) {
-        if (n->name == name) return true;
-    }
-    return false;
+    return contentByName_.count(name) != 0 || styles_.count(name) != 0 ||
+           namedNames_.count(name) != 0;
 }
 
 Store::EmbeddedKind Store::EmbeddedKindOf(const std::string& name) const {
@@ -270,17 +245,25 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
         ChildNode(bullet->node, "", "18", kKindText)->content = bullet->content;
         return answer(bullet->name);
     }
-    // Named only: the rest of these objects is later work, stored
-    // generically and still flagged unmodelled.
-    case kObjTable:
-        NoteUnmodelled("CREATE " + std::to_string(kind));
-        return answer(make(NamedRole::Table, kind, "Table", kKindLayout)->name);
-    case kObjColumns:
-        NoteUnmodelled("CREATE " + std::to_string(kind));
-        return answer(make(NamedRole::ParallelColumns, kind, "Columns", kKindLayout)->name);
-    case kObjFootnote:
-        NoteUnmodelled("CREATE " + std::to_string(kind));
-        return answer(make(NamedRole::Footnote, kind, "Footnote", kind)->name);
+    case kObjTable: {
+        Named* table = make(NamedRole::Table, kind, "Table", kKindLayout);
+        MakeTable(table, false);
+        return answer(table->name);
+    }
+    case kObjColumns: {
+        Named* columns = make(NamedRole::ParallelColumns, kind, "Columns", kKindLayout);
+        MakeTable(columns, true);
+        return answer(columns->name);
+    }
+    case kObjFootnote: {
+        Named* note = make(NamedRole::Footnote, kind, "Footnote", kind);
+        note->content = AddContent(NewName("Text"));
+        ChildNode(note->node, "", std::to_string(kKindContent), kKindContent)->content =
+            note->content;
+        return answer(note->name);
+    }
+    case kObjPowerField:
+        return answer(make(NamedRole::Field, kind, "Field", kObjField)->name);
     default: return 0;
     }
 }
@@ -328,9 +311,18 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
         stack_.push_back(level);  // a 106 naming nothing: a failed level
         return level.failed() ? 0 : 1;
     }
+    if (top.objectPath.empty()) {  // a table cell's text has a name of its own
+        auto grid = gridByNode_.find(top.node);
+        if (grid != gridByNode_.end() && grid->second->layout != nullptr) {
+            CellContent(*grid->second);
+        }
+    }
     level.node = ChildNode(top.node, top.objectPath, "106", kKindContent);
     if (level.node->content == nullptr) {
-        level.node->content = AddContent(level.node->path);
+        // Named by its path; a path a moved table cell once had may be taken.
+        level.node->content = AddContent(FindContent(level.node->path) == nullptr
+                                             ? level.node->path
+                                             : NewName("Text"));
         level.node->content->owner = top.node;
     }
     level.content = level.node->content;
@@ -397,6 +389,10 @@ std::optional<Value> Store::Derived(size_t index, uint16_t property) const {
     const Named* n = NamedOf(level.node);
     if (n == nullptr) return std::nullopt;
     const bool layout = IsLayoutRole(n->role);
+    if (n->role == NamedRole::Footnote && level.objectPath.empty() &&
+        (!stored || property == 151)) {
+        if (std::optional<Value> v = FootnoteAnswer(*n, property)) return v;
+    }
     if (level.objectPath.empty()) {
         if (property == kPropContentKind &&
             (layout || n->role == NamedRole::Graphic || n->role == NamedRole::Ole)) {
@@ -434,7 +430,9 @@ std::optional<Value> Store::Derived(size_t index, uint16_t property) const {
 uint16_t Store::DoObjectGet(const Command& c, Responses* r) {
     if (stack_.empty() || !IsWord(c.args, 0)) return DoGetProp(c, r);
     const uint16_t property = static_cast<uint16_t>(c.args[0].number);
-    if (std::optional<Value> v = Derived(stack_.size() - 1, property)) {
+    std::optional<Value> v = TableAnswer(stack_.size() - 1, property);
+    if (!v) v = Derived(stack_.size() - 1, property);
+    if (v) {
         r->push_back(Value::Word(property));
         r->push_back(*v);
         return 1;
@@ -456,6 +454,9 @@ uint16_t Store::DoObjectSet(const Command& c, Responses* r) {
     if (name == bullet->name) return 1;
     if (name.empty() || FindNamed(kObjBullet, name) != nullptr) return 0;  // refused
     namedByName_.erase(std::make_pair(kObjBullet, bullet->name));
+    auto taken = namedNames_.find(bullet->name);
+    if (taken != namedNames_.end()) namedNames_.erase(taken);
+    namedNames_.insert(name);
     bullet->name = name;
     namedByName_[std::make_pair(kObjBullet, name)] = bullet;
     return 1;
@@ -493,6 +494,7 @@ uint16_t Store::DoEnum(const Command& c, Responses* r) {
             for (const UserField& f : userFields_) r->push_back(Value::String(f.name));
             return 1;
         }
+        if (kind == kObjFootnote) return names(FootnoteOrder());
         if (kind == kEnumLayoutFrames) {
             const Named* n = nullptr;
             if (!stack_.empty() && !stack_.back().failed() && !stack_.back().contentLevel &&
@@ -581,6 +583,10 @@ uint16_t Store::DoQueryStyle(const Command& c, Responses* r) {
 uint16_t Store::DoLookup(const Command& c, Responses* r) {
     const bool markForm = c.args.size() == 2 && IsWord(c.args, 0) &&
                           c.args[0].number == kMarkBookmark && IsString(c.args, 1);
+    if (!markForm && c.args.size() == 2 && IsWord(c.args, 0) && IsWord(c.args, 1) &&
+        !stack_.empty()) {
+        if (Table* t = TableAt(stack_.back())) return DoCellExists(*t, c, r);
+    }
     if (!markForm || stack_.empty() || stack_.back().contentLevel ||
         stack_.back().scope != Scope::None || LastKind(stack_.back().objectPath) != kObjBookmarks) {
         return DoGeneric(c, r);
@@ -598,9 +604,17 @@ uint16_t Store::DoLookup(const Command& c, Responses* r) {
 
 // Verb 68 in the text: (w kind, s name, w op); op 231 starts a mark the
 // host names (string response 0), op 409 ends the named mark. (w309) on an
-// object (a frame, a cell): a mark placed on it, named by the host. Other
-// forms (range marks of tables) answer a new name and are unmodelled.
+// object (a frame, a cell): a mark placed on it, named by the host. (w309,
+// w r, w c, w rows, w cols) at a table: a range mark. Other forms answer a
+// new name and are unmodelled.
 uint16_t Store::DoMark(const Command& c, Responses* r) {
+    if (c.args.size() == 5 && IsWord(c.args, 0) && c.args[0].number == kMarkBookmark &&
+        !stack_.empty()) {
+        Table* t = TableAt(stack_.back());
+        bool words = true;
+        for (const Value& v : c.args) words = words && v.type == Value::Type::Word;
+        if (t != nullptr && words) return DoRangeMark(*t, c, r);
+    }
     const bool textForm = c.args.size() == 3 && IsWord(c.args, 0) &&
                           c.args[1].type == Value::Type::String && IsWord(c.args, 2);
     if (textForm && (c.args[2].number == kMarkStart || c.args[2].number == kMarkEnd)) {
@@ -629,8 +643,17 @@ uint16_t Store::DoMark(const Command& c, Responses* r) {
 }
 
 uint16_t Store::DoListMarks(const Command& c, Responses* r) {
-    if (c.args.size() != 1 || !IsWord(c.args, 0) || c.args[0].number != kMarkBookmark ||
-        stack_.empty() || stack_.back().contentLevel || stack_.back().scope != Scope::None) {
+    const bool markForm =
+        c.args.size() == 1 && IsWord(c.args, 0) && c.args[0].number == kMarkBookmark;
+    if (markForm && !stack_.empty()) {
+        const Table* t = TableAt(stack_.back());
+        if (t != nullptr && stack_.back().node == t->contentNode) {  // the range marks
+            for (const auto& m : t->marks) r->push_back(Value::String(m->name));
+            return 1;
+        }
+    }
+    if (!markForm || stack_.empty() || stack_.back().contentLevel ||
+        stack_.back().scope != Scope::None) {
         return DoGeneric(c, r);
     }
     const Level& top = stack_.back();

@@ -10,6 +10,7 @@ namespace qphost {
 namespace {
 
 constexpr uint16_t kClearText = 34;
+constexpr uint16_t kPropContent = 106;
 
 bool IsWord(const std::vector<Value>& args, size_t i) {
     return i < args.size() && args[i].type == Value::Type::Word;
@@ -122,7 +123,11 @@ std::vector<Layer> Store::PositionLayers(const FormatState* charState,
 
 std::vector<Layer> Store::Layers(const Target& t) const {
     const Level& level = *t.level;
-    if (level.scope == Scope::None) return {Layer{t.local, "", true}};
+    if (level.scope == Scope::None) {
+        std::vector<Layer> layers{Layer{t.local, "", true}};
+        if (!level.contentLevel && !level.failed()) AddCellStyleLayers(level.node, &layers);
+        return layers;
+    }
     const Content& c = *level.content;
     const FormatState* charState = &c.charState;
     const FormatState* paraState = &c.paraState;
@@ -142,6 +147,7 @@ const std::vector<TabStop>* Store::RulerInForce(const Target& t) const {
 
 uint16_t Store::SetOne(Target& t, uint16_t property, const Value& value) {
     Level& level = *t.level;
+    if (property == kPropContent) PlacementChanged();  // what a placed object shows
     if (t.position) {
         if (property == kPosReading) {
             Content& c = *level.content;
@@ -208,6 +214,7 @@ uint16_t Store::SetOne(Target& t, uint16_t property, const Value& value) {
 
 void Store::RevertOne(Target& t, uint16_t property) {
     Level& level = *t.level;
+    if (property == kPropContent || property == 0) PlacementChanged();
     if (t.position) {
         const Scope scope = PositionPropertyScope(property);
         if (scope == Scope::None) {
@@ -273,6 +280,7 @@ std::optional<PositionValue> Store::Get(const Target& t, uint16_t property) cons
         if (own != nullptr && own->props.count(property) != 0) {
             return PositionValue{own->props.at(property), true};
         }
+        if (std::optional<Value> g = GridDefaultOf(level, property)) return PositionValue{*g, false};
         if (const Value* d = defaults_.Find(level.node->kind, property)) {
             return PositionValue{*d, false};
         }
@@ -286,9 +294,14 @@ std::optional<PositionValue> Store::Get(const Target& t, uint16_t property) cons
         view = DefaultView::InForce;
     }
     std::optional<PositionValue> v = Resolve(Layers(t), t.objectPath, property, view, defaults_);
-    // The object itself (a layout, a page): the defaults of its own kind.
+    // The object itself (a layout, a page): the defaults of a table's part,
+    // else of its own kind.
     if (!v && t.objectPath.empty()) {
-        if (const Value* d = defaults_.Find(t.kind, property, view)) v = PositionValue{*d, false};
+        if (std::optional<Value> g = GridDefaultOf(level, property)) {
+            v = PositionValue{*g, false};
+        } else if (const Value* d = defaults_.Find(t.kind, property, view)) {
+            v = PositionValue{*d, false};
+        }
     }
     return v;
 }
@@ -449,9 +462,10 @@ uint16_t Store::DoNamedProp(const Command& c, Responses* r) {
 // ---- the ruler ------------------------------------------------------------------
 
 // Verb 5: tabs under a ruler (l position, w alignment, w leader, w, w per
-// tab), added in position order, replacing a tab at the same position; a
-// Unicode character in the text (a 2-byte string, w, w); anything else is
-// unmodelled (table rows and columns come later).
+// tab), added in position order, replacing a tab at the same position;
+// rows or columns inserted into a table (w24|43, w, w count, w after, w);
+// a Unicode character in the text (a 2-byte string, w, w); anything else
+// is unmodelled.
 uint16_t Store::DoInsert(const Command& c, Responses* r) {
     Level root = RootLevel();
     Level& level = stack_.empty() ? root : stack_.back();
@@ -481,6 +495,13 @@ uint16_t Store::DoInsert(const Command& c, Responses* r) {
         }
         Changed(level);
         return 1;
+    }
+    if (Table* table = TableAt(level)) {
+        const bool insertForm =
+            c.args.size() == 5 && std::all_of(c.args.begin(), c.args.end(), [](const Value& v) {
+                return v.type == Value::Type::Word;
+            }) && (c.args[0].number == 24 || c.args[0].number == 43);
+        if (insertForm) return DoTableInsert(*table, c, r);
     }
     if (!c.args.empty() && c.args[0].type == Value::Type::String) {
         return AppendFrib(c, FribKind::Unicode, true);
@@ -547,6 +568,7 @@ uint16_t Store::DoClear(const Command& c, Responses* r) {
     content.charSnap.reset();
     content.paraSnap.reset();
     content.cursor.reset();
+    PlacementChanged();
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // Reading a content on export: the frib at the read cursor (verb 61), the
 // step (verb 38), and a power field's formula (verb 94), which the
 // "PowerField" fribs answer. store.h describes the walk.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,14 +88,10 @@ Store::Level* Store::ReadingLevel(const char* verb) {
 }
 
 bool Store::FindField(const std::string& name, const ObjectData** data) const {
-    const std::string segment = std::to_string(kKindField) + ':' + name;
-    for (const auto& entry : nodes_) {
-        if (entry.second->kind == kKindField && entry.second->segment == segment) {
-            if (data != nullptr) *data = entry.second->objects.Find("");
-            return true;
-        }
-    }
-    return false;
+    const Named* field = FindNamed(kKindField, name);
+    if (field == nullptr) return false;
+    if (data != nullptr) *data = field->node->objects.Find("");
+    return true;
 }
 
 // "PowerField": string 2 the formula, string 3 the field (and mark) name,
@@ -148,8 +145,9 @@ void Store::PowerFieldAnswer(const std::string& name, uint16_t flags, Responses*
 //   another mark          "Mark"         string 2 its name
 //   Unicode               "Unicode"      string 3 the two bytes
 //   page number (152)     "PageNumber"   word 2 style, strings 3, 4 leading and
-//                                        trailing text, words 5-7 base, value,
-//                                        flags, as sent
+//                                        trailing text, word 5 the first
+//                                        number (the 0-based base sent, plus
+//                                        1), words 6, 7 value and flags
 //   document variable     "DocVariable"  word 2 the code, string 3 the name
 //   outline number (87)   "ParaNumber"   words 2, 3 as sent
 void Store::FribAnswer(const Content& c, size_t at, Responses* r) const {
@@ -228,8 +226,10 @@ void Store::FribAnswer(const Content& c, size_t at, Responses* r) const {
     case FribKind::Unicode: *r = {S("Unicode"), W(flags), S(""), S(f.text)}; return;
     case FribKind::PageNumber: {
         const std::vector<std::string> s = Strings(f);
-        *r = {S("PageNumber"),    W(flags),        W(WordAt(w, 0)), S(StringAt(s, 0)),
-              S(StringAt(s, 1)), W(WordAt(w, 1)), W(WordAt(w, 2)), W(WordAt(w, 3))};
+        // Verb 152 sends the first number 0-based; a reader takes it 1-based.
+        const uint32_t first = std::min<uint32_t>(WordAt(w, 1) + 1, 0xFFFF);
+        *r = {S("PageNumber"),    W(flags), W(WordAt(w, 0)),  S(StringAt(s, 0)),
+              S(StringAt(s, 1)), W(first), W(WordAt(w, 2)), W(WordAt(w, 3))};
         return;
     }
     case FribKind::DocVariable:
@@ -246,8 +246,12 @@ void Store::FribAnswer(const Content& c, size_t at, Responses* r) const {
 }
 
 // Verb 61 (w10, w0) at a content opened for reading: the frib at the cursor
-// (moved over fribs that are not visible). Elsewhere: the ruler's listing.
+// (moved over fribs that are not visible). At a formula object of a table: a
+// cell's formula. Elsewhere: the ruler's listing.
 uint16_t Store::DoFrib(const Command& c, Responses* r) {
+    if (!stack_.empty()) {
+        if (Table* t = FormulaTableAt(stack_.back())) return DoCellFormula(*t, c, r);
+    }
     if (stack_.empty() || !stack_.back().contentLevel) return DoList(c, r);
     Level* level = ReadingLevel("FRIB");
     if (level == nullptr) return 0;
@@ -288,8 +292,12 @@ uint16_t Store::DoStep(const Command& c, Responses* r) {
 }
 
 // Verb 94 (s formula, w kind) at a field selected by name (540): kept in
-// the field's array property 94. Other forms (a cell's formula) are generic.
+// the field's array property 94. (w r, w c, s) at a formula object of a
+// table: a cell's formula. Other forms are generic.
 uint16_t Store::DoFormula(const Command& c, Responses* r) {
+    if (!stack_.empty()) {
+        if (Table* t = FormulaTableAt(stack_.back())) return DoCellFormula(*t, c, r);
+    }
     const bool fieldForm = c.args.size() == 2 && c.args[0].type == Value::Type::String &&
                            c.args[1].type == Value::Type::Word;
     if (!fieldForm || stack_.empty() || stack_.back().failed()) return DoGeneric(c, r);

@@ -55,6 +55,7 @@ uint16_t Store::AppendFrib(const Command& c, FribKind kind, bool needsText) {
     content.charAt.push_back(Snapshot(content.charState, &content.charSnap));
     content.paraAt.push_back(kind == FribKind::ParaEnd ? Snapshot(content.paraState, &content.paraSnap)
                                                        : nullptr);
+    if (kind == FribKind::Embed) PlacementChanged();
     return 1;
 }
 
@@ -99,6 +100,7 @@ uint16_t Store::DoRoot(const Command& c, Responses*) {
         return 0;
     }
     const RootEntry entry{static_cast<uint16_t>(c.args[0].number), c.args[1].text};
+    PlacementChanged();
     // The document has one page layout: a new one takes the old one's place.
     if (entry.kind == kKindLayout) {
         for (RootEntry& root : roots_) {

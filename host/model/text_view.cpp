@@ -5,8 +5,6 @@
 // the headers and footers, in the order their sub-layouts were made.
 #include "host/model/text_view.h"
 
-#include <cstdio>
-#include <map>
 #include <set>
 
 #include "host/model/store.h"
@@ -59,11 +57,7 @@ public:
     explicit TextViewWriter(const Store& store) : s_(store) {}
 
     std::string Write() {
-        const Store::Content* main = nullptr;
-        for (const RootEntry& r : s_.roots_) {
-            if (r.kind == kKindContent && (main = s_.FindContent(r.name)) != nullptr) break;
-        }
-        if (main == nullptr && !s_.contents_.empty()) main = s_.contents_.front().get();
+        const Store::Content* main = s_.MainContent();
         if (main == nullptr) return std::string();
         std::string out;
         Content(*main, false, &out);
@@ -152,49 +146,34 @@ private:
     // An object placed in the text: a table's rows in place, another
     // object's content after the main body.
     void Embedded(const std::string& name, bool inCell, std::string* line, std::string* out) {
-        const Store::Node* layout = Placed(name);
-        if (layout == nullptr) return;
-        Cells cells;
-        const Store::Content* own = LayoutContent(*layout);
-        FindCells(*layout, &cells, 0);
-        if (cells.empty()) {
-            if (own != nullptr && !inCell) later_.push_back(own);
+        const Store::Named* table = s_.FindNamed(kKindLayout, name);
+        if (table != nullptr && table->table != nullptr) {
+            if (inCell) return;  // a table in a cell: its text is not shown
+            if (!line->empty()) {
+                *out += *line + '\n';
+                line->clear();
+            }
+            Rows(*table->table, out);
             return;
         }
-        if (inCell) return;  // a table in a cell: its text is not shown
-        if (!line->empty()) {
-            *out += *line + '\n';
-            line->clear();
-        }
-        for (const auto& row : cells) {
-            bool first = true;
-            for (const auto& cell : row.second) {
-                if (!first) *out += '\t';
-                first = false;
-                Content(*cell.second, true, out);
-            }
-            *out += '\n';
-        }
+        const Store::Node* layout = Placed(name);
+        if (layout == nullptr) return;
+        const Store::Content* own = LayoutContent(*layout);
+        if (own != nullptr && !inCell) later_.push_back(own);
     }
 
-    using Cells = std::map<uint32_t, std::map<uint32_t, const Store::Content*>>;
-
-    // The cells (6, 25, r, c) below a table's layout, with their contents.
-    static void FindCells(const Store::Node& node, Cells* cells, int depth) {
-        if (depth > 8) return;
-        for (const auto& child : node.children) {
-            const Store::Node& n = *child.second;
-            unsigned r = 0, c = 0;
-            char end = 0;
-            if (n.kind == kKindLayout &&
-                std::sscanf(n.segment.c_str(), "6(25,%u,%u%c", &r, &c, &end) == 3 && end == ')') {
-                auto content = n.children.find("106");
-                if (content != n.children.end() && content->second->content != nullptr) {
-                    (*cells)[r][c] = content->second->content;
-                }
-            } else {
-                FindCells(n, cells, depth + 1);
+    // A table: a line per row, every column's cell text (empty for a cell
+    // with none) separated by tabs.
+    void Rows(const Store::Table& t, std::string* out) {
+        for (uint32_t row = 0; row < t.rows; ++row) {
+            for (uint32_t col = 0; col < t.cols; ++col) {
+                if (col > 0) *out += '\t';
+                const Store::GridObject* cell = s_.FindGridCell(
+                    t, static_cast<uint16_t>(row), static_cast<uint16_t>(col));
+                const Store::Content* text = cell == nullptr ? nullptr : s_.CellText(*cell);
+                if (text != nullptr) Content(*text, true, out);
             }
+            *out += '\n';
         }
     }
 

@@ -19,6 +19,7 @@ const VerbEntry kVerbs[] = {
     {35, "PARA", &Store::DoPara},
     {37, "GOTOEND", &Store::DoGoToEnd},
     {38, nullptr, &Store::DoStep},
+    {45, nullptr, &Store::DoJoin},
     {47, "MACROPURGE", &Store::DoLogged},
     {48, "TAB", &Store::DoTab},
     {55, "EMBED", &Store::DoEmbed},

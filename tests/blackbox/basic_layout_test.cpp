@@ -4,101 +4,29 @@
 
 #include <cstring>
 #include <limits>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "blackbox/basic_layout.h"
-#include "blackbox/cmd_block.h"
 #include "blackbox/graphic.h"
-#include "blackbox/wire/callbacks.h"
 #include "blackbox/cmd_buff.h"
 #include "blackbox/globals.h"
 #include "tests/blackbox/fake_host.h"
+#include "tests/blackbox/model_checks.h"
 #include "tests/blackbox/model_import.h"
-#include "win16/win16.h"
+#include "tests/blackbox/scripted_answers.h"
 
 using Lines = std::vector<std::string>;
 
 namespace {
 
-constexpr int32_t kPt = 65536;
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
-std::string U(int32_t v) { return std::to_string(static_cast<uint32_t>(v)) + "L"; }
-const uint8_t* S(const char* s) { return reinterpret_cast<const uint8_t*>(s); }
-std::string Str(const uint8_t* s) { return s ? reinterpret_cast<const char*>(s) : "(null)"; }
-
-// Answers GETPROP by the innermost selected object (0: any object) on top
-// of the fake host, which still traces every block.
-class ObjectAnswers {
-public:
-    explicit ObjectAnswers(bbfake::FakeHost& host) : cHost(host) {
-        auto* table = static_cast<CMDBLKCALLBACKS*>(GlobalLock(cHost.TableHandle()));
-        cPrevious = table->CBSendMessage;
-        table->CBSendMessage = &ObjectAnswers::Send;
-        GlobalUnlock(cHost.TableHandle());
-        gCurrent = this;
-    }
-    ~ObjectAnswers() {
-        auto* table = static_cast<CMDBLKCALLBACKS*>(GlobalLock(cHost.TableHandle()));
-        table->CBSendMessage = cPrevious;
-        GlobalUnlock(cHost.TableHandle());
-        gCurrent = nullptr;
-    }
-    void Word(uint16_t object, uint16_t property, uint16_t v) { cValues[{object, property}] = {cmdblock::kWord, v, ""}; }
-    void Unit(uint16_t object, uint16_t property, int32_t v) {
-        cValues[{object, property}] = {cmdblock::kDWord, static_cast<uint32_t>(v), ""};
-    }
-    void Text(uint16_t object, uint16_t property, const std::string& v) {
-        cValues[{object, property}] = {cmdblock::kString, 0, v};
-    }
-
-private:
-    struct Value {
-        uint16_t type;
-        uint32_t number;
-        std::string text;
-    };
-    static int16_t Send(CCmdLogData* block) {
-        ObjectAnswers* self = gCurrent;
-        const int16_t answer = self->cPrevious(block);
-        const CCommandForkData& args = block->cArgumentFork;
-        if (args.cForkCount == 0 || args.cCache[0].cDataType != cmdblock::kWord) return answer;
-        const uint16_t verb = args.cCache[0].cWord1;
-        const uint16_t first = args.cForkCount > 1 && args.cCache[1].cDataType == cmdblock::kWord ? args.cCache[1].cWord1 : 0;
-        if (verb == 1) {
-            self->cPath.push_back(first);
-        } else if (verb == 2) {
-            if (!self->cPath.empty()) self->cPath.pop_back();
-        } else if (verb == 10) {
-            const uint16_t object = self->cPath.empty() ? 0 : self->cPath.back();
-            auto found = self->cValues.find({object, first});
-            if (found == self->cValues.end()) found = self->cValues.find({0, first});
-            if (found == self->cValues.end()) return answer;
-            CCommandForkData& responses = block->cResponseFork;
-            CCommandFork::Clear(responses);
-            CCommandFork::PutData(responses, block->cpLogging, cmdblock::kWord, &first, 0);
-            const Value& v = found->second;
-            if (v.type == cmdblock::kWord) {
-                const uint16_t w = static_cast<uint16_t>(v.number);
-                CCommandFork::PutData(responses, block->cpLogging, cmdblock::kWord, &w, 0);
-            } else if (v.type == cmdblock::kDWord) {
-                CCommandFork::PutData(responses, block->cpLogging, cmdblock::kDWord, &v.number, 0);
-            } else {
-                CCommandFork::PutData(responses, block->cpLogging, cmdblock::kString, v.text.c_str(), 0);
-            }
-        }
-        return answer;
-    }
-    static ObjectAnswers* gCurrent;
-    bbfake::FakeHost& cHost;
-    int16_t (*cPrevious)(CCmdLogData*) = nullptr;
-    std::vector<uint16_t> cPath;
-    std::map<std::pair<uint16_t, uint16_t>, Value> cValues;
-};
-ObjectAnswers* ObjectAnswers::gCurrent = nullptr;
+using bbfake::kPt;
+using bbfake::S;
+using bbfake::Str;
+using bbfake::U;
+using Answers = bbfake::ScriptedAnswers;
 
 class BasicLayoutTest : public bbfake::ConversionTest {
 protected:
@@ -454,17 +382,17 @@ TEST_F(BasicLayoutTest, GraphicObjects) {
 }
 
 TEST_F(BasicLayoutTest, FetchLayoutReadsTheCommonProperties) {
-    ObjectAnswers answers(conv.host);
-    answers.Unit(0, 14, 1 * kPt);
-    answers.Unit(0, 16, 2 * kPt);
-    answers.Unit(0, 15, 3 * kPt);
-    answers.Unit(0, 17, 4 * kPt);
-    answers.Word(81, 42, 29);
-    answers.Word(53, 80, 2);  // white background
-    answers.Word(99, 80, 100);
-    answers.Word(0, 146, 1);
-    answers.Text(0, 231, "Body");
-    answers.Text(0, 162, "Desc");
+    Answers answers(conv.host);
+    answers.Prop(0, 14, Answers::L(1 * kPt));
+    answers.Prop(0, 16, Answers::L(2 * kPt));
+    answers.Prop(0, 15, Answers::L(3 * kPt));
+    answers.Prop(0, 17, Answers::L(4 * kPt));
+    answers.Prop(81, 42, Answers::W(29));
+    answers.Prop(53, 80, Answers::W(2));  // white background
+    answers.Prop(99, 80, Answers::W(100));
+    answers.Prop(0, 146, Answers::W(1));
+    answers.Prop(0, 231, Answers::T("Body"));
+    answers.Prop(0, 162, Answers::T("Desc"));
 
     CFBasicLayout layout;
     layout.FetchLayout();
@@ -489,7 +417,7 @@ TEST_F(BasicLayoutTest, FetchLayoutReadsTheCommonProperties) {
 
     // An alignment answer outside 0-2 leaves the alignment; a style reads
     // its description.
-    answers.Word(0, 146, 7);
+    answers.Prop(0, 146, Answers::W(7));
     CFBasicLayout style;
     style.SetStyle(1);
     style.cVerticalAlign = CFBasicLayout::ALIGN_BOTTOM;
@@ -618,11 +546,11 @@ TEST_F(BasicLayoutTest, ColumnsSendEachWidthAndAllButTheLastGutter) {
 }
 
 TEST_F(BasicLayoutTest, ColumnsFetchRecreatesTheColumns) {
-    ObjectAnswers answers(conv.host);
-    answers.Word(0, 86, 2);
-    answers.Unit(43, 11, 100 * kPt);
-    answers.Unit(43, 68, 10 * kPt);
-    answers.Word(0, 134, 1);
+    Answers answers(conv.host);
+    answers.Prop(0, 86, Answers::W(2));
+    answers.Prop(43, 11, Answers::L(100 * kPt));
+    answers.Prop(43, 68, Answers::L(10 * kPt));
+    answers.Prop(0, 134, Answers::W(1));
 
     CFLayoutColumns columns;
     columns.SetColumns(4, 0);
@@ -645,8 +573,8 @@ TEST_F(BasicLayoutTest, ColumnsFetchRecreatesTheColumns) {
     EXPECT_EQ(conv.host.Depth(), 0);
 
     // No columns: the list empties; the balance flag follows the host.
-    answers.Word(0, 86, 0);
-    answers.Word(0, 134, 0);
+    answers.Prop(0, 86, Answers::W(0));
+    answers.Prop(0, 134, Answers::W(0));
     columns.SetChangeOff();
     columns.Fetch();
     EXPECT_EQ(columns.GetNumCols(), 0);
@@ -655,8 +583,8 @@ TEST_F(BasicLayoutTest, ColumnsFetchRecreatesTheColumns) {
 }
 
 TEST_F(BasicLayoutTest, ColumnCountFromTheHostIsCapped) {
-    ObjectAnswers answers(conv.host);
-    answers.Word(0, 86, 300);
+    Answers answers(conv.host);
+    answers.Prop(0, 86, Answers::W(300));
     CFLayoutColumns columns;
     columns.Fetch();
     EXPECT_EQ(columns.GetNumCols(), 255);
@@ -669,7 +597,7 @@ TEST_F(BasicLayoutTest, ColumnCountFromTheHostIsCapped) {
 
 // ---- against the host's document model --------------------------------------------
 
-std::string First(const std::vector<std::string>& failures) { return failures.empty() ? std::string() : failures.front(); }
+using modeltest::First;
 
 // Sends the layout as a host layout (or layout style) with its columns,
 // then reads it back by name into back.

@@ -17,7 +17,7 @@
 #include "filtlib/alloc.h"
 #include "tests/blackbox/export_host.h"
 #include "tests/blackbox/fake_host.h"
-#include "tests/blackbox/named_answers.h"
+#include "tests/blackbox/scripted_answers.h"
 
 using Lines = std::vector<std::string>;
 
@@ -147,16 +147,17 @@ TEST_F(ObjectTest, GetTextStyleMatchesTheNameExactly) {
 }
 
 TEST_F(ObjectTest, GetStyleFromTheHost) {
-    bbfake::NamedAnswers answers(conv.host);
+    // The host's answer to the style query (verb 30).
+    bbfake::ScriptedAnswers answers(conv.host);
     // The host lacks it: nothing left behind.
-    answers.SetStyleQuery(0);
+    answers.Verb(30, {bbfake::ScriptedAnswers::W(0)});
     EXPECT_EQ(conv.bb->GetStyle(U("Gone"), CFBlackBox::PARAGRAPH, 0, 1), nullptr);
     EXPECT_EQ(conv.bb->GetTextStyle(U("Gone")), nullptr);
     EXPECT_EQ(conv.bb->cpCurrentStyle, nullptr);
     EXPECT_EQ(Trace()[0], "SELECT 84");
     EXPECT_EQ(Trace()[1], "  VERB30 9 \"Gone\"");
 
-    answers.SetStyleQuery(1);
+    answers.Verb(30, {bbfake::ScriptedAnswers::W(1)});
     // copy: the caller's.
     CFStyleTag* copy = conv.bb->GetStyle(U("Body"), CFBlackBox::PARAGRAPH, 1, 1);
     ASSERT_NE(copy, nullptr);
@@ -186,7 +187,7 @@ TEST_F(ObjectTest, AllocateLayoutAndObjectTypes) {
     };
     const Case cases[] = {{CFBlackBox::NO_TYPE, false, 7}, {CFBlackBox::PAGE, true, 7},
                           {CFBlackBox::FRAME, true, 8},
-                          {CFBlackBox::CELL, false, 25},   {CFBlackBox::TABLE, false, 23},
+                          {CFBlackBox::CELL, true, 25},    {CFBlackBox::TABLE, true, 23},
                           {static_cast<CFBlackBox::layout_type>(9), false, 7}};
     for (const Case& c : cases) {
         EXPECT_EQ(CFBlackBox::GetObjectType(c.type), c.object) << c.type;
@@ -227,8 +228,14 @@ TEST_F(ObjectTest, LayoutStylesAreSentKeptAndBasedOnByType) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetLength(), 51904512);  // letter, not the frame's
     EXPECT_EQ(page->IsStyle(), 1);
-    EXPECT_EQ(conv.bb->StartLayoutStyle(CFBlackBox::CELL, U("C"), nullptr), nullptr);
-    EXPECT_EQ(conv.bb->cpCurrentLayout, nullptr);  // the unfinished page layout went
+    // A cell layout style replaces the unfinished page layout.
+    CFLayoutTag* cell = conv.bb->StartLayoutStyle(CFBlackBox::CELL, U("C"), U("Box"));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(conv.bb->cpCurrentLayout, cell);
+    EXPECT_EQ(cell->GetLayoutType(), CFLayoutTag::CELL);
+    EXPECT_EQ(cell->IsStyle(), 1);
+    EXPECT_EQ(conv.bb->StartLayoutStyle(CFBlackBox::NO_TYPE, U("N"), nullptr), nullptr);
+    EXPECT_EQ(conv.bb->cpCurrentLayout, nullptr);  // the unfinished cell style went
 }
 
 TEST_F(ObjectTest, SetLayoutBasedOnIgnoresWhatIsNoKeptLayoutOfTheType) {
@@ -264,8 +271,18 @@ TEST_F(ObjectTest, FetchLayoutStyleKeepsTheFetchedStyle) {
     conv.host.ClearTrace();
     EXPECT_EQ(conv.bb->FetchLayoutStyle(CFBlackBox::PAGE, U("")), nullptr);
     EXPECT_EQ(conv.bb->FetchLayoutStyle(CFBlackBox::PAGE, nullptr), nullptr);
-    EXPECT_EQ(conv.bb->FetchLayoutStyle(CFBlackBox::CELL, U("Cell")), nullptr);
+    EXPECT_EQ(conv.bb->FetchLayoutStyle(CFBlackBox::NO_TYPE, U("Cell")), nullptr);
     EXPECT_TRUE(Trace().empty());
+
+    // A cell layout style is fetched by its name and kept too.
+    CFLayoutTag* cell = conv.bb->FetchLayoutStyle(CFBlackBox::CELL, U("Cell"));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(conv.bb->GetLayout(U("Cell")), cell);
+    EXPECT_EQ(cell->GetLayoutType(), CFLayoutTag::CELL);
+    EXPECT_EQ(cell->IsStyle(), 1);
+    ASSERT_GE(Trace().size(), 3u);
+    EXPECT_EQ(Trace()[2], "    SELECT 6 \"Cell\"");  // inside the base foundry
+    EXPECT_EQ(conv.host.Depth(), 0);
 }
 
 TEST_F(ObjectTest, GetCurrentLayoutMakesOneOnlyWhenAsked) {

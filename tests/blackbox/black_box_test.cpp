@@ -200,11 +200,11 @@ TEST_F(StreamTest, HeaderWithItsOwnContentNestsOnTheMainBody) {
     EXPECT_EQ(conv.host.Depth(), 0);
 }
 
-TEST_F(StreamTest, StreamsWhoseClassesAreMissingGiveNullAndUndoTheirPush) {
+TEST_F(StreamTest, StreamsWithoutTheirObjectGiveNullAndUndoTheirPush) {
     const struct {
         uint8_t type;
         uint16_t option;
-    } cases[] = {{9, 0}, {11, 0}, {13, 0}, {15, 0}, {17, 0}, {17, 1}};  // no page layout "Layout"; no footnote class
+    } cases[] = {{9, 0}, {11, 0}, {13, 0}, {15, 0}, {17, 1}};  // no page layout "Layout"; no saved footnote 1
     CFText* main = bb()->StartTextStream(1, 0, 0, nullptr, 0);
     for (const auto& c : cases) {
         AddString(main, "x");

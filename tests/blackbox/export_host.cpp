@@ -1,13 +1,9 @@
 #include "tests/blackbox/export_host.h"
 
 #include "blackbox/cmd_block.h"
-#include "blackbox/wire/callbacks.h"
-#include "win16/win16.h"
 
 namespace bbexport {
 namespace {
-
-ExportHost* gCurrent = nullptr;
 
 enum : uint16_t {
     kSelect = 1,
@@ -21,10 +17,6 @@ enum : uint16_t {
     kObjDivision = 522,
     kPropCursor = 408,
 };
-
-CMDBLKCALLBACKS* Lock(bbfake::FakeHost& host) {
-    return static_cast<CMDBLKCALLBACKS*>(GlobalLock(host.TableHandle()));
-}
 
 std::string Format(const Value& v) {
     if (v.type == cmdblock::kWord) return std::to_string(v.number & 0xFFFF);
@@ -49,23 +41,6 @@ Responses Frib(const std::string& name, uint16_t flags, const Value& field, cons
     return r;
 }
 
-ExportHost::ExportHost(bbfake::FakeHost& host) : cHost(host), cPrevious(nullptr) {
-    if (CMDBLKCALLBACKS* table = Lock(cHost)) {
-        cPrevious = table->CBSendMessage;
-        table->CBSendMessage = &ExportHost::Send;
-        GlobalUnlock(cHost.TableHandle());
-    }
-    gCurrent = this;
-}
-
-ExportHost::~ExportHost() {
-    if (CMDBLKCALLBACKS* table = Lock(cHost)) {
-        table->CBSendMessage = cPrevious;
-        GlobalUnlock(cHost.TableHandle());
-    }
-    if (gCurrent == this) gCurrent = nullptr;
-}
-
 void ExportHost::SetContent(const std::string& name, const std::vector<Responses>& fribs) {
     cContents[name].fribs = fribs;
     cContents[name].cursor = 0;
@@ -82,12 +57,6 @@ void ExportHost::SetEnum(const std::string& arguments, const Responses& response
 size_t ExportHost::Cursor(const std::string& content) const {
     auto found = cContents.find(content);
     return found == cContents.end() ? 0 : found->second.cursor;
-}
-
-int16_t ExportHost::Send(CCmdLogData* block) {
-    if (!gCurrent || !gCurrent->cPrevious) return 0;
-    const int16_t answer = gCurrent->cPrevious(block);
-    return gCurrent->Answer(block, answer);
 }
 
 ExportHost::Content* ExportHost::Selected() {
@@ -116,21 +85,6 @@ const Value* ExportHost::FindProperty(uint16_t property) const {
         if (found != cProperties.end()) return &found->second;
     }
     return nullptr;
-}
-
-void ExportHost::Write(CCmdLogData* block, const Responses& responses) {
-    CCommandForkData& fork = block->cResponseFork;
-    CCommandFork::Clear(fork);
-    for (const Value& r : responses) {
-        if (r.type == cmdblock::kWord) {
-            const uint16_t v = static_cast<uint16_t>(r.number);
-            CCommandFork::PutData(fork, block->cpLogging, cmdblock::kWord, &v, 0);
-        } else if (r.type == cmdblock::kDWord) {
-            CCommandFork::PutData(fork, block->cpLogging, cmdblock::kDWord, &r.number, 0);
-        } else {
-            CCommandFork::PutData(fork, block->cpLogging, cmdblock::kString, r.text.c_str(), 0);
-        }
-    }
 }
 
 int16_t ExportHost::Answer(CCmdLogData* block, int16_t answer) {
@@ -166,7 +120,7 @@ int16_t ExportHost::Answer(CCmdLogData* block, int16_t answer) {
         case kGetProp:
             if (word(1) >= 0) {
                 if (const Value* value = FindProperty(static_cast<uint16_t>(word(1)))) {
-                    Write(block, {W(static_cast<uint16_t>(word(1))), *value});
+                    bbfake::WriteResponses(block, {W(static_cast<uint16_t>(word(1))), *value});
                     return 1;
                 }
             }
@@ -178,7 +132,7 @@ int16_t ExportHost::Answer(CCmdLogData* block, int16_t answer) {
             auto found = division.empty() ? cEnums.end() : cEnums.find(division + "|" + key);
             if (found == cEnums.end()) found = cEnums.find(key);
             if (found == cEnums.end()) return answer;
-            Write(block, found->second);
+            bbfake::WriteResponses(block, found->second);
             return 1;
         }
         case kFrib: {
@@ -186,10 +140,10 @@ int16_t ExportHost::Answer(CCmdLogData* block, int16_t answer) {
             ++cReads;
             Content* content = Selected();
             if (!content || content->cursor >= content->fribs.size()) {
-                Write(block, {});
+                bbfake::WriteResponses(block, {});
                 return 0;
             }
-            Write(block, content->fribs[content->cursor]);
+            bbfake::WriteResponses(block, content->fribs[content->cursor]);
             return 1;
         }
         case kStep: {
@@ -198,11 +152,11 @@ int16_t ExportHost::Answer(CCmdLogData* block, int16_t answer) {
             Content* content = Selected();
             const size_t count = static_cast<size_t>(word(2));
             if (!content || content->cursor + count >= content->fribs.size()) {
-                Write(block, {});
+                bbfake::WriteResponses(block, {});
                 return 0;
             }
             content->cursor += count;
-            Write(block, {W(static_cast<uint16_t>(count))});
+            bbfake::WriteResponses(block, {W(static_cast<uint16_t>(count))});
             return 1;
         }
         default:

@@ -17,6 +17,7 @@
 #include "blackbox/wire/command_block.h"
 #include "tests/blackbox/fake_host.h"
 #include "tests/blackbox/fork_reader.h"
+#include "tests/blackbox/scripted_answers.h"
 
 namespace bbexport {
 
@@ -36,10 +37,9 @@ inline Responses ParaEnd() { return Frib("EOP", 0, W(0)); }
 // The last frib of every text content.
 inline Responses EndOfText() { return Frib("EOP", 0, W(1)); }
 
-class ExportHost {
+class ExportHost : public bbfake::SendHook {
 public:
-    explicit ExportHost(bbfake::FakeHost& host);
-    ~ExportHost();
+    explicit ExportHost(bbfake::FakeHost& host) : SendHook(host) {}
 
     // The fribs of the text content of that name. Selecting it (object 18
     // by name) and setting 408 to 1 puts its cursor on the first frib.
@@ -59,8 +59,8 @@ public:
     int Steps() const { return cSteps; }
     int FribReads() const { return cReads; }
 
-    ExportHost(const ExportHost&) = delete;
-    ExportHost& operator=(const ExportHost&) = delete;
+protected:
+    int16_t Answer(CCmdLogData* block, int16_t answer) override;
 
 private:
     struct Level {
@@ -71,15 +71,10 @@ private:
         std::vector<Responses> fribs;
         size_t cursor = 0;
     };
-    static int16_t Send(CCmdLogData* block);
-    int16_t Answer(CCmdLogData* block, int16_t answer);
     Content* Selected();
     std::string Division() const;
     const Value* FindProperty(uint16_t property) const;
-    static void Write(CCmdLogData* block, const Responses& responses);
 
-    bbfake::FakeHost& cHost;
-    int16_t (*cPrevious)(CCmdLogData*);
     std::vector<Level> cStack;
     std::map<std::string, Content> cContents;
     std::map<std::string, Value> cProperties;  // "where#property"

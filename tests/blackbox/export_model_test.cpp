@@ -15,26 +15,35 @@ namespace {
 
 using Items = std::vector<std::string>;
 
-// The main body walked to its end, a run as its text, anything else as
-// its token number.
-Items WalkBack(qphost::Host& host, std::vector<std::string>* failures) {
-    Items seen;
-    *failures = modeltest::InConversion(host, false, [&](CFBlackBox& bb) {
-        // As the token entry point does around the filter's hook.
+// The main body walked to its end inside an export conversion, as the
+// token entry point does around the filter's hook: visit sees every
+// object, the end of the stream last. The session's check failures.
+template <class F>
+std::vector<std::string> WalkMainBody(qphost::Host& host, F&& visit) {
+    return modeltest::InConversion(host, false, [&](CFBlackBox& bb) {
         bb.GetCmdbuff()->SelectBaseFoundry();
         CFText* stream = bb.StartTextStreamExport(CFText::kMainBody, nullptr, 1, 0);
         for (int guard = 0; stream && guard < 100; ++guard) {
-            if (stream->cFribType == TEXT) {
-                const uint8_t* run = bb.GetText(1, 0, 0)->cpTextBuf;
-                seen.push_back(run ? reinterpret_cast<const char*>(run) : "(no text)");
-            } else {
-                seen.push_back(std::to_string(stream->cFribType));
-            }
+            visit(bb, *stream);
             if (stream->IsEndStream()) break;
             bb.FetchNextObject();
         }
         bb.CleanUpTextStreams();
         bb.GetCmdbuff()->DeselectBaseFoundry();
+    });
+}
+
+// The main body walked to its end, a run as its text, anything else as
+// its token number.
+Items WalkBack(qphost::Host& host, std::vector<std::string>* failures) {
+    Items seen;
+    *failures = WalkMainBody(host, [&](CFBlackBox& bb, CFText& stream) {
+        if (stream.cFribType == TEXT) {
+            const uint8_t* run = bb.GetText(1, 0, 0)->cpTextBuf;
+            seen.push_back(run ? reinterpret_cast<const char*>(run) : "(no text)");
+        } else {
+            seen.push_back(std::to_string(stream.cFribType));
+        }
     });
     return seen;
 }
@@ -73,18 +82,10 @@ TEST(ExportModelTest, BookmarkStartsAndEndsAroundItsText) {
         text->SendBookmark(modeltest::U("bm"), CFText::MARK_END);
         modeltest::AddText(text, "after");
     });
-    std::vector<std::string> failures;
     Items seen;
-    failures = modeltest::InConversion(host, false, [&](CFBlackBox& bb) {
-        bb.GetCmdbuff()->SelectBaseFoundry();
-        CFText* stream = bb.StartTextStreamExport(CFText::kMainBody, nullptr, 1, 0);
-        for (int guard = 0; stream && guard < 100 && !stream->IsEndStream(); ++guard) {
-            if (stream->cFribType == BOOK_MARK) seen.push_back("mark " + std::to_string(stream->cbMarkStart));
-            if (stream->cFribType == TEXT) seen.push_back(reinterpret_cast<const char*>(bb.GetText(1, 0, 0)->cpTextBuf));
-            bb.FetchNextObject();
-        }
-        bb.CleanUpTextStreams();
-        bb.GetCmdbuff()->DeselectBaseFoundry();
+    const std::vector<std::string> failures = WalkMainBody(host, [&](CFBlackBox& bb, CFText& stream) {
+        if (stream.cFribType == BOOK_MARK) seen.push_back("mark " + std::to_string(stream.cbMarkStart));
+        if (stream.cFribType == TEXT) seen.push_back(reinterpret_cast<const char*>(bb.GetText(1, 0, 0)->cpTextBuf));
     });
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
     EXPECT_EQ(seen, (Items{"before", "mark 1", "marked", "mark 0", "after"}));
@@ -100,25 +101,16 @@ TEST(ExportModelTest, RunWithAFontOfItsOwnGivesItInItsOverrides) {
         font->SetTypeface(modeltest::U("Courier"), 1);
         modeltest::AddText(text, "typed");
     });
-    std::vector<std::string> failures;
     Items seen;
-    failures = modeltest::InConversion(host, false, [&](CFBlackBox& bb) {
-        bb.GetCmdbuff()->SelectBaseFoundry();
-        CFText* stream = bb.StartTextStreamExport(CFText::kMainBody, nullptr, 1, 0);
-        for (int guard = 0; stream && guard < 100 && !stream->IsEndStream(); ++guard) {
-            if (stream->cFribType == TEXT) {
-                bb.GetText(1, 1, 0);
-                std::string item = reinterpret_cast<const char*>(stream->cpTextBuf);
-                item += " own font " + std::to_string(stream->CheckFont());
-                auto* font = dynamic_cast<CFFont*>(stream->ObjectExists(changekind::kFont));
-                if (font && !font->IsRevertToStyle() && font->cpTypeface)
-                    item += std::string(" ") + reinterpret_cast<const char*>(font->cpTypeface);
-                seen.push_back(item);
-            }
-            bb.FetchNextObject();
-        }
-        bb.CleanUpTextStreams();
-        bb.GetCmdbuff()->DeselectBaseFoundry();
+    const std::vector<std::string> failures = WalkMainBody(host, [&](CFBlackBox& bb, CFText& stream) {
+        if (stream.cFribType != TEXT) return;
+        bb.GetText(1, 1, 0);
+        std::string item = reinterpret_cast<const char*>(stream.cpTextBuf);
+        item += " own font " + std::to_string(stream.CheckFont());
+        auto* font = dynamic_cast<CFFont*>(stream.ObjectExists(changekind::kFont));
+        if (font && !font->IsRevertToStyle() && font->cpTypeface)
+            item += std::string(" ") + reinterpret_cast<const char*>(font->cpTypeface);
+        seen.push_back(item);
     });
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
     EXPECT_EQ(seen, (Items{"plain own font 0", "typed own font 1 Courier"}));

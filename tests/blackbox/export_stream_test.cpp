@@ -320,11 +320,14 @@ TEST_F(ExportStreamTest, SpecialTabItemReadsItselfFromTheFrib) {
     bb()->EndTextStreamExport(1);
 }
 
-TEST_F(ExportStreamTest, ItemsOfLaterClassesAreNull) {
+TEST_F(ExportStreamTest, ItemFribsGiveTheirItemKeptByTheStream) {
     for (const char* name : {"PageNumber", "ParaNumber", "Unicode", "PowerField", "DocVariable", "DDE"}) {
         CFText* stream = OpenBody({Frib(name, 0, S("x"), "y"), EndOfText()});
         ASSERT_NE(stream, nullptr);
-        EXPECT_EQ(stream->Get(stream->cFribType), nullptr) << name;
+        CFChange* item = stream->Get(stream->cFribType);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(item->WhatIsIt(), stream->cFribType) << name;
+        EXPECT_EQ(stream->cpTextItem, item) << name;
         bb()->EndTextStreamExport(1);
     }
 }
@@ -338,7 +341,7 @@ TEST(ImportItemTest, GetGivesAnEmptyItemThatTheStreamDoesNotKeep) {
     EXPECT_EQ(text.cpTextItem, nullptr);
     EXPECT_EQ(static_cast<CFTab*>(item)->cPosition, 0);
     delete item;
-    EXPECT_EQ(text.Get(BULLET), nullptr);
+    EXPECT_EQ(text.Get(BOOK_MARK), nullptr);
 }
 
 TEST_F(ExportStreamTest, ObjectNamesAndOwnFontComeFromTheFrib) {

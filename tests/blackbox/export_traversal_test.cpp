@@ -207,11 +207,19 @@ TEST_F(ExportStreamsTest, EndingStreamsGivesBackExactlyTheirSelections) {
     ExpectBalanced();
 }
 
-TEST_F(ExportStreamsTest, CellStreamsNeedATableAndOpenNothing) {
+TEST_F(ExportStreamsTest, CellStreamsNeedAPreparedCellAndOpenNothingElse) {
     CFText* body = OpenBody({TextFrib("a"), EndOfText()});
     EXPECT_EQ(bb()->StartTextStreamExport(CFText::kCell, nullptr, 1, 0), nullptr);
     EXPECT_EQ(bb()->GetCurrentTextStream(), body);
-    EXPECT_EQ(bb()->StartTableFetch(), nullptr);
+    // A text frib names no table: the table fetches nothing and has no cell.
+    conv.host.ClearTrace();
+    CFTable* table = bb()->StartTableFetch();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(bb()->GetCurrentTable(), table);
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_EQ(bb()->StartTextStreamExport(CFText::kCell, nullptr, 1, 0), nullptr);
+    EXPECT_EQ(bb()->GetCurrentTextStream(), body);
+    bb()->EndTableFetch();
     EXPECT_EQ(bb()->GetCurrentTable(), nullptr);
     bb()->EndTableFetch();
     bb()->CleanUpTextStreams();
@@ -302,8 +310,8 @@ TEST_F(ExportStreamsTest, FootnotesAreEnumeratedUnderAStreamOfTheirOwn) {
     ASSERT_NE(holder, body);
     EXPECT_EQ(holder->cFribType, START_FOOTNOTE);
     EXPECT_EQ(bb()->GetNextFootnote(), holder);
-    // The footnote stream takes the next name (its note record comes with
-    // the footnote class, so it is not opened yet).
+    // The footnote stream takes the next name (the host has no note of
+    // that name, so it is not opened).
     EXPECT_EQ(bb()->StartTextStreamExport(CFText::kFootnote, nullptr, 1, 0), nullptr);
     EXPECT_EQ(Str(bb()->cpCurrentEnumName), "FN1");
     EXPECT_EQ(bb()->GetNextFootnote(), holder);

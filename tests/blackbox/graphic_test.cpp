@@ -2,105 +2,25 @@
 // loading the picture file, and reading them back, against the fake host.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "blackbox/cmd_block.h"
 #include "blackbox/commands.h"
 #include "blackbox/graphic.h"
-#include "blackbox/wire/callbacks.h"
 #include "filtlib/alloc.h"
 #include "tests/blackbox/fake_host.h"
-#include "win16/win16.h"
+#include "tests/blackbox/scripted_answers.h"
 
 using Lines = std::vector<std::string>;
 
 namespace {
 
-constexpr int32_t kPt = 65536;
 
-std::string U(int32_t v) { return std::to_string(static_cast<uint32_t>(v)) + "L"; }
-const uint8_t* S(const char* s) { return reinterpret_cast<const uint8_t*>(s); }
-std::string Str(const uint8_t* s) { return s ? reinterpret_cast<const char*>(s) : "(null)"; }
-
-// Answers on top of the fake host (which still traces every block):
-// GETPROP by the innermost selected object (0: any), and the responses of
-// raw verbs.
-class Answers {
-public:
-    struct Value {
-        uint16_t type;
-        uint32_t number;
-        std::string text;
-    };
-    static Value W(uint16_t v) { return {cmdblock::kWord, v, ""}; }
-    static Value L(int32_t v) { return {cmdblock::kDWord, static_cast<uint32_t>(v), ""}; }
-    static Value T(const std::string& v) { return {cmdblock::kString, 0, v}; }
-
-    explicit Answers(bbfake::FakeHost& host) : cHost(host) {
-        auto* table = static_cast<CMDBLKCALLBACKS*>(GlobalLock(cHost.TableHandle()));
-        cPrevious = table->CBSendMessage;
-        table->CBSendMessage = &Answers::Send;
-        GlobalUnlock(cHost.TableHandle());
-        gCurrent = this;
-    }
-    ~Answers() {
-        auto* table = static_cast<CMDBLKCALLBACKS*>(GlobalLock(cHost.TableHandle()));
-        table->CBSendMessage = cPrevious;
-        GlobalUnlock(cHost.TableHandle());
-        gCurrent = nullptr;
-    }
-    void Prop(uint16_t object, uint16_t property, const Value& v) { cValues[{object, property}] = v; }
-    void Verb(uint16_t verb, const std::vector<Value>& responses) { cVerbs[verb] = responses; }
-
-private:
-    static void Write(CCmdLogData* block, const std::vector<Value>& values) {
-        CCommandForkData& responses = block->cResponseFork;
-        CCommandFork::Clear(responses);
-        for (const Value& v : values) {
-            if (v.type == cmdblock::kWord) {
-                const uint16_t w = static_cast<uint16_t>(v.number);
-                CCommandFork::PutData(responses, block->cpLogging, cmdblock::kWord, &w, 0);
-            } else if (v.type == cmdblock::kDWord) {
-                CCommandFork::PutData(responses, block->cpLogging, cmdblock::kDWord, &v.number, 0);
-            } else {
-                CCommandFork::PutData(responses, block->cpLogging, cmdblock::kString, v.text.c_str(), 0);
-            }
-        }
-    }
-    static int16_t Send(CCmdLogData* block) {
-        Answers* self = gCurrent;
-        const int16_t answer = self->cPrevious(block);
-        const CCommandForkData& args = block->cArgumentFork;
-        if (args.cForkCount == 0 || args.cCache[0].cDataType != cmdblock::kWord) return answer;
-        const uint16_t verb = args.cCache[0].cWord1;
-        const uint16_t first =
-            args.cForkCount > 1 && args.cCache[1].cDataType == cmdblock::kWord ? args.cCache[1].cWord1 : 0;
-        if (verb == 1) {
-            self->cPath.push_back(first);
-        } else if (verb == 2) {
-            if (!self->cPath.empty()) self->cPath.pop_back();
-        } else if (verb == 10) {
-            const uint16_t object = self->cPath.empty() ? 0 : self->cPath.back();
-            auto found = self->cValues.find({object, first});
-            if (found == self->cValues.end()) found = self->cValues.find({0, first});
-            if (found != self->cValues.end()) Write(block, {W(first), found->second});
-        } else {
-            auto found = self->cVerbs.find(verb);
-            if (found != self->cVerbs.end()) Write(block, found->second);
-        }
-        return answer;
-    }
-    static Answers* gCurrent;
-    bbfake::FakeHost& cHost;
-    int16_t (*cPrevious)(CCmdLogData*) = nullptr;
-    std::vector<uint16_t> cPath;
-    std::map<std::pair<uint16_t, uint16_t>, Value> cValues;
-    std::map<uint16_t, std::vector<Value>> cVerbs;
-};
-Answers* Answers::gCurrent = nullptr;
+using bbfake::kPt;
+using bbfake::S;
+using bbfake::Str;
+using bbfake::U;
+using Answers = bbfake::ScriptedAnswers;
 
 class GraphicTest : public bbfake::ConversionTest {
 protected:

@@ -54,13 +54,13 @@ TEST_F(LayoutStreamTest, EachStreamTypeGetsItsOwnLayoutOrNoteRecord) {
     struct Case {
         uint8_t type;
         CFLayoutTag::layout_type layout;  // NO_TYPE: none
-        bool note;                        // cpLocalLayout is a comment note
+        bool note;                        // cpLocalLayout is a note record
     };
     const Case cases[] = {
         {1, CFLayoutTag::NO_TYPE, false},  {9, CFLayoutTag::FRAME, false},  {10, CFLayoutTag::FRAME, false},
         {11, CFLayoutTag::FRAME, false},   {13, CFLayoutTag::FRAME, false}, {14, CFLayoutTag::FRAME, false},
-        {15, CFLayoutTag::FRAME, false},   {22, CFLayoutTag::FRAME, false}, {24, CFLayoutTag::NO_TYPE, false},
-        {17, CFLayoutTag::NO_TYPE, false}, {30, CFLayoutTag::NO_TYPE, false}, {31, CFLayoutTag::PAGE, true},
+        {15, CFLayoutTag::FRAME, false},   {22, CFLayoutTag::FRAME, false}, {24, CFLayoutTag::CELL, false},
+        {17, CFLayoutTag::PAGE, true},     {30, CFLayoutTag::NO_TYPE, false}, {31, CFLayoutTag::PAGE, true},
     };
     for (const Case& c : cases) {
         CFText t(c.type);

@@ -12,7 +12,7 @@
 #include "blackbox/text.h"
 #include "filtlib/alloc.h"
 #include "tests/blackbox/fake_host.h"
-#include "tests/blackbox/named_answers.h"
+#include "tests/blackbox/scripted_answers.h"
 
 using Lines = std::vector<std::string>;
 
@@ -154,14 +154,16 @@ TEST_F(NoteStreamTest, NoteTheHostGivesNoTextGivesNoStream) {
     EXPECT_EQ(conv.host.Depth(), 2);
 }
 
-TEST_F(NoteStreamTest, FootnoteStreamsWaitForTheirRecord) {
-    for (uint16_t option : {0, 1}) {
-        EXPECT_EQ(bb()->StartTextStream(CFText::kFootnote, 1, option, nullptr, 0), nullptr);
-        EXPECT_EQ(bb()->cBlackBoxDemandLoad, 0);
-    }
-    main->SendReference(CFText::kFootnote, 1, 0);
+TEST_F(NoteStreamTest, FootnoteStreamWithoutItsNoteGivesNoStream) {
+    // Nothing saved to fill, then a note the host gives no text.
+    EXPECT_EQ(bb()->StartTextStream(CFText::kFootnote, 1, 1, nullptr, 0), nullptr);
     EXPECT_TRUE(Trace().empty());
+    conv.host.SetStringProperty(29, "");
+    EXPECT_EQ(bb()->StartTextStream(CFText::kFootnote, 1, 0, nullptr, 0), nullptr);
+    for (const std::string& line : Trace()) EXPECT_EQ(line.find("EMBED"), std::string::npos) << line;
+    EXPECT_EQ(bb()->cBlackBoxDemandLoad, 0);
     EXPECT_EQ(bb()->GetCurrentTextStream(), main);
+    EXPECT_EQ(conv.host.Depth(), 2);
 }
 
 TEST_F(NoteStreamTest, NestedNoteStreamsCountAndReturnTheirParents) {
@@ -205,8 +207,8 @@ TEST(NoteReferenceTest, ListsByStreamType) {
 
 class MarkTest : public bbfake::ConversionTest {
 protected:
-    MarkTest() : answers(conv.host), text(CFText::kMainBody) {}
-    bbfake::NamedAnswers answers;
+    MarkTest() : answers(conv.host), text(CFText::kMainBody) { answers.NameNewMarks(true); }
+    bbfake::ScriptedAnswers answers;
     CFText text;
 };
 
@@ -234,9 +236,10 @@ TEST_F(MarkTest, BookmarkRegistryCommands) {
 
     conv.host.ClearTrace();
     EXPECT_EQ(conv.bb->LookupMarkName(U("Mark7")), nullptr);  // no answer
-    answers.SetLookup("");
+    // The host's answer to the lookup (verb 93).
+    answers.Verb(93, {bbfake::ScriptedAnswers::T("")});
     EXPECT_EQ(conv.bb->LookupMarkName(U("Mark7")), nullptr);
-    answers.SetLookup("Intro");
+    answers.Verb(93, {bbfake::ScriptedAnswers::T("Intro")});
     uint8_t* found = conv.bb->LookupMarkName(U("Mark7"));
     EXPECT_EQ(Str(found), "Intro");
     QpFreeString(found);
@@ -274,7 +277,7 @@ TEST_F(MarkTest, BookmarkAtOnePointStartsAndEndsAtOnce) {
 }
 
 TEST_F(MarkTest, MarkTheHostGivesNoNameIsNotRegistered) {
-    answers.SetMarksGetNames(false);
+    answers.NameNewMarks(false);
     for (CFText::mark_type mark : {CFText::MARK_START, CFText::MARK_STARTANDEND}) {
         conv.host.ClearTrace();
         text.SendBookmark(U("Lost"), mark);

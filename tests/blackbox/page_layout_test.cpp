@@ -3,100 +3,29 @@
 // against the fake host's trace.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "blackbox/cmd_block.h"
 #include "blackbox/cmd_buff.h"
 #include "blackbox/globals.h"
 #include "blackbox/page_layout.h"
-#include "blackbox/wire/callbacks.h"
 #include "tests/blackbox/fake_host.h"
+#include "tests/blackbox/model_checks.h"
 #include "tests/blackbox/model_import.h"
-#include "win16/win16.h"
+#include "tests/blackbox/scripted_answers.h"
 
 using Lines = std::vector<std::string>;
 
 namespace {
 
-constexpr int32_t kPt = 65536;
 constexpr int32_t kLetterLength = 51904512;
 constexpr int32_t kLetterWidth = 40108032;
 
-std::string U(int32_t v) { return std::to_string(static_cast<uint32_t>(v)) + "L"; }
-const uint8_t* S(const char* s) { return reinterpret_cast<const uint8_t*>(s); }
-std::string Str(const uint8_t* s) { return s ? reinterpret_cast<const char*>(s) : "(null)"; }
-
-// Answers on top of the fake host (which still traces every block):
-// GETPROP by the innermost selected object (0: any).
-class Answers {
-public:
-    struct Value {
-        uint16_t type;
-        uint32_t number;
-        std::string text;
-    };
-    static Value W(uint16_t v) { return {cmdblock::kWord, v, ""}; }
-    static Value L(int32_t v) { return {cmdblock::kDWord, static_cast<uint32_t>(v), ""}; }
-    static Value T(const std::string& v) { return {cmdblock::kString, 0, v}; }
-
-    explicit Answers(bbfake::FakeHost& host) : cHost(host) {
-        auto* table = static_cast<CMDBLKCALLBACKS*>(GlobalLock(cHost.TableHandle()));
-        cPrevious = table->CBSendMessage;
-        table->CBSendMessage = &Answers::Send;
-        GlobalUnlock(cHost.TableHandle());
-        gCurrent = this;
-    }
-    ~Answers() {
-        auto* table = static_cast<CMDBLKCALLBACKS*>(GlobalLock(cHost.TableHandle()));
-        table->CBSendMessage = cPrevious;
-        GlobalUnlock(cHost.TableHandle());
-        gCurrent = nullptr;
-    }
-    void Prop(uint16_t object, uint16_t property, const Value& v) { cValues[{object, property}] = v; }
-
-private:
-    static int16_t Send(CCmdLogData* block) {
-        Answers* self = gCurrent;
-        const int16_t answer = self->cPrevious(block);
-        const CCommandForkData& args = block->cArgumentFork;
-        if (args.cForkCount == 0 || args.cCache[0].cDataType != cmdblock::kWord) return answer;
-        const uint16_t verb = args.cCache[0].cWord1;
-        const uint16_t first =
-            args.cForkCount > 1 && args.cCache[1].cDataType == cmdblock::kWord ? args.cCache[1].cWord1 : 0;
-        if (verb == 1) {
-            self->cPath.push_back(first);
-        } else if (verb == 2) {
-            if (!self->cPath.empty()) self->cPath.pop_back();
-        } else if (verb == 10) {
-            const uint16_t object = self->cPath.empty() ? 0 : self->cPath.back();
-            auto found = self->cValues.find({object, first});
-            if (found == self->cValues.end()) found = self->cValues.find({0, first});
-            if (found == self->cValues.end()) return answer;
-            CCommandForkData& responses = block->cResponseFork;
-            CCommandFork::Clear(responses);
-            CCommandFork::PutData(responses, block->cpLogging, cmdblock::kWord, &first, 0);
-            const Value& v = found->second;
-            if (v.type == cmdblock::kWord) {
-                const uint16_t w = static_cast<uint16_t>(v.number);
-                CCommandFork::PutData(responses, block->cpLogging, cmdblock::kWord, &w, 0);
-            } else if (v.type == cmdblock::kDWord) {
-                CCommandFork::PutData(responses, block->cpLogging, cmdblock::kDWord, &v.number, 0);
-            } else {
-                CCommandFork::PutData(responses, block->cpLogging, cmdblock::kString, v.text.c_str(), 0);
-            }
-        }
-        return answer;
-    }
-    static Answers* gCurrent;
-    bbfake::FakeHost& cHost;
-    int16_t (*cPrevious)(CCmdLogData*) = nullptr;
-    std::vector<uint16_t> cPath;
-    std::map<std::pair<uint16_t, uint16_t>, Value> cValues;
-};
-Answers* Answers::gCurrent = nullptr;
+using bbfake::kPt;
+using bbfake::S;
+using bbfake::Str;
+using bbfake::U;
+using Answers = bbfake::ScriptedAnswers;
 
 class PageLayoutTest : public bbfake::ConversionTest {
 protected:
@@ -734,13 +663,8 @@ TEST_F(PageLayoutFetchTest, FetchOnePage) {
 
 namespace {
 
-std::string First(const std::vector<std::string>& failures) { return failures.empty() ? std::string() : failures.front(); }
-
-qphost::HostOptions Traced() {
-    qphost::HostOptions o;
-    o.trace = true;
-    return o;
-}
+using modeltest::First;
+using modeltest::Traced;
 
 TEST(PageLayoutModel, FacingPagesReadBack) {
     qphost::Host host(Traced());

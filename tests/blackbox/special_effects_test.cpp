@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "blackbox/black_box.h"
-#include "blackbox/cmd_block.h"
 #include "blackbox/cmd_buff.h"
 #include "blackbox/commands.h"
 #include "blackbox/globals.h"
 #include "blackbox/special_effects.h"
 #include "blackbox/text.h"
-#include "blackbox/wire/callbacks.h"
 #include "blackbox/wire/command_block.h"
 #include "filtlib/alloc.h"
 #include "host/qphost.h"
@@ -24,7 +22,7 @@
 #include "tests/blackbox/fork_reader.h"
 #include "tests/blackbox/model_import.h"
 #include "tests/blackbox/para_model.h"
-#include "win16/win16.h"
+#include "tests/blackbox/scripted_answers.h"
 
 using Lines = std::vector<std::string>;
 using SE = CFSpecialEffects;
@@ -38,23 +36,9 @@ std::string S(const unsigned char* s) { return s ? reinterpret_cast<const char*>
 // (or answers by property only): GETPROP and WHY by (innermost object,
 // property), GETARRAY by (property, index), verb 133 by level. The fake
 // host traces every block first, so trace lines show its own responses.
-class BulletHost {
+class BulletHost : public bbfake::SendHook {
 public:
-    explicit BulletHost(bbfake::FakeHost& host) : cHost(host) {
-        gCurrent = this;
-        if (auto* table = static_cast<CMDBLKCALLBACKS*>(GlobalLock(cHost.TableHandle()))) {
-            cPrevious = table->CBSendMessage;
-            table->CBSendMessage = &BulletHost::Send;
-            GlobalUnlock(cHost.TableHandle());
-        }
-    }
-    ~BulletHost() {
-        if (auto* table = static_cast<CMDBLKCALLBACKS*>(GlobalLock(cHost.TableHandle()))) {
-            table->CBSendMessage = cPrevious;
-            GlobalUnlock(cHost.TableHandle());
-        }
-        gCurrent = nullptr;
-    }
+    explicit BulletHost(bbfake::FakeHost& host) : SendHook(host) {}
 
     void Word(uint16_t object, uint16_t property, uint16_t value) {
         cProps[{object, property}] = bbfake::ForkEntry{cmdblock::kWord, value, {}};
@@ -66,12 +50,8 @@ public:
     void Array(uint16_t property, uint16_t index, uint16_t value) { cArrays[{property, index}] = value; }
     void Count(uint16_t level, uint16_t count) { cCounts[level] = count; }
 
-private:
-    using Key = std::pair<uint16_t, uint16_t>;
-
-    static int16_t Send(CCmdLogData* block) {
-        BulletHost* self = gCurrent;
-        const int16_t result = self->cPrevious(block);
+protected:
+    int16_t Answer(CCmdLogData* block, int16_t result) override {
         std::vector<bbfake::ForkEntry> args;
         for (uint16_t i = 0; i < block->cArgumentFork.cForkCount && i < 16; ++i) {
             bbfake::ForkEntry e;
@@ -82,66 +62,55 @@ private:
         auto word = [&](size_t i) -> int32_t {
             return i < args.size() && args[i].type == cmdblock::kWord ? static_cast<int32_t>(args[i].number) : -1;
         };
-        const uint16_t top = self->cSelected.empty() ? 0 : self->cSelected.back();
+        const uint16_t top = cSelected.empty() ? 0 : cSelected.back();
         std::vector<bbfake::ForkEntry> responses;
         switch (args[0].number) {
             case 1:
-                self->cSelected.push_back(static_cast<uint16_t>(word(1)));
+                cSelected.push_back(static_cast<uint16_t>(word(1)));
                 return result;
             case 2:
-                if (!self->cSelected.empty()) self->cSelected.pop_back();
+                if (!cSelected.empty()) cSelected.pop_back();
                 return result;
             case 10: {
-                auto found = self->cProps.find({top, static_cast<uint16_t>(word(1))});
-                if (found == self->cProps.end()) return result;
+                auto found = cProps.find({top, static_cast<uint16_t>(word(1))});
+                if (found == cProps.end()) return result;
                 responses = {args[1], found->second};
                 break;
             }
             case 58: {
-                auto found = self->cWhy.find({top, static_cast<uint16_t>(word(1))});
-                if (found == self->cWhy.end()) return result;
+                auto found = cWhy.find({top, static_cast<uint16_t>(word(1))});
+                if (found == cWhy.end()) return result;
                 responses = {args[1], bbfake::ForkEntry{cmdblock::kWord, found->second, {}}};
                 break;
             }
             case 70: {
-                auto found = self->cArrays.find({static_cast<uint16_t>(word(1)), static_cast<uint16_t>(word(2))});
-                if (found == self->cArrays.end()) return result;
+                auto found = cArrays.find({static_cast<uint16_t>(word(1)), static_cast<uint16_t>(word(2))});
+                if (found == cArrays.end()) return result;
                 responses = {args[1], bbfake::ForkEntry{cmdblock::kWord, found->second, {}}};
                 break;
             }
             case 133: {
-                auto found = self->cCounts.find(static_cast<uint16_t>(word(1)));
-                if (found == self->cCounts.end()) return result;
+                auto found = cCounts.find(static_cast<uint16_t>(word(1)));
+                if (found == cCounts.end()) return result;
                 responses = {bbfake::ForkEntry{cmdblock::kWord, found->second, {}}};
                 break;
             }
             default:
                 return result;
         }
-        CCommandForkData& fork = block->cResponseFork;
-        CCommandFork::Clear(fork);
-        for (const bbfake::ForkEntry& r : responses) {
-            if (r.type == cmdblock::kWord) {
-                const uint16_t v = static_cast<uint16_t>(r.number);
-                CCommandFork::PutData(fork, block->cpLogging, cmdblock::kWord, &v, 0);
-            } else {
-                CCommandFork::PutData(fork, block->cpLogging, cmdblock::kString, r.text.c_str(),
-                                      static_cast<uint16_t>(r.text.size()));
-            }
-        }
+        bbfake::WriteResponses(block, responses);
         return result;
     }
 
-    static BulletHost* gCurrent;
-    bbfake::FakeHost& cHost;
-    int16_t (*cPrevious)(CCmdLogData*) = nullptr;
+private:
+    using Key = std::pair<uint16_t, uint16_t>;
+
     std::vector<uint16_t> cSelected;
     std::map<Key, bbfake::ForkEntry> cProps;
     std::map<Key, uint16_t> cWhy;
     std::map<Key, uint16_t> cArrays;
     std::map<uint16_t, uint16_t> cCounts;
 };
-BulletHost* BulletHost::gCurrent = nullptr;
 
 class SpecialEffectsTest : public bbfake::ConversionTest {
 protected:

@@ -11,14 +11,12 @@
 #include "blackbox/commands.h"
 #include "blackbox/globals.h"
 #include "blackbox/style.h"
-#include "blackbox/wire/callbacks.h"
-#include "blackbox/wire/command_block.h"
 #include "filtlib/alloc.h"
 #include "host/qphost.h"
 #include "tests/blackbox/fake_host.h"
 #include "tests/blackbox/model_import.h"
 #include "tests/blackbox/para_model.h"
-#include "win16/win16.h"
+#include "tests/blackbox/scripted_answers.h"
 
 using Lines = std::vector<std::string>;
 
@@ -28,50 +26,9 @@ const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned c
 std::string S(const unsigned char* s) { return s ? reinterpret_cast<const char*>(s) : "(null)"; }
 constexpr int32_t kPt = 65536;
 
-// Gives the style query (verb 30) the word answer configured, after the
-// fake host has traced it (so the trace line does not show it).
-class QueryAnswer {
-public:
-    explicit QueryAnswer(bbfake::FakeHost& host) : cHost(host) {
-        gCurrent = this;
-        if (auto* table = static_cast<CMDBLKCALLBACKS*>(GlobalLock(cHost.TableHandle()))) {
-            cPrevious = table->CBSendMessage;
-            table->CBSendMessage = &QueryAnswer::Send;
-            GlobalUnlock(cHost.TableHandle());
-        }
-    }
-    ~QueryAnswer() {
-        if (auto* table = static_cast<CMDBLKCALLBACKS*>(GlobalLock(cHost.TableHandle()))) {
-            table->CBSendMessage = cPrevious;
-            GlobalUnlock(cHost.TableHandle());
-        }
-        gCurrent = nullptr;
-    }
-    void Set(int32_t answer) { cAnswer = answer; }  // -1: none
-
-private:
-    static int16_t Send(CCmdLogData* block) {
-        const int16_t result = gCurrent->cPrevious(block);
-        const CCommandForkData& args = block->cArgumentFork;
-        if (gCurrent->cAnswer >= 0 && args.cForkCount > 0 && args.cCache[0].cDataType == cmdblock::kWord &&
-            args.cCache[0].cWord1 == 30) {
-            block->cResponseFork.cCache[0] =
-                CCommandDWordData{cmdblock::kWord, static_cast<uint16_t>(gCurrent->cAnswer), 0};
-            block->cResponseFork.cForkCount = 1;
-        }
-        return result;
-    }
-
-    static QueryAnswer* gCurrent;
-    bbfake::FakeHost& cHost;
-    int16_t (*cPrevious)(CCmdLogData*) = nullptr;
-    int32_t cAnswer = -1;
-};
-QueryAnswer* QueryAnswer::gCurrent = nullptr;
-
 class StyleTest : public bbfake::ConversionTest {
 protected:
-    StyleTest() : query(conv.host) {}
+    StyleTest() : answers(conv.host) {}
     Lines Trace() const { return conv.host.Trace(); }
     // The objects selected at depth (0 outermost), in order.
     std::vector<int> SelectedAt(size_t depth) const {
@@ -86,7 +43,14 @@ protected:
             if (l == line) return true;
         return false;
     }
-    QueryAnswer query;
+    // The word answer of the style query (verb 30); -1: none.
+    void Query(int32_t answer) {
+        if (answer < 0)
+            answers.Verb(30, {});
+        else
+            answers.Verb(30, {bbfake::ScriptedAnswers::W(static_cast<uint16_t>(answer))});
+    }
+    bbfake::ScriptedAnswers answers;
 };
 
 // Every member of a paragraph style set to something of its own.
@@ -227,7 +191,7 @@ TEST_F(StyleTest, SendOfAStyleWithUnchangedMembers) {
     conv.host.SetCreateGivesName(false);  // a style is selected by its own name
     for (const Case& c : cases) {
         conv.host.ClearTrace();
-        query.Set(c.query);
+        Query(c.query);
         BBCMDBUFF->cBaseFoundry = c.foundry;
         CFStyle paragraph;
         CFCharacterStyle character;
@@ -304,7 +268,7 @@ TEST_F(StyleTest, SendAtATextPositionAppliesTheStyleByName) {
 // ---- fetch -----------------------------------------------------------------------------
 
 TEST_F(StyleTest, FetchOfAStyleTheHostLacks) {
-    query.Set(0);
+    Query(0);
     conv.host.SetStringProperty(162, "New");
     CFStyle style;
     style.SetStyleDescription(U("Old"));

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -13,11 +12,9 @@
 #include "blackbox/commands.h"
 #include "blackbox/globals.h"
 #include "blackbox/tag.h"
-#include "blackbox/wire/callbacks.h"
-#include "blackbox/wire/command_block.h"
 #include "filtlib/alloc.h"
 #include "tests/blackbox/fake_host.h"
-#include "win16/win16.h"
+#include "tests/blackbox/scripted_answers.h"
 
 using Lines = std::vector<std::string>;
 
@@ -25,47 +22,6 @@ namespace {
 
 const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 std::string S(const unsigned char* s) { return s ? reinterpret_cast<const char*>(s) : "(null)"; }
-
-// Gives the query verb (30) the word answer configured, after the fake
-// host has traced it (so the trace line does not show it).
-class QueryAnswer {
-public:
-    explicit QueryAnswer(bbfake::FakeHost& host) : cHost(host) {
-        gCurrent = this;
-        if (auto* table = static_cast<CMDBLKCALLBACKS*>(GlobalLock(cHost.TableHandle()))) {
-            cPrevious = table->CBSendMessage;
-            table->CBSendMessage = &QueryAnswer::Send;
-            GlobalUnlock(cHost.TableHandle());
-        }
-    }
-    ~QueryAnswer() {
-        if (auto* table = static_cast<CMDBLKCALLBACKS*>(GlobalLock(cHost.TableHandle()))) {
-            table->CBSendMessage = cPrevious;
-            GlobalUnlock(cHost.TableHandle());
-        }
-        gCurrent = nullptr;
-    }
-    void Set(uint16_t answer) { cAnswer = answer; }
-
-private:
-    static int16_t Send(CCmdLogData* block) {
-        const int16_t result = gCurrent->cPrevious(block);
-        const CCommandForkData& args = block->cArgumentFork;
-        if (gCurrent->cAnswer >= 0 && args.cForkCount > 0 && args.cCache[0].cDataType == cmdblock::kWord &&
-            args.cCache[0].cWord1 == 30) {
-            block->cResponseFork.cCache[0] =
-                CCommandDWordData{cmdblock::kWord, static_cast<uint16_t>(gCurrent->cAnswer), 0};
-            block->cResponseFork.cForkCount = 1;
-        }
-        return result;
-    }
-
-    static QueryAnswer* gCurrent;
-    bbfake::FakeHost& cHost;
-    int16_t (*cPrevious)(CCmdLogData*) = nullptr;
-    int32_t cAnswer = -1;  // none
-};
-QueryAnswer* QueryAnswer::gCurrent = nullptr;
 
 class TagTest : public bbfake::ConversionTest {
 protected:
@@ -258,7 +214,8 @@ TEST(StyleTagHost, FetchReadsTheStyleNameOfTheTextPosition) {
 }
 
 TEST_F(TagTest, QueryStyleAsksTheHostByName) {
-    QueryAnswer answer(conv.host);
+    // The host's answer to the style query (verb 30).
+    bbfake::ScriptedAnswers answer(conv.host);
     CFStyleTag tag(CFStyleTag::PARAGRAPH);
     EXPECT_EQ(tag.QueryStyle(), 0);
     tag.Set(U(""));
@@ -267,9 +224,9 @@ TEST_F(TagTest, QueryStyleAsksTheHostByName) {
 
     tag.Set(U("Body"));
     EXPECT_EQ(tag.QueryStyle(), 1);  // no answer: it exists
-    answer.Set(0);
+    answer.Verb(30, {bbfake::ScriptedAnswers::W(0)});
     EXPECT_EQ(tag.QueryStyle(), 0);
-    answer.Set(1);
+    answer.Verb(30, {bbfake::ScriptedAnswers::W(1)});
     EXPECT_EQ(tag.QueryStyle(), 1);
     // (The trace shows the block as sent, before the answer is put in.)
     EXPECT_EQ(Trace(), Lines(3, "VERB30 9 \"Body\""));

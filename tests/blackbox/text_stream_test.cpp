@@ -381,8 +381,8 @@ TEST(TextLayoutTest, StreamsWithALayout) {
         CFText t(c.type);
         EXPECT_EQ(t.StreamHasLayout(0), c.without) << int(c.type);
         EXPECT_EQ(t.StreamHasLayout(1), c.with) << int(c.type);
-        // Headers, footers and frames have their frame from the start.
-        EXPECT_EQ(t.GetLayout() != nullptr, c.without == 1 && c.type != 24) << int(c.type);
+        // Headers, footers, frames and cells have their layout from the start.
+        EXPECT_EQ(t.GetLayout() != nullptr, c.without == 1) << int(c.type);
     }
 }
 

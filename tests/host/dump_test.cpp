@@ -181,7 +181,7 @@ TEST_F(DumpTest, TheTextView) {
               "\n"
               "line\nbreak\u201E\n"
               "a1 more\tb1\n"
-              "a2\n"
+              "a2\t\n"
               "after\n"
               "the note\n");
 }

@@ -101,7 +101,7 @@ TEST_F(ExportReadTest, TheWalkAnswersEveryFribInOrderAndTheEndOnce) {
         Eop(0),
         {S("Unicode"), W(0), S(""), S(std::string("\xAC\x20", 2))},
         {S("Unicode"), W(0), S(""), S(std::string("A\0", 2))},
-        {S("PageNumber"), W(0), W(4), S("Page "), S(" of"), W(0), W(3), W(0x21)},
+        {S("PageNumber"), W(0), W(4), S("Page "), S(" of"), W(1), W(3), W(0x21)},
         {S("DocVariable"), W(0), W(1), S("Author")},
         {S("DocVariable"), W(0), W(5), S("")},
         {S("ParaNumber"), W(0), W(6), W(42)},

@@ -82,4 +82,17 @@ protected:
     std::vector<Value> responses;
 };
 
+// A model test on the objects a filter creates and the host names.
+class NamedObjectsTest : public ModelTest {
+protected:
+    // A name the host makes with verb 21 (string response 0).
+    std::string Create(std::vector<Value> args) {
+        EXPECT_EQ(Run(21, std::move(args)), 1);
+        EXPECT_EQ(responses.size(), 1u);
+        return responses.empty() ? std::string() : responses[0].text;
+    }
+    // The foundry level a filter creates its objects under.
+    void Foundry() { Objects({522, 84, 84}); }
+};
+
 }  // namespace modeltest

@@ -16,16 +16,8 @@ using qphost::Store;
 using qphost::Value;
 using Names = std::vector<Value>;
 
-class LayoutsTest : public modeltest::ModelTest {
+class LayoutsTest : public modeltest::NamedObjectsTest {
 protected:
-    // A name the host makes with verb 21 (string response 0).
-    std::string Create(std::vector<Value> args) {
-        EXPECT_EQ(Run(21, std::move(args)), 1);
-        EXPECT_EQ(responses.size(), 1u);
-        return responses.empty() ? std::string() : responses[0].text;
-    }
-    // The foundry level a filter creates its objects under.
-    void Foundry() { Objects({522, 84, 84}); }
     Names Enum(std::vector<Value> args) {
         EXPECT_EQ(Run(32, std::move(args)), 1);
         return responses;
@@ -66,10 +58,7 @@ TEST_F(LayoutsTest, CreatesAnswerTheNamesTheHostMakes) {
     EXPECT_EQ(store.EmbeddedKindOf("Text1"), Store::EmbeddedKind::Unknown) << "the note's text";
     EXPECT_EQ(store.EmbeddedKindOf("Nothing"), Store::EmbeddedKind::Unknown);
     Deselect(3);
-    // Tables, columns and footnotes are named only; the rest is later work.
-    EXPECT_EQ(store.Unmodelled(), (std::vector<std::string>{"CREATE 429 @ 522/84/84",
-                                                            "CREATE 531 @ 522/84/84",
-                                                            "CREATE 228 @ 522/84/84"}));
+    EXPECT_TRUE(store.Unmodelled().empty()) << store.Unmodelled()[0];
     EXPECT_TRUE(failures.empty()) << failures[0];
 }
 

@@ -15,14 +15,8 @@ using modeltest::W;
 using qphost::Value;
 using Names = std::vector<Value>;
 
-class ObjectsTest : public modeltest::ModelTest {
+class ObjectsTest : public modeltest::NamedObjectsTest {
 protected:
-    std::string Create(std::vector<Value> args) {
-        EXPECT_EQ(Run(21, std::move(args)), 1);
-        EXPECT_EQ(responses.size(), 1u);
-        return responses.empty() ? std::string() : responses[0].text;
-    }
-    void Foundry() { Objects({522, 84, 84}); }
     uint16_t QueryStyle(const std::string& name) {
         EXPECT_EQ(Run(30, {W(9), S(name)}), 1);
         return responses.size() == 1 ? static_cast<uint16_t>(responses[0].number) : 0xFFFF;

@@ -2,92 +2,17 @@
 // the service table its parameter block names, into the host's model.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "blackbox/wire/callbacks.h"
-#include "blackbox/wire/command_block.h"
-#include "blackbox/wire/param_block.h"
-#include "host/codec/cmd_decoder.h"
 #include "host/qphost.h"
-#include "win16/win16.h"
+#include "tests/host/session_blocks.h"
 
 namespace {
 
 using qphost::Value;
-
-// The command table a parameter block names (tag 14).
-CMDBLKCALLBACKS* CommandTable(HGLOBAL block) {
-    const auto* p = static_cast<const uint8_t*>(GlobalLock(block));
-    CMDBLKCALLBACKS* table = nullptr;
-    for (uint32_t at = 0; p != nullptr && at + 1 < GlobalSize(block) && p[at] != 0;) {
-        const uint8_t tag = p[at], length = p[at + 1];
-        if (tag == paramblock::kCmdCallbacks && length == 3) {
-            table = static_cast<CMDBLKCALLBACKS*>(GlobalLock(static_cast<uint16_t>(p[at + 2] | (p[at + 3] << 8))));
-        }
-        at += length == 0 ? 2u : 1u + length;
-    }
-    if (p != nullptr) GlobalUnlock(block);
-    return table;
-}
-
-// One command block in CBCallNew memory, every argument an item.
-class Block {
-public:
-    Block(CMDBLKCALLBACKS* t, uint16_t verb, const std::vector<Value>& args) : t_(t) {
-        std::memset(&log_, 0, sizeof log_);
-        log_.cBlockType = verb == 1 || verb == 2 ? cmdblock::kSelection : cmdblock::kCommand;
-        std::vector<Value> all{Value::Word(verb)};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<uint8_t> data, index;
-        for (const Value& v : all) {
-            index.push_back(static_cast<uint8_t>(data.size()));
-            index.push_back(static_cast<uint8_t>(data.size() >> 8));
-            auto u16 = [&](uint32_t x) {
-                data.push_back(static_cast<uint8_t>(x));
-                data.push_back(static_cast<uint8_t>(x >> 8));
-            };
-            if (v.type == Value::Type::Word) {
-                u16(1), u16(v.number);
-            } else if (v.type == Value::Type::Long) {
-                u16(2), u16(v.number & 0xFFFF), u16(v.number >> 16);
-            } else {
-                u16(3), u16(static_cast<uint32_t>(v.text.size() + 1));
-                data.insert(data.end(), v.text.begin(), v.text.end());
-                data.push_back(0);
-                if (data.size() % 2 != 0) data.push_back(0);
-            }
-        }
-        CCommandForkData& f = log_.cArgumentFork;
-        f.cForkCount = static_cast<uint16_t>(all.size());
-        f.cForkBlock = Copy(data);
-        f.cForkSize = f.cDataSize = static_cast<uint16_t>(data.size());
-        f.cForkIndex = Copy(index);
-        f.cIndexSize = static_cast<uint16_t>(all.size());
-    }
-    ~Block() {
-        for (CCommandForkData* f : {&log_.cArgumentFork, &log_.cResponseFork}) {
-            if (f->cForkBlock != nullptr) t_->CBCallDelete(f->cForkBlock);
-            if (f->cForkIndex != nullptr) t_->CBCallDelete(f->cForkIndex);
-        }
-    }
-    int16_t Send() { return t_->CBSendMessage(&log_); }
-    std::vector<Value> Responses() const {
-        std::vector<Value> out;
-        std::string reason;
-        EXPECT_TRUE(qphost::DecodeFork(log_.cResponseFork, &out, &reason)) << reason;
-        return out;
-    }
-
-private:
-    uint8_t* Copy(const std::vector<uint8_t>& bytes) {
-        auto* p = static_cast<uint8_t*>(t_->CBCallNew(static_cast<uint16_t>(bytes.size())));
-        std::memcpy(p, bytes.data(), bytes.size());
-        return p;
-    }
-    CMDBLKCALLBACKS* t_;
-    CCmdLogData log_;
-};
+using sessiontest::Block;
+using sessiontest::CommandTable;
 
 class SessionTest : public ::testing::Test {
 protected:

@@ -22,6 +22,7 @@
 #include "tests/testfilter/filter_state.h"
 #include "tests/testfilter/object_actions.h"
 #include "tests/testfilter/object_script.h"
+#include "tests/testfilter/table_actions.h"
 
 namespace tf {
 
@@ -430,11 +431,18 @@ bool AttributeAction(CFBlackBox* blackBox, CFText* stream, const Action& a) {
     return true;
 }
 
-// Actions on the current import stream and on the document's named
-// objects; false when the action is none of them.
-bool StreamAction(CFBlackBox* blackBox, const Action& a) {
-    CFText* stream = blackBox->GetCurrentTextStream();
+// Actions on the current import stream (a table's cell while one is
+// written), on tables and on the document's named objects; false when the
+// action is none of them.
+bool StreamAction(FilterState& state, CFBlackBox* blackBox, const Action& a) {
+    CFText* stream = TargetStream(state, blackBox);
     if (AttributeAction(blackBox, stream, a)) return true;
+    if (TableAction(state, blackBox, a)) return true;
+    if (ItemAction(blackBox, stream, a)) return true;
+    if (a.op == Op::Bookmark) {
+        if (stream) stream->SendBookmark(a.text, static_cast<CFText::mark_type>(a.args[1]));
+        return true;
+    }
     if (ObjectAction(blackBox, a)) return true;
     switch (a.op) {
     case Op::Text:
@@ -473,7 +481,7 @@ bool StreamAction(CFBlackBox* blackBox, const Action& a) {
 
 void RunAction(FilterState& state, CFBlackBox* blackBox, const Action& a) {
     const bool import = blackBox->IsImport() != 0;
-    if (import && StreamAction(blackBox, a)) return;
+    if (import && StreamAction(state, blackBox, a)) return;
     CMDBLKCALLBACKS* services = blackBox->GetCmdBlkCallBacks();
     switch (a.op) {
     case Op::State:
@@ -490,7 +498,10 @@ void RunAction(FilterState& state, CFBlackBox* blackBox, const Action& a) {
                                       static_cast<uint16_t>(a.argCount > 3 ? a.args[3] : 0));
         break;
     case Op::End:
-        if (import) blackBox->EndTextStream();
+        if (import) {
+            blackBox->EndTextStream();
+            ForgetEndedTables(state, blackBox);
+        }
         break;
     case Op::Push:
         blackBox->AllocateCurrentTextStream(static_cast<uint8_t>(a.args[0]));

@@ -14,6 +14,7 @@ namespace {
 
 using qphost::PositionValue;
 using qphost::Value;
+using roads::BadLine;
 using roads::RoadTest;
 
 const std::string kFixtures = std::string(QP_FIXTURES_DIR) + "/testfilter/";
@@ -307,26 +308,11 @@ TEST_F(RoadTest, AttributeActionsWithoutAStreamDoNothing) {
 
 // ---- refused scripts --------------------------------------------------------------------
 
-struct BadLine {
-    const char* name;
-    std::string line;
-};
-void PrintTo(const BadLine& c, std::ostream* os) { *os << c.name; }
-
 class BadAttributeTest : public RoadTest, public ::testing::WithParamInterface<BadLine> {};
 
 // The bad line is line 4 of the script; IsMyFile refuses it with 5 and
 // names that line.
-TEST_P(BadAttributeTest, RefusedAtIsMyFile) {
-    const std::string doc = Script("doc.tfs", "[SendNextTextStream]\nstart 1\n" + GetParam().line + "\nend\n");
-    qphost::Host host(roads::Options());
-    const qphost::RoadResult r = host.Import(doc, "testfilter");
-    EXPECT_TRUE(r.refused);
-    EXPECT_EQ(r.code, 5);
-    const std::vector<std::string> hooks = Hooks();
-    ASSERT_EQ(hooks.size(), 1u);
-    EXPECT_NE(hooks[0].find("IsMyFile 1 streams=0 own -> 5 line 4: "), std::string::npos) << hooks[0];
-}
+TEST_P(BadAttributeTest, RefusedAtIsMyFile) { ExpectRefusedAtLine4(GetParam().line); }
 
 std::string ManyStops(int n) {
     std::string line = "tabs";

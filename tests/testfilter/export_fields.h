@@ -6,7 +6,10 @@
 
 class CFAlignment;
 class CFBreak;
+class CFCell;
 class CFCharacterStyle;
+class CFChange;
+class CFFOOTNOTE;
 class CFFont;
 class CFFootnoteNumbering;
 class CFFrame;
@@ -15,9 +18,11 @@ class CFLanguage;
 class CFLineSpacing;
 class CFPageLayout;
 class CFParaSpacing;
+class CFRowColSize;
 class CFSpecialEffects;
 class CFStyle;
 class CFTabSet;
+class CFTable;
 class CFTextAttributes;
 
 namespace tf {
@@ -45,5 +50,19 @@ void PageLayoutFields(ExportLine& line, CFPageLayout& layout);
 void FrameFields(ExportLine& line, CFFrame& frame);
 // start, reset, superscript, bracket.
 void NumberingFields(ExportLine& line, const CFFootnoteNumbering& numbering);
+
+// Tables, cells, text items and footnotes (export_items.cpp).
+// rows, cols, the default sizes, attrs, defaultcell, parallel.
+void TableFields(ExportLine& line, CFTable& table);
+// A row or column entry: height or width, attrs, revision.
+void RowColFields(ExportLine& line, const CFRowColSize& entry, bool row);
+// join, margins, the number format, formula, value, protect, leader.
+void CellFields(ExportLine& line, CFCell& cell);
+// The fields of a text item (page number, field, variable, DDE link,
+// character, outline number) read from its frib; start says whether the
+// frib starts its mark (a field or a link).
+void ItemFields(ExportLine& line, CFChange& item, bool start);
+// The note's layout name, number and placement.
+void FootnoteFields(ExportLine& line, const CFFOOTNOTE& note);
 
 }  // namespace tf

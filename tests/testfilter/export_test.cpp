@@ -1,7 +1,7 @@
 // The test filter's export listing (SCRIPT.md, "The export listing")
-// through the real loader and host: the reviewed listing of the objects
-// document, when the walk runs, the form of its values and tokens, and the
-// named layout styles fetched by name.
+// through the real loader and host: the reviewed listings of the objects,
+// table and item documents, when the walk runs, the form of its values and
+// tokens, and the named layout styles fetched by name.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -60,6 +60,17 @@ TEST_F(ExportListing, ObjectsDocumentGivesTheReviewedListing) {
                   "testfilter CloseExportFile 1 streams=0 own -> 0",
               }));
 }
+
+// The table and item documents give their reviewed listings too.
+class ReviewedListing : public ExportListing, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReviewedListing, DocumentGivesIt) {
+    const std::string golden = roads::ReadFile(kFixtures + GetParam() + ".export");
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(Convert(kFixtures + GetParam() + ".tfs"), golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, ReviewedListing, ::testing::Values("tables", "items"));
 
 // The walk runs without an export script and for the walk action; a
 // script that does not ask for it gives the hook's plain default.

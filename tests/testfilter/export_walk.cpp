@@ -1,13 +1,18 @@
 // The export walk: the host document read through the framework's export
 // interface and written out as the listing of SCRIPT.md.
+#include <cstdio>
+
 #include "blackbox/black_box.h"
+#include "blackbox/cell.h"
 #include "blackbox/cmd_block.h"
 #include "blackbox/comment_note.h"
 #include "blackbox/doc_settings.h"
+#include "blackbox/footnote.h"
 #include "blackbox/frame.h"
 #include "blackbox/page_layout.h"
 #include "blackbox/special_effects.h"
 #include "blackbox/style.h"
+#include "blackbox/table.h"
 #include "filtlib/alloc.h"
 #include "tests/testfilter/export_fields.h"
 #include "tests/testfilter/export_line.h"
@@ -24,6 +29,7 @@ constexpr uint32_t kMaxTokens = 100000;  // per stream
 constexpr uint16_t kMaxDepth = 4;        // nested streams
 constexpr uint16_t kMaxNamed = 1000;     // styles, frames, fields
 constexpr uint16_t kMaxBullets = 32;
+constexpr uint32_t kMaxCells = 10000;    // per table, in row order
 
 const Word kTokens[] = {
     {"PARA_END", 1},          {"PARA_BEGIN", 2},        {"TAB", 3},
@@ -193,6 +199,32 @@ private:
                 return;
             }
             break;
+        case START_FOOTNOTE:
+            if (nest) {
+                FootnoteStream(depth);
+                return;
+            }
+            break;
+        case START_TABLE:
+        case START_PARALLEL_COLUMNS:
+            if (nest) {
+                Table(depth, token);
+                return;
+            }
+            break;
+        case PAGE_NUMBER:
+        case POWER_FIELD:
+        case DOC_VARIABLE:
+        case DDE_MARK:
+        case UNICODE_CHAR:
+        case OUTLINE_NUMBER:
+            if (CFChange* item = stream->Get(token)) {
+                ExportLine line(depth, TokenName(token));
+                ItemFields(line, *item, stream->cbMarkStart != 0);
+                line.Emit(state_, bb_);
+                return;
+            }
+            break;
         case BOOK_MARK: {
             const uint8_t* mark = Response(stream, 2);
             uint8_t* name = mark ? bb_->LookupMarkName(mark) : nullptr;
@@ -263,6 +295,78 @@ private:
         line.Emit(state_, bb_);
         if (!note) return;
         Stream(note, static_cast<uint16_t>(depth + 1));
+        bb_->EndTextStreamExport(1);
+    }
+
+    void FootnoteStream(uint16_t depth) {
+        CFText* note = bb_->StartTextStreamExport(CFText::kFootnote, nullptr, 1, 0);
+        ExportLine line(depth, "START_FOOTNOTE");
+        if (auto* record = note ? dynamic_cast<CFFOOTNOTE*>(note->cpLocalLayout) : nullptr)
+            FootnoteFields(line, *record);
+        if (!note) line.Bare("unopened");
+        line.Emit(state_, bb_);
+        if (!note) return;
+        Stream(note, static_cast<uint16_t>(depth + 1));
+        bb_->EndTextStreamExport(1);
+    }
+
+    // The table of the current frib: its line, the rows and columns that
+    // have entries, then every cell in row order with its text (a type-24
+    // stream each).
+    void Table(uint16_t depth, token_type token) {
+        CFTable* table = bb_->StartTableFetch();
+        ExportLine line(depth, TokenName(token));
+        if (table) {
+            line.Quoted(table->GetSuperLayoutName());
+            TableFields(line, *table);
+        } else {
+            line.Bare("unopened");
+        }
+        line.Emit(state_, bb_);
+        if (!table) return;
+        const uint16_t inner = static_cast<uint16_t>(depth + 1);
+        Entries(inner, "ROW", table->cpRowList, true);
+        Entries(inner, "COLUMN", table->cpColList, false);
+        uint32_t cells = 0;
+        for (uint16_t r = 0; r < table->GetNumRows() && cells < kMaxCells; ++r) {
+            for (uint16_t c = 0; c < table->GetNumCols() && cells < kMaxCells; ++c, ++cells) Cell(inner, table, r, c);
+        }
+        bb_->EndTableFetch();
+    }
+
+    void Entries(uint16_t depth, const char* keyword, const CFDoubleList* list, bool rows) {
+        uint32_t n = 0;
+        for (const CFDoubleNode* node = list ? list->First() : nullptr; node && n < kMaxCells;
+             node = node->NextLink(), ++n) {
+            const auto* entry = static_cast<const CFRowColSize*>(node);
+            ExportLine line(depth, keyword);
+            char index[8];
+            std::snprintf(index, sizeof index, "%u", entry->GetIndex());
+            line.Bare(index);
+            RowColFields(line, *entry, rows);
+            line.Emit(state_, bb_);
+        }
+    }
+
+    // CELL R,C with the cell's fields and its tokens; "absent" when the
+    // host has no such cell (one a join covers), "unopened" when its text
+    // does not open.
+    void Cell(uint16_t depth, CFTable* table, uint16_t row, uint16_t col) {
+        char place[16];
+        std::snprintf(place, sizeof place, "%u,%u", row, col);
+        ExportLine line(depth, "CELL");
+        line.Bare(place);
+        CFText* cell = table->StartCellFetch(row, col);
+        if (!cell) {
+            line.Bare("absent").Emit(state_, bb_);
+            return;
+        }
+        if (auto* layout = dynamic_cast<CFCell*>(cell->cpLocalLayout)) CellFields(line, *layout);
+        CFText* text = bb_->StartTextStreamExport(CFText::kCell, nullptr, 1, 0);
+        if (!text) line.Bare("unopened");
+        line.Emit(state_, bb_);
+        if (!text) return;
+        Stream(text, static_cast<uint16_t>(depth + 1));
         bb_->EndTextStreamExport(1);
     }
 

@@ -7,6 +7,8 @@
 #include "tests/testfilter/script.h"
 
 class CFBlackBox;
+class CFTable;
+class CFText;
 
 namespace tf {
 
@@ -20,6 +22,17 @@ constexpr int16_t kNotAScript = 2;
 constexpr int16_t kNoInput = 3;
 constexpr int16_t kBadScript = 5;
 
+// A table the script started on import: the stream it was started in (a
+// stream of the black box, or the cell of an enclosing table), and how
+// many streams were open then. Its cell takes the text actions while no
+// stream has been started since.
+struct OpenTable {
+    CFTable* table;
+    CFText* parent;
+    uint16_t streams;
+};
+constexpr uint16_t kMaxOpenTables = 4;
+
 struct FilterState {
     CFBlackBox* blackBox;
     uint8_t* buffer;  // the script text, parsed in place (owned)
@@ -27,6 +40,8 @@ struct FilterState {
     uint32_t calls[kHookCount];
     bool outputOpen;
     bool hasScript;  // export: a script was found (else the walk is the default)
+    OpenTable tables[kMaxOpenTables];  // import: innermost last
+    uint16_t tableCount;
 };
 
 // Runs a section's actions on the black box; returns its result, or the

@@ -139,4 +139,25 @@ inline const Record* Find(const std::vector<Record>& records, size_t depth, cons
     return nullptr;
 }
 
+// The n-th (from 0) record of that keyword (and holding word, when given)
+// at any depth, or null.
+inline const Record* FindAny(const std::vector<Record>& records, const std::string& keyword,
+                             const std::string& word = std::string(), size_t n = 0) {
+    for (const Record& r : records) {
+        if (r.keyword != keyword || (!word.empty() && !r.HasWord(word))) continue;
+        if (n-- == 0) return &r;
+    }
+    return nullptr;
+}
+
+// The records nested in *parent (one of all's): those after it that lie
+// deeper, up to the next that does not.
+inline std::vector<Record> Within(const std::vector<Record>& all, const Record* parent) {
+    std::vector<Record> out;
+    if (!parent || all.empty() || parent < &all.front() || parent > &all.back()) return out;
+    for (size_t i = static_cast<size_t>(parent - &all.front()) + 1; i < all.size() && all[i].depth > parent->depth; ++i)
+        out.push_back(all[i]);
+    return out;
+}
+
 }  // namespace listing

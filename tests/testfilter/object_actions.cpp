@@ -1,5 +1,5 @@
-// Styles, layout styles, the page layout, frames, comment notes, document
-// information and bookmarks on import.
+// Styles, layout styles, the page layout, frames, comment notes and document
+// information on import (bookmarks go with the stream actions, actions.cpp).
 #include "tests/testfilter/object_actions.h"
 
 #include "blackbox/black_box.h"
@@ -305,10 +305,6 @@ bool ObjectAction(CFBlackBox* bb, const Action& a) {
         return true;
     case Op::Settings:
         if (CFDocumentSettings* settings = bb->GetDocumentSettings()) settings->Send();
-        return true;
-    case Op::Bookmark:
-        if (CFText* stream = bb->GetCurrentTextStream())
-            stream->SendBookmark(a.text, static_cast<CFText::mark_type>(a.args[1]));
         return true;
     default:
         return false;

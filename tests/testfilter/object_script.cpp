@@ -349,7 +349,7 @@ ParseResult ParseObjectAction(const uint8_t* keyword, Cursor& c, Action* out, co
         if (Is(keyword, k.name)) found = &k;
     }
     if (!found) return ParseResult::NotMine;
-    *out = Action{found->op, 2, {0, 0, 0, 0}, nullptr, 0, nullptr, 0};
+    *out = Action{found->op, 2, {0, 0, 0, 0}, nullptr, 0, nullptr, 0, nullptr, 0};
     Line l{c, out, error};
     if (found->op == Op::StyleTag) return StyleTagAction(l, Is(keyword, "parastyle") ? kParaStyleTag : kCharStyleTag);
 

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,9 +83,28 @@ protected:
     }
     // The lines the filters wrote: "<library> <what>".
     std::vector<std::string> Hooks() const { return SplitLines(ReadFile(tracePath)); }
+    // A stream whose line 4 is `line`: IsMyFile refuses the script with 5
+    // and names that line.
+    void ExpectRefusedAtLine4(const std::string& line) {
+        const std::string doc = Script("doc.tfs", "[SendNextTextStream]\nstart 1\n" + line + "\nend\n");
+        qphost::Host host(Options());
+        const qphost::RoadResult r = host.Import(doc, "testfilter");
+        EXPECT_TRUE(r.refused);
+        EXPECT_EQ(r.code, 5);
+        const std::vector<std::string> hooks = Hooks();
+        ASSERT_EQ(hooks.size(), 1u);
+        EXPECT_NE(hooks[0].find("IsMyFile 1 streams=0 own -> 5 line 4: "), std::string::npos) << hooks[0];
+    }
 
     qptest::TempDir dir;
     std::string tracePath;
 };
+
+// A script line the test filter refuses, with the name of its case.
+struct BadLine {
+    const char* name;
+    std::string line;
+};
+inline void PrintTo(const BadLine& c, std::ostream* os) { *os << c.name; }
 
 }  // namespace roads

@@ -5,6 +5,7 @@
 
 #include "tests/testfilter/object_script.h"
 #include "tests/testfilter/script_lex.h"
+#include "tests/testfilter/table_script.h"
 
 namespace tf {
 
@@ -185,6 +186,14 @@ public:
         case ParseResult::NotMine:
             break;
         }
+        switch (ParseTableAction(word, c, &object, &why)) {
+        case ParseResult::Done:
+            return Emit(object, c, line, section);
+        case ParseResult::Failed:
+            return Fail(line, why);
+        case ParseResult::NotMine:
+            break;
+        }
 
         const OpSpec* spec = nullptr;
         for (const OpSpec& candidate : kOps) {
@@ -208,7 +217,7 @@ public:
             return made ? true : Fail(line, "code needs a number");
         }
 
-        Action action = {spec->op, 0, {0, 0, 0, 0}, nullptr, 0, nullptr, 0};
+        Action action = {spec->op, 0, {0, 0, 0, 0}, nullptr, 0, nullptr, 0, nullptr, 0};
         while (action.argCount < spec->maxArgs) {
             Cursor probe = c;
             SkipBlanks(probe);
@@ -247,7 +256,7 @@ private:
     bool Attribute(Op op, Cursor& c, uint32_t line, Section& section) {
         uint8_t* part = NextWord(c);
         if (!part) return Fail(line, "attribute action without a part");
-        Action a = {op, 4, {kWhole, kOn, 0, 0}, nullptr, 0, nullptr, 0};
+        Action a = {op, 4, {kWhole, kOn, 0, 0}, nullptr, 0, nullptr, 0, nullptr, 0};
         if (Is(part, "revert")) {
             a.args[1] = kRevert;
             return Emit(a, c, line, section);

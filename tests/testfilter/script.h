@@ -60,6 +60,14 @@ enum class Op : uint8_t {
     Notes,         // the note numbering options
     Settings,      // the document settings
     Bookmark,      // a bookmark in the stream
+    // Tables, cells, text items and footnotes on import (table_script.cpp,
+    // table_actions.cpp, item_actions.cpp); args[0] is the TablePart
+    // (table_script.h), except for a join, which holds its two corners.
+    Table,         // the table being written
+    TableJoin,     // first row, first column, last row, last column
+    Cell,          // the layout of the table's current cell
+    Item,          // a text item at the position
+    Footnote,      // the note information of the footnote stream
     // Export (export_walk.cpp).
     Walk,          // the whole document as text
     FetchLayout,   // a named layout style as text
@@ -132,6 +140,8 @@ struct Action {
     uint16_t length;      // bytes of text (escapes resolved)
     const uint8_t* text2;  // a second text (a field's contents, a bullet's text), or null
     uint16_t length2;
+    const uint8_t* text3;  // a third text (the item of a DDE link), or null
+    uint16_t length3;
 };
 
 struct Section {

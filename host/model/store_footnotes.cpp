@@ -1,0 +1,98 @@
+// Footnotes: their order in the document, their numbers and the answers
+// of a footnote. store.h ("footnotes") describes the behaviour.
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "host/model/store.h"
+
+namespace qphost {
+namespace {
+
+constexpr uint16_t kPropContent = 106;
+constexpr uint16_t kPropNumber = 151;
+constexpr uint16_t kPropDivision = 522;
+constexpr uint16_t kPropDivisionContent = 23;
+
+// Placed objects nest no deeper than this in one walk; a content met
+// deeper is walked later with the contents nothing placed.
+constexpr int kMaxPlacementDepth = 16;
+
+}  // namespace
+
+const Store::Content* Store::MainContent() const {
+    for (const RootEntry& r : roots_) {
+        if (r.kind != kKindContent) continue;
+        if (const Content* c = FindContent(r.name)) return c;
+    }
+    return contents_.empty() ? nullptr : contents_.front().get();
+}
+
+const Store::Content* Store::PlacedText(const Named& named) const {
+    if (named.content != nullptr) return named.content;
+    if (const ObjectData* data = named.node->objects.Find("")) {
+        auto it = data->props.find(kPropContent);
+        if (it != data->props.end() && it->second.type == Value::Type::String) {
+            if (const Content* c = FindContent(it->second.text)) return c;
+        }
+    }
+    return OwnContent(named.node, "");
+}
+
+std::vector<std::string> Store::FootnoteOrder() const {
+    if (footnoteOrderGeneration_ == placementGeneration_) return footnoteOrder_;
+    std::vector<std::string> order;
+    std::set<const Named*> numbered;
+    std::set<const Content*> walked;
+    std::function<void(const Content&, int)> walk = [&](const Content& c, int depth) {
+        if (depth > kMaxPlacementDepth || !walked.insert(&c).second) return;
+        for (const Frib& f : c.fribs) {
+            if (f.kind != FribKind::Embed) continue;
+            if (const Named* note = FindNamed(kObjFootnote, f.text)) {
+                if (numbered.insert(note).second) order.push_back(note->name);
+                if (note->content != nullptr) walk(*note->content, depth + 1);
+                continue;
+            }
+            const Named* placed = FindNamed(kKindLayout, f.text);
+            if (placed == nullptr) placed = FindNamed(kObjNote, f.text);
+            if (placed == nullptr) continue;
+            if (placed->table != nullptr) {
+                for (const auto& cell : placed->table->cells) {  // row by row
+                    if (const Content* text = CellText(*cell.second)) walk(*text, depth + 1);
+                }
+            } else if (const Content* text = PlacedText(*placed)) {
+                walk(*text, depth + 1);
+            }
+        }
+    };
+    if (const Content* main = MainContent()) walk(*main, 0);
+    for (const auto& c : contents_) walk(*c, 0);
+    for (const auto& n : named_) {
+        if (n->role == NamedRole::Footnote && numbered.insert(n.get()).second) {
+            order.push_back(n->name);
+        }
+    }
+    footnoteNumbers_.clear();
+    for (size_t i = 0; i < order.size(); ++i) {
+        footnoteNumbers_[order[i]] = static_cast<uint16_t>(std::min<size_t>(i + 1, 0xFFFF));
+    }
+    footnoteOrder_ = std::move(order);
+    footnoteOrderGeneration_ = placementGeneration_;
+    return footnoteOrder_;
+}
+
+std::optional<Value> Store::FootnoteAnswer(const Named& note, uint16_t property) const {
+    switch (property) {
+    case kPropNumber: {
+        FootnoteOrder();
+        auto it = footnoteNumbers_.find(note.name);
+        return Value::Word(it == footnoteNumbers_.end() ? 0 : it->second);
+    }
+    case kPropDivision: return Value::String(std::string());
+    case kPropDivisionContent:
+        return Value::String(note.content != nullptr ? note.content->name : std::string());
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace qphost

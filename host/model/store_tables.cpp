@@ -1,0 +1,496 @@
+// Tables: the grid of a table or of parallel columns (rows, columns,
+// cells), inserts, joins, formulas and range marks, and what the grid
+// answers. store.h ("tables") describes the behaviour.
+#include <algorithm>
+
+#include "host/model/resolver.h"
+#include "host/model/store.h"
+
+namespace qphost {
+namespace {
+
+// The parts of the grid, as SELECT (6, part, ...) and verb 5 name them.
+constexpr uint16_t kPartRow = 24;
+constexpr uint16_t kPartColumn = 43;
+constexpr uint16_t kPartCell = 25;
+
+constexpr uint16_t kVerbFormulaGet = 61;
+
+// Properties.
+constexpr uint16_t kPropStyle = 9;
+constexpr uint16_t kPropWidth = 11;
+constexpr uint16_t kPropHeight = 12;
+constexpr uint16_t kPropFirstRow = 24;
+constexpr uint16_t kPropFirstColumn = 43;
+constexpr uint16_t kPropRowSpansPages = 73;
+constexpr uint16_t kPropColumns = 86;
+constexpr uint16_t kPropRows = 87;
+constexpr uint16_t kPropContent = 106;
+constexpr uint16_t kPropAutoRowGrow = 193;
+constexpr uint16_t kPropDefaultColumnWidth = 276;
+constexpr uint16_t kPropDefaultRowHeight = 277;
+constexpr uint16_t kPropDefaultCellLayout = 297;
+constexpr uint16_t kPropJoinedRows = 301;
+constexpr uint16_t kPropJoinedColumns = 302;
+constexpr uint16_t kPropSpanPages = 382;
+constexpr uint16_t kPropContentType = 479;
+
+constexpr uint16_t kContentTypeParallelColumns = 5;
+
+bool AllWords(const std::vector<Value>& args, size_t count) {
+    if (args.size() != count) return false;
+    for (const Value& v : args) {
+        if (v.type != Value::Type::Word) return false;
+    }
+    return true;
+}
+
+uint16_t WordOf(const Value& v) { return static_cast<uint16_t>(v.number & 0xFFFF); }
+
+bool Inside(const Store::GridRange& g, uint16_t row, uint16_t col) {
+    return row >= g.row && row - g.row < g.rows && col >= g.col && col - g.col < g.cols;
+}
+
+bool Overlap(const Store::GridRange& a, const Store::GridRange& b) {
+    return a.row < b.row + b.rows && b.row < a.row + a.rows && a.col < b.col + b.cols &&
+           b.col < a.col + a.cols;
+}
+
+// The place of the first of `count` inserted after `after` in `have`.
+uint16_t InsertPoint(uint16_t have, uint16_t after) {
+    return have == 0 || after >= have ? have : static_cast<uint16_t>(after + 1);
+}
+
+// Moves a range for `count` inserted at `at` along one axis: a range after
+// the point moves on, one the point falls inside grows.
+void Shift(uint16_t* first, uint16_t* size, uint16_t at, uint16_t count) {
+    if (*first >= at) {
+        *first = static_cast<uint16_t>(*first + count);
+    } else if (*first + *size > at) {
+        *size = static_cast<uint16_t>(*size + count);
+    }
+}
+
+std::string GridSegment(const Store::GridObject& g) {
+    switch (g.part) {
+    case kPartRow: return "6(24," + std::to_string(g.row) + ')';
+    case kPartColumn: return "6(43," + std::to_string(g.col) + ')';
+    default: return "6(25," + std::to_string(g.row) + ',' + std::to_string(g.col) + ')';
+    }
+}
+
+const Value* Own(const FormatState& objects, uint16_t property) {
+    const ObjectData* data = objects.Find("");
+    if (data == nullptr) return nullptr;
+    auto it = data->props.find(property);
+    return it == data->props.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+// ---- the grid ------------------------------------------------------------------
+
+Store::Table* Store::MakeTable(Named* named, bool parallel) {
+    tables_.push_back(std::make_unique<Table>());
+    Table* t = tables_.back().get();
+    t->named = named;
+    t->parallel = parallel;
+    t->contentNode = ChildNode(named->node, "", std::to_string(kKindContent), kKindContent);
+    named->table = t;
+    tableByNode_[named->node] = t;
+    tableByNode_[t->contentNode] = t;
+    return t;
+}
+
+Store::Table* Store::TableAt(const Level& level) const {
+    if (level.failed() || !level.objectPath.empty() || level.scope != Scope::None) return nullptr;
+    auto it = tableByNode_.find(level.node);
+    if (it == tableByNode_.end()) return nullptr;
+    // The layout as itself, or the content (as a text position or not).
+    if (level.contentLevel && level.node != it->second->contentNode) return nullptr;
+    return it->second;
+}
+
+Store::Table* Store::FormulaTableAt(const Level& level) const {
+    if (level.failed() || level.contentLevel || level.scope != Scope::None ||
+        level.objectPath != std::to_string(kObjFormula)) {
+        return nullptr;
+    }
+    auto grid = gridByNode_.find(level.node);
+    if (grid != gridByNode_.end()) return grid->second->table;
+    auto table = tableByNode_.find(level.node);
+    return table == tableByNode_.end() ? nullptr : table->second;
+}
+
+bool Store::GrowGrid(Table& t, uint32_t rows, uint32_t cols) {
+    if (rows > kMaxRows || cols > kMaxCols) return false;
+    if (rows > t.rows || cols > t.cols) PlacementChanged();
+    t.rows = std::max(t.rows, static_cast<uint16_t>(rows));
+    t.cols = std::max(t.cols, static_cast<uint16_t>(cols));
+    return true;
+}
+
+Store::GridObject* Store::GridRow(Table& t, uint16_t row) {
+    if (!GrowGrid(t, uint32_t{row} + 1, t.cols)) return nullptr;
+    std::unique_ptr<GridObject>& slot = t.rowObjects[row];
+    if (!slot) {
+        slot = std::make_unique<GridObject>();
+        slot->table = &t;
+        slot->part = kPartRow;
+        slot->row = row;
+        slot->node = ChildNode(t.contentNode, "", GridSegment(*slot), kKindLayout);
+        gridByNode_[slot->node] = slot.get();
+    }
+    return slot.get();
+}
+
+Store::GridObject* Store::GridColumn(Table& t, uint16_t col) {
+    if (!GrowGrid(t, t.rows, uint32_t{col} + 1)) return nullptr;
+    std::unique_ptr<GridObject>& slot = t.colObjects[col];
+    if (!slot) {
+        slot = std::make_unique<GridObject>();
+        slot->table = &t;
+        slot->part = kPartColumn;
+        slot->col = col;
+        slot->node = ChildNode(t.contentNode, "", GridSegment(*slot), kKindLayout);
+        gridByNode_[slot->node] = slot.get();
+    }
+    return slot.get();
+}
+
+Store::GridObject* Store::GridCell(Table& t, uint16_t row, uint16_t col) {
+    if (!GrowGrid(t, uint32_t{row} + 1, uint32_t{col} + 1)) return nullptr;
+    std::unique_ptr<GridObject>& slot = t.cells[GridKey(row, col)];
+    if (!slot) {
+        slot = std::make_unique<GridObject>();
+        slot->table = &t;
+        slot->part = kPartCell;
+        slot->row = row;
+        slot->col = col;
+        slot->node = ChildNode(t.contentNode, "", GridSegment(*slot), kKindLayout);
+        gridByNode_[slot->node] = slot.get();
+        slot->layout = AddNamed(NamedRole::Cell, kPartCell, NewName("Cell"), slot->node);
+    }
+    return slot.get();
+}
+
+const Store::GridObject* Store::FindGridCell(const Table& t, uint16_t row, uint16_t col) const {
+    auto it = t.cells.find(GridKey(row, col));
+    return it == t.cells.end() ? nullptr : it->second.get();
+}
+
+Store::Content* Store::CellContent(GridObject& cell) {
+    if (cell.content == nullptr) {
+        cell.content = AddContent(NewName("Text"));
+        cell.content->owner = cell.node;
+        ChildNode(cell.node, "", std::to_string(kKindContent), kKindContent)->content = cell.content;
+    }
+    return cell.content;
+}
+
+const Store::Content* Store::CellText(const GridObject& cell) const {
+    if (const Value* named = Own(cell.node->objects, kPropContent)) {
+        if (named->type == Value::Type::String) return FindContent(named->text);
+    }
+    return cell.content;
+}
+
+const Store::GridRange* Store::JoinAt(const Table& t, uint16_t row, uint16_t col) const {
+    for (const GridRange& g : t.joins) {
+        if (Inside(g, row, col)) return &g;
+    }
+    return nullptr;
+}
+
+bool Store::CellExists(const Table& t, uint16_t row, uint16_t col) const {
+    if (row >= t.rows || col >= t.cols) return false;
+    const GridRange* join = JoinAt(t, row, col);
+    return join == nullptr || (join->row == row && join->col == col);
+}
+
+// ---- inserts ----------------------------------------------------------------------
+
+bool Store::InsertGrid(Table& t, bool rows, uint16_t count, uint16_t after) {
+    const uint16_t have = rows ? t.rows : t.cols;
+    if (uint32_t{have} + count > (rows ? kMaxRows : kMaxCols)) return false;
+    if (count == 0) return true;
+    const uint16_t at = InsertPoint(have, after);
+    auto moved = [&](uint16_t index) {
+        return index >= at ? static_cast<uint16_t>(index + count) : index;
+    };
+    std::map<uint16_t, std::unique_ptr<GridObject>>& lines = rows ? t.rowObjects : t.colObjects;
+    std::map<uint16_t, std::unique_ptr<GridObject>> newLines;
+    for (auto& e : lines) {
+        const uint16_t index = moved(e.first);
+        (rows ? e.second->row : e.second->col) = index;
+        newLines[index] = std::move(e.second);
+    }
+    lines.swap(newLines);
+    std::map<GridKey, std::unique_ptr<GridObject>> newCells;
+    for (auto& e : t.cells) {
+        GridObject& g = *e.second;
+        (rows ? g.row : g.col) = moved(rows ? g.row : g.col);
+        newCells[GridKey(g.row, g.col)] = std::move(e.second);
+    }
+    t.cells.swap(newCells);
+    auto shift = [&](GridRange& g) {
+        if (rows) {
+            Shift(&g.row, &g.rows, at, count);
+        } else {
+            Shift(&g.col, &g.cols, at, count);
+        }
+    };
+    for (GridRange& g : t.joins) shift(g);
+    for (auto& m : t.marks) shift(m->range);
+    (rows ? t.rows : t.cols) = static_cast<uint16_t>(have + count);
+    MoveGridNodes(t);
+    PlacementChanged();
+    return true;
+}
+
+void Store::ForgetPaths(const Node* node) {
+    nodes_.erase(node->path);
+    for (const auto& child : node->children) ForgetPaths(child.second.get());
+}
+
+void Store::Repath(Node* node, const std::string& parentPath) {
+    node->path = JoinPath(parentPath, JoinPath(node->parentObject, node->segment));
+    nodes_[node->path] = node;
+    for (const auto& child : node->children) Repath(child.second.get(), node->path);
+}
+
+// Gives every grid object whose place changed the segment of its new place
+// (and its subtree the paths): all of them are taken out first, so that
+// one's new segment never meets another's old one.
+void Store::MoveGridNodes(Table& t) {
+    std::vector<std::pair<GridObject*, std::unique_ptr<Node>>> moving;
+    auto take = [&](GridObject& g) {
+        if (g.node == nullptr || g.node->segment == GridSegment(g)) return;
+        auto it = t.contentNode->children.find(g.node->segment);
+        if (it == t.contentNode->children.end()) return;
+        ForgetPaths(it->second.get());
+        moving.emplace_back(&g, std::move(it->second));
+        t.contentNode->children.erase(it);
+    };
+    for (auto& e : t.rowObjects) take(*e.second);
+    for (auto& e : t.colObjects) take(*e.second);
+    for (auto& e : t.cells) take(*e.second);
+    for (auto& m : moving) {
+        m.second->segment = GridSegment(*m.first);
+        std::unique_ptr<Node>& slot = t.contentNode->children[m.second->segment];
+        slot = std::move(m.second);
+        Repath(slot.get(), t.contentNode->path);
+    }
+}
+
+// ---- selection ---------------------------------------------------------------------
+
+uint16_t Store::SelectGridObject(Table& t, const std::vector<Value>& args) {
+    GridObject* g = nullptr;
+    if (args.size() == 3 && WordOf(args[1]) == kPartRow) {
+        g = GridRow(t, WordOf(args[2]));
+    } else if (args.size() == 3 && WordOf(args[1]) == kPartColumn) {
+        g = GridColumn(t, WordOf(args[2]));
+    } else {
+        g = GridCell(t, WordOf(args[2]), WordOf(args[3]));
+    }
+    Level level;
+    level.node = g == nullptr ? nullptr : g->node;
+    stack_.push_back(level);
+    return g == nullptr ? 0 : 1;
+}
+
+// ---- verbs -------------------------------------------------------------------------
+
+// Verb 5 (w24|43, w1, w count, w after, w0) at a table.
+uint16_t Store::DoTableInsert(Table& t, const Command& c, Responses*) {
+    return InsertGrid(t, WordOf(c.args[0]) == kPartRow, WordOf(c.args[2]), WordOf(c.args[3])) ? 1
+                                                                                              : 0;
+}
+
+uint16_t Store::DoJoin(const Command& c, Responses* r) {
+    Table* t = stack_.empty() ? nullptr : TableAt(stack_.back());
+    if (t == nullptr) return DoGeneric(c, r);
+    if (!AllWords(c.args, 4)) {
+        Fail("join takes four words");
+        return 0;
+    }
+    const uint16_t r1 = WordOf(c.args[0]), c1 = WordOf(c.args[1]);
+    const uint16_t r2 = WordOf(c.args[2]), c2 = WordOf(c.args[3]);
+    if (r1 > r2 || c1 > c2 || r2 >= t->rows || c2 >= t->cols) return 0;
+    const GridRange join{r1, c1, static_cast<uint16_t>(r2 - r1 + 1),
+                         static_cast<uint16_t>(c2 - c1 + 1)};
+    if (join.rows == 1 && join.cols == 1) return 1;
+    for (const GridRange& g : t->joins) {
+        if (g == join) return 1;
+        if (Overlap(g, join)) return 0;
+    }
+    t->joins.push_back(join);
+    return 1;
+}
+
+// Verb 68 (w309, w r, w c, w rows, w cols) at a table.
+uint16_t Store::DoRangeMark(Table& t, const Command& c, Responses* r) {
+    const uint16_t row = WordOf(c.args[1]), col = WordOf(c.args[2]);
+    const uint16_t rows = WordOf(c.args[3]), cols = WordOf(c.args[4]);
+    if (rows == 0 || cols == 0 || uint32_t{row} + rows > t.rows || uint32_t{col} + cols > t.cols) {
+        return 0;
+    }
+    auto mark = std::make_unique<RangeMark>();
+    mark->name = NewName("Mark");
+    mark->range = GridRange{row, col, rows, cols};
+    mark->node = ChildNode(t.contentNode, "", std::to_string(kObjRangeMark) + ':' + mark->name,
+                           kObjRangeMark);
+    rangeMarks_[mark->name] = mark.get();
+    rangeMarkByNode_[mark->node] = mark.get();
+    r->push_back(Value::String(mark->name));
+    t.marks.push_back(std::move(mark));
+    return 1;
+}
+
+// Verb 93 (w r, w c) at a table.
+uint16_t Store::DoCellExists(Table& t, const Command& c, Responses* r) {
+    r->push_back(Value::Word(CellExists(t, WordOf(c.args[0]), WordOf(c.args[1])) ? 1 : 0));
+    return 1;
+}
+
+// Verbs 94 (w r, w c, s) and 61 (w r, w c) at a formula object.
+uint16_t Store::DoCellFormula(Table& t, const Command& c, Responses* r) {
+    const bool get = c.verb == kVerbFormulaGet;
+    const std::vector<Value>& a = c.args;
+    const bool shape = get ? AllWords(a, 2)
+                           : a.size() == 3 && a[0].type == Value::Type::Word &&
+                                 a[1].type == Value::Type::Word && a[2].type == Value::Type::String;
+    if (!shape) {
+        Fail(std::string("cell formula ") + (get ? "query takes two words" :
+                                                   "takes two words and a string"));
+        return 0;
+    }
+    const uint16_t row = WordOf(a[0]), col = WordOf(a[1]);
+    if (row >= t.rows || col >= t.cols) return 0;
+    if (get) {
+        const GridObject* cell = FindGridCell(t, row, col);
+        r->push_back(Value::String(cell == nullptr ? std::string() : cell->formula));
+        return 1;
+    }
+    GridObject* cell = GridCell(t, row, col);
+    if (cell == nullptr) return 0;
+    cell->formula = a[2].text;
+    return 1;
+}
+
+// ---- answers -----------------------------------------------------------------------
+
+std::optional<Value> Store::TableAnswer(size_t index, uint16_t property) {
+    const Level& level = stack_[index];
+    if (level.failed() || !level.objectPath.empty() || level.scope != Scope::None) {
+        return std::nullopt;
+    }
+    if (!level.contentLevel) {
+        auto mark = rangeMarkByNode_.find(level.node);
+        if (mark != rangeMarkByNode_.end()) {
+            const GridRange& g = mark->second->range;
+            switch (property) {
+            case kPropFirstRow: return Value::Word(g.row);
+            case kPropFirstColumn: return Value::Word(g.col);
+            case kPropRows: return Value::Word(g.rows);
+            case kPropColumns: return Value::Word(g.cols);
+            default: return std::nullopt;
+            }
+        }
+        auto grid = gridByNode_.find(level.node);
+        if (grid != gridByNode_.end() && grid->second->part == kPartCell) {
+            GridObject& cell = *grid->second;
+            const Table& t = *cell.table;
+            if (property == kPropJoinedRows || property == kPropJoinedColumns) {
+                const GridRange* join = JoinAt(t, cell.row, cell.col);
+                if (join == nullptr) return Value::Word(1);
+                if (join->row != cell.row || join->col != cell.col) return Value::Word(0);
+                return Value::Word(property == kPropJoinedRows ? join->rows : join->cols);
+            }
+            if (property == kPropContent && Own(cell.node->objects, kPropContent) == nullptr) {
+                return Value::String(CellContent(cell)->name);
+            }
+            return std::nullopt;
+        }
+    }
+    const Table* t = TableAt(level);
+    if (t == nullptr || level.node != t->contentNode) return std::nullopt;
+    switch (property) {
+    case kPropRows: return Value::Word(t->rows);
+    case kPropColumns: return Value::Word(t->cols);
+    case kPropContentType: return Value::Word(t->parallel ? kContentTypeParallelColumns : 0);
+    default: return std::nullopt;
+    }
+}
+
+std::optional<Value> Store::GridDefaultOf(const Level& level, uint16_t property) const {
+    if (level.failed() || !level.objectPath.empty() || level.scope != Scope::None) {
+        return std::nullopt;
+    }
+    auto fixed = [property](GridPart part) -> std::optional<Value> {
+        if (const Value* v = qphost::GridDefault(part, property)) return *v;
+        return std::nullopt;
+    };
+    // A value of the table's content or layout: stored, else its default.
+    auto tableValue = [&](const Table& t, uint16_t p) -> std::optional<Value> {
+        if (const Value* v = Own(t.contentNode->objects, p)) return *v;
+        if (p == kPropDefaultColumnWidth) {
+            return Value::Long(kDefaultTextWidth / std::max<uint32_t>(t.cols, 1));
+        }
+        if (const Value* v = qphost::GridDefault(GridPart::Table, p)) return *v;
+        return std::nullopt;
+    };
+    auto layoutValue = [&](const Table& t, uint16_t p) -> std::optional<Value> {
+        if (const Value* v = Own(t.named->node->objects, p)) return *v;
+        if (const Value* v = qphost::GridDefault(GridPart::TableLayout, p)) return *v;
+        return std::nullopt;
+    };
+    auto grid = gridByNode_.find(level.node);
+    if (grid != gridByNode_.end() && !level.contentLevel) {
+        const GridObject& g = *grid->second;
+        switch (g.part) {
+        case kPartRow:
+            if (property == kPropHeight) return tableValue(*g.table, kPropDefaultRowHeight);
+            if (property == kPropAutoRowGrow) return tableValue(*g.table, kPropAutoRowGrow);
+            if (property == kPropRowSpansPages) return layoutValue(*g.table, kPropSpanPages);
+            return fixed(GridPart::Row);
+        case kPartColumn:
+            if (property == kPropWidth) return tableValue(*g.table, kPropDefaultColumnWidth);
+            return fixed(GridPart::Column);
+        default: return fixed(GridPart::Cell);
+        }
+    }
+    auto table = tableByNode_.find(level.node);
+    if (table != tableByNode_.end()) {
+        if (level.node == table->second->contentNode) return tableValue(*table->second, property);
+        return fixed(GridPart::TableLayout);
+    }
+    // Cell and table layout styles answer as the objects they describe.
+    const Named* style = level.contentLevel ? nullptr : NamedOf(level.node);
+    if (style != nullptr && style->role == NamedRole::LayoutStyle) {
+        if (style->createKind == kCreateCellStyle) return fixed(GridPart::Cell);
+        if (style->createKind == kCreateTableStyle) return fixed(GridPart::TableLayout);
+    }
+    return std::nullopt;
+}
+
+// A cell's values in force: after its own, the layout style its 9 names,
+// then the table's default cell layout (297).
+void Store::AddCellStyleLayers(const Node* node, std::vector<Layer>* layers) const {
+    auto grid = gridByNode_.find(node);
+    if (grid == gridByNode_.end() || grid->second->part != kPartCell) return;
+    const Table& t = *grid->second->table;
+    const Node* added = node;
+    auto add = [&](const Value* name) {
+        if (name == nullptr || name->type != Value::Type::String || name->text.empty()) return;
+        const Named* style = FindNamed(kKindLayout, name->text);
+        if (style == nullptr || style->node == node || style->node == added) return;
+        layers->push_back(Layer{&style->node->objects, "", false});
+        added = style->node;
+    };
+    add(Own(node->objects, kPropStyle));
+    add(Own(t.contentNode->objects, kPropDefaultCellLayout));
+}
+
+}  // namespace qphost
