@@ -121,6 +121,10 @@ public:
     void DeleteMark(const uint8_t* name);
     uint8_t* GetMarkName(const uint8_t* name);  // borrowed from the list
     void AddBookmark(const uint8_t* name, const uint8_t* markName);
+    // Places a bookmark mark on the selected object (a frame, a cell) and
+    // registers name with the mark the host gave; nothing is registered
+    // without one.
+    void AddObjectBookmark(const uint8_t* name);
     uint8_t* LookupMarkName(const uint8_t* name);  // new copy, or null
 
     CFTableNumbers* AddNumericFormatNode(const uint8_t* styleName);

@@ -487,6 +487,20 @@ void CFBlackBox::AddBookmark(const uint8_t* name, const uint8_t* markName) {
     DESELECT();
 }
 
+void CFBlackBox::AddObjectBookmark(const uint8_t* name) {
+    CCmdLog* block = NEWCOMMAND(cmdblock::kCommand, verb::kMark);
+    if (!block) return;
+    uint8_t* markName = nullptr;
+    if (block->PutWordArgument(kMarkBookmark) == 1) {
+        SENDCOMMAND(block);
+        const uint8_t* response = nullptr;
+        if (block->GetStringResponseReference(0, &response) && !IsEmpty(response)) markName = QpStrDup(response);
+    }
+    FREECOMMAND(block);
+    if (markName) AddBookmark(name, markName);
+    QpFreeString(markName);
+}
+
 uint8_t* CFBlackBox::LookupMarkName(const uint8_t* name) {
     uint8_t* markName = nullptr;
     SELECT(kObjBookmarks);

@@ -64,18 +64,7 @@ uint8_t* CFCOMMENTNOTE::CREATE() {
         }
         FREECOMMAND(block);
     }
-    // Without a name from the host the note's levels are skipped.
-    SELECTNAMED(kObjNote, cpLayoutName);
-    SELECT(kObjNoteText);
-    uint8_t* textName = GETSTRINGPROPERTY(kPropTextName);
-    DESELECT();
-    DESELECT();
-    DESELECT();
-    if (IsEmpty(textName)) {
-        QpFreeString(textName);
-        return nullptr;
-    }
-    return textName;
+    return TakeNoteTextName(kObjNote, kObjNoteText);
 }
 
 void CFCOMMENTNOTE::SEND() {

@@ -10,7 +10,6 @@
 
 namespace {
 
-bool IsEmpty(const uint8_t* s) { return !s || !*s; }
 
 // The style-sheet container: 332 when the base foundry is 332, else 84.
 void SelectContainer() {
@@ -52,18 +51,7 @@ uint8_t* CFFOOTNOTE::CREATE() {
         }
         FREECOMMAND(block);
     }
-    // Without a name from the host the note's levels are skipped.
-    SELECTNAMED(kObjNote, cpLayoutName);
-    SELECT(kObjNoteText);
-    uint8_t* textName = GETSTRINGPROPERTY(kPropTextName);
-    DESELECT();
-    DESELECT();
-    DESELECT();
-    if (IsEmpty(textName)) {
-        QpFreeString(textName);
-        return nullptr;
-    }
-    return textName;
+    return TakeNoteTextName(kObjNote, kObjNoteText);
 }
 
 void CFFOOTNOTE::SEND() {

@@ -309,18 +309,7 @@ void CFFrame::SendRoundedCorners() {
 
 void CFFrame::SendBookmark() {
     if (!cpBookmark) return;
-    CCmdLog* block = NEWCOMMAND(cmdblock::kCommand, kVerbMark);
-    if (!block) return;
-    uint8_t* markName = nullptr;
-    if (block->PutWordArgument(kObjectMark) == 1) {
-        SENDCOMMAND(block);
-        const uint8_t* response = nullptr;
-        if (block->GetStringResponseReference(0, &response) && !IsEmpty(response)) markName = QpStrDup(response);
-    }
-    FREECOMMAND(block);
-    // Without a mark from the host there is nothing to register.
-    if (markName && BLACKBOX) BLACKBOX->AddBookmark(cpBookmark, markName);
-    QpFreeString(markName);
+    if (BLACKBOX) BLACKBOX->AddObjectBookmark(cpBookmark);
 }
 
 void CFFrame::SendRevision() {

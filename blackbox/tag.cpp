@@ -195,3 +195,19 @@ void CFLayoutTag::CreateLayoutStyle() {
     }
     SELECTNAMED(kObjLayout, cpTag);
 }
+
+uint8_t* CFLayoutTag::TakeNoteTextName(uint16_t noteObject, uint16_t textObject) {
+    enum : uint16_t { kPropTextName = 29 };
+    // Without a name from the host the note's levels are skipped.
+    SELECTNAMED(noteObject, cpLayoutName);
+    SELECT(textObject);
+    uint8_t* textName = GETSTRINGPROPERTY(kPropTextName);
+    DESELECT();
+    DESELECT();
+    DESELECT();
+    if (IsEmpty(textName)) {
+        QpFreeString(textName);
+        return nullptr;
+    }
+    return textName;
+}

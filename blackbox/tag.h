@@ -106,6 +106,15 @@ public:
     // anything else 7.
     static uint16_t ObjectType(layout_type type);
 
+protected:
+    // With the style container selected: selects the note object by the
+    // layout name, reads the name of its text (textObject -> 29), and
+    // deselects the three levels. A new string, or null when the host names
+    // no text.
+    uint8_t* TakeNoteTextName(uint16_t noteObject, uint16_t textObject);
+
+public:
+
     uint8_t* cpDivisionName;
     uint8_t* cpContentName;
     uint8_t* cpLayoutName;
