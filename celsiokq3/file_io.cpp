@@ -6,19 +6,6 @@
 
 namespace QP_WORKSHEET_NS {
 
-CMyFileIO::CMyFileIO(HGLOBAL callbacks)
-    : Callbacks(nullptr),
-      StreamID(nullptr),
-      hfilecallbacks(callbacks),
-      cNumberOfBytesSent(0),
-      numread(0),
-      position(0),
-      cTempFile(0),
-      cbOpened(0),
-      cbWriting(0),
-      cbHaveResume(0),
-      cResumeOffset(0) {}
-
 CMyFileIO::CMyFileIO(STREAMCALLBACKS* callbacks, HostStream stream)
     : Callbacks(callbacks),
       StreamID(stream),
@@ -31,6 +18,10 @@ CMyFileIO::CMyFileIO(STREAMCALLBACKS* callbacks, HostStream stream)
       cbWriting(0),
       cbHaveResume(0),
       cResumeOffset(0) {}
+
+CMyFileIO::CMyFileIO(HGLOBAL callbacks) : CMyFileIO(nullptr, nullptr) {
+    hfilecallbacks = callbacks;
+}
 
 CMyFileIO::~CMyFileIO() {
     if (Callbacks != nullptr && StreamID != nullptr) {
