@@ -6,6 +6,7 @@
 #include "blackbox/black_box.h"
 #include "blackbox/text.h"
 #include "celsiokq3/cell.h"
+#include "celsiokq3/cell_format.h"
 #include "celsiokq3/record.h"
 
 namespace QP_WORKSHEET_NS {
@@ -22,9 +23,12 @@ int32_t ShiftDown(int32_t v, int shift) {
 
 // ---- CNumber --------------------------------------------------------------
 
-CNumber::CNumber(CFormat*, const CCell*) : cSign(0), cRowFormat(nullptr), cSpecialCode(kOrdinary) {
+CNumber::CNumber(CFormat* formats, const CCell* cell)
+    : cSign(0), cRowFormat(nullptr), cSpecialCode(kOrdinary) {
     std::memset(cNumBuff, 0, sizeof cNumBuff);
-    // The row format (CFormat::SetRecordTo) comes with the cell-format class.
+    if (formats != nullptr && cell != nullptr) {
+        cRowFormat = formats->SetRecordTo(cell->GetRow(), cell->GetWorksheet(), cell->GetColumn());
+    }
 }
 
 int16_t CNumber::FollowedByString(CCelsioRecord* reader) {

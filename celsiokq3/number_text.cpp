@@ -11,6 +11,7 @@
 #include "blackbox/text.h"
 #include "blackbox/wire/callbacks.h"
 #include "celsiokq3/cell.h"
+#include "celsiokq3/cell_format.h"
 #include "filtlib/res_string_mgr.h"
 
 namespace QP_WORKSHEET_NS {
@@ -557,11 +558,14 @@ static_assert(CNumber::kNumBuffSize == numtext::kTextSize, "the number text buff
 
 namespace {
 
-// The format of the number's cell. The format questions (CFormatRecord, the
-// cell formats) come with their class: until then a number has no format of
-// its own, as when the worksheet has no format records.
-const numtext::CNumberTextFormat* CellFormat(const CFormatRecord* /*rowFormat*/, const CCell* /*cell*/) {
-    return nullptr;
+// The format of the number's cell, kept in *storage; null without a row
+// format (no format records for the worksheet).
+const numtext::CNumberTextFormat* CellFormat(const CFormatRecord* rowFormat, const CCell* cell,
+                                             numtext::CNumberTextFormat* storage) {
+    if (rowFormat == nullptr || cell == nullptr) return nullptr;
+    *storage = numtext::CNumberTextFormat(
+        rowFormat->GetFormat(cell->GetWorksheet(), cell->GetRow(), cell->GetColumn()));
+    return storage;
 }
 
 numtext::CNumberSymbols SymbolsOf(const CCell* cell) {
@@ -576,11 +580,13 @@ numtext::CNumberSymbols SymbolsOf(const CCell* cell) {
 }  // namespace
 
 void CNumber::SetNumBuff(double value, CCell* cell, CFBlackBox* bbox, int16_t textMode) {
-    numtext::SetNumBuff(value, CellFormat(cRowFormat, cell), SymbolsOf(cell), bbox, textMode, cNumBuff, &cSign);
+    numtext::CNumberTextFormat format(0);
+    numtext::SetNumBuff(value, CellFormat(cRowFormat, cell, &format), SymbolsOf(cell), bbox, textMode, cNumBuff, &cSign);
 }
 
 void CNumber::SetNumBuff(int16_t value, CCell* cell, CFBlackBox* bbox, int16_t textMode) {
-    numtext::SetNumBuff(value, CellFormat(cRowFormat, cell), SymbolsOf(cell), bbox, textMode, cNumBuff, &cSign);
+    numtext::CNumberTextFormat format(0);
+    numtext::SetNumBuff(value, CellFormat(cRowFormat, cell, &format), SymbolsOf(cell), bbox, textMode, cNumBuff, &cSign);
 }
 
 int16_t CNumber::SetNumberToSciDigit(double* value) { return numtext::SetNumberToSciDigit(value); }
