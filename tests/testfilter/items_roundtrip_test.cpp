@@ -13,6 +13,7 @@
 
 #include "tests/testfilter/listing.h"
 #include "tests/testfilter/road_support.h"
+#include "tests/testfilter/roundtrip_rows.h"
 
 namespace {
 
@@ -95,23 +96,11 @@ TEST_P(ItemsTable, SentAgainstReadBack) {
     const Row& row = GetParam();
     const Record* record = listing::Find(body, row.depth, row.keyword, row.word ? row.word : "", row.n);
     ASSERT_NE(record, nullptr) << "no " << row.keyword << " record";
-    const std::string* value = record->Field(row.field);
-    if (!row.back) {
-        EXPECT_EQ(value, nullptr) << row.field << " sent " << row.sent << ", read back " << *value;
-        return;
-    }
-    ASSERT_NE(value, nullptr) << "no field " << row.field;
-    EXPECT_EQ(*value, row.back) << "sent " << row.sent
-                                << (row.why[0] ? std::string(", expected back: ") + row.why : "");
+    roundtrip::ExpectReadBack(*record, row.field, row.sent, row.back, row.why);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ItemsTable, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) {
-                             std::string name;
-                             for (const char* p = info.param.what; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<Row>& info) { return roundtrip::RowName(info.param.what); });
 
 // The paragraph comes back with the same items in the same places: each
 // mark as a start and an end, the footnote with its text where it was

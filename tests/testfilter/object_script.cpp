@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "tests/testfilter/action_line.h"
+
 namespace tf {
 
 namespace {
@@ -17,29 +19,7 @@ const Word kMarks[] = {{"here", 0}, {"start", 1}, {"end", 2}};
 const Word kLayoutTypes[] = {{"page", 1}, {"frame", 2}};
 constexpr int32_t kMaxColumns = 24;
 
-struct Line {
-    Cursor& c;
-    Action* a;
-    const char** error;
-
-    ParseResult Fail(const char* why) {
-        *error = why;
-        return ParseResult::Failed;
-    }
-    // Nothing may follow.
-    ParseResult Done() {
-        if (NextWord(c)) return Fail("too many arguments");
-        return ParseResult::Done;
-    }
-    // The rest of the line as the text (escapes resolved).
-    ParseResult Rest(bool required) {
-        SkipBlanks(c);
-        if (!Unescape(c.p, c.end, &a->length)) return Fail("bad escape");
-        if (a->length) a->text = c.p;
-        if (required && !a->length) return Fail("text needed");
-        c.p = c.end;
-        return ParseResult::Done;
-    }
+struct Line : ActionLine {
     // One word with escapes as the text, then the rest of the line as text2.
     ParseResult WordAndRest() {
         uint8_t* word = NextWord(c);
@@ -64,11 +44,6 @@ struct Line {
         if (!Is(w, "on") && !Is(w, "off")) return Fail("on or off");
         *slot = Is(w, "on") ? 1 : 0;
         return Done();
-    }
-    bool Points(int32_t* slot, int32_t lo) { return ParsePoints(NextWord(c), lo, 32767, slot); }
-    bool Number(int32_t* slot, int32_t lo, int32_t hi) {
-        const uint8_t* w = NextWord(c);
-        return w && ParseNumber(w, lo, hi, slot);
     }
     // COUNT GUTTER into args[1] and args[2].
     ParseResult Columns() {
@@ -350,7 +325,7 @@ ParseResult ParseObjectAction(const uint8_t* keyword, Cursor& c, Action* out, co
     }
     if (!found) return ParseResult::NotMine;
     *out = Action{found->op, 2, {0, 0, 0, 0}, nullptr, 0, nullptr, 0, nullptr, 0};
-    Line l{c, out, error};
+    Line l{{c, out, error}};
     if (found->op == Op::StyleTag) return StyleTagAction(l, Is(keyword, "parastyle") ? kParaStyleTag : kCharStyleTag);
 
     const uint8_t* part = NextWord(c);

@@ -1,5 +1,5 @@
 // The words, numbers, lengths and texts of a script line, shared by the
-// parsers of the actions (script.cpp, object_script.cpp).
+// parsers of the actions (script.cpp, object_script.cpp, table_script.cpp).
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "tests/testfilter/action_line.h"
+
 namespace tf {
 
 const Word kCellFormats[17] = {
@@ -36,48 +38,12 @@ bool IsDateField(int32_t type) {
     return false;
 }
 
-struct Line {
-    Cursor& c;
-    Action* a;
-    const char** error;
-
-    ParseResult Fail(const char* why) {
-        *error = why;
-        return ParseResult::Failed;
-    }
-    ParseResult Done() {
-        if (NextWord(c)) return Fail("too many arguments");
-        return ParseResult::Done;
-    }
-    // The rest of the line as the text (escapes resolved).
-    ParseResult Rest(bool required) {
-        SkipBlanks(c);
-        if (!Unescape(c.p, c.end, &a->length)) return Fail("bad escape");
-        if (a->length) a->text = c.p;
-        if (required && !a->length) return Fail("text needed");
-        c.p = c.end;
-        return ParseResult::Done;
-    }
-    bool Number(int32_t* slot, int32_t lo, int32_t hi) {
-        const uint8_t* w = NextWord(c);
-        return w && ParseNumber(w, lo, hi, slot);
-    }
-    bool Points(int32_t* slot) { return ParsePoints(NextWord(c), 0, 32767, slot); }
+struct Line : ActionLine {
     // on or off into *slot.
     bool Switch(int32_t* slot) {
         const uint8_t* w = NextWord(c);
         if (!Is(w, "on") && !Is(w, "off")) return false;
         *slot = Is(w, "on") ? 1 : 0;
-        return true;
-    }
-    // One word with escapes (\x20 a blank), at least one byte; *length its
-    // length.
-    bool Name(const uint8_t** text, uint16_t* length) {
-        uint8_t* word = NextWord(c);
-        if (!word) return false;
-        uint8_t* end = word + std::strlen(reinterpret_cast<char*>(word));
-        if (!Unescape(word, end, length) || *length == 0) return false;
-        *text = word;
         return true;
     }
     // An optional last word: *slot = 1 when it is `word`, 0 when there is none.
@@ -305,7 +271,7 @@ ParseResult ParseTableAction(const uint8_t* keyword, Cursor& c, Action* out, con
     }
     if (!found) return ParseResult::NotMine;
     *out = Action{found->op, 4, {0, 0, 0, 0}, nullptr, 0, nullptr, 0, nullptr, 0};
-    Line l{c, out, error};
+    Line l{{c, out, error}};
     if (found->op == Op::Item) return ItemAction(l, keyword);
     const uint8_t* part = NextWord(c);
     if (!part) return l.Fail("a part is needed");

@@ -18,6 +18,7 @@
 
 #include "tests/testfilter/listing.h"
 #include "tests/testfilter/road_support.h"
+#include "tests/testfilter/roundtrip_rows.h"
 
 namespace {
 
@@ -116,23 +117,11 @@ TEST_P(TablesTable, SentAgainstReadBack) {
     const Row& row = GetParam();
     const Record* record = Locate(row.cell, row.keyword, row.word, 0);
     ASSERT_NE(record, nullptr) << "no " << row.keyword << " record";
-    const std::string* value = record->Field(row.field);
-    const std::string sent = row.sent ? row.sent : "(none)";
-    if (!row.back) {
-        EXPECT_EQ(value, nullptr) << row.field << " sent " << sent << ", read back " << *value;
-        return;
-    }
-    ASSERT_NE(value, nullptr) << "no field " << row.field;
-    EXPECT_EQ(*value, row.back) << "sent " << sent << (row.why[0] ? std::string(", expected back: ") + row.why : "");
+    roundtrip::ExpectReadBack(*record, row.field, row.sent, row.back, row.why);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TablesTable, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) {
-                             std::string name;
-                             for (const char* p = info.param.what; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<Row>& info) { return roundtrip::RowName(info.param.what); });
 
 // Every cell comes back in row order with its text; the one the join
 // covers is absent, the one never written is there and empty.
