@@ -48,18 +48,6 @@ bool SameName(const uint8_t* a, const uint8_t* b) {
     return std::strcmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b)) == 0;
 }
 
-bool IsHeader(uint8_t type) { return type >= CFText::kHeaderAll && type <= CFText::kHeaderLeft; }
-bool IsFooter(uint8_t type) { return type >= CFText::kFooterAll && type <= CFText::kFooterLeft; }
-
-// Selects the base foundry; returns the levels that took, so that exactly
-// those are given back.
-uint16_t SelectFoundry(CCmdbuff* buffer) {
-    const uint16_t levels =
-        buffer->cBaseFoundry == CCmdbuff::kBaseDivisions && buffer->cbSelectDivisionByName ? 3 : 2;
-    buffer->SelectBaseFoundry();
-    return levels;
-}
-
 void DeselectLevels(uint16_t levels) {
     for (; levels > 0; --levels) DESELECT();
 }
@@ -103,7 +91,7 @@ int16_t CFBlackBox::OpenTextStreamExport(uint8_t type, uint8_t* name, CFText* st
                                          int16_t reuse) {
     if (!cpCmdbuff) return 0;
     CFText* previous = GetCurrentTextStream();
-    const uint16_t foundryLevels = SelectFoundry(cpCmdbuff);
+    const uint16_t foundryLevels = cpCmdbuff->SelectBaseFoundry();
 
     // A cell stream is the one the current table prepared (StartCellFetch);
     // without one nothing is opened.
@@ -129,7 +117,7 @@ int16_t CFBlackBox::OpenTextStreamExport(uint8_t type, uint8_t* name, CFText* st
     }
     if (type == CFText::kBullet) stream->cOutlineLevel = level;
 
-    const bool headFoot = IsHeader(type) || IsFooter(type);
+    const bool headFoot = CFText::IsHeaderOrFooter(type);
     if (cell) {
         // Named by its table.
     } else if (type == CFText::kMainBody && IsEmpty(name)) {
@@ -149,7 +137,7 @@ int16_t CFBlackBox::OpenTextStreamExport(uint8_t type, uint8_t* name, CFText* st
         // The caller keeps its string (a node's content name, say).
         stream->SetContentName(name, 1);
     } else if (headFoot && !IsEmpty(name)) {
-        const uint16_t presence = IsHeader(type) ? kPropHeaderPresent : kPropFooterPresent;
+        const uint16_t presence = CFText::IsHeader(type) ? kPropHeaderPresent : kPropFooterPresent;
         uint8_t* frameLayout = nullptr;
         uint8_t* content = nullptr;
         SELECTNAMED(kObjLayout, name);
@@ -167,7 +155,7 @@ int16_t CFBlackBox::OpenTextStreamExport(uint8_t type, uint8_t* name, CFText* st
         if (!IsEmpty(content)) {
             stream->SetContentName(content, 1);
             if (CFFrame* frame = LocalFrame(this, stream)) {
-                frame->SetFrameType(IsHeader(type) ? CFFrame::HEAD : CFFrame::FOOT);
+                frame->SetFrameType(CFText::IsHeader(type) ? CFFrame::HEAD : CFFrame::FOOT);
                 if (!IsEmpty(frameLayout)) frame->Fetch(frameLayout);
             }
         }
@@ -181,7 +169,7 @@ int16_t CFBlackBox::OpenTextStreamExport(uint8_t type, uint8_t* name, CFText* st
             stream->SetContentName(const_cast<uint8_t*>(content), 1);
             uint8_t* layoutName = QpStrDup(frameLayout);
             if (CFFrame* frame = LocalFrame(this, stream)) {
-                frame->SetFrameType(IsHeader(type) ? CFFrame::HEAD : CFFrame::FOOT);
+                frame->SetFrameType(CFText::IsHeader(type) ? CFFrame::HEAD : CFFrame::FOOT);
                 if (layoutName) frame->Fetch(layoutName);
             }
             QpFreeString(layoutName);
@@ -424,7 +412,7 @@ CFText* CFBlackBox::GetNextFrame(uint16_t typeMask, int16_t fetchNext, int16_t a
         if (!node) break;
         if (!IsEmpty(node->cpString2) && !(cpCurrentDivision && SameName(cpCurrentDivision->cpString1, node->cpString2)))
             SetCurrentDivision(static_cast<const uint8_t*>(node->cpString2));
-        const uint16_t levels = SelectFoundry(cpCmdbuff);
+        const uint16_t levels = cpCmdbuff->SelectBaseFoundry();
         SELECTNAMED(kObjLayout, node->cpString1);
         uint8_t* content = GETSTRINGPROPERTY(kPropContent);
         if (!IsEmpty(content)) {
@@ -528,14 +516,14 @@ uint16_t CFBlackBox::EnumerateInDivisions(uint16_t kind, const uint8_t* filter) 
     CFStrNode* division = cDivisionList.FirstStr();
     uint16_t total = 0;
     if (!division) {
-        const uint16_t levels = SelectFoundry(cpCmdbuff);
+        const uint16_t levels = cpCmdbuff->SelectBaseFoundry();
         total = EnumerateAndSaveNames(nullptr, kind, filter);
         DeselectLevels(levels);
         return total;
     }
     for (; division; division = division->Next()) {
         SetCurrentDivision(division);
-        const uint16_t levels = SelectFoundry(cpCmdbuff);
+        const uint16_t levels = cpCmdbuff->SelectBaseFoundry();
         total = AddCount(total, EnumerateAndSaveNames(division->cpString1, kind, filter));
         DeselectLevels(levels);
     }

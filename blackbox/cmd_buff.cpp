@@ -104,7 +104,11 @@ void CCmdbuff::SetDivisionName(const unsigned char* name) {
     cbSelectDivisionByName = 1;
 }
 
-void CCmdbuff::SelectBaseFoundry() {
+uint16_t CCmdbuff::BaseFoundryLevels() const {
+    return cBaseFoundry == kBaseDivisions && cbSelectDivisionByName ? 3 : 2;
+}
+
+uint16_t CCmdbuff::SelectBaseFoundry() {
     switch (cBaseFoundry) {
     case kBaseDirect332:
         cmdsend::Select(this, kObjectRoot, nullptr);
@@ -127,11 +131,11 @@ void CCmdbuff::SelectBaseFoundry() {
         cmdsend::Select(this, kObjectFoundry, nullptr);
         break;
     }
+    return BaseFoundryLevels();
 }
 
 void CCmdbuff::DeselectBaseFoundry() {
-    int levels = (cBaseFoundry == kBaseDivisions && cbSelectDivisionByName) ? 3 : 2;
-    for (int i = 0; i < levels; ++i) cmdsend::Deselect(this);
+    for (uint16_t i = BaseFoundryLevels(); i > 0; --i) cmdsend::Deselect(this);
 }
 
 void CCmdbuff::SelectOnlyFoundry() {

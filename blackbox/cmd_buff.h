@@ -19,7 +19,10 @@ public:
     void DeleteCmd(CCmdLog* block);
     uint16_t GetBaseFoundry(int16_t query);
     void SetDivisionName(const unsigned char* name);
-    void SelectBaseFoundry();
+    // Returns the levels it selected (2, or 3 for a division by name), so
+    // that a caller can give back exactly those.
+    uint16_t SelectBaseFoundry();
+    uint16_t BaseFoundryLevels() const;
     void DeselectBaseFoundry();
     void SelectOnlyFoundry();
     void DeselectOnlyFoundry();

@@ -40,11 +40,10 @@ public:
     };
 
     explicit CFText(uint8_t streamType);
-    // Types 9-11 and 13-15.
-    static bool IsHeaderOrFooter(uint8_t streamType) {
-        return (streamType >= kHeaderAll && streamType <= kHeaderLeft) ||
-               (streamType >= kFooterAll && streamType <= kFooterLeft);
-    }
+    // Headers are types 9-11, footers 13-15.
+    static bool IsHeader(uint8_t streamType) { return streamType >= kHeaderAll && streamType <= kHeaderLeft; }
+    static bool IsFooter(uint8_t streamType) { return streamType >= kFooterAll && streamType <= kFooterLeft; }
+    static bool IsHeaderOrFooter(uint8_t streamType) { return IsHeader(streamType) || IsFooter(streamType); }
     ~CFText() override;
 
     // Buffer and flushing. NUL bytes are dropped (a NUL would end a run
