@@ -4,6 +4,7 @@
 
 #include "blackbox/alignment.h"
 #include "blackbox/black_box.h"
+#include "blackbox/cell.h"
 #include "blackbox/globals.h"
 #include "blackbox/text.h"
 #include "blackbox/wire/callbacks.h"
@@ -11,6 +12,13 @@
 #include "celsiokq3/text_convert.h"
 
 namespace QP_WORKSHEET_NS {
+
+CFCell* CellLayout(CFText* text) {
+    if (text == nullptr) return nullptr;
+    CFLayoutTag* layout = text->GetLayout();
+    if (layout == nullptr || layout->GetLayoutType() != CFLayoutTag::CELL) return nullptr;
+    return static_cast<CFCell*>(layout);
+}
 
 namespace {
 

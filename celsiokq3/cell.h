@@ -9,6 +9,7 @@
 #include "filtlib/double_list.h"
 
 class CFBlackBox;
+class CFCell;
 class CFCharSet;
 class CFText;
 
@@ -19,6 +20,9 @@ class CCelsioTableInformation;
 class CFormat;
 class CFormatRecord;
 class CKQ4PresentationAttributes;
+
+// The cell layout of a host cell text, or null for any other text.
+CFCell* CellLayout(CFText* text);
 
 // A three-dimensional cell address (worksheet, row, column).
 class CCell {

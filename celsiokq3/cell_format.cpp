@@ -5,6 +5,7 @@
 
 #include "blackbox/black_box.h"
 #include "celsiokq3/file_io.h"
+#include "celsiokq3/kq4_presentation.h"
 #include "celsiokq3/record.h"
 #include "celsiokq3/table_info.h"
 #include "filtlib/alloc.h"
@@ -249,9 +250,7 @@ void CFormat::AddRecordsToFile(CCelsioRecord* reader, CKQ4PresentationRecord* pr
                 if (table != nullptr) table->SetRowInformation(reader);
                 break;
             default:
-                // KQ4 presentation records (AddNewRecordToFile) come with
-                // the presentation class.
-                (void)presentation;
+                if (presentation != nullptr) presentation->AddNewRecordToFile(reader, bbox);
                 break;
         }
     }

@@ -4,9 +4,13 @@
 
 #include "blackbox/alignment.h"
 #include "blackbox/black_box.h"
+#include "blackbox/cell.h"
+#include "blackbox/table_numbers.h"
 #include "blackbox/text.h"
 #include "celsiokq3/cell.h"
 #include "celsiokq3/cell_format.h"
+#include "celsiokq3/kq4_attributes.h"
+#include "celsiokq3/number_text.h"
 #include "celsiokq3/record.h"
 
 namespace QP_WORKSHEET_NS {
@@ -50,8 +54,8 @@ int16_t CNumber::FollowedByString(CCelsioRecord* reader) {
     return std::memcmp(next + CCelsioRecord::kHeaderLength, reader->cRecordInfo, 4) == 0;
 }
 
-void CNumber::SendNumberToHost(CCell*, CFText* hostCell, CFBlackBox* bbox, int16_t merge,
-                               double, CKQ4PresentationAttributes* attributes) {
+void CNumber::SendNumberToHost(CCell* cell, CFText* hostCell, CFBlackBox* bbox, int16_t merge,
+                               double value, CKQ4PresentationAttributes* attributes) {
     if (hostCell == nullptr) return;
     if (cSpecialCode != kOrdinary) {
         uint16_t id = 0;
@@ -69,15 +73,106 @@ void CNumber::SendNumberToHost(CCell*, CFText* hostCell, CFBlackBox* bbox, int16
         hostCell->Add(reinterpret_cast<const uint8_t*>(text));
         return;
     }
-    // Without a row format (the cell-format class comes later) a number is
-    // right-aligned in a table and has no currency, percent or decimals.
-    if (!merge && hostCell->ObjectExists(changekind::kAlignment) == nullptr) {
-        auto* align =
-            static_cast<CFAlignment*>(hostCell->GetObject(changekind::kAlignment, nullptr));
-        if (align != nullptr) align->SetRightAlign();
+    const int16_t textMode = merge ? 1 : 0;
+    // Without a cell there is no address to ask the row format about.
+    const CFormatRecord* f = cell != nullptr ? cRowFormat : nullptr;
+    const uint8_t ws = cell != nullptr ? cell->GetWorksheet() : 0;
+    const uint16_t row = cell != nullptr ? cell->GetRow() : 0;
+    const uint8_t col = cell != nullptr ? cell->GetColumn() : 0;
+    const int16_t plusMinus = f != nullptr && f->IsPlusMinus(ws, row, col);
+    const int16_t dateTime = f != nullptr && f->IsDateTime(ws, row, col);
+    const int16_t currency = f != nullptr && !dateTime && f->IsCurrency(ws, row, col);
+    const int16_t comma = f != nullptr && !dateTime && f->IsComma(ws, row, col);
+    CFCell* layout = textMode ? nullptr : CellLayout(hostCell);
+    CFTableNumbers* numbers = layout != nullptr ? layout->GetNumericFormat() : nullptr;
+
+    if (!textMode && hostCell->ObjectExists(changekind::kAlignment) == nullptr) {
+        auto* align = static_cast<CFAlignment*>(hostCell->GetObject(changekind::kAlignment, nullptr));
+        if (align != nullptr) {
+            if (plusMinus) align->SetLeftAlign();
+            else align->SetRightAlign();
+        }
     }
-    AddNegativeText(hostCell, merge, 0, attributes, cSign);
-    hostCell->Add(cNumBuff);
+
+    AddNegativeText(hostCell, textMode, currency || comma ? 1 : 0, attributes, cSign);
+    // Whether that wrote "(" before the number (text mode, negative value).
+    const int16_t opened =
+        textMode && cSign &&
+        numtext::IsParenStyle(currency || comma ? 1 : 0, attributes != nullptr ? 1 : 0,
+                              attributes != nullptr ? attributes->IsNegativeParen() : 1);
+
+    // What follows the value in text mode.
+    enum { kNone, kCurrency, kPercent, kParen, kComma } kind = kNone;
+    uint8_t trailing[CKQ4PresentationAttributes::kSymbolSize] = {};
+    if (f != nullptr) {
+        if (!dateTime) {
+            if (currency) {
+                kind = kCurrency;
+                uint8_t symbol[CKQ4PresentationAttributes::kSymbolSize] = {};
+                int16_t before = 1;
+                if (attributes != nullptr && attributes->HasCellFormat()) {
+                    before = attributes->GetCurrencySymbol(symbol, sizeof symbol, textMode ? nullptr : numbers);
+                } else if (cell != nullptr) {
+                    // The host's own symbol; a cell without a presentation
+                    // entry has no currency type of its own.
+                    std::strncpy(reinterpret_cast<char*>(symbol),
+                                 reinterpret_cast<const char*>(cell->GetCurrencyString()), sizeof symbol - 1);
+                    before = cell->IsLeadingCurrency();
+                    if (numbers != nullptr) {
+                        if (before) numbers->GetAnyNumber()->SetTextBefore(symbol);
+                        else numbers->GetAnyNumber()->SetTextAfter(symbol);
+                    }
+                }
+                if (textMode) {
+                    if (before) hostCell->Add(symbol);
+                    else std::memcpy(trailing, symbol, sizeof trailing);
+                }
+            } else if (f->IsPercent(ws, row, col)) {
+                kind = kPercent;
+                if (numbers != nullptr) numbers->SetCellFormat(CFTableNumbers::CELL_FMT_PERCENT);
+            } else if (f->IsSciDigit(ws, row, col)) {
+                if (numbers != nullptr) numbers->SetCellFormat(CFTableNumbers::CELL_FMT_SCIENTIFIC);
+            } else if (f->IsParen(ws, row, col)) {
+                kind = kParen;
+                if (textMode) {
+                    hostCell->Add(reinterpret_cast<const uint8_t*>("("));
+                } else if (numbers != nullptr) {
+                    numbers->GetAnyNumber()->SetTextBefore(reinterpret_cast<const uint8_t*>("("));
+                    numbers->GetAnyNumber()->SetTextAfter(reinterpret_cast<const uint8_t*>(")"));
+                }
+            } else if (f->IsFixed(ws, row, col)) {
+                if (numbers != nullptr) numbers->SetCellFormat(CFTableNumbers::CELL_FMT_FIXED);
+            } else if (comma) {
+                kind = kComma;
+                if (numbers != nullptr) numbers->SetCellFormat(CFTableNumbers::CELL_FMT_COMMA);
+            }
+        } else if (numbers != nullptr) {
+            numbers->SetCellFormat(CFTableNumbers::CELL_FMT_LABEL);
+        }
+        if (numbers != nullptr && f->IsDecimalNumber(ws, row, col))
+            numbers->SetDecimalPlaces(f->GetDecimalCount(ws, row, col));
+    }
+
+    if (plusMinus) {
+        SetNumberToPlusMinus(numtext::PlusMinusValue(value), hostCell, value > -1.0 && value < 1.0 ? 1 : 0,
+                             f->IsParen(ws, row, col));
+    } else {
+        hostCell->Add(cNumBuff);
+    }
+
+    if (!textMode) return;
+    switch (kind) {
+        case kCurrency:
+            if (opened) hostCell->Add(reinterpret_cast<const uint8_t*>(")"));
+            if (trailing[0] != 0) hostCell->Add(trailing);
+            break;
+        case kPercent: hostCell->Add(reinterpret_cast<const uint8_t*>("%")); break;
+        case kParen: hostCell->Add(reinterpret_cast<const uint8_t*>(")")); break;
+        case kComma:
+            if (opened) hostCell->Add(reinterpret_cast<const uint8_t*>(")"));
+            break;
+        case kNone: break;
+    }
 }
 
 // ---- CSmallNum ------------------------------------------------------------

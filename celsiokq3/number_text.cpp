@@ -12,6 +12,7 @@
 #include "blackbox/wire/callbacks.h"
 #include "celsiokq3/cell.h"
 #include "celsiokq3/cell_format.h"
+#include "celsiokq3/kq4_attributes.h"
 #include "filtlib/res_string_mgr.h"
 
 namespace QP_WORKSHEET_NS {
@@ -607,12 +608,12 @@ void CNumber::SetNumberToPlusMinus(int32_t value, CFText* hostCell, int16_t betw
     numtext::SetNumberToPlusMinus(value, hostCell, between, paren);
 }
 
-// The KQ4 attributes' negative setting (IsNegativeParen) comes with their
-// class; until then attributes count with the profile's default setting,
-// parentheses.
+// With KQ4 attributes their negative setting (the profile's) decides the
+// parentheses of currency and comma numbers.
 void CNumber::AddNegativeText(CFText* hostCell, int16_t textMode, int16_t currencyOrComma,
                               CKQ4PresentationAttributes* attributes, int16_t sign) {
-    const int16_t paren = numtext::IsParenStyle(currencyOrComma, attributes != nullptr ? 1 : 0, 1);
+    const int16_t paren = numtext::IsParenStyle(currencyOrComma, attributes != nullptr ? 1 : 0,
+                                                attributes != nullptr ? attributes->IsNegativeParen() : 1);
     numtext::AddNegativeText(hostCell, textMode, paren, sign);
 }
 

@@ -22,14 +22,6 @@ namespace QP_WORKSHEET_NS {
 
 namespace {
 
-// The cell layout of a type-24 text, or null.
-CFCell* CellLayout(CFText* text) {
-    if (!text) return nullptr;
-    CFLayoutTag* layout = text->GetLayout();
-    if (!layout || layout->GetLayoutType() != CFLayoutTag::CELL) return nullptr;
-    return static_cast<CFCell*>(layout);
-}
-
 uint16_t TableColumn(uint16_t col) {
     // Column 255 (and anything the cut leaves beyond) shares the last column.
     return col >= CCelsioTableInformation::kMaxTableCols ? CCelsioTableInformation::kMaxTableCols - 1 : col;

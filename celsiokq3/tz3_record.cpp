@@ -24,12 +24,12 @@ constexpr uint16_t kTypefaceSize = 64;
 
 bool IsEmptyName(const uint8_t* name) { return name == nullptr || name[0] == 0; }
 
-// The cell layout of a cell text, or null.
-CFCell* CellLayout(CFText* text) {
-    if (!text) return nullptr;
-    CFLayoutTag* layout = text->GetLayout();
-    if (!layout || layout->GetLayoutType() != CFLayoutTag::CELL) return nullptr;
-    return static_cast<CFCell*>(layout);
+// The text's pending paragraph style; a cell takes the style's number
+// format too.
+void SetStyleTag(CFText* text, const uint8_t* name) {
+    if (CFChangeNode* node = text->GetObject(changekind::kParagraphStyle, nullptr))
+        static_cast<CFTag*>(node)->Set(name);
+    if (CFCell* layout = CellLayout(text)) layout->SetFormatStyle(name);
 }
 
 CFFontDesc::family FamilyOf(uint16_t code) {
@@ -211,8 +211,7 @@ void CTZ3Record::SendDefaultStyle(TZ3STYLE* style, CFText* text) {
     if (entry == &StyleTable[kDefaultStyle] && !cbDefaultSent) return;
     const uint8_t* name = entry->StyleName.Get();
     if (IsEmptyName(name)) return;
-    if (CFChangeNode* node = text->GetObject(changekind::kParagraphStyle, nullptr))
-        static_cast<CFTag*>(node)->Set(name);
+    SetStyleTag(text, name);
 }
 
 void CTZ3Record::SendFormatInfo(CFText* text) {
@@ -221,10 +220,7 @@ void CTZ3Record::SendFormatInfo(CFText* text) {
     if (attributes->IsNamedStyle()) {
         TZ3STYLE* style = &StyleTable[attributes->GetStyleNumber()];
         const uint8_t* name = style->StyleName.Get();
-        if (!IsEmptyName(name)) {
-            if (CFChangeNode* node = text->GetObject(changekind::kParagraphStyle, nullptr))
-                static_cast<CFTag*>(node)->Set(name);
-        }
+        if (!IsEmptyName(name)) SetStyleTag(text, name);
         attributes = style->StyleAttributes;
         if (!attributes) return;
     } else if (CFChangeNode* node = text->GetObject(changekind::kFont, nullptr)) {
