@@ -245,3 +245,18 @@ static_assert(std::is_same<decltype(&PROCESSFILTERTOKEN), ProcessFilterTokenFn>:
 static_assert(std::is_same<decltype(&CLOSEEXPORTFILTER), CloseExportFilterFn>::value, "");
 static_assert(std::is_same<decltype(&LIBMAIN), LibMainFn>::value, "");
 static_assert(std::is_same<decltype(&WEP), WepFn>::value, "");
+
+// The mixed-case names under which the worksheet filters export the same
+// entry points too (a filter's export list says which names leave it).
+#define QP_MIXED_CASE(mixed, upper) \
+    extern "C" __attribute__((visibility("default"), alias(#upper))) decltype(upper) mixed
+
+QP_MIXED_CASE(OpenImportFilter, OPENIMPORTFILTER);
+QP_MIXED_CASE(GetFilterToken, GETFILTERTOKEN);
+QP_MIXED_CASE(CloseImportFilter, CLOSEIMPORTFILTER);
+QP_MIXED_CASE(ImportData, IMPORTDATA);
+QP_MIXED_CASE(GetMissingObject, GETMISSINGOBJECT);
+QP_MIXED_CASE(CloseImport, CLOSEIMPORT);
+QP_MIXED_CASE(OpenExportFilter, OPENEXPORTFILTER);
+QP_MIXED_CASE(ProcessFilterToken, PROCESSFILTERTOKEN);
+QP_MIXED_CASE(CloseExportFilter, CLOSEEXPORTFILTER);

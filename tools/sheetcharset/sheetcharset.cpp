@@ -1,0 +1,357 @@
+// sheetcharset: derives the Unicode table of MERROW_LATIN, the set of the
+// Tricode group-1 characters 0x01 x with x below 0x80, by reading a worksheet
+// through an independent worksheet reader.
+//
+//   sheetcharset worksheet FILE
+//     writes a KQ3 worksheet of text group 1 holding one row per character:
+//     column A names it, column B holds "[" 0x01 x "]", for x = 1..127, after
+//     two reference rows: "absent" with a two-byte sequence of a group no set
+//     defines (0x0F 0x0F), which shows what the reader puts in place of a
+//     character it does not know, and "check" with 0x01 0x82, the e acute of
+//     code page 850, which shows whether the reader decodes group 1 at all.
+//   sheetcharset table READER < CSV > TABLE
+//     parses the reader's UTF-8 CSV of that worksheet and writes the table:
+//     one line "code hex-Unicode" per code 0..255, 0 where the reader gives
+//     nothing, its stand-in, U+FFFD, or not exactly one BMP character, where
+//     it swallows the closing bracket (it reads a longer sequence), and for
+//     the codes not probed (0 and 128-255). READER names the reader and its
+//     version for the header.
+//
+// Exit status: 0 done, 1 failed (unreadable CSV, rows out of order, a reader
+// that decodes none of the characters, a write that fails), 2 usage.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kCodes = 256;
+constexpr int kFirstProbed = 1;   // 0 would end the NUL-terminated label
+constexpr int kLastProbed = 127;  // 128-255 are code page 850
+constexpr uint8_t kGroupPrefix = 0x01;
+constexpr uint8_t kUndefinedGroup = 0x0F;  // 0x0F 0x0F: a character of no set
+constexpr uint8_t kCheckCode = 0x82;        // code page 850: e acute
+constexpr uint32_t kCheckValue = 0x00E9;
+constexpr uint32_t kNone = 0;
+
+constexpr uint16_t kBof = 0x00;
+constexpr uint16_t kEof = 0x01;
+constexpr uint16_t kLabel = 0x16;
+constexpr uint16_t kKq3Version = 0x1000;
+constexpr uint8_t kLeftPrefix = 0x27;  // label prefix: left aligned
+constexpr uint8_t kTricodeGroup = 1;
+constexpr uint16_t kBofLength = 26;
+
+void Put16(std::string* out, uint16_t v) {
+    out->push_back(static_cast<char>(v & 0xFF));
+    out->push_back(static_cast<char>(v >> 8));
+}
+
+void PutRecord(std::string* out, uint16_t type, const std::string& payload) {
+    Put16(out, type);
+    Put16(out, static_cast<uint16_t>(payload.size()));
+    *out += payload;
+}
+
+// A label cell of worksheet 0: row, worksheet, column, prefix, text, NUL.
+void PutLabel(std::string* out, uint16_t row, uint8_t column, const std::string& text) {
+    std::string payload;
+    Put16(&payload, row);
+    payload.push_back(0);
+    payload.push_back(static_cast<char>(column));
+    payload.push_back(static_cast<char>(kLeftPrefix));
+    payload += text;
+    payload.push_back('\0');
+    PutRecord(out, kLabel, payload);
+}
+
+std::string Bracketed(uint8_t prefix, uint8_t code) {
+    std::string s = "[";
+    s.push_back(static_cast<char>(prefix));
+    s.push_back(static_cast<char>(code));
+    s += "]";
+    return s;
+}
+
+std::string CodeLabel(int code) {
+    char label[8];
+    std::snprintf(label, sizeof label, "%03d", code);
+    return label;
+}
+
+// BOF (KQ3, the extents of the used block, text group 1), the two reference
+// rows, one row per probed code, EOF.
+std::string Worksheet() {
+    constexpr int kRows = 2 + kLastProbed - kFirstProbed + 1;
+    std::string bof(kBofLength, '\0');
+    bof[0] = static_cast<char>(kKq3Version & 0xFF);
+    bof[1] = static_cast<char>(kKq3Version >> 8);
+    bof[2] = 4;
+    bof[8] = static_cast<char>((kRows - 1) & 0xFF);  // last row
+    bof[9] = static_cast<char>((kRows - 1) >> 8);
+    bof[11] = 1;  // last column
+    bof[16] = static_cast<char>(kTricodeGroup);
+    std::string out;
+    PutRecord(&out, kBof, bof);
+    uint16_t row = 0;
+    PutLabel(&out, row, 0, "absent");
+    PutLabel(&out, row++, 1, Bracketed(kUndefinedGroup, kUndefinedGroup));
+    PutLabel(&out, row, 0, "check");
+    PutLabel(&out, row++, 1, Bracketed(kGroupPrefix, kCheckCode));
+    for (int code = kFirstProbed; code <= kLastProbed; ++code) {
+        PutLabel(&out, row, 0, CodeLabel(code));
+        PutLabel(&out, row++, 1, Bracketed(kGroupPrefix, static_cast<uint8_t>(code)));
+    }
+    PutRecord(&out, kEof, "");
+    return out;
+}
+
+int WriteWorksheet(const char* path) {
+    const std::string bytes = Worksheet();
+    FILE* f = std::fopen(path, "wb");
+    if (f == nullptr) {
+        std::fprintf(stderr, "sheetcharset: cannot write %s\n", path);
+        return kExitFailed;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (std::fclose(f) != 0 || !written) {
+        std::fprintf(stderr, "sheetcharset: cannot write %s\n", path);
+        return kExitFailed;
+    }
+    return 0;
+}
+
+// The code points of UTF-8 text; false when it is not well formed.
+bool DecodeUtf8(const std::string& text, std::vector<uint32_t>* out) {
+    for (size_t i = 0; i < text.size();) {
+        const uint8_t lead = static_cast<uint8_t>(text[i]);
+        int extra = 0;
+        uint32_t cp = lead;
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            cp = lead & 0x07;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            cp = lead & 0x0F;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+            cp = lead & 0x1F;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        if (text.size() - i <= static_cast<size_t>(extra)) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const uint8_t next = static_cast<uint8_t>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))) return false;
+        if (cp >= 0xD800 && cp <= 0xDFFF) return false;
+        out->push_back(cp);
+        i += 1 + static_cast<size_t>(extra);
+    }
+    return true;
+}
+
+// The records of CSV text: fields separated by commas, a field in double
+// quotes may hold commas, line breaks and doubled quotes. Blank lines give
+// no record. False when a quoted field is not closed or is followed by
+// something other than a separator.
+bool ParseCsv(const std::string& text, std::vector<std::vector<std::string>>* records) {
+    std::vector<std::string> record;
+    std::string field;
+    bool fieldStarted = false;
+    size_t i = 0;
+    const auto endRecord = [&]() {
+        if (fieldStarted || !record.empty()) {
+            record.push_back(field);
+            records->push_back(record);
+        }
+        record.clear();
+        field.clear();
+        fieldStarted = false;
+    };
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"' && !fieldStarted) {
+            fieldStarted = true;
+            for (++i;; ++i) {
+                if (i == text.size()) return false;
+                if (text[i] != '"') {
+                    field.push_back(text[i]);
+                } else if (i + 1 < text.size() && text[i + 1] == '"') {
+                    field.push_back('"');
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            ++i;  // the closing quote
+            if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') return false;
+        } else if (c == ',') {
+            record.push_back(field);
+            field.clear();
+            fieldStarted = false;  // the record is not empty, so a field follows
+            ++i;
+        } else if (c == '\n' || c == '\r') {
+            endRecord();
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        } else {
+            field.push_back(c);
+            fieldStarted = true;
+            ++i;
+        }
+    }
+    endRecord();
+    return true;
+}
+
+// How the reader gave one probed cell "[text]".
+enum class Cell { kText, kOpenBracket, kUnreadable };
+
+// The text between the brackets as code points; kOpenBracket when the
+// closing bracket is missing (the reader took it into a longer sequence).
+Cell RowText(const std::vector<std::string>& record, const std::string& label, std::string* text,
+             std::vector<uint32_t>* cps) {
+    if (record.size() != 2 || record[0] != label) return Cell::kUnreadable;
+    const std::string& cell = record[1];
+    if (cell.empty() || cell.front() != '[') return Cell::kUnreadable;
+    if (cell.back() != ']' || cell.size() < 2) return Cell::kOpenBracket;
+    *text = cell.substr(1, cell.size() - 2);
+    return DecodeUtf8(*text, cps) ? Cell::kText : Cell::kUnreadable;
+}
+
+std::string Hex(const std::vector<uint32_t>& cps) {
+    std::string s;
+    for (uint32_t cp : cps) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%sU+%04X", s.empty() ? "" : " ", static_cast<unsigned>(cp));
+        s += buf;
+    }
+    return s;
+}
+
+// "1-22, 30" for the codes flagged.
+std::string Ranges(const std::vector<bool>& flags) {
+    std::string s;
+    for (int code = 0; code < static_cast<int>(flags.size()); ++code) {
+        if (!flags[code]) continue;
+        int last = code;
+        while (last + 1 < static_cast<int>(flags.size()) && flags[last + 1]) ++last;
+        s += (s.empty() ? "" : ", ") + std::to_string(code);
+        if (last != code) s += "-" + std::to_string(last);
+        code = last;
+    }
+    return s.empty() ? "none" : s;
+}
+
+std::string Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    char buf[16] = "?";
+    if (gmtime_r(&now, &utc) != nullptr) std::strftime(buf, sizeof buf, "%Y-%m-%d", &utc);
+    return buf;
+}
+
+int WriteTable(const std::string& reader) {
+    const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    std::vector<std::vector<std::string>> records;
+    constexpr int kProbed = kLastProbed - kFirstProbed + 1;
+    // The reader's first row names the columns.
+    if (!ParseCsv(input, &records) || records.size() != 1 + 2 + kProbed) {
+        std::fprintf(stderr,
+                     "sheetcharset: expected CSV of a heading, the two reference rows and %d character rows, "
+                     "got %zu rows\n",
+                     kProbed, records.size());
+        return kExitFailed;
+    }
+    std::string absent;
+    std::vector<uint32_t> absentCps;
+    if (RowText(records[1], "absent", &absent, &absentCps) != Cell::kText) {
+        std::fprintf(stderr, "sheetcharset: the reference row \"absent\" is unreadable\n");
+        return kExitFailed;
+    }
+    const std::string absentHex = absentCps.empty() ? "nothing" : Hex(absentCps);
+    std::string check;
+    std::vector<uint32_t> checkCps;
+    if (RowText(records[2], "check", &check, &checkCps) != Cell::kText) {
+        std::fprintf(stderr, "sheetcharset: the reference row \"check\" is unreadable\n");
+        return kExitFailed;
+    }
+    const std::string checkHex = checkCps.empty() ? "nothing" : Hex(checkCps);
+    std::vector<uint32_t> values(kCodes, kNone);
+    std::vector<std::string> notes(kCodes);
+    std::vector<bool> known(kCodes, false);
+    int mapped = 0;
+    for (int code = kFirstProbed; code <= kLastProbed; ++code) {
+        std::string text;
+        std::vector<uint32_t> cps;
+        switch (RowText(records[3 + code - kFirstProbed], CodeLabel(code), &text, &cps)) {
+            case Cell::kUnreadable:
+                std::fprintf(stderr, "sheetcharset: row for code %d unreadable\n", code);
+                return kExitFailed;
+            case Cell::kOpenBracket:
+                notes[code] = "the reader reads a longer sequence (the closing bracket is lost)";
+                continue;
+            case Cell::kText:
+                break;
+        }
+        if (text.empty() || text == absent || (cps.size() == 1 && cps[0] == 0xFFFD)) continue;
+        known[code] = true;
+        if (cps.size() != 1 || cps[0] > 0xFFFF) {
+            notes[code] = "the reader gives " + Hex(cps);
+            continue;
+        }
+        values[code] = cps[0];
+        ++mapped;
+    }
+    if (mapped == 0) {
+        std::fprintf(stderr,
+                     "sheetcharset: the reader decodes none of the characters 0x01 x, x = %d-%d (it gives %s "
+                     "for an undefined group, %s for 0x01 0x%02X, code page 850's U+%04X)\n",
+                     kFirstProbed, kLastProbed, absentHex.c_str(), checkHex.c_str(), kCheckCode,
+                     static_cast<unsigned>(kCheckValue));
+        return kExitFailed;
+    }
+    std::printf("# MERROW_LATIN: the Unicode value of each Tricode group-1 character 0x01 x, x < 0x80.\n");
+    std::printf("# Derived by reading a generated worksheet with wks2csv, version %s, on %s:\n", reader.c_str(),
+                Today().c_str());
+    std::printf("#   sheetcharset worksheet merrow-probe.wk3\n");
+    std::printf("#   wks2csv merrow-probe.wk3 > merrow-probe.csv\n");
+    std::printf("#   sheetcharset table '%s' < merrow-probe.csv > merrow_latin.txt\n", reader.c_str());
+    std::printf("# (tools/sheetcharset/README.md). %d characters mapped. 0 marks a character the\n", mapped);
+    std::printf("# reader does not know (it gives %s for those, as for an undefined group;\n",
+                absentHex.c_str());
+    std::printf("# %s for 0x01 0x%02X, code page 850's U+%04X) or one it gives as several\n", checkHex.c_str(),
+                kCheckCode, static_cast<unsigned>(kCheckValue));
+    std::printf("# characters or reads as a longer sequence (noted on its line), and the\n");
+    std::printf("# codes not probed: 0 (it would end the label) and 128-255 (code page 850).\n");
+    std::printf("# Codes the reader knows: %s.\n", Ranges(known).c_str());
+    std::printf("# code  Unicode (hex)\n");
+    for (int code = 0; code < kCodes; ++code) {
+        std::printf("%d %04X", code, static_cast<unsigned>(values[code]));
+        if (!notes[code].empty()) std::printf("  # %s", notes[code].c_str());
+        std::printf("\n");
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "sheetcharset: cannot write the table\n");
+        return kExitFailed;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "worksheet") == 0) return WriteWorksheet(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "table") == 0) return WriteTable(argv[2]);
+    std::fprintf(stderr, "usage: sheetcharset worksheet FILE\n       sheetcharset table READER < CSV > TABLE\n");
+    return kExitUsage;
+}
