@@ -1,0 +1,63 @@
+#include "tests/kq3samples/worksheet_import.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kq3samples {
+
+namespace fs = std::filesystem;
+
+WorksheetImport ImportWorksheet(const std::string& path, Mode mode, const std::string& configDir,
+                                qphost::HostOptions options) {
+    options.libDir = QP_LIB_DIR;
+    options.appDir = QP_APP_DIR;
+    options.configDir = configDir;
+    if (mode == Mode::Merge) options.tableModeOff = true;
+    qphost::Host host(options);
+    WorksheetImport out;
+    out.road = host.Import(path, "kq3");
+    out.dump = host.Dump();
+    out.text = host.TextView();
+    return out;
+}
+
+bool HaveSamples() { return fs::is_directory(QP_SAMPLES_DIR); }
+
+std::string SamplePath(const std::string& relative) {
+    return std::string(QP_SAMPLES_DIR) + "/" + relative;
+}
+
+std::vector<std::string> SampleFiles(const std::string& folder, const std::string& extension) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(SamplePath(folder), ec)) {
+        if (e.is_regular_file() && e.path().extension() == extension) {
+            files.push_back(folder + "/" + e.path().filename().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+std::string RoadFault(const qphost::RoadResult& r) {
+    if (!r.error.empty()) return "host error: " + r.error;
+    if (!r.checkFailures.empty()) return "check failed: " + r.checkFailures.front();
+    return std::string();
+}
+
+}  // namespace kq3samples
