@@ -1,0 +1,28 @@
+// The WordPerfect character sets 0-12 as code sets of CFCharSet: each set is
+// a table file of the application directory (generated from
+// data/wpcharsets/wp<N>.txt), loaded on first use through the converter's
+// stream callbacks and kept for the converter's life.
+//
+// Sets values: set 1 is WP_1 (-6); set N of the others is -100 - N
+// (kWPCharSetBase - N), a range no code page and no named set uses.
+#pragma once
+
+#include <cstdint>
+
+#include "filtlib/char_set.h"
+
+constexpr uint8_t kWPCharSets = 13;     // sets 0-12
+constexpr int16_t kWPCharSetBase = -100;
+
+// The Sets value of a WordPerfect character set; false for a set above 12.
+bool WPCharSetCode(uint8_t set, Sets* code);
+
+// The Unicode value of a character of a set; 0 when the set or the
+// character is unknown (or its table cannot be loaded).
+uint16_t WPCharToUnicode(CFCharSet& charSet, uint8_t set, uint8_t number);
+
+// The set and character number that hold a Unicode value: the lowest set
+// that has it (set 0, ASCII, before set 1, which gives a few ASCII letters
+// as stand-ins for its own), and within a set the lowest number. False (and
+// nothing written) when no set holds it; 0 is never held.
+bool UnicodeToWPChar(CFCharSet& charSet, uint16_t unicode, uint8_t* set, uint8_t* number);

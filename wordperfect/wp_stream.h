@@ -1,0 +1,104 @@
+// The WordPerfect core's only file access: one host stream of the
+// STREAMCALLBACKS table, read and written in bytes, little-endian 16-bit
+// words and 32-bit values, with a cached read position and an end flag.
+// Each stream keeps its own reference to the callback table and the mode
+// of the conversion (import or export).
+#pragma once
+
+#include <cstdint>
+
+#include "blackbox/wire/callbacks.h"
+
+class CWPStream {
+public:
+    enum : int16_t { kModeImport = 1, kModeExport = 2 };
+    // Open flags passed to the host as they stand.
+    enum : uint16_t { kOpenImportFlags = 0x20, kOpenExportFlags = 0x1022 };
+    // Result of Open when the host refused (the hooks pass it on).
+    enum : int16_t { kStreamError = 3 };
+    // What GetPosition (and Tell in export mode) gives when the host fails.
+    static constexpr uint32_t kNoPosition = 0xFFFFFFFFu;
+
+    // Every field but the host stream cleared. A null table makes every
+    // operation fail (or do nothing) and the destructor touch nothing.
+    CWPStream(STREAMCALLBACKS* callbacks, int16_t mode, HostStream stream);
+    // Closes the host stream when one is set; removes it when it is an
+    // export temporary or (in import mode) a decrypted copy.
+    ~CWPStream();
+    CWPStream(const CWPStream&) = delete;
+    CWPStream& operator=(const CWPStream&) = delete;
+
+    // OpenStream with 0x20 (import) or 0x1022 (export): 0, or 3 when it failed.
+    int16_t Open();
+
+    // Import mode: the cached position; export mode: the host's position.
+    uint32_t Tell();
+    // The host's position; kNoPosition when it fails.
+    uint32_t GetPosition();
+    // From the start. 1 on success: position cached, end flag cleared; 0 on
+    // failure (also for positions the host's signed offset cannot carry).
+    int16_t Seek(uint32_t position);
+    int16_t SeekToDocumentArea();
+    // As Seek, but leaves the end flag as it is.
+    int16_t SeekToIndexArea();
+    // From the current position; adds the count to the cached position.
+    // 0 (and no host call) when the target would lie before the start or
+    // beyond 32 bits.
+    int16_t Skip(int32_t count);
+    // To the end; caches the host's position. 1 when both calls succeeded.
+    int16_t SeekToEnd();
+
+    // Fixed-width reads gather up to their size from the host; a short
+    // read sets the end flag and yields the bytes read with zeros above
+    // them (0 when nothing was read).
+    uint8_t ReadByte();
+    uint16_t ReadWord();
+    uint32_t ReadDword();
+    // Up to count bytes into buffer; returns the count read (never above
+    // count). A failed host read counts 0 and sets the end flag; so does
+    // reading nothing when bytes were wanted. A count of 0 changes nothing.
+    uint32_t Read(void* buffer, uint32_t count);
+
+    // Writes never move the cached position and ignore the host's result,
+    // except Write, which returns 1 on success and 0 on failure.
+    void WriteByte(uint8_t value);
+    uint16_t WriteZeros(uint16_t count);
+    void WriteWord(uint16_t value);
+    void WriteDword(uint32_t value);
+    int16_t Write(const void* buffer, uint32_t count);
+    // Writes n over the word n bytes before the end (the length word of a
+    // code written in full), then seeks to the end again. Nothing is
+    // written when the first seek fails.
+    void BackPatchWord(uint16_t n);
+
+    void SetHostStream(HostStream stream) { cHostStream = stream; }
+    HostStream GetHostStream() const { return cHostStream; }
+    void SetDecryptedCopy(int16_t on) { cDecryptedCopy = on; }
+    int16_t IsDecryptedCopy() const { return cDecryptedCopy; }
+    void SetDocumentAreaOffset(uint32_t offset) { cDocumentAreaOffset = offset; }
+    uint32_t GetDocumentAreaOffset() const { return cDocumentAreaOffset; }
+    void SetIndexAreaOffset(uint32_t offset) { cIndexAreaOffset = offset; }
+    uint32_t GetIndexAreaOffset() const { return cIndexAreaOffset; }
+    int16_t IsAtEnd() const { return cAtEnd; }
+    void SetTemporary(int16_t on) { cTemporary = on; }
+    int16_t IsTemporary() const { return cTemporary; }
+    int16_t GetMode() const { return cMode; }
+    STREAMCALLBACKS* GetCallbacks() const { return cpCallbacks; }
+
+    HostStream cHostStream;
+    int16_t cDecryptedCopy;
+    uint32_t cDocumentAreaOffset;
+    uint32_t cIndexAreaOffset;
+    int16_t cAtEnd;
+    uint32_t cPosition;
+    int16_t cTemporary;
+
+private:
+    bool Usable() const { return cpCallbacks != nullptr && cHostStream != nullptr; }
+    // Reads until count bytes or the host gives nothing more; the count read.
+    uint32_t Gather(uint8_t* buffer, uint32_t count);
+    void Advance(uint32_t count);
+
+    STREAMCALLBACKS* cpCallbacks;
+    int16_t cMode;
+};
