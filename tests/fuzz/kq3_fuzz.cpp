@@ -7,44 +7,19 @@
 // crash, sanitizer report, hang or leak is a finding, and so are a host
 // error and a strict check that fired; a refusal or an error code is a
 // clean result.
-#include <dlfcn.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "host/qphost.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-// One scratch directory for the whole run, removed at exit. Its name lives
-// in a plain buffer, so that it outlasts every static destructor.
-char scratch[4096];
-
-void RemoveScratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
-}
-
-const char* ScratchDir() {
-    if (scratch[0] == '\0') {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kq3fuzz-XXXXXX").string();
-        if (tmpl.size() >= sizeof scratch || !mkdtemp(tmpl.data())) std::abort();
-        tmpl.copy(scratch, tmpl.size());
-        std::atexit(RemoveScratch);
-    }
-    return scratch;
-}
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
-}
+using fuzzsupport::ScratchDir;
+using fuzzsupport::WriteFile;
 
 // Offset just after the first end-of-file record (type 1) of the record
 // chain from the start; `size` when the chain breaks off first.
@@ -62,23 +37,14 @@ size_t AfterEndOfFile(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-// The host loads and unloads the filter for every import. libFuzzer keeps
-// the coverage counters of every instrumented library it has seen, so an
-// unloaded filter would leave it writing to unmapped memory: the filter is
-// held loaded here for the whole run (the host's own load and unload still
-// happen, on a library that stays mapped).
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const std::string path = std::string(QP_LIB_DIR) + "/kq3.so";
-    if (!dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE)) {
-        std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), dlerror());
-        std::abort();
-    }
+    fuzzsupport::HoldLoaded(std::string(QP_LIB_DIR) + "/kq3.so");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string in = std::string(ScratchDir()) + "/in.kq3";
-    const std::string side = std::string(ScratchDir()) + "/in.tz3";
+    const std::string in = std::string(ScratchDir("kq3fuzz")) + "/in.kq3";
+    const std::string side = std::string(ScratchDir("kq3fuzz")) + "/in.tz3";
     const size_t split = AfterEndOfFile(data, size);
     WriteFile(in, data, size);
     if (split < size) WriteFile(side, data + split, size - split);
@@ -88,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         qphost::HostOptions options;
         options.libDir = QP_LIB_DIR;
         options.appDir = QP_APP_DIR;
-        options.configDir = ScratchDir();
+        options.configDir = ScratchDir("kq3fuzz");
         options.tableModeOff = merge;
         qphost::Host host(options);
         const qphost::RoadResult r = host.Import(in, "kq3");

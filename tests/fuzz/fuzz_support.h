@@ -1,0 +1,59 @@
+// What every fuzz target needs around its import: a scratch directory for
+// the run, the input written to a file in it, and the filter held loaded.
+#pragma once
+
+#include <dlfcn.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fuzzsupport {
+
+// The directory's name lives in a plain buffer, so that it outlasts every
+// static destructor; the directory is removed at exit.
+inline char* ScratchName() {
+    static char name[4096];
+    return name;
+}
+
+inline void RemoveScratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(ScratchName(), ec);
+}
+
+// One scratch directory for the whole run, made on first use.
+inline const char* ScratchDir(const char* prefix) {
+    char* name = ScratchName();
+    if (name[0] == '\0') {
+        std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        if (tmpl.size() >= 4096 || !mkdtemp(tmpl.data())) std::abort();
+        tmpl.copy(name, tmpl.size());
+        std::atexit(RemoveScratch);
+    }
+    return name;
+}
+
+inline void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+}
+
+// The host loads and unloads the filter for every input. libFuzzer keeps
+// the coverage counters of every instrumented library it has seen, so an
+// unloaded filter would leave it writing to unmapped memory: the filter is
+// held loaded for the whole run (the host's own load and unload still
+// happen, on a library that stays mapped).
+inline void HoldLoaded(const std::string& path) {
+    if (!dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE)) {
+        std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), dlerror());
+        std::abort();
+    }
+}
+
+}  // namespace fuzzsupport
