@@ -19,12 +19,18 @@ build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 demo: deps build
-	$(BUILD)/bin/qphost import examples/hello.tfs --filter testfilter --lib $(BUILD)/tests/lib --trace
 	mkdir -p $(BUILD)/demo
+	@echo "== examples/letter.wp in the host: its text"
+	$(BUILD)/bin/qphost import examples/letter.wp --filter wp5filter --text
+	@echo "== and the document the filter built"
+	$(BUILD)/bin/qphost import examples/letter.wp --filter wp5filter --dump
+	@echo "== exported back to WordPerfect 5.1"
+	$(BUILD)/bin/qphost convert examples/letter.wp $(BUILD)/demo/letter.wp --to wp5filter
+	wpd2text $(BUILD)/demo/letter.wp
 	$(BUILD)/bin/qphost picture examples/shapes.wpg $(BUILD)/demo/shapes.wmf
 	wmf2svg -o $(BUILD)/demo/shapes.svg $(BUILD)/demo/shapes.wmf
 	rsvg-convert -s tools/wpg2gen/svg_open_lines.css -o $(BUILD)/demo/shapes.png $(BUILD)/demo/shapes.svg
-	@echo "picture: $(BUILD)/demo/shapes.png (from examples/shapes.wpg)"
+	@echo "letter: $(BUILD)/demo/letter.wp; picture: $(BUILD)/demo/shapes.png (from examples/shapes.wpg)"
 
 check: deps build
 	cd $(BUILD) && ctest -j$(JOBS) --output-on-failure

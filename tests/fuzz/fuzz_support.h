@@ -56,4 +56,21 @@ inline void HoldLoaded(const std::string& path) {
     }
 }
 
+// The faults of a road for any input: the road's own checks (selection
+// levels, command blocks, handles or streams left behind) and a host error
+// (the filter could not be run, or its loop never ended). Null when there
+// is none; *what then says which.
+template <class Result>
+const char* RoadFault(const Result& r, std::string* what) {
+    if (!r.checkFailures.empty()) {
+        *what = r.checkFailures.front();
+        return "host check failed";
+    }
+    if (!r.error.empty()) {
+        *what = r.error;
+        return "host error";
+    }
+    return nullptr;
+}
+
 }  // namespace fuzzsupport

@@ -58,18 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         options.tableModeOff = merge;
         qphost::Host host(options);
         const qphost::RoadResult r = host.Import(in, "kq3");
-        // Faults for any input: the road's own checks (selection levels,
-        // command blocks, handles or streams left behind) and a host error
-        // (the filter could not be run, or its token loop never ended).
-        const char* fault = nullptr;
         std::string what;
-        if (!r.checkFailures.empty()) {
-            fault = "host check failed";
-            what = r.checkFailures.front();
-        } else if (!r.error.empty()) {
-            fault = "host error";
-            what = r.error;
-        }
+        const char* fault = fuzzsupport::RoadFault(r, &what);
         if (fault) {
             std::fprintf(stderr, "%s: %s (%s, stage %s, filter code %d)\n", fault, what.c_str(),
                          merge ? "merge mode" : "table mode", r.stage.c_str(), r.code);

@@ -35,19 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // renderer would hide; a failed import delivers nothing, and may leave
     // an abandoned bitmap short), and a picture, stream or status object
     // left open. An error code from the filter is a clean result.
-    const char* fault = nullptr;
     std::string what;
-    if (!r.checkFailures.empty()) {
-        fault = "host check failed";
-        what = r.checkFailures.front();
-    } else if (!r.error.empty()) {
-        fault = "host error";
-        what = r.error;
-    } else if (r.code == 0 && !pvgdi::test::lastPictureMarks().empty()) {
+    const char* fault = fuzzsupport::RoadFault(r, &what);
+    if (!fault && r.code == 0 && !pvgdi::test::lastPictureMarks().empty()) {
         fault = "rendering library mark";
         what = pvgdi::test::lastPictureMarks().front();
-    } else if (pvgdi::test::livePictures() || pvgdi::test::liveStreams() ||
-               pvgdi::test::liveStatuses()) {
+    } else if (!fault && (pvgdi::test::livePictures() || pvgdi::test::liveStreams() ||
+                          pvgdi::test::liveStatuses())) {
         fault = "rendering library objects left open";
     }
     if (fault) {
