@@ -3,11 +3,18 @@
 // by tabs; the contents of other objects placed in the text (notes, frames,
 // footnotes) follow the main body, in the order they were placed, and then
 // the headers and footers, in the order their sub-layouts were made.
+//
+// Text in the two symbol typefaces of the WordPerfect sets 3 and 4 holds the
+// set's character number + 33; it shows as the Unicode value that the set's
+// code-set table of the application directory gives that number.
 #include "host/model/text_view.h"
 
+#include <cstdio>
 #include <set>
+#include <vector>
 
 #include "host/model/store.h"
+#include "win16/win16.h"
 
 namespace qphost {
 namespace {
@@ -43,6 +50,44 @@ void PutAnsi(const std::string& text, std::string* out) {
 
 constexpr uint32_t kLineBreak = 37;
 constexpr uint32_t kFlow = 34;
+
+// The typefaces that show a WordPerfect character set, the set's table
+// file, and where a character lies in the typeface.
+struct SymbolFace {
+    const char* typeface;
+    const char* table;
+};
+constexpr SymbolFace kSymbolFaces[] = {
+    {"MerrowWP Box", "qpd-103.cst"},
+    {"MerrowWP Type", "qpd-104.cst"},
+};
+constexpr size_t kSymbolFaceCount = sizeof kSymbolFaces / sizeof kSymbolFaces[0];
+constexpr unsigned char kSymbolOffset = 33;
+constexpr uint16_t kTypefaceProperty = 29;
+// The to-Unicode part of a code-set table file (tag byte 0, u16 byte count
+// N, N/2 u16 values); empty when the file is missing, short or malformed.
+std::vector<uint16_t> ReadToUnicode(const std::string& path) {
+    std::vector<uint16_t> values;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return values;
+    unsigned char header[3];
+    std::vector<unsigned char> body;
+    if (std::fread(header, 1, sizeof header, f) == sizeof header && header[0] == 0) {
+        body.resize(static_cast<size_t>(header[1] | (header[2] << 8)));
+        if (body.size() % 2 != 0 || std::fread(body.data(), 1, body.size(), f) != body.size()) body.clear();
+    }
+    std::fclose(f);
+    for (size_t at = 0; at + 1 < body.size(); at += 2) {
+        values.push_back(static_cast<uint16_t>(body[at] | (body[at + 1] << 8)));
+    }
+    return values;
+}
+
+std::string AppDirectory() {
+    const char* dir = W16_GetAppDir();
+    if (dir != nullptr && *dir != '\0') return dir;
+    return DefaultAppDir();
+}
 
 }  // namespace
 
@@ -99,15 +144,54 @@ private:
         return s_.OwnContent(&node, "");
     }
 
+    // The symbol typeface in force at frib `frib` of `c`, or -1.
+    int SymbolFaceAt(const Store::Content& c, size_t frib) const {
+        const std::optional<PositionValue> face = s_.CharacterValue(c.name, frib, "28", kTypefaceProperty);
+        if (!face || face->value.type != Value::Type::String) return -1;
+        for (size_t i = 0; i < kSymbolFaceCount; ++i) {
+            if (face->value.text == kSymbolFaces[i].typeface) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    // A run in a symbol typeface: each character through its set's table;
+    // one the table does not hold shows as the code page's character.
+    void PutSymbols(const std::string& text, size_t face, std::string* out) {
+        if (!tableRead_[face]) {
+            tables_[face] = ReadToUnicode(AppDirectory() + "/" + kSymbolFaces[face].table);
+            tableRead_[face] = true;
+        }
+        const std::vector<uint16_t>& table = tables_[face];
+        for (const char ch : text) {
+            const unsigned char b = static_cast<unsigned char>(ch);
+            const uint16_t u = b >= kSymbolOffset && b - kSymbolOffset < static_cast<int>(table.size())
+                                   ? table[b - kSymbolOffset] : 0;
+            if (u != 0) {
+                PutUtf8(u, out);
+            } else {
+                PutAnsi(std::string(1, ch), out);
+            }
+        }
+    }
+
     // Text of a content; `inCell` joins its paragraphs with spaces.
     void Content(const Store::Content& c, bool inCell, std::string* out) {
         if (!visited_.insert(&c).second) return;  // a content placed in itself
         std::string line;
         bool open = false;
-        for (const Frib& f : c.fribs) {
+        for (size_t i = 0; i < c.fribs.size(); ++i) {
+            const Frib& f = c.fribs[i];
             open = true;
             switch (f.kind) {
-            case FribKind::Text: PutAnsi(f.text, &line); break;
+            case FribKind::Text: {
+                const int face = SymbolFaceAt(c, i);
+                if (face < 0) {
+                    PutAnsi(f.text, &line);
+                } else {
+                    PutSymbols(f.text, static_cast<size_t>(face), &line);
+                }
+                break;
+            }
             case FribKind::Tab:
             case FribKind::SpecialTab: line += '\t'; break;
             case FribKind::HardSpace: PutUtf8(0xA0, &line); break;
@@ -178,6 +262,8 @@ private:
     }
 
     const Store& s_;
+    std::vector<uint16_t> tables_[kSymbolFaceCount];
+    bool tableRead_[kSymbolFaceCount] = {};
     std::vector<const Store::Content*> later_;
     std::set<const Store::Content*> visited_;
 };
