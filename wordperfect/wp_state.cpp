@@ -8,6 +8,9 @@
 #include "filtlib/double_list.h"
 #include "filtlib/res_string_mgr.h"
 #include "wordperfect/record_store.h"
+#include "wordperfect/wp_columns.h"
+#include "wordperfect/wp_fonts.h"
+#include "wordperfect/wp_page.h"
 #include "wordperfect/wp_packet.h"
 #include "wordperfect/wp_stream.h"
 #include "wordperfect/wp_units.h"
@@ -72,7 +75,7 @@ CWPInitialStyle::CWPInitialStyle(CResStringMgr* strings) : cFinalWidth(1) {
         if (strings != nullptr) {
             strings->GetMessage(kStyleNameId, cEntries[i].cStyleName, CWPBoxOption::kStyleNameSize);
         }
-        // The font of each entry is made with the fonts.
+        cEntries[i].cFont.Reset(QpNew<CWPFontState>());
     }
     cEntries[2].cShading = 10;
     for (uint16_t i = 0; i < kWidthPairs; ++i) {
@@ -91,9 +94,8 @@ CWPBoxOption* CWPInitialStyle::Entry(uint16_t kind) { return kind < kBoxKinds ? 
 
 void CopyBoxFont(uint16_t kind, CWPInitialStyle* options) {
     CWPBoxOption* entry = options ? options->Entry(kind) : nullptr;
-    if (entry == nullptr) return;
-    // The copy of the reader's current font state (without its colour)
-    // comes with the fonts.
+    if (entry == nullptr || !entry->cFont) return;
+    CopyCurrentFontState(0, entry->cFont.Get());
 }
 
 void SetBoxShading(uint16_t kind, uint8_t percent, CWPInitialStyle* options) {
@@ -218,10 +220,7 @@ CWPState::CWPState(CFilterInformation* info, int16_t mode)
     cpActiveStyles = QpNew<CFDoubleList>();
 
     cpBoxOptions = QpNew<CWPInitialStyle>(cpStrings);
-    // The page settings (with the ini access record and the ini file name)
-    // and the text columns over them come with the page layout and the
-    // columns; the line-spacing record, the character-set typefaces and the
-    // two note options with the codes and the notes that use them.
+    SetPage(QpNew<CWPPage>(reinterpret_cast<const char*>(cIniFileName), cpIni));
 
     if (cpStreamCallbacks != nullptr) {
         if (mode == kModeImport) {
@@ -246,6 +245,12 @@ CWPState::CWPState(CFilterInformation* info, int16_t mode)
 }
 
 CWPState::~CWPState() { Teardown(); }
+
+void CWPState::SetPage(CWPPage* page) {
+    cColumns.Reset();
+    cPage.Reset(page);
+    if (page != nullptr) cColumns.Reset(QpNew<CWPColumns>(page));
+}
 
 bool CWPState::IsUsable() const {
     if (cpStreamCallbacks == nullptr || cpStream == nullptr) return false;

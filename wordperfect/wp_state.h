@@ -155,6 +155,9 @@ public:
     void Teardown();
     // The callbacks are locked and the streams of the mode exist.
     bool IsUsable() const;
+    // Replaces the page settings; the text columns, which work over them,
+    // are made again.
+    void SetPage(CWPPage* page);
 
     // Import: the input document. Export: the body (a temporary).
     CWPStream* cpStream;
@@ -202,6 +205,9 @@ public:
     int16_t cbParagraphStart;
     int16_t cbPageBreakMet;
     uint16_t cExportLayoutWords[2];
+    // Import: the number of the next table cell style ("WPTable<n>") of
+    // this document.
+    uint16_t cCellStyleCount = 0;
 
 private:
     bool cTornDown;

@@ -8,6 +8,7 @@ CWPStream::CWPStream(STREAMCALLBACKS* callbacks, int16_t mode, HostStream stream
       cAtEnd(0),
       cPosition(0),
       cTemporary(0),
+      cMinorVersion(1),
       cpCallbacks(callbacks),
       cMode(mode) {}
 

@@ -82,6 +82,10 @@ public:
     int16_t IsAtEnd() const { return cAtEnd; }
     void SetTemporary(int16_t on) { cTemporary = on; }
     int16_t IsTemporary() const { return cTemporary; }
+    // The minor version of the document's prefix (0: a 5.0 document, whose
+    // summary and boxes have the 5.0 layouts).
+    void SetMinorVersion(uint8_t minor) { cMinorVersion = minor; }
+    uint8_t GetMinorVersion() const { return cMinorVersion; }
     int16_t GetMode() const { return cMode; }
     STREAMCALLBACKS* GetCallbacks() const { return cpCallbacks; }
 
@@ -92,6 +96,7 @@ public:
     int16_t cAtEnd;
     uint32_t cPosition;
     int16_t cTemporary;
+    uint8_t cMinorVersion;
 
 private:
     bool Usable() const { return cpCallbacks != nullptr && cHostStream != nullptr; }

@@ -117,6 +117,15 @@ public:
     std::string content;
 };
 
+// The content marked as the document's root text (kind 106), "" when none:
+// the main text, whatever other contents (headers, footers, notes) were
+// made after it.
+inline std::string RootContent(const qphost::Host& host) {
+    for (const qphost::RootEntry& root : host.Roots())
+        if (root.kind == CFBlackBox::kObjContent) return root.name;
+    return std::string();
+}
+
 inline const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 inline void AddText(CFText* text, const char* s) {
     text->Add(reinterpret_cast<const uint8_t*>(s), static_cast<uint16_t>(std::char_traits<char>::length(s)));

@@ -5,9 +5,20 @@
 #include "blackbox/hooks.h"
 #include "blackbox/text.h"
 #include "filtlib/alloc.h"
+#include "wordperfect/box_names.h"
+#include "wordperfect/doc_reader.h"
+#include "wordperfect/wp5/notes.h"
+#include "wordperfect/wp5/page_export.h"
 #include "wordperfect/wp5/prefix.h"
+#include "wordperfect/wp5/spacing.h"
+#include "wordperfect/wp5/styles.h"
+#include "wordperfect/wp5/styles_export.h"
+#include "wordperfect/wp5/summary.h"
+#include "wordperfect/wp_fonts.h"
+#include "wordperfect/wp_page.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_stream.h"
+#include "wordperfect/wp_writer.h"
 
 namespace {
 
@@ -27,14 +38,18 @@ CWPState* MakeState(CFBlackBox* blackBox, int16_t mode) {
     ReleaseState();
     CFilterInformation* info = blackBox ? blackBox->GetFiltInfo() : nullptr;
     if (info == nullptr) return nullptr;
-    // The note options, the line-spacing record and the character-set
-    // typefaces are made with the notes, the codes and the extended
-    // characters.
     CWPState* state = QpNew<CWPState>(info, mode);
     if (state == nullptr) return nullptr;
     state->cpBlackBox = blackBox;
     SetWPState(state);
-    if (!state->IsUsable()) {
+    // The parts of the state the 5.x codes keep: the note options, the
+    // line-spacing record and the typefaces of the extended characters.
+    state->cFootnoteOptions.Reset(QpNew<CWPNoteOptions>());
+    state->cEndnoteOptions.Reset(QpNew<CWPNoteOptions>());
+    state->cLineSpacing.Reset(QpNew<CWPLineSpacing>());
+    if (mode == CWPState::kModeImport) state->cBoxNames.Reset(QpNew<CWPBoxNames>());
+    if (!state->IsUsable() || !state->cFootnoteOptions || !state->cEndnoteOptions || !state->cLineSpacing ||
+        (mode == CWPState::kModeImport && !state->cBoxNames)) {
         ReleaseState();
         return nullptr;
     }
@@ -52,7 +67,7 @@ int16_t IsMyFile(CFBlackBox* blackBox) {
         ReleaseState();
         return result;
     }
-    // The font list is loaded here with the fonts.
+    LoadFontList(state);
     return kAccepted;
 }
 
@@ -67,13 +82,14 @@ int16_t SendNextTextStream(CFBlackBox* blackBox) {
     state->cpBlackBox = blackBox;
     CFText* text = blackBox->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0);
     if (text == nullptr) return kFinished;
-    // The initial style (unless done), the summary and the styles are
-    // imported here with the styles and the summary.
+    if (!state->cbInitialStyleDone) ImportInitialStyle(text, 0, state);
+    ImportSummary();
+    ImportStyles(text, state);
     state->cpStream->SeekToDocumentArea();
     text->Add(static_cast<uint8_t>(PARA_BEGIN));
-    // The document area is read here with the reader.
+    ReadDocumentArea(text, -1, nullptr);
     text->Send();
-    // The page layout (layout kind 2) is sent here with the page layout.
+    SendPageLayout(text, 2, state->cPage.Get());
     blackBox->EndTextStream();
     return kFinished;
 }
@@ -89,7 +105,9 @@ int16_t CheckExportFile(CFBlackBox* blackBox) {
     const int16_t body = state->cpStream->Open();
     const int16_t packets = state->cpPacketStream->Open();
     const int16_t output = state->cpOutputStream->Open();
-    return body == 0 && packets == 0 && output == 0 ? kAccepted : kNotOpened;
+    if (body == 0 && packets == 0 && output == 0) return kAccepted;
+    ReleaseState();
+    return kNotOpened;
 }
 
 int16_t ParseQuillpadTextStream(CFBlackBox* blackBox) {
@@ -97,9 +115,19 @@ int16_t ParseQuillpadTextStream(CFBlackBox* blackBox) {
     if (state == nullptr || !state->IsUsable()) return kExportFailed;
     state->cpBlackBox = blackBox;
     if (!WritePrefix(state)) return kExportFailed;
-    // The writer's steps (export stream, summary, page layout, styles and
-    // the body) come here with the writer.
-    return AssembleDocument(state) ? kFinished : kExportFailed;
+    CWPWriter* writer = QpNew<CWPWriter>();
+    if (writer == nullptr) return kExportFailed;
+    int16_t written = 1;
+    if (CFText* main = blackBox->StartTextStreamExport(CFText::kMainBody, nullptr, 1, 0)) {
+        ExportSummary(state);
+        ExportPageLayout(blackBox->GetCurrentLayout(0), main, 1, writer);
+        ExportStyles(writer);
+        written = ExportTextStream(main, writer, 0);
+        blackBox->EndTextStreamExport(1);
+    }
+    written = written && !writer->cbWriteFailed;
+    delete writer;
+    return written && AssembleDocument(state) ? kFinished : kExportFailed;
 }
 
 int16_t CloseExportFile(CFBlackBox*) {

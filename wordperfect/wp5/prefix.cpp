@@ -77,6 +77,7 @@ int16_t ReadPrefix(CWPStream* input) {
         if (decrypted != 0) return kPrefixInputError;
     }
     input->SetDocumentAreaOffset(documentArea);
+    input->SetMinorVersion(prefix[11]);
     return kPrefixAccepted;
 }
 

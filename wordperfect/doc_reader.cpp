@@ -1,0 +1,366 @@
+#include "wordperfect/doc_reader.h"
+
+#include "blackbox/text.h"
+#include "wordperfect/wp5/prefix.h"
+#include "wordperfect/wp5/styles.h"
+#include "wordperfect/wp5/table_codes.h"
+#include "wordperfect/wp_code.h"
+#include "wordperfect/wp_columns.h"
+#include "wordperfect/wp_page.h"
+#include "wordperfect/wp_state.h"
+#include "wordperfect/wp_table.h"
+#include "wordperfect/wp_stream.h"
+
+namespace {
+
+// Nesting of ReadDocumentArea calls (sub-documents read inside codes): the
+// one reader-wide value, counted up on entry and down on return.
+int16_t gReaderDepth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++gReaderDepth; }
+    ~DepthGuard() { --gReaderDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+const uint16_t kLayoutStartHere = 2;
+
+bool IsCharacter(uint8_t b) { return b >= 0x20 && b <= 0x7E; }
+
+// Codes whose import reads a sub-document (its text) from the input.
+bool ReadsSubDocument(const CWPCode& code) {
+    switch (code.cCode) {
+    case 0xD4:
+        return code.cSubfunction == 4;
+    case 0xD5:
+    case 0xD6:
+    case 0xDA:
+        return true;
+    case 0xD8:
+        return code.cSubfunction == 1;
+    case 0xD9:
+        return code.cSubfunction == 2;
+    default:
+        return false;
+    }
+}
+
+// Forgets data read ahead, so that the code's import reads it again.
+void DropData(CWPCode& code) {
+    if (!code.cbCallersData) delete[] code.cpData;
+    code.cpData = nullptr;
+    code.cbCallersData = 0;
+    code.cAvailable = 0;
+    code.cbDataRead = 0;
+    code.cbDataComplete = 0;
+}
+
+// What came of reading one code's frame.
+enum Frame { kFrameDispatch, kFrameSkipped, kFrameEnd };
+
+// One run of the reader: the target, the bounds and the position.
+class CRun {
+public:
+    CRun(CWPState* state, CFText* text, int32_t length, const uint8_t* string)
+        : cpState(state), cpText(text), cLength(length), cpString(string), cPos(0), cEnd(UINT32_MAX) {
+        if (cpString == nullptr && length != -1) {
+            const uint32_t start = state->cpStream->Tell();
+            const uint32_t n = length > 0 ? static_cast<uint32_t>(length) : 0;
+            cEnd = n > UINT32_MAX - start ? UINT32_MAX : start + n;
+        }
+    }
+
+    void Run();
+
+private:
+    CWPStream* Input() const { return cpState->cpStream; }
+    // The bytes of the code string from the position on.
+    uint32_t StringLeft() const { return static_cast<uint32_t>(cLength) - cPos; }
+    bool More();
+    void Character(uint8_t b);
+    void Code(uint8_t b);
+    Frame FrameFromString(CWPCode& code);
+    Frame FrameFromInput(CWPCode& code, uint32_t codeStart);
+    void ParagraphContent(CWPCode& code);
+    int32_t Dispatch(CWPCode& code);
+    // Ends the run with the input at its end (or where it is, unbounded).
+    Frame EndAtRunEnd();
+
+    CWPState* cpState;
+    CFText* cpText;
+    int32_t cLength;
+    const uint8_t* cpString;
+    uint32_t cPos;  // code string: the index of the next byte
+    uint32_t cEnd;  // input: the position the run ends at
+};
+
+bool CRun::More() {
+    if (cpString != nullptr) return cLength > 0 && cPos < static_cast<uint32_t>(cLength);
+    return !Input()->IsAtEnd() && Input()->Tell() < cEnd;
+}
+
+void CRun::Run() {
+    while (More()) {
+        uint8_t b;
+        if (cpString != nullptr) {
+            b = cpString[cPos++];
+            if (b == 0) return;
+        } else {
+            b = Input()->ReadByte();
+            if (b == 0 && Input()->IsAtEnd()) break;
+        }
+        if (IsCharacter(b))
+            Character(b);
+        else
+            Code(b);
+    }
+    // Parallel columns still on at the end of the input are closed here, and
+    // so are those a sub-document read from the input started and did not
+    // end (they cannot reach beyond it).
+    if (cpString == nullptr) {
+        CWPColumns* columns = ColumnsOn();
+        const bool ownRun = columns != nullptr && cEnd != UINT32_MAX && columns->cpTableText == cpText;
+        if (columns != nullptr && columns->cbParallel && (Input()->IsAtEnd() || ownRun))
+            EndParallelColumns(columns, cpText);
+        // So is a table a header, note or box started and did not end.
+        if (cpState->cbTableActive && cpState->cTable && cpState->cTable->cpText == cpText)
+            FinishTable(nullptr, cpText, cpState->cTable.Get());
+    }
+}
+
+void CRun::Character(uint8_t b) {
+    CWPState* state = cpState;
+    const uint16_t readerState = state->cReaderState;
+    CWPStyle* style = state->cpCurrentStyle;
+    const bool table = state->cbTableActive != 0;
+    if (readerState == kReaderMainText ||
+        (readerState == kReaderStyleBeginCodes && style != nullptr && style->cStyleType != kStyleTypeParagraph) ||
+        readerState == kReaderStyleEndCodes || table) {
+        if (readerState == kReaderMainText || table) {
+            ResetParagraphFlags();
+            SendPageLayout(cpText, kLayoutStartHere, state->cPage.Get());
+            if (state->cbPendingPageBreak) ImportPendingPageBreak(cpText);
+        }
+        if (cpText != nullptr) cpText->Add(b);
+        if (readerState == kReaderStyleEndCodes && style != nullptr) {
+            if (style->cRemainingEndCodes > 0) --style->cRemainingEndCodes;
+            if (style->cRemainingEndCodes == 0 && state->cReaderState == kReaderStyleEndCodes)
+                state->cReaderState = kReaderStyleBeginCodes;
+        }
+    } else if (readerState == kReaderStyleDefinition && style != nullptr && style->cStyleType == kStyleTypeParagraph) {
+        AddBulletText(b, style);
+    }
+}
+
+Frame CRun::EndAtRunEnd() {
+    if (cpString == nullptr && cEnd != UINT32_MAX) Input()->Seek(cEnd);
+    return kFrameEnd;
+}
+
+Frame CRun::FrameFromString(CWPCode& code) {
+    code.SetCallersData(cpString + cPos, StringLeft());
+    if (code.cKind == CWPCode::kVariable) {
+        CWPVarCode& var = static_cast<CWPVarCode&>(code);
+        if (!ReadVarHeader(&var)) {
+            // A length word below 4 is no code: only its code byte is passed.
+            return var.cbHeaderRead ? kFrameSkipped : kFrameEnd;
+        }
+        if (static_cast<uint32_t>(var.cDataLength) + 3 > StringLeft()) return kFrameEnd;
+        if (ReadsSubDocument(var)) {
+            cPos += static_cast<uint32_t>(var.cDataLength) + 3;
+            return kFrameSkipped;
+        }
+    }
+    if (!code.ReadData()) return kFrameEnd;
+    return kFrameDispatch;
+}
+
+Frame CRun::FrameFromInput(CWPCode& code, uint32_t codeStart) {
+    CWPStream* input = Input();
+    if (code.cKind == CWPCode::kFixed) {
+        SetFixedCodeLength(&code);
+        if (static_cast<uint64_t>(input->Tell()) + code.cDataLength > cEnd) return EndAtRunEnd();
+        if (code.ReadData()) return kFrameDispatch;
+        if (input->IsAtEnd()) return kFrameEnd;
+        // The buffer could not be had: the code is passed by its length.
+        return input->Seek(codeStart + 1 + code.cDataLength) ? kFrameSkipped : kFrameEnd;
+    }
+    if (code.cKind != CWPCode::kVariable) {
+        code.ReadData();
+        return kFrameDispatch;
+    }
+    CWPVarCode& var = static_cast<CWPVarCode&>(code);
+    if (!ReadVarHeader(&var)) {
+        if (!var.cbHeaderRead) return kFrameEnd;
+        // A length word below 4 is no code: go on after its code byte.
+        return input->Seek(codeStart + 1) ? kFrameSkipped : kFrameEnd;
+    }
+    const uint32_t dataStart = input->Tell();
+    if (dataStart > cEnd || static_cast<uint64_t>(dataStart) + var.cDataLength > cEnd) return EndAtRunEnd();
+    if (!var.ReadData()) {
+        if (input->IsAtEnd()) return kFrameEnd;
+        return input->Seek(dataStart + var.cDataLength) ? kFrameSkipped : kFrameEnd;
+    }
+    if (ReadsSubDocument(var)) {
+        // The data is there; its import reads it from the input itself.
+        DropData(var);
+        if (!input->Seek(dataStart)) return kFrameEnd;
+    }
+    return kFrameDispatch;
+}
+
+void CRun::ParagraphContent(CWPCode& code) {
+    CWPState* state = cpState;
+    const bool table = state->cbTableActive != 0;
+    if (!IsParagraphCode(&code, state->cbLookAheadArmed ? 0 : 2)) return;
+    if (state->cReaderState != kReaderMainText && !table) return;
+    ResetParagraphFlags();
+    CWPPage* page = state->cPage.Get();
+    if (page != nullptr && page->cbChanged && IsParagraphCode(&code, 1))
+        SendPageLayout(cpText, kLayoutStartHere, page);
+    if (state->cbPendingPageBreak) ImportPendingPageBreak(cpText);
+}
+
+int32_t CRun::Dispatch(CWPCode& code) {
+    const int32_t remaining = cLength - static_cast<int32_t>(cPos);
+    switch (cpState->cReaderState) {
+    case kReaderMainText:
+        return code.Import(remaining, cPos, 1);
+    case kReaderStyleDefinition:
+    case kReaderInitialCodes:
+        return code.ImportInStyleDefinition(remaining, cPos);
+    case kReaderStyleBeginCodes:
+    case kReaderStyleEndCodes:
+        return code.ImportInStyleCodes(remaining, cPos);
+    case kReaderTableCells:
+        if (code.cCode == 0xDD) return code.Import(remaining, cPos, 1);
+        break;
+    default:
+        break;
+    }
+    code.ReadData();
+    return 0;
+}
+
+void CRun::Code(uint8_t b) {
+    CWPSingleCode single(b);
+    CWPFixedCode fixed(b);
+    CWPVarCode var(b, 0);
+    CWPCode& code = b >= 0xD0 ? static_cast<CWPCode&>(var)
+                    : b >= 0xC0 ? static_cast<CWPCode&>(fixed)
+                                : static_cast<CWPCode&>(single);
+    code.cpText = cpText;
+
+    const uint32_t codeStart = cpString ? 0 : Input()->Tell() - 1;
+    const uint32_t stringStart = cPos;
+    const Frame frame = cpString ? FrameFromString(code) : FrameFromInput(code, codeStart);
+    if (frame == kFrameEnd) {
+        if (cpString) cPos = static_cast<uint32_t>(cLength);
+        return;
+    }
+    if (frame == kFrameSkipped) return;
+
+    ParagraphContent(code);
+    int32_t result = Dispatch(code);
+    if (result < 0) result = 0;
+
+    if (cpString != nullptr) {
+        uint32_t own = 0;
+        if (code.cKind == CWPCode::kVariable)
+            own = static_cast<uint32_t>(code.cDataLength) + 3;
+        else if (code.cKind == CWPCode::kFixed)
+            own = code.cDataLength;
+        const uint32_t left = static_cast<uint32_t>(cLength) - stringStart;
+        const uint64_t advance = static_cast<uint64_t>(own) + static_cast<uint32_t>(result);
+        cPos = advance >= left ? static_cast<uint32_t>(cLength) : stringStart + static_cast<uint32_t>(advance);
+        return;
+    }
+    // Whatever the import read, the input goes on no earlier than the
+    // code's end.
+    uint64_t codeEnd = static_cast<uint64_t>(codeStart) + 1;
+    if (code.cKind == CWPCode::kVariable)
+        codeEnd += 3u + code.cDataLength;
+    else if (code.cKind == CWPCode::kFixed)
+        codeEnd += code.cDataLength;
+    if (codeEnd > UINT32_MAX) codeEnd = UINT32_MAX;
+    if (Input()->Tell() < codeEnd && !Input()->IsAtEnd()) Input()->Seek(static_cast<uint32_t>(codeEnd));
+}
+
+}  // namespace
+
+void ReadDocumentArea(CFText* text, int32_t length, const uint8_t* codeString) {
+    CWPState* state = WPState();
+    if (state == nullptr) return;
+    if (codeString == nullptr && state->cpStream == nullptr) return;
+    if (codeString != nullptr && length <= 0) return;
+    DepthGuard depth;
+    if (gReaderDepth > kMaxReaderDepth) return;
+    CRun run(state, text, length, codeString);
+    run.Run();
+}
+
+int16_t IsParagraphCode(CWPCode* code, int16_t mode) {
+    if (code == nullptr) return 0;
+    const uint8_t b = code->cCode;
+    const uint8_t sub = code->cSubfunction;
+    switch (b) {
+    case 0x02: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x7F:
+    case 0x8D: case 0x8E: case 0x90: case 0x91: case 0x93: case 0x94: case 0x95:
+    case 0x98: case 0x99: case 0x9B: case 0xA0:
+    case 0xA9: case 0xAA: case 0xAB: case 0xAC: case 0xAD: case 0xAE:
+    case 0xC0: case 0xC6: case 0xC7:
+    case 0xD6: case 0xD7: case 0xD8: case 0xDA: case 0xDB: case 0xDC: case 0xDD:
+        return 1;
+    case 0x87: case 0x88:
+        return mode != 1 ? 1 : 0;
+    case 0xC2:
+        return mode != 2 ? 1 : 0;
+    case 0xD0:
+        return ((sub == 1 && mode != 1) || sub == 6) ? 1 : 0;
+    case 0xD3:
+        return sub == 7 ? 1 : 0;
+    case 0xD9:
+        return (sub == 0 || sub == 2 || sub == 4) ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+void ResetParagraphFlags() {
+    CWPState* state = WPState();
+    if (state == nullptr) return;
+    state->cbLookAheadArmed = 1;
+    state->cbParagraphStart = 0;
+    state->cbPageBreakMet = 0;
+}
+
+void ImportPendingPageBreak(CFText* text) {
+    CWPState* state = WPState();
+    if (state != nullptr) state->cbPendingPageBreak = 0;
+    // With text columns on, the break is theirs.
+    if (text == nullptr || ColumnsOn() != nullptr) return;
+    text->Add(PAGE_BREAK);
+    BeginParagraph(text);
+}
+
+void BeginParagraph(CFText* text) {
+    if (text == nullptr) return;
+    text->Send();
+    CFChangeNode* indent = text->cChangeChain.GetNode(changekind::kIndent);
+    if (indent != nullptr) indent->SetRevertToStyle(1);
+    text->Add(PARA_BEGIN);
+    CWPState* state = WPState();
+    if (state != nullptr && state->cbPendingAlignmentRevert) {
+        CFChangeNode* alignment = text->GetObject(changekind::kAlignment, nullptr);
+        if (alignment != nullptr) alignment->SetRevertToStyle(1);
+        state->cbPendingAlignmentRevert = 0;
+    }
+}
+
+void ReadInitialCodes(CWPState* state, CFText* text) {
+    if (state == nullptr || state->cpStream == nullptr) return;
+    const uint32_t length = FindPacket(state->cpStream, 3);
+    if (length == 0) return;
+    ReadDocumentArea(text, length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length), nullptr);
+}

@@ -1,0 +1,47 @@
+// The document-area reader: turns a run of the document area (from the
+// input, or from a code string in memory) into text of a host stream and
+// code objects dispatched by the reader state; and the paragraph steps it
+// takes between text and codes.
+#pragma once
+
+#include <cstdint>
+
+class CFText;
+class CWPCode;
+class CWPState;
+
+enum : uint16_t {
+    kReaderMainText = 1,
+    kReaderStyleDefinition = 2,
+    kReaderTableCells = 4,
+    kReaderStyleBeginCodes = 5,
+    kReaderStyleEndCodes = 6,
+    kReaderInitialCodes = 7,
+};
+
+// Nested runs (sub-documents inside sub-documents) deeper than this return
+// at once.
+enum : int16_t { kMaxReaderDepth = 32 };
+
+// Reads a run into text. Without a code string: length bytes from the
+// current input position, or with length -1 the input to its end. With a
+// code string: length bytes of the string, ending at its first 0 byte.
+// Nothing read is trusted: a code whose data is short, whose length word
+// is below 4, or whose buffer cannot be allocated is not dispatched; a code
+// reaching past the end of the run ends the run (the input is left at the
+// run's end); inside a code string, codes that would read a sub-document
+// from the input are skipped.
+void ReadDocumentArea(CFText* text, int32_t length, const uint8_t* codeString);
+
+// 1 when the code belongs to a paragraph's content (mode 0, 1 or 2).
+int16_t IsParagraphCode(CWPCode* code, int16_t mode);
+// Look-ahead armed 1, paragraph start 0, page break met 0.
+void ResetParagraphFlags();
+// Clears the pending page break; adds PAGE_BREAK and begins a paragraph.
+void ImportPendingPageBreak(CFText* text);
+// Sends the text; an indent in its chain reverts to the style; PARA_BEGIN;
+// a pending alignment revert is carried out.
+void BeginParagraph(CFText* text);
+// The initial codes (packet 3) of the input read into text; nothing when
+// the file has no such packet.
+void ReadInitialCodes(CWPState* state, CFText* text);

@@ -1,0 +1,97 @@
+// Tab sets on export: the tab set in force and the tab-set code.
+#include "blackbox/black_box.h"
+#include "blackbox/page_layout.h"
+#include "blackbox/style.h"
+#include "blackbox/tab.h"
+#include "blackbox/tab_set.h"
+#include "blackbox/tag.h"
+#include "blackbox/text.h"
+#include "wordperfect/wp5/export_format.h"
+#include "wordperfect/wp_code.h"
+#include "wordperfect/wp_state.h"
+#include "wordperfect/wp_units.h"
+#include "wordperfect/wp_writer.h"
+
+namespace {
+
+// Data of the tab-set code: 100 bytes not used, 40 position words, 20 type
+// bytes of two stops each, then the words 0 and 0xFFFF.
+enum : uint16_t {
+    kPositionsOffset = 100,
+    kPositionCount = 40,
+    kTypesOffset = 180,
+    kTypeBytes = 20,
+    kTrailerOffset = 200,
+    kTabSetData = 204,
+};
+
+void PutWord(uint8_t* at, uint16_t value) {
+    at[0] = static_cast<uint8_t>(value & 0xFF);
+    at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+}  // namespace
+
+void FindTabSet(CFText* stream, CFTabSet* into) {
+    if (into == nullptr) return;
+    into->ClearValues();
+    if (stream == nullptr) return;
+    CFChangeChain& chain = stream->cChangeChain;
+    CFTabSet* own = static_cast<CFTabSet*>(chain.GetNode(changekind::kTabSet));
+    if (own != nullptr && own->cNumber != CFTabSet::kNotSet) {
+        *into = *own;
+        return;
+    }
+    CWPState* state = WPState();
+    CFBlackBox* blackBox = state != nullptr ? state->cpBlackBox : nullptr;
+    if (blackBox == nullptr) return;
+    CFStyleTag* tag = static_cast<CFStyleTag*>(chain.GetNode(changekind::kParagraphStyle));
+    if (tag != nullptr && tag->cpTag != nullptr && tag->cpTag[0] != 0) {
+        // A copy of the style, deleted here: nothing points into it afterwards.
+        CFStyleTag* fetched = blackBox->GetStyle(tag->cpTag, CFBlackBox::PARAGRAPH, 1, 0);
+        CFStyle* style = dynamic_cast<CFStyle*>(fetched);
+        const bool found = style != nullptr && style->cTabSet.cNumber != CFTabSet::kNotSet;
+        if (found) *into = style->cTabSet;
+        delete fetched;
+        if (found) return;
+    }
+    if (CFPageLayout* layout = blackBox->GetCurrentLayout(0)) *into = *layout->GetRightPage()->GetTabSet();
+}
+
+uint8_t TabTypeCode(const CFTab* tab) {
+    if (tab == nullptr) return 0;
+    uint8_t type = 3;
+    switch (tab->cAlignment) {
+    case CFTab::LEFT: type = 0; break;
+    case CFTab::CENTER: type = 1; break;
+    case CFTab::RIGHT: type = 2; break;
+    default: break;
+    }
+    if (tab->cLeader == CFTab::DOT || tab->cLeader == CFTab::LINE) type = static_cast<uint8_t>(type + 4);
+    return type;
+}
+
+int16_t WriteTabSet(CFTabSet* tabSet, CFText* stream, CWPVarCode* code) {
+    if (tabSet == nullptr || !tabSet->ChangeOn()) return 1;
+    if (code == nullptr || code->cpData == nullptr || code->cDataLength < kTabSetData + 4) return 1;
+    const int32_t leftMargin = TwipsToWP(PageLeftMargin());
+    CFTabSet inForce;
+    const CFTabSet* stops = tabSet;
+    if (tabSet->cNumber == CFTabSet::kNotSet) {
+        FindTabSet(stream, &inForce);
+        stops = &inForce;
+    }
+    uint8_t* data = code->cpData;
+    for (uint16_t i = 0; i < kTabSetData; ++i) data[i] = 0;
+    uint16_t index = 0;
+    for (const CFTab* tab = stops->FirstTab(); tab != nullptr && index < kPositionCount; tab = tab->NextTab()) {
+        PutWord(data + kPositionsOffset + 2 * index, WPWord(HostToWPSigned(tab->cPosition) + leftMargin));
+        const uint8_t type = TabTypeCode(tab);
+        uint8_t& types = data[kTypesOffset + index / 2];
+        types = static_cast<uint8_t>(index % 2 == 0 ? type << 4 : types | type);
+        ++index;
+    }
+    PutWord(data + kTrailerOffset, 0);
+    PutWord(data + kTrailerOffset + 2, 0xFFFF);
+    return WriteCheckedCode(code);
+}

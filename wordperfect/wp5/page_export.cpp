@@ -1,0 +1,246 @@
+// Page layouts, headers and footers on export.
+#include "wordperfect/wp5/page_export.h"
+
+#include "blackbox/black_box.h"
+#include "blackbox/page_layout.h"
+#include "blackbox/text.h"
+#include "wordperfect/wp5/export_format.h"
+#include "wordperfect/wp_code.h"
+#include "wordperfect/wp_columns.h"
+#include "wordperfect/wp_page.h"
+#include "wordperfect/wp_state.h"
+#include "wordperfect/wp_stream.h"
+#include "wordperfect/wp_units.h"
+#include "wordperfect/wp_writer.h"
+
+namespace {
+
+enum : uint8_t {
+    kHardPage = 0x0C,
+    kCentrePage = 0x86,
+    kFormatGroup = 0xD0,
+    kTopBottomSubfunction = 5,
+    kTabSetSubfunction = 4,
+    kPaperSizeSubfunction = 11,
+    kPageGroup = 0xD3,
+    kForcePageSubfunction = 7,
+};
+
+// Data offsets of the paper-size code.
+enum : uint16_t {
+    kPaperLandscape = 94,
+    kPaperLength = 95,
+    kPaperWidth = 97,
+    kPaperLengthCopy = 142,
+    kPaperWidthCopy = 144,
+    kPaperData = 146,
+};
+
+// Bytes of the header/footer code before its text, after the length word:
+// seven zeros, the occurrence, then ten zeros (six when discontinued).
+constexpr uint16_t kHeaderLeadZeros = 7;
+constexpr uint16_t kHeaderTailZeros = 10;
+constexpr uint16_t kHeaderTailZerosOff = 6;
+// The opening length word follows the code byte and the subfunction.
+constexpr uint32_t kLengthWordOffset = 2;
+
+CWPStream* Body() {
+    CWPState* state = WPState();
+    return state != nullptr ? state->cpStream : nullptr;
+}
+
+CWPPage* Page() {
+    CWPState* state = WPState();
+    return state != nullptr ? state->cPage.Get() : nullptr;
+}
+
+void PutWord(uint8_t* at, uint16_t value) {
+    at[0] = static_cast<uint8_t>(value & 0xFF);
+    at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+// Host units to twips within a page word: below 0 gives 0.
+uint16_t TwipsWord(int32_t host) {
+    const int32_t twips = HostToTwips(host);
+    if (twips < 0) return 0;
+    return twips > 0xFFFF ? static_cast<uint16_t>(0xFFFF) : static_cast<uint16_t>(twips);
+}
+
+// A code of the 0xD0 group with words at data 4 and 6.
+int16_t WriteTwoWordCode(uint8_t subfunction, uint16_t first, uint16_t second) {
+    CWPVarCode code(kFormatGroup, subfunction);
+    if (!code.PrepareWrite() || code.cpData == nullptr || code.cDataLength < 12) return 1;
+    PutWord(code.cpData + 4, first);
+    PutWord(code.cpData + 6, second);
+    return WriteCheckedCode(&code);
+}
+
+}  // namespace
+
+int16_t CloseCodeLength(uint32_t start) {
+    CWPStream* out = Body();
+    if (out == nullptr) return 0;
+    const uint32_t end = out->Tell();
+    if (end == CWPStream::kNoPosition || start == CWPStream::kNoPosition || end < start || end - start > 0xFFFFu)
+        return 0;
+    uint8_t word[2];
+    PutWord(word, static_cast<uint16_t>(end - start));
+    if (!WriteBodyBytes(word, sizeof word)) return 0;
+    // Nothing is written into an input document.
+    if (WPState()->cMode != CWPState::kModeExport) return 1;
+    return out->Seek(start + kLengthWordOffset) && out->Write(word, sizeof word) && out->SeekToEnd() ? 1 : 0;
+}
+
+// ---- the page settings from the host ---------------------------------------------------------
+
+void SetFromHostPage(CWPPage* page, CFPage* hostPage) {
+    if (page == nullptr || hostPage == nullptr) return;
+    const uint16_t length = TwipsWord(hostPage->GetLength());
+    const uint16_t width = TwipsWord(hostPage->GetWidth());
+    if (length != page->cLength || width != page->cWidth) page->cbSizeChanged = 1;
+    page->cLength = length;
+    page->cWidth = width;
+    page->cLeftMargin = TwipsWord(hostPage->cMargins.GetLeft());
+    page->cRightMargin = TwipsWord(hostPage->cMargins.GetRight());
+    page->cTopMargin = TwipsWord(hostPage->cMargins.GetTop());
+    page->cBottomMargin = TwipsWord(hostPage->cMargins.GetBottom());
+    page->cTabSet = *hostPage->GetTabSet();
+    page->cCenterPage = hostPage->GetVerticalAlign() == CFBasicLayout::ALIGN_CENTER ? 1 : 0;
+}
+
+// ---- the page codes ------------------------------------------------------------------------------
+
+int16_t WriteForcePageCode(uint16_t startKind) {
+    CWPVarCode code(kPageGroup, kForcePageSubfunction);
+    if (!code.PrepareWrite() || code.cpData == nullptr || code.cDataLength < 7) return 1;
+    code.cpData[2] = startKind == CFPageLayout::LAYSTART_NEXTODDPAGE ? 1 : 0;
+    return WriteCheckedCode(&code);
+}
+
+int16_t WritePageSizeCode(CWPPage* page) {
+    if (page == nullptr || !page->cbSizeChanged) return 1;
+    page->cbSizeChanged = 0;
+    CWPVarCode code(kFormatGroup, kPaperSizeSubfunction);
+    if (!code.PrepareWrite() || code.cpData == nullptr || code.cDataLength < kPaperData + 4) return 1;
+    const bool landscape = page->cOrientation == CFPageLayout::LANDSCAPE;
+    // The paper's own length and width: a landscape page lies on its side.
+    const uint16_t length = TwipsToWP(landscape ? page->cWidth : page->cLength);
+    const uint16_t width = TwipsToWP(landscape ? page->cLength : page->cWidth);
+    code.cpData[kPaperLandscape] = landscape ? 1 : 0;
+    PutWord(code.cpData + kPaperLength, length);
+    PutWord(code.cpData + kPaperWidth, width);
+    PutWord(code.cpData + kPaperLengthCopy, length);
+    PutWord(code.cpData + kPaperWidthCopy, width);
+    return WriteCheckedCode(&code);
+}
+
+int16_t WritePageLayoutCodes(CFText* stream, CWPPage* page) {
+    if (page == nullptr) return 1;
+    int16_t ok = 1;
+    // With text columns on, their definition holds the margins.
+    if (ColumnsOn() == nullptr) ok &= WritePageMargins(page);
+    ok &= WriteTwoWordCode(kTopBottomSubfunction, TwipsToWP(page->cTopMargin), TwipsToWP(page->cBottomMargin));
+    CWPVarCode tabs(kFormatGroup, kTabSetSubfunction);
+    if (tabs.PrepareWrite()) ok &= WriteTabSet(&page->cTabSet, stream, &tabs);
+    return ok;
+}
+
+void ExportPageLayout(CFPageLayout* layout, CFText* stream, int16_t initial, CWPWriter* writer) {
+    CWPPage* page = Page();
+    if (layout == nullptr || page == nullptr || writer == nullptr) return;
+    const uint16_t start = layout->GetStart();
+    const bool forced = start == CFPageLayout::LAYSTART_NEXTODDPAGE || start == CFPageLayout::LAYSTART_NEXTEVENPAGE;
+    if (!initial && (start == CFPageLayout::LAYSTART_NEXTPAGE || forced)) writer->Check(WriteSingleByteCode(kHardPage));
+    if (layout->GetOrientation() != page->cOrientation) page->cbSizeChanged = 1;
+    page->cOrientation = layout->GetOrientation();
+    page->cPaperSize = layout->GetPaperSize();
+    SetFromHostPage(page, layout->GetRightPage());
+    // The import centres a page only for a centre-page code met before any
+    // code it counts as paragraph content (the forced-page, margin and
+    // column codes are such codes): it follows the page break at once.
+    if (page->cCenterPage) writer->Check(WriteSingleByteCode(kCentrePage));
+    if (!initial && forced) writer->Check(WriteForcePageCode(start));
+    CWPState* state = WPState();
+    CWPColumns* columns = state->cColumns.Get();
+    if (columns != nullptr) columns->SetFromLayout(layout->GetRightPage()->GetColumns(), 0);
+    writer->Check(WritePageSizeCode(page));
+    // With text columns on, their definition goes before the page codes.
+    if (ColumnsOn() != nullptr) {
+        writer->Check(WriteColumnDef(columns));
+        writer->Check(WritePageLayoutCodes(stream, page));
+    } else {
+        writer->Check(WritePageLayoutCodes(stream, page));
+        if (columns != nullptr) writer->Check(WriteColumnDef(columns));
+    }
+    ExportHeadersFooters(layout, 0, writer);
+}
+
+// ---- headers and footers -----------------------------------------------------------------------
+
+void ExportHeadersFooters(CFPageLayout* layout, int16_t flag, CWPWriter* writer) {
+    CWPState* state = WPState();
+    CFBlackBox* blackBox = state != nullptr ? state->cpBlackBox : nullptr;
+    if (layout == nullptr || writer == nullptr || blackBox == nullptr) return;
+    struct Slot {
+        uint8_t streamType;  // 0: none
+        uint8_t subfunction;
+        uint8_t occurrence;
+    };
+    static const Slot kAllPages[] = {
+        {CFText::kHeaderAll, kSlotHeaderA, kCodeOccurEvery},
+        {0, kSlotHeaderB, kCodeOccurOff},
+        {CFText::kFooterAll, kSlotFooterA, kCodeOccurEvery},
+        {0, kSlotFooterB, kCodeOccurOff},
+    };
+    static const Slot kFacingPages[] = {
+        {CFText::kHeaderLeft, kSlotHeaderA, kCodeOccurEven},
+        {CFText::kHeaderRight, kSlotHeaderB, kCodeOccurOdd},
+        {CFText::kFooterLeft, kSlotFooterA, kCodeOccurEven},
+        {CFText::kFooterRight, kSlotFooterB, kCodeOccurOdd},
+    };
+    const Slot* slots = layout->IsAllPages() ? kAllPages : kFacingPages;
+    const int16_t goOn = flag ? 0 : 1;
+    for (uint16_t i = 0; i < kHeaderFooterSlots; ++i) {
+        const Slot& slot = slots[i];
+        CFText* text = slot.streamType != 0 ? blackBox->StartTextStreamExport(slot.streamType, nullptr, goOn, 0)
+                                            : nullptr;
+        ExportHeaderFooter(text, slot.subfunction, slot.occurrence, writer);
+    }
+}
+
+void ExportHeaderFooter(CFText* text, uint8_t subfunction, uint8_t occurrence, CWPWriter* writer) {
+    if (writer == nullptr) return;
+    if (text == nullptr) {
+        BeginHeaderFooterCode(writer, subfunction, kCodeOccurOff);
+        EndHeaderFooterCode(writer, subfunction);
+        return;
+    }
+    BeginHeaderFooterCode(writer, subfunction, occurrence);
+    writer->Check(ExportTextStream(text, writer, 1));
+    CWPState* state = WPState();
+    if (state != nullptr && state->cpBlackBox != nullptr) state->cpBlackBox->EndTextStreamExport(1);
+    EndHeaderFooterCode(writer, subfunction);
+}
+
+void BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occurrence) {
+    CWPStream* out = Body();
+    if (writer == nullptr || out == nullptr) return;
+    writer->cHeaderFooterStart = out->Tell();
+    if (writer->cHeaderFooterStart == CWPStream::kNoPosition) writer->Check(0);
+    const uint16_t tail = occurrence != kCodeOccurOff ? kHeaderTailZeros : kHeaderTailZerosOff;
+    uint8_t head[4 + kHeaderLeadZeros + 1 + kHeaderTailZeros] = {};
+    head[0] = kHeaderFooterGroup;
+    head[1] = subfunction;
+    head[4 + kHeaderLeadZeros] = occurrence;
+    writer->Check(WriteBodyBytes(head, static_cast<uint16_t>(4 + kHeaderLeadZeros + 1 + tail)));
+}
+
+void EndHeaderFooterCode(CWPWriter* writer, uint8_t subfunction) {
+    if (writer == nullptr || Body() == nullptr) return;
+    if (!CloseCodeLength(writer->cHeaderFooterStart)) {
+        writer->Check(0);
+        return;
+    }
+    const uint8_t tail[2] = {subfunction, kHeaderFooterGroup};
+    writer->Check(WriteBodyBytes(tail, sizeof tail));
+}

@@ -1,0 +1,77 @@
+// Export of page layouts to WordPerfect 5.x codes: the host's page layout
+// in force goes into the page settings (CWPPage), which are then written as
+// page-break and forced-page codes, the paper-size code, the margin,
+// top/bottom, centre-page and tab-set codes, and the four header/footer
+// codes with their texts.
+//
+// Writers that build one code return 1 when it reached the body stream
+// whole (also when nothing was due, or a code without data was dropped),
+// 0 when it was sent and did not. The others mark the writer failed.
+#pragma once
+
+#include <cstdint>
+
+class CFPage;
+class CFPageLayout;
+class CFText;
+class CWPPage;
+class CWPWriter;
+
+// Subfunctions of the 0xD5 header/footer code and its occurrence values.
+enum : uint8_t {
+    kHeaderFooterGroup = 0xD5,
+    kCodeOccurOff = 0,    // discontinued
+    kCodeOccurEvery = 1,  // every page
+    kCodeOccurOdd = 2,    // odd pages
+    kCodeOccurEven = 4,   // even pages
+};
+
+// The layout in force for stream (the main text): unless initial, the page
+// break its start asks for (0x0C); the layout into the page settings and its
+// newspaper columns into the text columns; the centre-page code (0x86) when
+// the page is centred, ahead of every code the import counts as paragraph
+// content; for an odd or even page start the forced-page code; the
+// paper-size code when length, width or orientation changed; the page codes
+// and the column definition (the definition first while columns are on);
+// the headers and footers. Nothing without a layout or page settings.
+void ExportPageLayout(CFPageLayout* layout, CFText* stream, int16_t initial, CWPWriter* writer);
+
+// Length and width (host units to twips, the size-changed flag raised when
+// either differs), the four margins (clamped to 0-65,535 twips: a margin is
+// never negative), the tab set and centring of a host page into the page
+// settings.
+void SetFromHostPage(CWPPage* page, CFPage* hostPage);
+
+// The four header/footer codes of the layout, each from the host stream of
+// its kind: with all pages, header A and footer A on every page from the
+// all-pages streams and B discontinued; else A from the left (even) and B
+// from the right (odd) streams. flag 0 opens each stream going on.
+void ExportHeadersFooters(CFPageLayout* layout, int16_t flag, CWPWriter* writer);
+// One header/footer code: without a text stream an empty, discontinued
+// code; else the code with occurrence around the walk of text, which is
+// ended (and deleted) here.
+void ExportHeaderFooter(CFText* text, uint8_t subfunction, uint8_t occurrence, CWPWriter* writer);
+// 0xD5, subfunction, a length word to patch, seven zeros, occurrence, ten
+// zeros (six for occurrence 0); the start is kept in the writer.
+void BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occurrence);
+// The length word (the code's bytes so far), the same length patched into
+// the opening word, subfunction, 0xD5. A code longer than a length word can
+// hold is not closed and the writer is marked failed.
+void EndHeaderFooterCode(CWPWriter* writer, uint8_t subfunction);
+
+// Margin code (0xD0/1, only without text columns), top/bottom (0xD0/5),
+// the page's tab set (0xD0/4) when changed.
+int16_t WritePageLayoutCodes(CFText* stream, CWPPage* page);
+// Only with the size-changed flag, which it clears: 0xD0/11 with the
+// paper's length at data 95 and 142 and width at 97 and 144 (WordPerfect
+// units); for a landscape page data[94] = 1 and the two words exchanged, as
+// the import reads them.
+int16_t WritePageSizeCode(CWPPage* page);
+// 0xD3/7: data[2] 1 for a layout starting on an odd page, else 0.
+int16_t WriteForcePageCode(uint16_t startKind);
+
+// The length word of a variable code that began at start (the bytes from
+// start to here), and the same value into the code's opening length word.
+// 0 when no length word can hold it (above 65,535) or a write failed:
+// nothing is written then.
+int16_t CloseCodeLength(uint32_t start);

@@ -1,0 +1,345 @@
+#include "wordperfect/wp5/paragraph.h"
+
+#include "blackbox/basic_layout.h"
+#include "blackbox/indent.h"
+#include "blackbox/page_layout.h"
+#include "blackbox/tab_set.h"
+#include "blackbox/text.h"
+#include "wordperfect/doc_reader.h"
+#include "wordperfect/wp_code.h"
+#include "wordperfect/wp_columns.h"
+#include "wordperfect/wp_page.h"
+#include "wordperfect/wp_state.h"
+#include "wordperfect/wp_stream.h"
+#include "wordperfect/wp_units.h"
+
+namespace {
+
+// Bit 15 of the centre-page word: centring that holds for more than one page.
+constexpr uint16_t kCentreKept = 0x8000;
+
+constexpr uint8_t kIndentCode = 0xC2;
+constexpr uint8_t kTabCode = 0xC1;
+// Tab code data: flags at 0, the tab position word at 3.
+constexpr uint16_t kTabFlags = 0;
+constexpr uint16_t kTabPosition = 3;
+constexpr uint16_t kTabData = 5;
+
+// The left edge of the current text column in host units (without text
+// columns the page's left margin); 0 in a sub-document.
+int32_t ColumnLeftEdge(const CWPState* state) {
+    if (state == nullptr || state->cbSubDocument) return 0;
+    if (state->cColumns) return static_cast<int32_t>(TwipsToHost(state->cColumns->ColumnLeft()));
+    return state->cPage ? static_cast<int32_t>(TwipsToHost(state->cPage->cLeftMargin)) : 0;
+}
+
+// The code string after the code, when the code was read from one.
+const uint8_t* CodeString(const CWPCode* code) { return code->cbCallersData ? code->cpData : nullptr; }
+
+int32_t HostFromWP(uint16_t wp) { return static_cast<int32_t>(WPToHost(wp)); }
+
+int32_t Clamp32(int64_t v) {
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+// One page of centring is used up unless it holds for good.
+void UseUpCentring(CWPState* state) {
+    CWPPage* page = state ? state->cPage.Get() : nullptr;
+    if (page == nullptr) return;
+    if (page->cCenterPage != 0 && !(page->cCenterPage & kCentreKept)) {
+        page->cCenterPage = 0;
+        page->cbChanged = 1;
+    }
+}
+
+CFIndent* TextIndent(CFText* text) {
+    return text ? dynamic_cast<CFIndent*>(text->GetObject(changekind::kIndent, nullptr)) : nullptr;
+}
+
+// The single-byte codes that end a look-ahead.
+bool SingleEndsScan(uint8_t b) {
+    switch (b) {
+    case 0x02: case 0x0A: case 0x0B: case 0x0C: case 0x0D:
+    case 0x87: case 0x88: case 0x8C: case 0x8D: case 0x8E:
+    case 0x90: case 0x91: case 0x92: case 0x93: case 0x94: case 0x95:
+    case 0x98: case 0x99: case 0x9B: case 0xA0:
+    case 0xA9: case 0xAA: case 0xAB: case 0xAC: case 0xAD: case 0xAE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The variable-length codes that end a look-ahead.
+bool VarEndsScan(uint8_t b, uint8_t sub) {
+    switch (b) {
+    case 0xD0: return sub == 1 || sub == 6 || sub == 7;
+    case 0xD3: return sub == 7;
+    case 0xD9: return sub == 0 || sub == 2 || sub == 4;
+    case 0xD6: case 0xD7: case 0xD8: case 0xDA: case 0xDC: case 0xDD: return true;
+    default: return false;
+    }
+}
+
+// The bytes the look-ahead reads: the rest of the code string after the
+// code, or the input from its position (put back when the source goes).
+class CScanSource {
+public:
+    CScanSource(CWPCode* code, CWPStream* input) : cpInput(nullptr), cpBytes(nullptr), cLeft(0), cSaved(0), cSavedEnd(0) {
+        if (code->cbCallersData) {
+            if (code->cpData != nullptr && code->cAvailable > code->cDataLength) {
+                cpBytes = code->cpData + code->cDataLength;
+                cLeft = code->cAvailable - code->cDataLength;
+            }
+        } else if (input != nullptr) {
+            cpInput = input;
+            cSaved = input->Tell();
+            cSavedEnd = input->IsAtEnd();
+        }
+    }
+    ~CScanSource() {
+        if (cpInput == nullptr) return;
+        cpInput->Seek(cSaved);
+        cpInput->cAtEnd = cSavedEnd;
+    }
+    CScanSource(const CScanSource&) = delete;
+    CScanSource& operator=(const CScanSource&) = delete;
+
+    // The byte that starts the next code; false at the end of the source.
+    // A code string ends at a 0 byte there (inside a code's data 0 is data).
+    bool ReadCodeByte(uint8_t* out) {
+        if (!Read(out, 1)) return false;
+        if (cpInput == nullptr && *out == 0) {
+            cLeft = 0;
+            return false;
+        }
+        return true;
+    }
+    // n bytes into out; false when they are not all there.
+    bool Read(uint8_t* out, uint32_t n) {
+        if (cpInput != nullptr) {
+            if (cpInput->IsAtEnd()) return false;
+            return cpInput->Read(out, n) == n;
+        }
+        if (cLeft < n) {
+            cLeft = 0;
+            return false;
+        }
+        for (uint32_t i = 0; i < n; ++i) out[i] = cpBytes[i];
+        cpBytes += n;
+        cLeft -= n;
+        return true;
+    }
+    // Passes n bytes; false when they are not all there.
+    bool Skip(uint32_t n) {
+        if (cpInput != nullptr) {
+            uint8_t chunk[16];
+            // Read rather than seek: a cut can only be seen by reading.
+            while (n > 0) {
+                const uint32_t step = n < sizeof chunk ? n : static_cast<uint32_t>(sizeof chunk);
+                if (cpInput->Read(chunk, step) != step) return false;
+                n -= step;
+            }
+            return true;
+        }
+        if (cLeft < n) {
+            cLeft = 0;
+            return false;
+        }
+        cpBytes += n;
+        cLeft -= n;
+        return true;
+    }
+
+private:
+    CWPStream* cpInput;
+    const uint8_t* cpBytes;
+    uint32_t cLeft;
+    uint32_t cSaved;
+    int16_t cSavedEnd;
+};
+
+int16_t Bounded(int32_t count) {
+    if (count > kMaxLeadingTabs) return kMaxLeadingTabs;
+    if (count < -kMaxLeadingTabs) return -kMaxLeadingTabs;
+    return static_cast<int16_t>(count);
+}
+
+}  // namespace
+
+void EndParagraph(CWPCode* code, CFText* text) {
+    if (text != nullptr) {
+        text->Add(LINE_BREAK);
+        return;
+    }
+    if (code == nullptr || code->cpText == nullptr) return;
+    code->cpText->Add(PARA_END);
+    BeginParagraph(code->cpText);
+}
+
+int32_t ImportSoftBreak(CWPCode* code, CFText* text) {
+    (void)text;
+    CWPState* state = WPState();
+    if (code != nullptr && code->cpText != nullptr) code->cpText->Add(' ');
+    int32_t result = 0;
+    // With newspaper columns on, the break is a column break. A parallel
+    // column ends only at a hard page: there the space is all.
+    CWPColumns* columns = ColumnsOn();
+    if (code != nullptr && columns != nullptr && !columns->cbParallel)
+        result = ImportColumnBreak(code->cpText, CodeString(code), static_cast<int32_t>(code->cAvailable), columns);
+    UseUpCentring(state);
+    if (state != nullptr) state->cbPageBreakMet = 1;
+    return result;
+}
+
+int32_t ImportHardPage(CWPCode* code, CFText* text) {
+    (void)text;
+    CWPState* state = WPState();
+    if (state == nullptr) return 0;
+    if (CWPColumns* columns = ColumnsOn()) {
+        if (code == nullptr) return 0;
+        return ImportColumnBreak(code->cpText, CodeString(code), static_cast<int32_t>(code->cAvailable), columns);
+    }
+    state->cbPendingPageBreak = 1;
+    state->cbPageBreakMet = 1;
+    UseUpCentring(state);
+    return 0;
+}
+
+int16_t MatchTabStop(int32_t position, CFTab::alignStyle alignment, CFTab::leaderStyle leader, CWPCode* code) {
+    CFText* text = code ? code->cpText : nullptr;
+    if (text == nullptr) return 0;
+    CFTabSet* tabs = dynamic_cast<CFTabSet*>(text->cChangeChain.GetNode(changekind::kTabSet));
+    if (tabs == nullptr) {
+        CFLayoutTag* layout = text->GetLayout();
+        if (layout != nullptr && text->cStreamType == CFText::kMainBody) {
+            if (CFPageLayout* page = dynamic_cast<CFPageLayout*>(layout)) tabs = page->GetRightPage()->GetTabSet();
+        } else if (CFBasicLayout* basic = dynamic_cast<CFBasicLayout*>(layout)) {
+            tabs = basic->GetTabSet();
+        }
+    }
+    if (tabs == nullptr) return 0;
+    const CFTab* tab = tabs->FindTab(position, alignment, leader, 1, nullptr);
+    return tab != nullptr && tab->cAlignment == alignment && tab->cLeader == leader ? 1 : 0;
+}
+
+void ImportTabCode(CWPCode* code, uint8_t flags, uint16_t position) {
+    CFText* text = code ? code->cpText : nullptr;
+    if (text == nullptr) return;
+    text->Send();
+    const int32_t host = HostFromWP(position);
+    const int32_t left = ColumnLeftEdge(WPState());
+    const int32_t at = left < host ? host - left : 0;
+
+    CFTab::alignStyle alignment = CFTab::LEFT;
+    switch (flags >> 6) {
+    case kTabTypeLeft:
+        alignment = CFTab::LEFT;
+        break;
+    case kTabTypeRight:
+        alignment = (flags & 0x20) || (flags & 0x08) ? CFTab::RIGHT : CFTab::NUMERIC;
+        break;
+    case kTabTypeCenter:
+        alignment = CFTab::CENTER;
+        break;
+    default:
+        ImportLeadingTabs(code, position, -1);
+        return;
+    }
+    const CFTab::leaderStyle leader = (flags & 0x10) ? CFTab::DOT : CFTab::NONE;
+
+    if (at == 0 || MatchTabStop(at, alignment, leader, code)) {
+        text->Add(TAB);
+        return;
+    }
+    CFTab* tab = static_cast<CFTab*>(text->Get(SPECIAL_TAB));
+    if (tab == nullptr) {
+        // Without the item the tab still separates the text.
+        text->Add(TAB);
+        return;
+    }
+    tab->cPosition = at;
+    tab->cAlignment = alignment;
+    tab->cLeader = leader;
+    text->Send(tab, CFText::MARK_STARTANDEND);
+}
+
+void ImportIndent(CWPCode* code, uint8_t flags, uint16_t position, uint16_t rightIndent) {
+    CFText* text = code ? code->cpText : nullptr;
+    if (text == nullptr) return;
+    text->Send();
+    CFIndent* indent = TextIndent(text);
+    if (indent != nullptr) {
+        const int32_t left = ColumnLeftEdge(WPState());
+        indent->SetVal(&indent->cRest, Clamp32(static_cast<int64_t>(HostFromWP(position)) - left),
+                       CFIndent::CHANGE_REST);
+        if (flags & 0x01) {
+            int64_t right = HostFromWP(rightIndent);
+            if (!(indent->cRevertFlag & CFIndent::CHANGE_RIGHT)) right += indent->cRight;
+            indent->SetVal(&indent->cRight, Clamp32(right), CFIndent::CHANGE_RIGHT);
+        }
+    }
+    ImportLeadingTabs(code, position, 1);
+}
+
+void ImportLeadingTabs(CWPCode* code, uint16_t position, int16_t count) {
+    CWPState* state = WPState();
+    if (state == nullptr || !state->cbLookAheadArmed || code == nullptr) return;
+    uint16_t at = position;
+    const int16_t n = ScanTabsAhead(code, count, &at);
+    CFText* text = code->cpText;
+    if (text != nullptr) {
+        if (n >= 0) {
+            for (int16_t i = 0; i < n; ++i) text->Add(TAB);
+        } else if (state->cbParagraphStart) {
+            if (CFIndent* indent = TextIndent(text)) {
+                const int32_t left = ColumnLeftEdge(state);
+                indent->SetVal(&indent->cFirst, Clamp32(static_cast<int64_t>(HostFromWP(at)) - left),
+                               CFIndent::CHANGE_FIRST);
+            }
+        }
+    }
+    state->cbLookAheadArmed = 0;
+}
+
+int16_t ScanTabsAhead(CWPCode* code, int16_t count, uint16_t* position) {
+    if (code == nullptr) return Bounded(count);
+    CWPState* state = WPState();
+    CScanSource source(code, state ? state->cpStream : nullptr);
+    int32_t n = count;
+    uint8_t b = 0;
+    while (source.ReadCodeByte(&b)) {
+        if (b >= 0x20 && b <= 0x7F) break;
+        if (b < 0xC0) {
+            if (SingleEndsScan(b)) break;
+            continue;
+        }
+        if (b < 0xD0) {
+            if (b == 0xC0 || b == 0xC6 || b == 0xC7) break;
+            const uint16_t length = static_cast<uint16_t>(FixedCodeTotalLength(b) - 1);
+            if (b == kTabCode) {
+                uint8_t data[kTabData];
+                if (!source.Read(data, kTabData) || !source.Skip(length - kTabData)) break;
+                if ((data[kTabFlags] >> 6) == kTabTypeLeading) {
+                    --n;
+                    if (position != nullptr)
+                        *position = static_cast<uint16_t>(data[kTabPosition] | (data[kTabPosition + 1] << 8));
+                }
+            } else {
+                if (!source.Skip(length)) break;
+                if (b == kIndentCode) ++n;
+            }
+            if (n > kMaxLeadingTabs || n < -kMaxLeadingTabs) break;
+            continue;
+        }
+        uint8_t header[3];
+        if (!source.Read(header, 3)) break;
+        if (VarEndsScan(b, header[0])) break;
+        const uint16_t length = static_cast<uint16_t>(header[1] | (header[2] << 8));
+        // A length word below 4 is no code: the scan cannot go past it.
+        if (length < 4 || !source.Skip(length)) break;
+    }
+    return Bounded(n);
+}

@@ -1,0 +1,186 @@
+// The import of the single-byte codes and of the fixed-length codes C0-CF
+// of the WordPerfect 5.x document area.
+#include "blackbox/text.h"
+#include "blackbox/text_attributes.h"
+#include "wordperfect/box_names.h"
+#include "wordperfect/code_handlers.h"
+#include "wordperfect/doc_reader.h"
+#include "wordperfect/wp5/paragraph.h"
+#include "wordperfect/wp_code.h"
+#include "wordperfect/wp_columns.h"
+#include "wordperfect/wp_fonts.h"
+#include "wordperfect/wp_page.h"
+#include "wordperfect/wp_state.h"
+
+namespace {
+
+// Data the fixed-length handlers read: each handler runs only when the
+// code's data holds this many bytes.
+constexpr uint16_t kExtendedCharData = 2;  // number, set
+constexpr uint16_t kTabData = 5;           // flags; position word at 3
+constexpr uint16_t kIndentData = 7;        // flags; right indent at 1; position at 5
+constexpr uint16_t kAttributeData = 1;     // attribute number
+
+uint16_t Word(const uint8_t* d, uint16_t at) { return static_cast<uint16_t>(d[at] | (d[at + 1] << 8)); }
+
+void SetParagraphStart(CWPState* state) {
+    if (state != nullptr) state->cbParagraphStart = 1;
+}
+
+CFTextAttributes* TextAttributes(CFText* text) {
+    return dynamic_cast<CFTextAttributes*>(text->GetObject(changekind::kTextAttributes, nullptr));
+}
+
+// Hyphenation (text attribute HYPHEN) on or off from here.
+void SetHyphenation(CFText* text, int16_t on) {
+    if (text == nullptr) return;
+    text->Send();
+    if (CFTextAttributes* attributes = TextAttributes(text)) attributes->Set(CFTextAttributes::HYPHEN, on);
+}
+
+// A hard hyphen: '-' with HYPHEN on, then HYPHEN as it was before.
+void ImportHardHyphen(CFText* text) {
+    if (text == nullptr) return;
+    text->Send();
+    CFTextAttributes* attributes = TextAttributes(text);
+    if (attributes == nullptr) {
+        text->Add('-');
+        return;
+    }
+    const bool wasOn = (attributes->cAttrOn & CFTextAttributes::HYPHEN) != 0;
+    const bool wasOff = (attributes->cAttrOff & CFTextAttributes::HYPHEN) != 0;
+    attributes->Set(CFTextAttributes::HYPHEN, 1);
+    text->Add('-');
+    text->Send();
+    // The send may have renewed the chain: take the node again.
+    attributes = TextAttributes(text);
+    if (attributes == nullptr) return;
+    if (wasOn || wasOff)
+        attributes->Set(CFTextAttributes::HYPHEN, wasOn ? 1 : 0);
+    else
+        attributes->SetAttrRevertToStyle(CFTextAttributes::HYPHEN);
+}
+
+// Centring of the page from a centre-page code met before any content.
+void ImportCentrePage(CWPState* state) {
+    if (state == nullptr || !state->cbPageBreakMet) return;
+    CWPPage* page = state->cPage.Get();
+    if (page == nullptr) return;
+    page->cCenterPage = 1;
+    page->cbChanged = 1;
+}
+
+void ImportAttributeCode(CWPFixedCode* code, int16_t on) {
+    if (!code->HasData(kAttributeData)) return;
+    const uint8_t attribute = code->cpData[0];
+    CWPState* state = WPState();
+    if (state == nullptr) return;
+    if (state->cFontList && code->cpText != nullptr)
+        ImportAttribute(code->cpText, attribute, on, &state->cFontList->cCurrentFont);
+    if (state->cReaderState == kReaderMainText || state->cReaderState == kReaderStyleEndCodes) {
+        if (attribute == wpattr::kBold) state->cBoldSeen = on ? 1 : 0;
+        if (attribute == wpattr::kItalic) state->cItalicSeen = on ? 1 : 0;
+    }
+}
+
+}  // namespace
+
+int32_t ProcessSingleCode(CWPSingleCode* code) {
+    if (code == nullptr) return 0;
+    code->ReadData();
+    CWPState* state = WPState();
+    CFText* text = code->cpText;
+    switch (code->cCode) {
+    case 0x0A:
+        EndParagraph(code, nullptr);
+        SetParagraphStart(state);
+        break;
+    case 0x0B:
+    case 0x91:
+    case 0x92:
+    case 0x95:
+        return ImportSoftBreak(code, nullptr);
+    case 0x8C:
+        ImportSoftBreak(code, nullptr);
+        EndParagraph(code, nullptr);
+        SetParagraphStart(state);
+        break;
+    case 0x0C:
+        return ImportHardPage(code, nullptr);
+    case 0x0D:
+    case 0x85:
+    case 0x90:
+        if (text != nullptr) text->Add(' ');
+        break;
+    case 0x83:
+        if (state != nullptr) state->cbPendingAlignmentRevert = 1;
+        break;
+    case 0x86:
+        ImportCentrePage(state);
+        break;
+    case 0x87:
+        // In a code string the columns read on from the byte after the code.
+        return StartParallelColumns(text, 0, code->cbCallersData ? code->cpData : nullptr,
+                                    static_cast<int32_t>(code->cAvailable), state ? state->cColumns.Get() : nullptr);
+    case 0x88:
+    case 0xAF:
+    case 0xB0:
+        EndParallelColumns(state ? state->cColumns.Get() : nullptr, text);
+        SetParagraphStart(state);
+        break;
+    case 0x99:
+        SetParagraphStart(state);
+        break;
+    case 0x9E:
+        SetHyphenation(text, 0);
+        break;
+    case 0x9F:
+        SetHyphenation(text, 1);
+        break;
+    case 0xA0:
+        if (text != nullptr) text->Add(NO_BREAK_SPACE);
+        break;
+    case 0xA9:
+    case 0xAA:
+    case 0xAB:
+        ImportHardHyphen(text);
+        break;
+    case 0xAC:
+    case 0xAD:
+    case 0xAE:
+        if (text != nullptr) text->Add(SOFT_HYPHEN);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int32_t ProcessFixedCode(CWPFixedCode* code) {
+    if (code == nullptr || !code->ReadData()) return 0;
+    const uint8_t* d = code->cpData;
+    switch (code->cCode) {
+    case 0xC0:
+        if (code->HasData(kExtendedCharData)) {
+            CWPState* state = WPState();
+            ImportExtendedChar(code->cpText, d[0], d[1], state ? state->cBoxNames.Get() : nullptr);
+        }
+        break;
+    case 0xC1:
+        if (code->HasData(kTabData)) ImportTabCode(code, d[0], Word(d, 3));
+        break;
+    case 0xC2:
+        if (code->HasData(kIndentData)) ImportIndent(code, d[0], Word(d, 5), Word(d, 1));
+        break;
+    case 0xC3:
+        ImportAttributeCode(code, 1);
+        break;
+    case 0xC4:
+        ImportAttributeCode(code, 0);
+        break;
+    default:
+        // C5-CF: the data is read and nothing more.
+        break;
+    }
+    return 0;
+}

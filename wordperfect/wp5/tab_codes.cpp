@@ -1,0 +1,74 @@
+// The tab-set code: forty stops with their type nibbles, absolute or
+// relative to the left margin.
+#include "blackbox/tab.h"
+#include "blackbox/tab_set.h"
+#include "blackbox/text.h"
+#include "wordperfect/wp5/var_codes.h"
+#include "wordperfect/wp_code.h"
+#include "wordperfect/wp_page.h"
+#include "wordperfect/wp_state.h"
+#include "wordperfect/wp_units.h"
+
+namespace {
+
+enum : uint16_t {
+    kPositions = 100,   // forty words
+    kTypes = 180,       // forty nibbles, high nibble first
+    kTabsSize = 200,    // the data that holds both
+    kBase = 202,        // the base word of a longer code
+    kRelativeBase = 0xFFFF,
+};
+enum : uint8_t { kStops = 40, kEndOfList = 15 };
+
+CFTab::alignStyle TabAlignment(uint8_t nibble) {
+    switch (nibble & 3) {
+    case 1: return CFTab::CENTER;
+    case 2: return CFTab::RIGHT;
+    case 3: return CFTab::NUMERIC;
+    default: return CFTab::LEFT;
+    }
+}
+
+}  // namespace
+
+void ImportTabSet(CWPVarCode* code) {
+    CWPState* state = WPState();
+    CWPPage* page = state ? state->cPage.Get() : nullptr;
+    const uint8_t* d = VarCodeData(code, kTabsSize);
+    if (d == nullptr || code->cpText == nullptr) return;
+    // A code whose data (without its closing bytes) is longer than the
+    // stops carries its base word; one too short to hold it is not trusted.
+    const bool hasBase = code->cDataLength > kTabsSize + kVarClosingBytes;
+    if (hasBase && !VarCodeCovers(code, kBase + 2u)) return;
+
+    CFText* text = code->cpText;
+    text->Send();
+    CFTabSet* tabs = static_cast<CFTabSet*>(text->GetObject(changekind::kTabSet, nullptr));
+    if (tabs == nullptr) return;
+    tabs->Empty();
+
+    int32_t base = 0;
+    int16_t relative = 0;
+    if (hasBase) {
+        const uint16_t word = VarCodeWord(d, kBase);
+        if (word == kRelativeBase) {
+            relative = 1;
+            base = page ? static_cast<int32_t>(TwipsToHost(page->cLeftMargin)) : 0;
+        } else {
+            base = static_cast<int32_t>(WPToHost(word));
+        }
+    }
+    for (uint8_t i = 0; i < kStops; ++i) {
+        const uint8_t types = d[kTypes + i / 2];
+        const uint8_t nibble = static_cast<uint8_t>((i % 2) == 0 ? types >> 4 : types & 0x0F);
+        if (nibble == kEndOfList) break;
+        const int32_t position = static_cast<int32_t>(WPToHost(VarCodeWord(d, static_cast<uint16_t>(kPositions + 2 * i))));
+        const CFTab::leaderStyle leader = (nibble & 4) ? CFTab::DOT : CFTab::NONE;
+        tabs->Add(position - base, TabAlignment(nibble), leader, 0);
+    }
+    if (page) {
+        page->cbTabsRelative = relative;
+        page->cTabSet = *tabs;
+    }
+    text->Send();
+}

@@ -1,0 +1,154 @@
+// Cell borders, the length of a cell's codes, attribute masks and the end
+// of a table.
+#include "wordperfect/wp5/table_codes.h"
+
+#include "blackbox/basic_layout.h"
+#include "blackbox/change.h"
+#include "blackbox/font.h"
+#include "blackbox/line.h"
+#include "blackbox/table.h"
+#include "blackbox/text.h"
+#include "wordperfect/wp_code.h"
+#include "wordperfect/wp_fonts.h"
+#include "wordperfect/wp_state.h"
+#include "wordperfect/wp_stream.h"
+#include "wordperfect/wp_table.h"
+#include "wordperfect/wp_units.h"
+
+namespace {
+
+// Bytes a code takes in a document area, from its first byte: 1 for
+// characters and single-byte codes, the total length of a fixed code; 0
+// for a variable code (its length word decides).
+uint16_t FixedPartLength(uint8_t b) {
+    static const uint8_t kFixedTotals[8] = {4, 9, 11, 3, 3, 5, 6, 7};
+    if (b >= 0xC0 && b <= 0xC7) return kFixedTotals[b - 0xC0];
+    if (b >= 0xC8 && b <= 0xCF) return 2;
+    if (b >= 0xD0) return 0;
+    return 1;
+}
+
+bool EndsCell(uint8_t b) { return b == 0xDC || b == 0xDD; }
+
+int32_t ScanCodeString(const uint8_t* s, int32_t length) {
+    int32_t p = 0;
+    while (p < length) {
+        const uint8_t b = s[p];
+        if (b == 0) return p;  // a code string ends at its first 0 byte
+        if (EndsCell(b)) return p + 1;
+        const uint16_t fixed = FixedPartLength(b);
+        if (fixed != 0) {
+            p += fixed;
+            continue;
+        }
+        // Code, subfunction, length word, then that many bytes.
+        if (length - p < 4) return length;
+        const uint16_t l = static_cast<uint16_t>(s[p + 2] | (s[p + 3] << 8));
+        p += 4 + static_cast<int32_t>(l);
+    }
+    return length;
+}
+
+// Passes count bytes of the input; false when the input ends before the
+// last of them.
+bool PassBytes(CWPStream* in, uint32_t count) {
+    if (count == 0) return true;
+    if (count > 1 && !in->Skip(static_cast<int32_t>(count - 1))) return false;
+    in->ReadByte();
+    return !in->IsAtEnd();
+}
+
+int32_t ScanInput(CWPStream* in) {
+    const uint32_t start = in->Tell();
+    int32_t count = 0;
+    while (!in->IsAtEnd()) {
+        const uint8_t b = in->ReadByte();
+        if (in->IsAtEnd()) break;
+        if (EndsCell(b)) break;
+        const uint16_t fixed = FixedPartLength(b);
+        uint32_t step = fixed;
+        if (fixed == 0) {
+            in->ReadByte();
+            const uint16_t l = in->ReadWord();
+            if (in->IsAtEnd()) break;
+            step = 4u + l;
+            if (!PassBytes(in, l)) break;
+        } else if (!PassBytes(in, fixed - 1u)) {
+            break;
+        }
+        if (step > static_cast<uint32_t>(0x7FFFFFFF - count)) break;
+        count += static_cast<int32_t>(step);
+    }
+    in->Seek(start);
+    return count;
+}
+
+}  // namespace
+
+void ApplyCellBorder(uint16_t border, CFBasicLayout* cell) {
+    if (cell == nullptr) return;
+    CWPState* state = WPState();
+    CFBorderLine& b = cell->cBorder;
+    struct Side {
+        CFLine* line;
+        uint8_t shift;
+    } sides[4] = {{&b.cTop, 0}, {&b.cLeft, 3}, {&b.cBottom, 8}, {&b.cRight, 11}};
+    for (const Side& side : sides) {
+        const uint8_t style = static_cast<uint8_t>((border >> side.shift) & 0x07);
+        side.line->Set(static_cast<CFLine::style>(BorderLineStyle(style)), 0);
+        const uint16_t twips = state && state->cpBoxOptions ? state->cpBoxOptions->LineWidth(style) : 0;
+        const int32_t width = static_cast<int32_t>(TwipsToHost(twips));
+        if (side.line->cWidth != width) {
+            side.line->cWidth = width;
+            side.line->SetChangeOn();
+        }
+    }
+}
+
+int32_t CellCodeLength(const uint8_t* codeString, int32_t length, CWPStream* input) {
+    if (codeString != nullptr) return length > 0 ? ScanCodeString(codeString, length) : 0;
+    if (input == nullptr) return 0;
+    return ScanInput(input);
+}
+
+uint16_t ApplyAttributeMask(CFText* text, uint16_t mask, int16_t on) {
+    if (mask == 0 || text == nullptr) return mask;
+    CWPState* state = WPState();
+    CWPFontState* fonts = state && state->cFontList ? &state->cFontList->cCurrentFont : nullptr;
+    text->Send();
+    CFFont* font = static_cast<CFFont*>(text->GetObject(changekind::kFont, nullptr));
+    if (font == nullptr) return mask;
+    uint16_t rest = mask;
+    for (uint8_t attribute = 0; attribute <= 4; ++attribute) {
+        const uint16_t bit = static_cast<uint16_t>(1u << attribute);
+        if (mask & bit) {
+            ApplyAttributeToFont(text, font, attribute, on, fonts);
+            rest = static_cast<uint16_t>(rest & ~bit);
+            break;
+        }
+    }
+    for (uint8_t attribute = 5; attribute <= 15; ++attribute) {
+        const uint16_t bit = static_cast<uint16_t>(1u << attribute);
+        if (mask & bit) {
+            ApplyAttributeToFont(text, font, attribute, on, fonts);
+            rest = static_cast<uint16_t>(rest & ~bit);
+        }
+    }
+    return rest;
+}
+
+void FinishTable(CWPVarCode* code, CFText* text, CWPTable* table) {
+    CWPState* state = WPState();
+    CFText* target = text ? text : (code ? code->cpText : nullptr);
+    // The heading rows: the header-row count, as far as rows were imported.
+    if (table != nullptr && table->cpHostTable != nullptr && table->cCurrentRow >= 0) {
+        const int32_t rows = table->cCurrentRow + 1;
+        const int32_t heading = table->cHeaderRows < rows ? table->cHeaderRows : rows;
+        for (int32_t row = 0; row < heading; ++row)
+            table->cpHostTable->SetRowAttr(static_cast<uint16_t>(row), CFTable::ROW_HEADING, 1);
+    }
+    if (target) target->EndTable();
+    if (state == nullptr) return;
+    state->cbTableActive = 0;
+    if (state->cTable.Get() == table) state->cTable.Reset();
+}

@@ -1,0 +1,383 @@
+#include "wordperfect/wp_code.h"
+
+#include "filtlib/alloc.h"
+#include "wordperfect/code_handlers.h"
+#include "wordperfect/wp5/styles.h"
+#include "wordperfect/wp5/var_codes.h"
+#include "wordperfect/wp_fonts.h"
+#include "wordperfect/wp_state.h"
+#include "wordperfect/wp_stream.h"
+
+namespace {
+
+// Total lengths of the fixed-length codes C0-C7; C8-CF are 2.
+const uint8_t kFixedTotals[8] = {4, 9, 11, 3, 3, 5, 6, 7};
+
+// Default length words of the variable-length groups D0-DD by subfunction;
+// a subfunction at or beyond the group's count gets 4, and 0 means the
+// length is computed after the data.
+const uint8_t kD0[] = {8, 12, 8, 8, 208, 12, 6, 6, 10, 4, 4, 247};
+const uint8_t kD1[] = {10, 35, 6, 10};
+const uint8_t kD2[] = {212, 198, 140, 160, 160, 128, 128, 128, 128, 128, 4, 0, 4, 0, 0, 0, 0, 57};
+const uint8_t kD3[] = {12, 6, 8, 8, 10, 14, 9, 7, 6, 4, 12, 12, 8, 8, 8, 8, 8, 8, 64};
+const uint8_t kD4[] = {0, 0, 0, 6, 0, 8};
+const uint8_t kD5[] = {0, 0, 0, 0};
+const uint8_t kD6[] = {0, 0};
+const uint8_t kD7[] = {5, 5, 0, 0, 0, 19, 13, 0, 0, 0, 0, 0};
+const uint8_t kD8[] = {0, 0, 0, 0};
+const uint8_t kD9[] = {0, 5, 0, 6, 20, 12, 6, 0};
+const uint8_t kDA[] = {0, 0, 0, 0, 0, 121, 121};
+const uint8_t kDB[] = {0, 0, 0, 5};
+const uint8_t kDC[] = {0, 0, 0, 4};
+const uint8_t kDD[] = {4, 0, 0, 0};
+
+struct VarGroup {
+    const uint8_t* lengths;
+    uint8_t count;
+};
+
+#define QP_GROUP(t) {t, static_cast<uint8_t>(sizeof(t))}
+const VarGroup kVarGroups[14] = {QP_GROUP(kD0), QP_GROUP(kD1), QP_GROUP(kD2), QP_GROUP(kD3), QP_GROUP(kD4),
+                                 QP_GROUP(kD5), QP_GROUP(kD6), QP_GROUP(kD7), QP_GROUP(kD8), QP_GROUP(kD9),
+                                 QP_GROUP(kDA), QP_GROUP(kDB), QP_GROUP(kDC), QP_GROUP(kDD)};
+#undef QP_GROUP
+
+CWPStream* InputStream() {
+    CWPState* state = WPState();
+    return state ? state->cpStream : nullptr;
+}
+
+bool ExportMode() {
+    CWPState* state = WPState();
+    return state != nullptr && state->cMode == CWPState::kModeExport;
+}
+
+// Reader states that pick the style slots.
+enum : uint16_t { kBeginCodes = 5, kEndCodes = 6, kInitialCodes = 7 };
+
+// The style whose end codes are counted: the current style in state 6.
+CWPStyle* EndCodeStyle(CWPState* state) {
+    if (state == nullptr || state->cReaderState != kEndCodes) return nullptr;
+    return state->cpCurrentStyle;
+}
+
+int32_t RemainingEndCodes(const CWPStyle* style) { return style->cRemainingEndCodes; }
+
+// Stores the style's new end-code count (not below 0); once it is 0 the
+// codes that follow are read as begin codes. A code that already left
+// state 6 (the style's closing code) keeps the state it set.
+void StoreEndCodeCount(CWPState* state, CWPStyle* style, int32_t count) {
+    if (count < 0) count = 0;
+    if (style != nullptr) style->cRemainingEndCodes = static_cast<uint16_t>(count);
+    if (count == 0 && state != nullptr && state->cReaderState == kEndCodes) state->cReaderState = kBeginCodes;
+}
+
+bool StyleChangesFont(const CWPStyle* style) { return style != nullptr && style->cbFontChange != 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CWPCode
+
+CWPCode::CWPCode(uint8_t code)
+    : cCode(code),
+      cSubfunction(0),
+      cDataLength(0),
+      cbCallersData(0),
+      cpData(nullptr),
+      cKind(0),
+      cbDataRead(0),
+      cpText(nullptr),
+      cAvailable(0),
+      cbDataComplete(0) {}
+
+CWPCode::~CWPCode() {
+    if (!cbCallersData) delete[] cpData;
+    cpData = nullptr;
+}
+
+int16_t CWPCode::ReadData() { return 1; }
+
+int32_t CWPCode::Import(int32_t, uint32_t, int16_t) { return 0; }
+
+int32_t CWPCode::ImportInStyleDefinition(int32_t, uint32_t) { return 0; }
+
+int32_t CWPCode::ImportInStyleCodes(int32_t, uint32_t) { return 0; }
+
+int16_t CWPCode::PrepareWrite() { return 0; }
+
+int16_t CWPCode::AllocData(uint16_t n) {
+    cbDataRead = 1;
+    cDataLength = n;
+    if (cbCallersData) {
+        cbDataComplete = cAvailable >= n ? 1 : 0;
+        return cbDataComplete;
+    }
+    if (n == 0) {
+        cbDataComplete = 1;
+        return 1;
+    }
+    delete[] cpData;
+    cpData = QpNewArray<uint8_t>(n);
+    cbDataComplete = 0;
+    cAvailable = cpData ? n : 0;
+    if (cpData == nullptr) return 0;
+    CWPState* state = WPState();
+    if (state != nullptr && state->cMode == CWPState::kModeImport) {
+        CWPStream* input = state->cpStream;
+        // A short read leaves zeros above the bytes read.
+        if (input == nullptr || input->Read(cpData, n) != n) return 0;
+    }
+    cbDataComplete = 1;
+    return 1;
+}
+
+int16_t CWPCode::HasData(uint32_t count) const {
+    if (!cbDataRead || !cbDataComplete || count > cDataLength) return 0;
+    return (count == 0 || cpData != nullptr) ? 1 : 0;
+}
+
+void CWPCode::SetCallersData(const uint8_t* data, uint32_t available) {
+    if (!cbCallersData) delete[] cpData;
+    // The string stays the caller's: the object only reads through it.
+    cpData = const_cast<uint8_t*>(data);
+    cbCallersData = 1;
+    cAvailable = data ? available : 0;
+}
+
+// ---------------------------------------------------------------------------
+// CWPSingleCode
+
+CWPSingleCode::CWPSingleCode(uint8_t code) : CWPCode(code) { cKind = kSingle; }
+
+int16_t CWPSingleCode::ReadData() {
+    cDataLength = 0;
+    cbDataRead = 1;
+    cbDataComplete = 1;
+    return 1;
+}
+
+int32_t CWPSingleCode::Import(int32_t, uint32_t, int16_t) { return ProcessSingleCode(this); }
+
+int32_t CWPSingleCode::ImportInStyleDefinition(int32_t, uint32_t) {
+    ReadData();
+    return 0;
+}
+
+int32_t CWPSingleCode::ImportInStyleCodes(int32_t remaining, uint32_t position) {
+    CWPState* state = WPState();
+    CWPStyle* style = EndCodeStyle(state);
+    const int32_t count = style ? RemainingEndCodes(style) : 0;
+    const bool endCodes = state != nullptr && state->cReaderState == kEndCodes;
+    const int32_t result = Import(remaining, position, 1);
+    if (endCodes) StoreEndCodeCount(state, style, count - 1);
+    return result;
+}
+
+int16_t CWPSingleCode::PrepareWrite() {
+    cDataLength = 0;
+    cbDataRead = 1;
+    cbDataComplete = 1;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// CWPFixedCode
+
+CWPFixedCode::CWPFixedCode(uint8_t code) : CWPCode(code) { cKind = kFixed; }
+
+int16_t CWPFixedCode::ReadData() {
+    if (cbDataRead) return cbDataComplete;
+    SetFixedCodeLength(this);
+    return AllocData(cDataLength);
+}
+
+int32_t CWPFixedCode::Import(int32_t, uint32_t, int16_t) { return ProcessFixedCode(this); }
+
+int32_t CWPFixedCode::ImportInStyleDefinition(int32_t, uint32_t) {
+    if (!ReadData()) return 0;
+    CWPState* state = WPState();
+    // Attribute on: the attribute joins the font of the style being defined.
+    if (cCode == 0xC3 && HasData(1) && state != nullptr && state->cpCurrentStyle != nullptr)
+        ImportStyleAttribute(state->cpCurrentStyle, cpData[0], 1);
+    return 0;
+}
+
+int32_t CWPFixedCode::ImportInStyleCodes(int32_t remaining, uint32_t position) {
+    CWPState* state = WPState();
+    CWPStyle* style = EndCodeStyle(state);
+    const int32_t count = style ? RemainingEndCodes(style) : 0;
+    int32_t result = 0;
+    // A style's own attribute codes are only read: the style carries them.
+    if ((cCode == 0xC3 || cCode == 0xC4) && count == 0)
+        ReadData();
+    else
+        result = Import(remaining, position, 1);
+    if (count > 0) StoreEndCodeCount(state, style, count - cDataLength);
+    return result;
+}
+
+int16_t CWPFixedCode::PrepareWrite() {
+    SetFixedCodeLength(this);
+    return AllocData(cDataLength);
+}
+
+// ---------------------------------------------------------------------------
+// CWPVarCode
+
+CWPVarCode::CWPVarCode(uint8_t code, uint8_t subfunction, uint8_t* data)
+    : CWPCode(code), cbLengthLater(0), cbHeaderRead(0) {
+    cKind = kVariable;
+    cSubfunction = subfunction;
+    if (data != nullptr) SetCallersData(data, UINT32_MAX);
+}
+
+int16_t ReadVarHeader(CWPVarCode* code) {
+    if (code == nullptr) return 0;
+    if (!code->cbHeaderRead) {
+        uint8_t header[3] = {0, 0, 0};
+        const uint32_t need = code->cSubfunction == 0 ? 3 : 2;
+        if (code->cbCallersData) {
+            if (code->cpData == nullptr || code->cAvailable < need) return 0;
+            for (uint32_t i = 0; i < need; ++i) header[i] = code->cpData[i];
+            code->cpData += need;
+            code->cAvailable -= need;
+        } else {
+            CWPStream* input = InputStream();
+            if (input == nullptr || input->Read(header, need) != need) return 0;
+        }
+        const uint8_t* word = header;
+        if (need == 3) {
+            code->cSubfunction = header[0];
+            word = header + 1;
+        }
+        code->cDataLength = static_cast<uint16_t>(word[0] | (word[1] << 8));
+        code->cbHeaderRead = 1;
+    }
+    return code->cDataLength >= 4 ? 1 : 0;
+}
+
+int16_t CWPVarCode::ReadData() {
+    if (ExportMode()) return 0;
+    if (cbDataRead) return cbDataComplete;
+    if (!ReadVarHeader(this)) return 0;
+    return AllocData(cDataLength);
+}
+
+int32_t CWPVarCode::Import(int32_t remaining, uint32_t position, int16_t readHeader) {
+    return ProcessVarCode(this, remaining, position, readHeader);
+}
+
+int32_t CWPVarCode::ImportInStyleDefinition(int32_t remaining, uint32_t position) {
+    if (!ReadVarHeader(this)) return 0;
+    CWPState* state = WPState();
+    if (cCode == 0xD1 && cSubfunction <= 1) {
+        // Colour and font change act on the style being defined.
+        if (ReadData()) {
+            if (cSubfunction == 0)
+                ImportTextColor(this);
+            else
+                ImportFontChange(this);
+        }
+        return 0;
+    }
+    if (state != nullptr && state->cReaderState == kInitialCodes) return ProcessVarCode(this, remaining, position, 0);
+    ReadData();
+    return 0;
+}
+
+int32_t CWPVarCode::ImportInStyleCodes(int32_t remaining, uint32_t position) {
+    if (!ReadVarHeader(this)) return 0;
+    CWPState* state = WPState();
+    CWPStyle* style = EndCodeStyle(state);
+    const int32_t count = style ? RemainingEndCodes(style) : 0;
+    int32_t result = 0;
+    if (cCode == 0xD1 && cSubfunction <= 1) {
+        if (ReadData()) {
+            if (count > 0) {
+                if (cSubfunction == 1)
+                    ImportFontChange(this);
+                else
+                    ImportTextColor(this);
+            } else if (cSubfunction == 1 && state != nullptr && state->cReaderState == kBeginCodes &&
+                       StyleChangesFont(state->cpCurrentStyle)) {
+                // A style whose definition returns to the base font: its
+                // begin codes' font change is applied.
+                ImportFontChange(this);
+            }
+        }
+    } else {
+        result = ProcessVarCode(this, remaining, position, 0);
+    }
+    if (count > 0) StoreEndCodeCount(state, style, count - cDataLength);
+    return result;
+}
+
+int16_t CWPVarCode::PrepareWrite() {
+    SetVarCodeLength(this);
+    return AllocData(cDataLength);
+}
+
+// ---------------------------------------------------------------------------
+// Lengths and writing
+
+uint16_t FixedCodeTotalLength(uint8_t code) {
+    if (code >= 0xC0 && code <= 0xC7) return kFixedTotals[code - 0xC0];
+    return 2;
+}
+
+void SetFixedCodeLength(CWPCode* code) {
+    if (code == nullptr) return;
+    code->cDataLength = static_cast<uint16_t>(FixedCodeTotalLength(code->cCode) - 1);
+}
+
+void SetVarCodeLength(CWPVarCode* code) {
+    if (code == nullptr) return;
+    uint16_t length = 4;
+    if (code->cCode >= 0xD0 && code->cCode <= 0xDD) {
+        const VarGroup& group = kVarGroups[code->cCode - 0xD0];
+        if (code->cSubfunction < group.count) length = group.lengths[code->cSubfunction];
+    }
+    code->cDataLength = length;
+    code->cbLengthLater = length == 0 ? 1 : 0;
+}
+
+namespace {
+
+// The first count data bytes; zeros beyond what the object holds.
+void WriteDataBytes(CWPStream* out, const CWPCode* code, uint16_t count) {
+    uint16_t held = 0;
+    if (code->cpData != nullptr) held = code->cAvailable < count ? static_cast<uint16_t>(code->cAvailable) : count;
+    if (held > 0) out->Write(code->cpData, held);
+    if (count > held) out->WriteZeros(static_cast<uint16_t>(count - held));
+}
+
+}  // namespace
+
+int16_t WriteCode(CWPCode* code) {
+    CWPStream* out = InputStream();
+    if (code == nullptr || out == nullptr) return 0;
+    out->WriteByte(code->cCode);
+    switch (code->cKind) {
+    case CWPCode::kFixed: {
+        const uint16_t count = code->cDataLength > 0 ? static_cast<uint16_t>(code->cDataLength - 1) : 0;
+        WriteDataBytes(out, code, count);
+        out->WriteByte(code->cCode);
+        break;
+    }
+    case CWPCode::kVariable: {
+        const uint16_t length = code->cDataLength;
+        const uint16_t count = length >= 4 ? static_cast<uint16_t>(length - 4) : 0;
+        out->WriteByte(code->cSubfunction);
+        out->WriteWord(length);
+        WriteDataBytes(out, code, count);
+        out->WriteWord(length);
+        out->WriteByte(code->cSubfunction);
+        out->WriteByte(code->cCode);
+        break;
+    }
+    default:
+        break;
+    }
+    return 1;
+}

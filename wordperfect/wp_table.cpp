@@ -1,0 +1,251 @@
+// CWPTable, the cell walk of an export and the export loop's table tokens.
+#include "wordperfect/wp_table.h"
+
+#include "blackbox/basic_layout.h"
+#include "blackbox/black_box.h"
+#include "blackbox/line.h"
+#include "blackbox/table.h"
+#include "blackbox/text.h"
+#include "filtlib/alloc.h"
+#include "wordperfect/wp_columns.h"
+#include "wordperfect/wp_state.h"
+#include "wordperfect/wp_writer.h"
+
+namespace {
+
+uint16_t* NewWords(uint16_t count) { return count != 0 ? QpNewArray<uint16_t>(count) : nullptr; }
+
+CWPColumns* StateColumns() {
+    CWPState* state = WPState();
+    return state != nullptr ? state->cColumns.Get() : nullptr;
+}
+
+}  // namespace
+
+// ---- CWPTable -----------------------------------------------------------------------------------
+
+CWPTable::CWPTable(int16_t parallel)
+    : cbNewRow(0),
+      cpHostTable(nullptr),
+      cColumnCount(0),
+      cRowCount(0),
+      cCurrentRow(0),
+      cCurrentColumn(0),
+      cpJoins(nullptr),
+      cpRowBorders(nullptr),
+      cpColumnAttributes(nullptr),
+      cCellAttributes(0),
+      cpColumnWidths(nullptr),
+      cbParallel(parallel ? 1 : 0),
+      cbPageBreak(0),
+      cHeaderRows(0),
+      cpText(nullptr),
+      cbCellMaskOwn(0),
+      cbRowsFull(0),
+      cpOuter(nullptr),
+      cbStarted(0),
+      cbFinished(0),
+      cbWriteFailed(0) {
+    CWPState* state = WPState();
+    if (state == nullptr) return;
+    if (state->cMode == CWPState::kModeImport) {
+        cCurrentRow = -1;
+        return;
+    }
+    if (state->cpBlackBox == nullptr) return;
+    cpHostTable = state->cpBlackBox->StartTableFetch();
+    if (cpHostTable == nullptr) return;
+    cRowCount = cpHostTable->GetNumRows();
+    const uint16_t columns = cpHostTable->GetNumCols();
+    cColumnCount = columns > kMaxColumns ? static_cast<uint16_t>(kMaxColumns) : columns;
+}
+
+CWPTable::~CWPTable() {
+    while (cpJoins != nullptr) {
+        CWPJoin* next = cpJoins->cpNext;
+        delete cpJoins;
+        cpJoins = next;
+    }
+    delete[] cpRowBorders;
+    delete[] cpColumnAttributes;
+    delete[] cpColumnWidths;
+    delete cpOuter;
+}
+
+int16_t CWPTable::AllocateColumns(uint16_t count) {
+    if (count > kMaxColumns) count = kMaxColumns;
+    uint16_t* borders = NewWords(count);
+    uint16_t* attributes = NewWords(count);
+    uint16_t* widths = NewWords(count);
+    if (count == 0 || borders == nullptr || attributes == nullptr || widths == nullptr) {
+        delete[] borders;
+        delete[] attributes;
+        delete[] widths;
+        return 0;
+    }
+    delete[] cpRowBorders;
+    delete[] cpColumnAttributes;
+    delete[] cpColumnWidths;
+    cpRowBorders = borders;
+    cpColumnAttributes = attributes;
+    cpColumnWidths = widths;
+    cColumnCount = count;
+    return 1;
+}
+
+int16_t CWPTable::AddJoin(uint16_t border, uint16_t lastCol, uint16_t lastRow, uint16_t firstCol,
+                          uint16_t firstRow) {
+    CWPJoin* join = QpNew<CWPJoin>();
+    if (join == nullptr) return 0;
+    join->cFirstRow = firstRow;
+    join->cLastRow = lastRow;
+    join->cFirstCol = firstCol;
+    join->cLastCol = lastCol;
+    join->cBorder = border;
+    join->cpNext = cpJoins;
+    cpJoins = join;
+    return 1;
+}
+
+const CWPJoin* CWPTable::FindJoin(uint16_t row, uint16_t col) const {
+    for (const CWPJoin* join = cpJoins; join != nullptr; join = join->cpNext)
+        if (row >= join->cFirstRow && row <= join->cLastRow && col >= join->cFirstCol && col <= join->cLastCol)
+            return join;
+    return nullptr;
+}
+
+int16_t CWPTable::CellHasAttribute(uint8_t attribute) const {
+    if (attribute > 15) return 0;
+    const uint16_t bit = static_cast<uint16_t>(1u << attribute);
+    if (cCellAttributes & bit) return 1;
+    if (cpColumnAttributes != nullptr && cCurrentColumn < cColumnCount && (cpColumnAttributes[cCurrentColumn] & bit))
+        return 1;
+    return 0;
+}
+
+int16_t CWPTable::WriteNextCell() {
+    if (cbFinished) return 0;
+    CFBlackBox* blackBox = WPState() != nullptr ? WPState()->cpBlackBox : nullptr;
+    const bool empty = cpHostTable == nullptr || cRowCount == 0 || cColumnCount == 0;
+    if (!empty && !cbStarted) {
+        cbStarted = 1;
+        if (cbParallel) {
+            // Parallel columns that a column definition cannot hold (or
+            // without text columns to write them) go out as a table.
+            CWPColumns* columns = StateColumns();
+            const int16_t defined = columns != nullptr ? columns->SetFromTable(cpHostTable)
+                                                       : static_cast<int16_t>(CWPColumns::kFromTableTooWide);
+            if (defined == CWPColumns::kFromTableWriteFailed) cbWriteFailed = 1;
+            if (defined == CWPColumns::kFromTableTooWide) cbParallel = 0;
+        }
+        if (!cbParallel && !ExportTableStart(this)) cbWriteFailed = 1;
+    }
+    CFText* cell = nullptr;
+    while (!empty && cCurrentRow < static_cast<int32_t>(cRowCount)) {
+        const uint16_t row = static_cast<uint16_t>(cCurrentRow);
+        const uint16_t col = cCurrentColumn;
+        if (!cbParallel && col == 0 && !ExportTableRow(this)) cbWriteFailed = 1;
+        // A cell that a join from an earlier column covers has no code and
+        // no text of its own.
+        const CWPJoin* join = cbParallel ? nullptr : FindJoin(row, col);
+        const bool covered = join != nullptr && join->cFirstCol < col;
+        cell = covered ? nullptr : cpHostTable->StartCellFetch(row, col);
+        if (cbParallel && (row != 0 || col != 0)) {
+            CWPColumns* columns = StateColumns();
+            const int16_t ok = cbNewRow ? WriteColumnsRestart(columns) : WriteColumnBreak(columns);
+            if (!ok) cbWriteFailed = 1;
+            cbNewRow = 0;
+        }
+        if (!cbParallel && !ExportTableCell(this)) cbWriteFailed = 1;
+        ++cCurrentColumn;
+        if (cCurrentColumn >= cColumnCount) {
+            ++cCurrentRow;
+            if (cCurrentRow < static_cast<int32_t>(cRowCount)) {
+                cCurrentColumn = 0;
+                cbNewRow = 1;
+            }
+        }
+        if (cell != nullptr) return 1;
+    }
+    if (cbStarted) {
+        if (cbParallel) {
+            if (!WriteColumnsOff(StateColumns())) cbWriteFailed = 1;
+        } else if (!ExportTableEnd()) {
+            cbWriteFailed = 1;
+        }
+    }
+    cbFinished = 1;
+    if (cpHostTable != nullptr && blackBox != nullptr && blackBox->GetCurrentTable() == cpHostTable)
+        blackBox->EndTableFetch();
+    return 0;
+}
+
+// ---- border words -------------------------------------------------------------------------------
+
+uint16_t CellBorderWord(const CFBasicLayout* cell) {
+    if (cell == nullptr) return 0;
+    const CFBorderLine& b = cell->cBorder;
+    uint16_t word = 0;
+    if (b.cTop.cLine != CFLine::NO_LINE) word = static_cast<uint16_t>(word | 0x0001);
+    if (b.cLeft.cLine != CFLine::NO_LINE) word = static_cast<uint16_t>(word | 0x0008);
+    if (b.cBottom.cLine != CFLine::NO_LINE) word = static_cast<uint16_t>(word | 0x0100);
+    if (b.cRight.cLine != CFLine::NO_LINE) word = static_cast<uint16_t>(word | 0x0800);
+    return word;
+}
+
+// ---- the export loop's table tokens ---------------------------------------------------------------
+
+int16_t IsTableToken(token_type token) {
+    return token == START_TABLE || token == START_PARALLEL_COLUMNS || token == END_CELL ? 1 : 0;
+}
+
+namespace {
+
+// The walk up to the next cell stream that opens, or the end of the table:
+// then the table is popped and the stream it lies in moves on.
+CFText* NextCellStream(CFBlackBox* blackBox, CWPState* state, CWPTable* table, CWPWriter* writer) {
+    for (;;) {
+        const int16_t more = table->WriteNextCell();
+        if (table->cbWriteFailed) writer->Check(0);
+        if (!more) break;
+        CFText* cell = blackBox->StartTextStreamExport(CFText::kCell, nullptr, 1, 0);
+        if (cell == nullptr) continue;
+        // A cell that holds a picture has no text to walk.
+        if (cell->IsGraphic()) {
+            blackBox->EndTextStreamExport(1);
+            continue;
+        }
+        return cell;
+    }
+    CWPTable* outer = table->cpOuter;
+    table->cpOuter = nullptr;
+    if (state->cTable.Get() == table)
+        state->cTable.Reset(outer);
+    else
+        delete outer;
+    return blackBox->FetchNextObject();
+}
+
+}  // namespace
+
+CFText* ExportTableToken(CFBlackBox* blackBox, CFText* stream, token_type token, CWPWriter* writer) {
+    CWPState* state = WPState();
+    if (blackBox == nullptr || state == nullptr || writer == nullptr) return nullptr;
+    if (token == START_TABLE || token == START_PARALLEL_COLUMNS) {
+        CWPTable* table = QpNew<CWPTable>(static_cast<int16_t>(token == START_PARALLEL_COLUMNS ? 1 : 0));
+        // Without a table object the table is passed over.
+        if (table == nullptr) return blackBox->FetchNextObject();
+        table->cpOuter = state->cTable.Release();
+        state->cTable.Reset(table);
+        return NextCellStream(blackBox, state, table, writer);
+    }
+    if (token != END_CELL) return stream;
+    CWPTable* table = state->cTable.Get();
+    // A cell whose table is gone: the cell stream ends and its stream goes on.
+    if (table == nullptr || stream == nullptr || stream->cStreamType != CFText::kCell) {
+        if (stream != nullptr && stream->cStreamType == CFText::kCell) blackBox->EndTextStreamExport(1);
+        return blackBox->FetchNextObject();
+    }
+    blackBox->EndTextStreamExport(1);
+    return NextCellStream(blackBox, state, table, writer);
+}

@@ -1,0 +1,468 @@
+// The export walk over a host text stream and its small writers.
+#include "wordperfect/wp_writer.h"
+
+#include "blackbox/black_box.h"
+#include "blackbox/filter_info.h"
+#include "blackbox/tab.h"
+#include "blackbox/text.h"
+#include "filtlib/alloc.h"
+#include "filtlib/char_set.h"
+#include "filtlib/double_list.h"
+#include "wordperfect/wp5/notes_export.h"
+#include "wordperfect/wp5/page_export.h"
+#include "wordperfect/wp5/styles_export.h"
+#include "wordperfect/wp_charsets.h"
+#include "wordperfect/wp_code.h"
+#include "wordperfect/wp_columns.h"
+#include "wordperfect/wp_page.h"
+#include "wordperfect/wp_state.h"
+#include "wordperfect/wp_stream.h"
+#include "wordperfect/wp_table.h"
+#include "wordperfect/wp_units.h"
+
+namespace {
+
+enum : uint8_t {
+    kExtendedCharacter = 0xC0,
+    kTabCode = 0xC1,
+    kHardReturn = 0x0A,
+    kHardPage = 0x0C,
+    kHardSpace = 0xA0,
+    kSoftHyphen = 0xAC,
+    kCommentGroup = 0xD9,
+    kCommentSubfunction = 0x02,
+    kCharacterSet1 = 1,
+    kNoEquivalent = '_',
+};
+
+// Flags byte of a tab code.
+enum : uint8_t {
+    kTabLeft = 0x02,
+    kTabCenter = 0xC2,
+    kTabRight = 0x4A,
+    kTabNumeric = 0x42,
+    kTabLeader = 0x10,
+};
+
+// The comment code's fixed part after the length word: the word 5, the byte 5.
+constexpr uint16_t kCommentWord = 5;
+constexpr uint8_t kCommentByte = 5;
+// Offset of the first length word from the start of a variable code.
+constexpr uint32_t kLengthWordOffset = 2;
+
+// Plain characters are gathered into runs of at most this many bytes.
+constexpr uint16_t kRunSize = 256;
+
+CWPStream* BodyStream() {
+    CWPState* state = WPState();
+    return state != nullptr ? state->cpStream : nullptr;
+}
+
+bool ExportMode() {
+    CWPState* state = WPState();
+    return state != nullptr && state->cMode == CWPState::kModeExport;
+}
+
+// The bytes WriteCode puts out for a code.
+uint32_t CodeBytes(const CWPCode* code) {
+    switch (code->cKind) {
+    case CWPCode::kFixed:
+        return code->cDataLength > 0 ? static_cast<uint32_t>(code->cDataLength) + 1u : 2u;
+    case CWPCode::kVariable:
+        return (code->cDataLength >= 4 ? static_cast<uint32_t>(code->cDataLength) : 4u) + 4u;
+    default:
+        return 1u;
+    }
+}
+
+void WriteLittleEndian(uint8_t* at, uint16_t value) {
+    at[0] = static_cast<uint8_t>(value & 0xFF);
+    at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+// A fixed-length code built on the stack: prepared, data set by fill,
+// written. 1 unless the write failed.
+template <class Fill>
+int16_t WriteFixed(uint8_t codeByte, Fill fill) {
+    CWPFixedCode code(codeByte);
+    if (!code.PrepareWrite() || code.cpData == nullptr) return 1;  // no buffer: the code is dropped
+    fill(code.cpData, code.cDataLength);
+    return WriteCheckedCode(&code);
+}
+
+// Plain bytes gathered before they go to the body stream.
+class CharacterRun {
+public:
+    explicit CharacterRun(CWPWriter* writer) : cpWriter(writer), cCount(0) {}
+    ~CharacterRun() { Flush(); }
+    CharacterRun(const CharacterRun&) = delete;
+    CharacterRun& operator=(const CharacterRun&) = delete;
+
+    void Add(uint8_t c) {
+        if (cCount == kRunSize) Flush();
+        cBytes[cCount++] = c;
+    }
+    void Flush() {
+        if (cCount == 0) return;
+        cpWriter->Check(WriteBodyBytes(cBytes, cCount));
+        cCount = 0;
+    }
+
+private:
+    CWPWriter* cpWriter;
+    uint16_t cCount;
+    uint8_t cBytes[kRunSize];
+};
+
+// The converter of one run of characters, made when the first character
+// that needs it comes: the parameter block's code page (WIN_ANSI when that
+// has no table) over its stream callbacks.
+class RunConverter {
+public:
+    RunConverter() : cpCharSet(nullptr), cbTried(false) {}
+    ~RunConverter() { delete cpCharSet; }
+    RunConverter(const RunConverter&) = delete;
+    RunConverter& operator=(const RunConverter&) = delete;
+
+    CFCharSet* Get() {
+        if (cbTried) return cpCharSet;
+        cbTried = true;
+        CWPState* state = WPState();
+        CFilterInformation* info = state != nullptr ? state->cpFilterInfo : nullptr;
+        if (info == nullptr) return nullptr;
+        cpCharSet = QpNew<CFCharSet>(info->FileCallBackHandle(), static_cast<Sets>(info->GetCodePageNumber()));
+        return cpCharSet;
+    }
+
+private:
+    CFCharSet* cpCharSet;
+    bool cbTried;
+};
+
+// A platform character outside 0x20-0x7F: set 1 when it has the character;
+// else the lowest set that holds it (set 0 as the plain byte); else '_'.
+void WriteConvertedCharacter(uint8_t c, RunConverter& converter, CharacterRun& run, CWPWriter* writer) {
+    uint8_t set = 0;
+    uint8_t number = 0;
+    bool found = false;
+    CFCharSet* charSet = converter.Get();
+    if (charSet != nullptr && charSet->IsValid()) {
+        const Sets platform = charSet->GetPlatSet();
+        uint16_t converted = 0;
+        if (charSet->AddCP(WP_1))
+            converted = CFCharSet::DoConvChar(charSet->GetPtr(platform), charSet->GetPtr(WP_1), c);
+        if (converted != 0 && converted <= 0xFF) {
+            set = kCharacterSet1;
+            number = static_cast<uint8_t>(converted);
+            found = true;
+        } else {
+            found = UnicodeToWPChar(*charSet, charSet->ConvChar(platform, Unicode, c), &set, &number);
+        }
+    }
+    if (found && set == 0) {
+        // Set 0 is plain ASCII: the byte itself, when it is a printable one.
+        run.Add(number > 0x20 && number < 0x7F ? number : static_cast<uint8_t>(kNoEquivalent));
+        return;
+    }
+    if (!found) {
+        run.Add(kNoEquivalent);
+        return;
+    }
+    run.Flush();
+    writer->Check(WriteFixed(kExtendedCharacter, [&](uint8_t* data, uint16_t) {
+        data[0] = number;
+        data[1] = set;
+    }));
+}
+
+// Tab code flags of a special tab.
+uint8_t SpecialTabFlags(const CFTab* tab) {
+    uint8_t flags = kTabLeft;
+    switch (tab->cAlignment) {
+    case CFTab::CENTER: flags = kTabCenter; break;
+    case CFTab::RIGHT: flags = kTabRight; break;
+    case CFTab::NUMERIC: flags = kTabNumeric; break;
+    default: break;
+    }
+    if (tab->cLeader == CFTab::HYPH || tab->cLeader == CFTab::DOT || tab->cLeader == CFTab::LINE)
+        flags = static_cast<uint8_t>(flags | kTabLeader);
+    return flags;
+}
+
+// COMMENT_NOTE: the comment's own stream walked with a writer of its own
+// inside a comment code. A comment whose writer or stream cannot be had
+// is left out.
+void ExportComment(CFBlackBox* blackBox, CWPWriter* writer) {
+    CWPWriter* commentWriter = QpNew<CWPWriter>();
+    if (commentWriter == nullptr) return;
+    CFText* comment = blackBox->StartTextStreamExport(CFText::kCommentNote, nullptr, 1, 0);
+    if (comment == nullptr) {
+        delete commentWriter;
+        return;
+    }
+    BeginCommentCode(writer);
+    writer->Check(ExportTextStream(comment, commentWriter, 0));
+    blackBox->EndTextStreamExport(1);
+    delete commentWriter;
+    EndCommentCode(writer);
+}
+
+// The codes of one token (the changes in force were written before).
+void ExportToken(CFBlackBox* blackBox, CFText* stream, token_type token, CWPWriter* writer) {
+    switch (token) {
+    case PARA_END:
+    case PARA_STREAM_END:
+        ExportParaEnd(stream, writer);
+        writer->SetParagraphPending();
+        break;
+    case TAB:
+        writer->Check(WriteFixed(kTabCode, [](uint8_t* data, uint16_t) { data[0] = kTabLeft; }));
+        break;
+    case PAGE_BREAK:
+    case COL_BREAK:
+        writer->Check(WriteSingleByteCode(kHardPage));
+        break;
+    case NO_BREAK_SPACE:
+        writer->Check(WriteSingleByteCode(kHardSpace));
+        break;
+    case SOFT_HYPHEN:
+        writer->Check(WriteSingleByteCode(kSoftHyphen));
+        break;
+    case LINE_BREAK:
+        // A hard return: a soft return (0x0D) only marks where a line
+        // wrapped and reads back as a space.
+        writer->Check(WriteSingleByteCode(kHardReturn));
+        break;
+    case TEXT:
+        ExportText(blackBox->GetText(1, 0, 0), writer);
+        break;
+    case PAGE_LAYOUT:
+        writer->SetParagraphPending();
+        ExportPageLayout(blackBox->GetCurrentLayout(0), stream, 0, writer);
+        break;
+    case START_TABLE:
+    case START_PARALLEL_COLUMNS:
+    case END_CELL:
+        // The walk itself takes these (ExportTableToken): they change the stream it walks.
+        break;
+    case START_FOOTNOTE:
+        ExportNote(stream, writer);
+        break;
+    case START_HEADFOOT:
+    case START_TEXT_FRAME:
+        writer->SetParagraphPending();
+        break;
+    case SPECIAL_TAB:
+        ExportSpecialTab(stream, writer);
+        break;
+    case COMMENT_NOTE:
+        ExportComment(blackBox, writer);
+        break;
+    default:
+        // Flow breaks, page numbers, outline numbers, marks and fields
+        // write nothing of their own.
+        break;
+    }
+}
+
+}  // namespace
+
+// ---- CWPWriter --------------------------------------------------------------------
+
+CWPWriter::CWPWriter()
+    : cbSuppressText(0),
+      cCommentStart(0),
+      cHeaderFooterStart(0),
+      cbParagraphPending(1),
+      cbParaStyleAttributes(0),
+      cpStyleList(QpNew<CFDoubleList>()),
+      cpCharStyleStack(QpNew<CFDoubleList>()),
+      cNextStyleNumber(kFirstCharacterStyle),
+      cbWriteFailed(0) {}
+
+CWPWriter::~CWPWriter() {
+    delete cpStyleList;
+    delete cpCharStyleStack;
+}
+
+// ---- checked writes -----------------------------------------------------------------
+
+int16_t WriteCheckedCode(CWPCode* code) {
+    CWPStream* out = BodyStream();
+    if (code == nullptr || out == nullptr) return 0;
+    // Nothing is written into an input document.
+    if (!ExportMode()) return 1;
+    // A code whose data could not be prepared is dropped.
+    if (code->cKind != CWPCode::kSingle && code->cDataLength > 0 && code->cpData == nullptr) return 1;
+    const uint32_t before = out->GetPosition();
+    if (before == CWPStream::kNoPosition) return 0;
+    if (!WriteCode(code)) return 0;
+    const uint32_t after = out->GetPosition();
+    return after != CWPStream::kNoPosition && after - before == CodeBytes(code) ? 1 : 0;
+}
+
+int16_t WriteSingleByteCode(uint8_t codeByte) {
+    if (!ExportMode()) return 1;
+    CWPSingleCode code(codeByte);
+    code.PrepareWrite();
+    return WriteCheckedCode(&code);
+}
+
+int16_t WriteBodyBytes(const uint8_t* bytes, uint16_t count) {
+    CWPStream* out = BodyStream();
+    if (out == nullptr) return 0;
+    if (!ExportMode() || count == 0) return 1;
+    return out->Write(bytes, count);
+}
+
+// ---- lengths and column edges -------------------------------------------------------
+
+int32_t TwipsToWPSigned(int32_t twips) {
+    // C++ division truncates toward zero, as the conversion wants.
+    return (twips / 12) * 10 + ((twips % 12) * 10) / 12;
+}
+
+int16_t HostToWPSigned(int32_t host) {
+    const int32_t wp = TwipsToWPSigned(HostToTwips(host));
+    if (wp > INT16_MAX) return INT16_MAX;
+    if (wp < INT16_MIN) return INT16_MIN;
+    return static_cast<int16_t>(wp);
+}
+
+int32_t WPToHostSigned(int32_t wp) {
+    const int64_t twips = (static_cast<int64_t>(wp) / 10) * 12 + ((static_cast<int64_t>(wp) % 10) * 12) / 10;
+    const int64_t host = twips * 65536 / 20;
+    if (host > INT32_MAX) return INT32_MAX;
+    if (host < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(host);
+}
+
+uint16_t WPWord(int32_t wp) {
+    if (wp < 0) return 0;
+    return wp > 0xFFFF ? static_cast<uint16_t>(0xFFFF) : static_cast<uint16_t>(wp);
+}
+
+uint16_t PageLeftMargin() {
+    CWPState* state = WPState();
+    return state != nullptr && state->cPage ? state->cPage->cLeftMargin : 0;
+}
+
+uint16_t PageRightMargin() {
+    CWPState* state = WPState();
+    return state != nullptr && state->cPage ? state->cPage->cRightMargin : 0;
+}
+
+uint16_t ColumnLeftEdge() {
+    CWPState* state = WPState();
+    return state != nullptr && state->cColumns ? state->cColumns->ColumnLeft() : PageLeftMargin();
+}
+
+uint16_t ColumnRightEdge() {
+    CWPState* state = WPState();
+    return state != nullptr && state->cColumns ? state->cColumns->ColumnRight() : PageRightMargin();
+}
+
+// ---- the walk -------------------------------------------------------------------------
+
+int16_t ExportTextStream(CFText* stream, CWPWriter* writer, int16_t nested) {
+    (void)nested;
+    CWPState* state = WPState();
+    CFBlackBox* blackBox = state != nullptr ? state->cpBlackBox : nullptr;
+    if (stream == nullptr || writer == nullptr || blackBox == nullptr) return 0;
+    const int16_t wasPending = writer->cbParagraphPending;
+    writer->SetParagraphPending();
+    // The black box steps the host forward or ends the stream at every call.
+    for (;;) {
+        const token_type token = stream->cFribType;
+        if (token == END_OF_STREAM || token == END_FOOTNOTE || token == END_HEADFOOT) break;
+        if (writer->cbParagraphPending) {
+            if (CFText* paragraph = blackBox->GetParaOverrides()) ExportParaChanges(paragraph, writer);
+            writer->cbParagraphPending = 0;
+        }
+        if (CFText* characters = blackBox->GetTextOverrides()) ExportCharChanges(characters, writer);
+        if (IsTableToken(token)) {
+            // Into a table's cell stream, or back to the stream the table lies in.
+            stream = ExportTableToken(blackBox, stream, token, writer);
+            if (stream == nullptr) break;
+            continue;
+        }
+        ExportToken(blackBox, stream, token, writer);
+        if (blackBox->FetchNextObject() != stream) break;
+    }
+    if (wasPending) writer->SetParagraphPending();
+    return writer->cbWriteFailed ? 0 : 1;
+}
+
+void ExportText(CFText* text, CWPWriter* writer) {
+    if (text == nullptr || writer == nullptr || text->cpTextBuf == nullptr) return;
+    WriteCharacters(text->cpTextBuf, writer);
+}
+
+void WriteCharacters(const unsigned char* characters, CWPWriter* writer) {
+    if (characters == nullptr || writer == nullptr || writer->cbSuppressText) return;
+    RunConverter converter;
+    CharacterRun run(writer);
+    for (const unsigned char* c = characters; *c != 0; ++c) {
+        if (*c >= 0x20 && *c <= 0x7F) {
+            run.Add(*c);
+        } else {
+            WriteConvertedCharacter(*c, converter, run, writer);
+        }
+    }
+}
+
+void ExportSpecialTab(CFText* stream, CWPWriter* writer) {
+    if (stream == nullptr || writer == nullptr) return;
+    const CFTab* tab = dynamic_cast<CFTab*>(stream->Get(SPECIAL_TAB));
+    if (tab == nullptr) return;
+    const uint8_t flags = SpecialTabFlags(tab);
+    const int32_t twips = HostToTwips(tab->cPosition) + ColumnLeftEdge();
+    const uint16_t position = WPWord(TwipsToWPSigned(twips));
+    writer->Check(WriteFixed(kTabCode, [&](uint8_t* data, uint16_t) {
+        data[0] = flags;
+        WriteLittleEndian(data + 3, position);
+    }));
+}
+
+void ExportParaEnd(CFText* stream, CWPWriter* writer) {
+    (void)stream;
+    if (writer == nullptr) return;
+    if (writer->cbParaStyleAttributes) {
+        WriteParaStyleAttributes(stream, 0, writer);
+        writer->Check(WriteSingleByteCode(kHardReturn));
+        writer->cbParaStyleAttributes = 0;
+        return;
+    }
+    writer->Check(WriteSingleByteCode(kHardReturn));
+}
+
+void BeginCommentCode(CWPWriter* writer) {
+    CWPStream* out = BodyStream();
+    if (writer == nullptr || out == nullptr) return;
+    writer->cCommentStart = out->Tell();
+    if (writer->cCommentStart == CWPStream::kNoPosition) writer->Check(0);
+    uint8_t head[7] = {kCommentGroup, kCommentSubfunction, 0, 0, 0, 0, kCommentByte};
+    WriteLittleEndian(head + 4, kCommentWord);
+    writer->Check(WriteBodyBytes(head, sizeof head));
+}
+
+void EndCommentCode(CWPWriter* writer) {
+    CWPStream* out = BodyStream();
+    if (writer == nullptr || out == nullptr) return;
+    const uint32_t end = out->Tell();
+    const uint32_t start = writer->cCommentStart;
+    if (end == CWPStream::kNoPosition || start == CWPStream::kNoPosition || end < start ||
+        end - start > 0xFFFFu) {
+        // No length word can describe the comment.
+        writer->Check(0);
+        return;
+    }
+    uint8_t word[2];
+    WriteLittleEndian(word, static_cast<uint16_t>(end - start));
+    writer->Check(WriteBodyBytes(word, sizeof word));
+    // The first length word gets the same value.
+    if (!ExportMode()) return;
+    writer->Check(out->Seek(start + kLengthWordOffset) && out->Write(word, sizeof word) && out->SeekToEnd());
+    const uint8_t tail[2] = {kCommentSubfunction, kCommentGroup};
+    writer->Check(WriteBodyBytes(tail, sizeof tail));
+}
