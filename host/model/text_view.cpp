@@ -1,4 +1,5 @@
-// The plain-text view: the main body, one paragraph a line, in UTF-8; a
+// The plain-text view: the main body, one paragraph a line (a line or page
+// break ends its line too), in UTF-8; a
 // table placed in the text gives one line per row with its cells separated
 // by tabs; the contents of other objects placed in the text (notes, frames,
 // footnotes) follow the main body, in the order they were placed, and then
@@ -49,6 +50,7 @@ void PutAnsi(const std::string& text, std::string* out) {
 }
 
 constexpr uint32_t kLineBreak = 37;
+constexpr uint32_t kPageBreak = 7;  // a page ends its line as well
 constexpr uint32_t kFlow = 34;
 
 // The typefaces that show a WordPerfect character set, the set's table
@@ -196,7 +198,8 @@ private:
             case FribKind::SpecialTab: line += '\t'; break;
             case FribKind::HardSpace: PutUtf8(0xA0, &line); break;
             case FribKind::Break:
-                if (!f.words.empty() && f.words[0] == kLineBreak) line += inCell ? ' ' : '\n';
+                if (!f.words.empty() && (f.words[0] == kLineBreak || f.words[0] == kPageBreak))
+                    line += inCell ? ' ' : '\n';
                 (void)kFlow;
                 break;
             case FribKind::Unicode:

@@ -179,7 +179,7 @@ TEST_F(DumpTest, TheTextView) {
     EXPECT_EQ(store.TextView(),
               "Caf\u00E9 \u201Cquoted\u201D \u20AC\u00A05\tend\n"
               "\n"
-              "line\nbreak\u201E\n"
+              "line\nbreak\n\u201E\n"
               "a1 more\tb1\n"
               "a2\t\n"
               "after\n"

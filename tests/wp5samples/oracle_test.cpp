@@ -28,9 +28,6 @@ using wp5samples::Words;
 constexpr const char* kInvisibleReturn =
     "0x93 and 0x94 (invisible soft return, deletable return) are break chances without a "
     "character: we write nothing, the reader a blank";
-constexpr const char* kPageBreak =
-    "a hard page inside a paragraph is a page break in the host text, which the text view "
-    "shows as nothing; the reader starts a new line";
 constexpr const char* kDotLeader = "the reader writes no tab for a flush right with a dot leader";
 constexpr const char* kSquares =
     "set 6 squares come as '_' (only sets 1, 3 and 4 are converted), though the Type typeface "
@@ -48,20 +45,8 @@ const KnownBody kKnownBody[] = {
                             "Invisible Soft Return Invisible Soft Invisible Soft Return Invisible Soft "
                             "Invisible Soft Return Invisible Soft Return", kInvisibleReturn}},
     {"wp5/features-51.wp", {"Right End", "RightEnd", kDotLeader}},
-    {"wp5/charsets-51.wp", {"Tilde)Multinational", "Tilde) Multinational", kPageBreak}},
-    {"wp5/charsets-51.wp", {"BesideMultinational", "Beside Multinational", kPageBreak}},
-    {"wp5/charsets-51.wp", {"ZnakBox", "Znak Box", kPageBreak}},
-    {"wp5/charsets-51.wp", {"bottom]Typographic", "bottom] Typographic", kPageBreak}},
-    {"wp5/charsets-51.wp", {"Tab)Iconic", "Tab) Iconic", kPageBreak}},
-    {"wp5/charsets-51.wp", {"SpaceMath/Scientific", "Space Math/Scientific", kPageBreak}},
     {"wp5/charsets-51.wp", {"Square 6,94 Solid Square", "\u25A1 Square 6,94 \u25A0 Solid Square",
                             kSquares}},
-    {"wp5/charsets-51.wp", {"PMath/Scientific", "P Math/Scientific", kPageBreak}},
-    {"wp5/charsets-51.wp", {"High]Greek", "High] Greek", kPageBreak}},
-    {"wp5/charsets-51.wp", {"PrimeHebrew", "Prime Hebrew", kPageBreak}},
-    {"wp5/charsets-51.wp", {"commaCyrillic", "comma Cyrillic", kPageBreak}},
-    {"wp5/charsets-51.wp", {"GraveJapanese", "Grave Japanese", kPageBreak}},
-    {"wp5/charsets-51.wp", {"w/Daku-onUser", "w/Daku-on User", kPageBreak}},
 };
 // clang-format on
 
