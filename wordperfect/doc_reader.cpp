@@ -121,7 +121,8 @@ void CRun::Run() {
     if (cpString == nullptr) {
         CWPColumns* columns = ColumnsOn();
         const bool ownRun = columns != nullptr && cEnd != UINT32_MAX && columns->cpTableText == cpText;
-        if (columns != nullptr && columns->cbParallel && (Input()->IsAtEnd() || ownRun))
+        if (columns != nullptr && (columns->cbParallel || columns->cpTable != nullptr) &&
+            (Input()->IsAtEnd() || ownRun))
             EndParallelColumns(columns, cpText);
         // So is a table a header, note or box started and did not end.
         if (cpState->cbTableActive && cpState->cTable && cpState->cTable->cpText == cpText)

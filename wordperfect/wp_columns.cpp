@@ -309,12 +309,16 @@ int32_t StartParallelColumns(CFText* text, int16_t force, const uint8_t* codeStr
 
 void EndParallelColumns(CWPColumns* columns, CFText* text) {
     if (columns == nullptr || !columns->cbColumnsOn || text == nullptr) return;
-    // The stream that started the table ends it, never the table's own cell.
-    if (columns->cbParallel && columns->cpTable != nullptr && columns->cpTable->GetCurrentCell() == text) return;
+    // The stream that started the table ends it: neither the table's own
+    // cell nor a cell of a table inside a column does.
+    if (columns->cpTable != nullptr && columns->cpTable->GetCurrentCell() == text) return;
+    if (columns->cpTable != nullptr && columns->cpTableText != nullptr && columns->cpTableText != text) return;
     columns->cbColumnsOn = 0;
     text->Send();
     CWPState* state = WPState();
-    if (columns->cbParallel) {
+    // An open parallel-columns table ends even when a later definition
+    // named newspaper columns.
+    if (columns->cbParallel || columns->cpTable != nullptr) {
         if (columns->cpTable != nullptr) text->EndTable();
         columns->cpTable = nullptr;
         columns->cpTableText = nullptr;

@@ -14,6 +14,9 @@
 #include "wordperfect/wp5/styles.h"
 #include "wordperfect/wp5/styles_export.h"
 #include "wordperfect/wp5/summary.h"
+#include "wordperfect/wp5/table_codes.h"
+#include "wordperfect/wp_columns.h"
+#include "wordperfect/wp_table.h"
 #include "wordperfect/wp_fonts.h"
 #include "wordperfect/wp_page.h"
 #include "wordperfect/wp_state.h"
@@ -56,6 +59,16 @@ CWPState* MakeState(CFBlackBox* blackBox, int16_t mode) {
     return state;
 }
 
+// A damaged document can end with tables or parallel columns still open:
+// they end here, the innermost first.
+void CloseWhatIsOpen(CWPState* state) {
+    for (int guard = 0; guard < 64 && state->cbTableActive && state->cTable; ++guard)
+        FinishTable(nullptr, state->cTable->cpText, state->cTable.Get());
+    CWPColumns* columns = ColumnsOn();
+    if (columns != nullptr && columns->cpTable != nullptr && columns->cpTableText != nullptr)
+        EndParallelColumns(columns, columns->cpTableText);
+}
+
 }  // namespace
 
 int16_t IsMyFile(CFBlackBox* blackBox) {
@@ -88,6 +101,7 @@ int16_t SendNextTextStream(CFBlackBox* blackBox) {
     state->cpStream->SeekToDocumentArea();
     text->Add(static_cast<uint8_t>(PARA_BEGIN));
     ReadDocumentArea(text, -1, nullptr);
+    CloseWhatIsOpen(state);
     text->Send();
     SendPageLayout(text, 2, state->cPage.Get());
     blackBox->EndTextStream();
