@@ -34,7 +34,10 @@ uint16_t CFFOOTNOTE::PlacementCode(uint16_t placement) {
 
 uint16_t CFFOOTNOTE::PlacementFromCode(uint16_t code) {
     switch (code) {
-        case kReadPlacement1: return 1;
+        // The code placement 1 is sent with reads back as placement 1 too,
+        // so that an endnote stays an endnote when the host answers it.
+        case kReadPlacement1:
+        case kSendPlacement1: return 1;
         case kReadPlacement2: return 2;
         default: return 0;
     }

@@ -56,26 +56,66 @@ void SetHeadFootFrame(CFFrame* frame, const CWPHeaderFooterSlot& slot, const CWP
     }
 }
 
-// Slots first and second (A and B) into the header or footer frames of the
-// right and left pages; A is placed first, B only where A left room.
-void PlaceSlotPair(CFPageLayout* layout, const CWPPage& page, uint8_t first, bool header) {
-    CFPage* right = layout->GetRightPage();
-    CFPage* left = page.HasFacingPages() ? layout->GetLeftPage() : nullptr;
-    bool rightTaken = false;
-    bool leftTaken = false;
+// Which slot of a pair (A and B) goes to the right page's frame and which
+// to the left page's; -1 for none.
+struct FramePlan {
+    int8_t right;
+    int8_t left;
+};
+
+bool OnRightPage(uint8_t occurrence) { return occurrence == kOccurEveryPage || occurrence == kOccurOddPages; }
+bool OnLeftPage(uint8_t occurrence) { return occurrence == kOccurEveryPage || occurrence == kOccurEvenPages; }
+
+// A takes the frames of its pages (both on every page with facing pages),
+// B those A left. The host page has one frame per side: a B that finds its
+// pages taken is not dropped. When A holds both frames, B takes the one of
+// its own pages (the right one for odd pages, else the left one); when A
+// holds the one frame B wants, B takes it and A moves to the other frame
+// (the left one even when facing is off: the caller then needs the left
+// page). Two even headers so become B on even (left) pages and A on odd
+// (right) pages, the later code keeping its pages.
+FramePlan PlanSlotPair(const CWPPage& page, uint8_t first, bool facing) {
+    FramePlan plan = {-1, -1};
     for (uint8_t n = first; n < first + 2; ++n) {
-        const CWPHeaderFooterSlot& slot = page.cSlots[n];
-        const bool onRight = slot.cOccurrence == kOccurEveryPage || slot.cOccurrence == kOccurOddPages;
-        const bool onLeft = slot.cOccurrence == kOccurEveryPage || slot.cOccurrence == kOccurEvenPages;
-        if (onRight && !rightTaken) {
-            SetHeadFootFrame(header ? right->GetHeader() : right->GetFooter(), slot, page, header);
-            rightTaken = true;
-        }
-        if (onLeft && left != nullptr && !leftTaken) {
-            SetHeadFootFrame(header ? left->GetHeader() : left->GetFooter(), slot, page, header);
-            leftTaken = true;
-        }
+        const uint8_t occurrence = page.cSlots[n].cOccurrence;
+        if (OnRightPage(occurrence) && plan.right < 0) plan.right = static_cast<int8_t>(n);
+        if (facing && OnLeftPage(occurrence) && plan.left < 0) plan.left = static_cast<int8_t>(n);
     }
+    const int8_t a = static_cast<int8_t>(first);
+    const int8_t b = static_cast<int8_t>(first + 1);
+    if (!IsHostOccurrence(page.cSlots[b].cOccurrence) || plan.right == b || plan.left == b) return plan;
+    if (plan.right == a && plan.left == a) {
+        if (page.cSlots[b].cOccurrence == kOccurOddPages)
+            plan.right = b;
+        else
+            plan.left = b;
+    } else if (plan.right == a) {
+        plan.right = b;
+        plan.left = a;
+    } else if (plan.left == a) {
+        plan.left = b;
+        plan.right = a;
+    }
+    return plan;
+}
+
+// Whether the layout needs its left page: some slot on even pages, or a
+// header or footer B that has only the left frame to go to.
+bool NeedsLeftPage(const CWPPage& page) {
+    if (page.HasFacingPages()) return true;
+    return PlanSlotPair(page, kSlotHeaderA, false).left >= 0 || PlanSlotPair(page, kSlotFooterA, false).left >= 0;
+}
+
+// Slots first and second (A and B) into the header or footer frames of the
+// right and left pages as PlanSlotPair places them.
+void PlaceSlotPair(CFPageLayout* layout, const CWPPage& page, uint8_t first, bool header) {
+    CFPage* left = NeedsLeftPage(page) ? layout->GetLeftPage() : nullptr;
+    const FramePlan plan = PlanSlotPair(page, first, left != nullptr);
+    CFPage* right = layout->GetRightPage();
+    if (plan.right >= 0)
+        SetHeadFootFrame(header ? right->GetHeader() : right->GetFooter(), page.cSlots[plan.right], page, header);
+    if (plan.left >= 0 && left != nullptr)
+        SetHeadFootFrame(header ? left->GetHeader() : left->GetFooter(), page.cSlots[plan.left], page, header);
 }
 
 }  // namespace
@@ -189,7 +229,7 @@ void SendPageLayout(CFText* text, int16_t kind, CWPPage* page) {
         layout->SetOrientation(page->cOrientation == CFPageLayout::LANDSCAPE ? CFPageLayout::LANDSCAPE
                                                                              : CFPageLayout::PORTRAIT,
                                0);
-        if (page->HasFacingPages() && layout->InitLeftFacingPage()) SetHostPage(layout->GetLeftPage(), page);
+        if (NeedsLeftPage(*page) && layout->InitLeftFacingPage()) SetHostPage(layout->GetLeftPage(), page);
         SetHostPage(layout->GetRightPage(), page);
         layout->SetWidth(Host(page->cWidth));
         layout->SetLength(Host(page->cLength));

@@ -3,11 +3,13 @@
 
 #include "blackbox/black_box.h"
 #include "blackbox/filter_info.h"
+#include "blackbox/font.h"
 #include "blackbox/tab.h"
 #include "blackbox/text.h"
 #include "filtlib/alloc.h"
 #include "filtlib/char_set.h"
 #include "filtlib/double_list.h"
+#include "wordperfect/box_names.h"
 #include "wordperfect/wp5/notes_export.h"
 #include "wordperfect/wp5/page_export.h"
 #include "wordperfect/wp5/styles_export.h"
@@ -173,6 +175,69 @@ void WriteConvertedCharacter(uint8_t c, RunConverter& converter, CharacterRun& r
         data[0] = number;
         data[1] = set;
     }));
+}
+
+// A character of a run that is not in a symbol typeface.
+void WritePlainCharacter(uint8_t c, RunConverter& converter, CharacterRun& run, CWPWriter* writer) {
+    if (c >= 0x20 && c <= 0x7F)
+        run.Add(c);
+    else
+        WriteConvertedCharacter(c, converter, run, writer);
+}
+
+// The typeface names match without regard to case, as typefaces do.
+bool SameTypeface(const unsigned char* a, const unsigned char* b) {
+    if (a == nullptr || b == nullptr || a[0] == 0) return false;
+    for (; *a != 0 && *b != 0; ++a, ++b) {
+        const unsigned char la = *a >= 'A' && *a <= 'Z' ? static_cast<unsigned char>(*a + 32) : *a;
+        const unsigned char lb = *b >= 'A' && *b <= 'Z' ? static_cast<unsigned char>(*b + 32) : *b;
+        if (la != lb) return false;
+    }
+    return *a == *b;
+}
+
+// The WordPerfect character set whose symbol typeface is in force for the
+// current TEXT token of text (the set the import draws in that typeface),
+// or kNoSymbolSet. The chain's font node holds the font in force only when
+// the run has a font of its own; otherwise it follows the style and the
+// node's typeface is stale.
+constexpr uint8_t kNoSymbolSet = 0xFF;
+
+uint8_t SymbolSetInForce(CFText* text) {
+    if (text == nullptr || !text->CheckFont()) return kNoSymbolSet;
+    const CFFont* font = static_cast<const CFFont*>(text->cChangeChain.GetNode(changekind::kFont));
+    if (font == nullptr || font->cpTypeface == nullptr) return kNoSymbolSet;
+    const CWPBoxNames names;
+    for (uint8_t set = 0; set < CWPBoxNames::kSets; ++set) {
+        const CWPBoxNames::Entry& entry = names.cEntries[set];
+        if (entry.cbUse && SameTypeface(names.TypefaceName(entry.cTypeface), font->cpTypeface)) return set;
+    }
+    return kNoSymbolSet;
+}
+
+// Where a symbol typeface's characters lie: character number n of its set
+// is drawn as n + 33.
+constexpr uint8_t kSymbolOffset = 33;
+
+// The characters up to the NUL in the symbol typeface of set: each one
+// from 0x21 on as the extended character (code - 33) of that set; spaces
+// and control bytes as in any other typeface.
+void WriteSymbolCharacters(const unsigned char* characters, uint8_t set, CWPWriter* writer) {
+    if (characters == nullptr || writer == nullptr || writer->cbSuppressText) return;
+    RunConverter converter;
+    CharacterRun run(writer);
+    for (const unsigned char* c = characters; *c != 0; ++c) {
+        if (*c <= 0x20) {
+            WritePlainCharacter(*c, converter, run, writer);
+            continue;
+        }
+        run.Flush();
+        const uint8_t number = static_cast<uint8_t>(*c - kSymbolOffset);
+        writer->Check(WriteFixed(kExtendedCharacter, [&](uint8_t* data, uint16_t) {
+            data[0] = number;
+            data[1] = set;
+        }));
+    }
 }
 
 // Tab code flags of a special tab.
@@ -395,20 +460,20 @@ int16_t ExportTextStream(CFText* stream, CWPWriter* writer, int16_t nested) {
 
 void ExportText(CFText* text, CWPWriter* writer) {
     if (text == nullptr || writer == nullptr || text->cpTextBuf == nullptr) return;
-    WriteCharacters(text->cpTextBuf, writer);
+    // A symbol typeface is written as its set's extended characters, not
+    // as the plain bytes the typeface draws them with.
+    const uint8_t set = SymbolSetInForce(text);
+    if (set != kNoSymbolSet)
+        WriteSymbolCharacters(text->cpTextBuf, set, writer);
+    else
+        WriteCharacters(text->cpTextBuf, writer);
 }
 
 void WriteCharacters(const unsigned char* characters, CWPWriter* writer) {
     if (characters == nullptr || writer == nullptr || writer->cbSuppressText) return;
     RunConverter converter;
     CharacterRun run(writer);
-    for (const unsigned char* c = characters; *c != 0; ++c) {
-        if (*c >= 0x20 && *c <= 0x7F) {
-            run.Add(*c);
-        } else {
-            WriteConvertedCharacter(*c, converter, run, writer);
-        }
-    }
+    for (const unsigned char* c = characters; *c != 0; ++c) WritePlainCharacter(*c, converter, run, writer);
 }
 
 void ExportSpecialTab(CFText* stream, CWPWriter* writer) {

@@ -107,8 +107,8 @@ TEST_F(FootnoteTest, FetchObjectWithoutDivisionsReadsTheNoteText) {
         uint16_t code;
         uint16_t placement;
     };
-    // Placement 1 is sent as 4 and comes back as 0; a fetched 3 gives 1.
-    for (const Case& c : {Case{2, 0}, Case{3, 1}, Case{4, 0}, Case{5, 2}, Case{0, 0}}) {
+    // Placement 1 is sent as 4; a fetched 3 or 4 gives 1.
+    for (const Case& c : {Case{2, 0}, Case{3, 1}, Case{4, 1}, Case{5, 2}, Case{0, 0}}) {
         answers.Prop(228, 151, ScriptedAnswers::W(3));
         answers.Prop(228, 141, ScriptedAnswers::W(c.code));
         answers.Prop(106, 29, ScriptedAnswers::T("Body 3"));
@@ -222,7 +222,7 @@ TEST(FootnoteModel, NotesCreatedAndSentReadBackWithNumberPlacementAndText) {
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
     ASSERT_EQ(made.size(), 3u);
 
-    const uint16_t readBack[] = {2, 0, 0};
+    const uint16_t readBack[] = {2, 1, 0};
     for (size_t i = 0; i < made.size(); ++i) {
         EXPECT_NE(made[i].layout, "(null)");
         EXPECT_NE(made[i].text, "(null)");

@@ -84,8 +84,7 @@ const Row kRows[] = {
     {"DDE item", "DDE_MARK", "start", 0, 1, "item", "R1C1", "R1C1", ""},
     {"Unicode character", "UNICODE_CHAR", nullptr, 0, 1, "char", "U+20AC", "U+20AC", ""},
     {"outline number kind", "OUTLINE_NUMBER", nullptr, 0, 1, "kind", "2", "2", ""},
-    {"footnote placement", "START_FOOTNOTE", nullptr, 0, 1, "placement", "1", "0",
-     "placement 1 is sent as 4, and only a fetched 3 gives 1 (a 4 reads back as 0)"},
+    {"footnote placement", "START_FOOTNOTE", nullptr, 0, 1, "placement", "1", "1", ""},
     {"footnote number", "START_FOOTNOTE", nullptr, 0, 1, "number", "(the host's)", "1", "the host numbers the notes"},
     {"footnote text", "TEXT", nullptr, 0, 2, "#0", "The note text.", "The note text.", ""},
 };

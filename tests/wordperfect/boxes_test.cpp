@@ -21,6 +21,7 @@
 #include "blackbox/text.h"
 #include "filtlib/instance.h"
 #include "host/qphost.h"
+#include "tests/wordperfect/wp5_import_session.h"
 #include "tests/wordperfect/wp5_test_host.h"
 #include "wordperfect/wp5/prefix.h"
 #include "wordperfect/wp_code.h"
@@ -56,23 +57,10 @@ HINSTANCE TestInstance() {
     return instance;
 }
 
-void PutWord(Bytes& b, size_t offset, uint16_t v) {
-    if (b.size() < offset + 2) b.resize(offset + 2);
-    b[offset] = static_cast<uint8_t>(v);
-    b[offset + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
-
-// A variable-length code: code, subfunction, length word L = data + 4, the
-// data, L, subfunction, code. lengthWord overrides L (the bytes stay).
-Bytes Var(uint8_t group, uint8_t sub, const Bytes& data, int32_t lengthWord = -1) {
-    const uint16_t l = lengthWord >= 0 ? static_cast<uint16_t>(lengthWord) : static_cast<uint16_t>(data.size() + 4);
-    Bytes out = {group, sub, static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8)};
-    Append(out, data);
-    Append(out, {static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8), sub, group});
-    return out;
-}
+using wp5test::Append;
+using wp5test::Chars;
+using wp5test::PutWord;
+using wp5test::Var;
 
 // The fields of a box's fixed block, in WordPerfect units.
 struct Box {
@@ -113,8 +101,6 @@ Bytes BoxCode(uint8_t kind, const Box& b, const Bytes& block, const Bytes& conte
     Append(data, contents);
     return Var(0xDA, kind, data, lengthWord);
 }
-
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // A graphics line code: width, height, position, shading and page.
 Bytes LineCode(uint8_t sub, uint16_t width, uint16_t height, uint16_t x, uint16_t y, uint8_t shading, uint16_t page) {
@@ -212,7 +198,7 @@ TEST(BoxFields, GraphicsLineShadingIsClampedAndShortDataRefused) {
 // One import on a host of its own: the codes of the input are handed to
 // their handlers one by one from inside the main text stream; the input
 // position after each code is recorded.
-class BoxImport : public ::testing::Test {
+class BoxImport : public ::testing::Test, protected wp5import::StateImport {
 protected:
     using Handler = std::function<void(CWPVarCode*)>;
 
@@ -222,25 +208,12 @@ protected:
     // to handler; the code's text is the main text.
     // setup runs before the first code, check after the last, both with the
     // state and the main text.
-    using Step = std::function<void(CWPState&, CFText*)>;
     void Import(const Bytes& input, const std::vector<Handler>& handlers, uint16_t filterNumber = 0,
                 const Step& setup = nullptr, const Step& check = nullptr) {
-        wp5test::TestHost io(0, filterNumber);
-        io.document->data = input;
         positions.clear();
-        qphost::Session session(host, true);
-        {
-            auto bb = std::make_unique<CFBlackBox>(session.Window(), session.ParamBlock(), 0, 1);
-            BLACKBOX = bb.get();
-            bb->Init();
-            {
-                CWPState state(&io.info, CWPState::kModeImport);
-                state.cpBlackBox = bb.get();
-                SetWPState(&state);
-                state.cpStream->Open();
-                CFText* body = bb->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0);
-                ASSERT_NE(body, nullptr);
-                main = reinterpret_cast<const char*>(body->cpContentName);
+        RunImport(
+            input, nullptr,
+            [&](CWPState& state, CFText* body) {
                 if (setup) setup(state, body);
                 for (const Handler& handle : handlers) {
                     CWPVarCode code(state.cpStream->ReadByte(), 0);
@@ -249,24 +222,10 @@ protected:
                     positions.push_back(state.cpStream->Tell());
                 }
                 if (check) check(state, body);
-                body->Send();
-                bb->EndTextStream();
-                SetWPState(nullptr);
-            }
-            BLACKBOX = nullptr;
-        }
-        failures = session.Finish();
-        EXPECT_TRUE(failures.empty()) << failures.front();
+            },
+            filterNumber);
     }
 
-    // The frames embedded in the main text, in order.
-    std::vector<std::string> Embedded() const {
-        std::vector<std::string> names;
-        if (const auto* fribs = host.ContentFribs(main))
-            for (const qphost::Frib& f : *fribs)
-                if (f.kind == qphost::FribKind::Embed) names.push_back(f.text);
-        return names;
-    }
     // The path of the named layout (its selection path ends in 6:NAME).
     std::string LayoutPath(const std::string& name) const {
         const std::string tail = "6:" + name;
@@ -276,32 +235,14 @@ protected:
                 return path;
         return "";
     }
-    // A number property of a path; -1 when unset.
     int64_t Number(const std::string& path, uint16_t property) const {
-        const qphost::Value* v = host.Property(path, property);
-        return v && v->type != qphost::Value::Type::String ? static_cast<int64_t>(v->number) : -1;
+        return wp5import::Number(host, path, property);
     }
     std::string String(const std::string& path, uint16_t property) const {
-        const qphost::Value* v = host.Property(path, property);
-        return v && v->type == qphost::Value::Type::String ? v->text : "(none)";
-    }
-    // The texts of a content, joined.
-    std::string ContentText(const std::string& content) const {
-        std::string s;
-        if (const auto* fribs = host.ContentFribs(content))
-            for (const qphost::Frib& f : *fribs)
-                if (f.kind == qphost::FribKind::Text) s += f.text;
-        return s;
+        return wp5import::String(host, path, property);
     }
 
-    qphost::Host host{[] {
-        qphost::HostOptions o;
-        o.trace = true;
-        return o;
-    }()};
-    std::string main;
     std::vector<uint32_t> positions;
-    std::vector<std::string> failures;
     std::vector<int16_t> results;
 
     Handler Box5() {
@@ -346,9 +287,9 @@ TEST_F(BoxImport, TextBoxBecomesAFrameHoldingItsText) {
     b.inside[2] = 70;
     b.inside[3] = 80;
     b.page = 2;
-    Bytes input = BoxCode(2, b, {9, 9, 9}, Text("Boxed"));
+    Bytes input = BoxCode(2, b, {9, 9, 9}, Chars("Boxed"));
     const uint32_t end = static_cast<uint32_t>(input.size());
-    Append(input, Text("after"));
+    Append(input, Chars("after"));
     Import(input, {Box5()});
 
     ASSERT_EQ(results, (std::vector<int16_t>{1}));
@@ -406,7 +347,7 @@ TEST_F(BoxImport, GraphicAndEquationBoxesBecomeEmptyFrames) {
         b.height = 600;
         b.outside[2] = 100;
         // The graphic's bytes look like text: none of it may reach the frame.
-        Bytes input = BoxCode(c.kind, b, Bytes(200, 7), Text("NOT TEXT"));
+        Bytes input = BoxCode(c.kind, b, Bytes(200, 7), Chars("NOT TEXT"));
         const uint32_t end = static_cast<uint32_t>(input.size());
         Import(input, {Box5()});
         ASSERT_EQ(results, (std::vector<int16_t>{1}));
@@ -441,7 +382,7 @@ TEST_F(BoxImport, ParagraphBoxThatTextFlowsThroughIsOnTheSamePage) {
         Box b;
         b.anchor = c.anchor;
         b.flags = c.flags;
-        Import(BoxCode(1, b, {}, Text("x")), {Box5()});
+        Import(BoxCode(1, b, {}, Chars("x")), {Box5()});
         const std::vector<std::string> frames = Embedded();
         ASSERT_EQ(frames.size(), 1u);
         const std::string path = LayoutPath(frames[0]);
@@ -472,7 +413,7 @@ TEST_F(BoxImport, WP50BoxesHaveTheLongerFixedBlock) {
         b.width = 1200;
         b.anchor = 1;
         // Block B looks like text: read as the contents, it would show.
-        Bytes input = BoxCode(2, b, Text("BBBB"), Text("Fifty"));
+        Bytes input = BoxCode(2, b, Chars("BBBB"), Chars("Fifty"));
         const uint32_t end = static_cast<uint32_t>(input.size());
         Import(input, {Box5()}, c.filterNumber,
                [&](CWPState& state, CFText*) { state.cpStream->SetMinorVersion(c.minor); });
@@ -514,7 +455,7 @@ TEST_F(BoxImport, CodesWhoseLengthsDoNotAddUpArePassedOver) {
         results.clear();
         Bytes input = c.code;
         const uint32_t end = static_cast<uint32_t>(input.size());
-        Append(input, Text("next"));
+        Append(input, Chars("next"));
         Import(input, {Box5()});
         EXPECT_EQ(results, (std::vector<int16_t>{c.result}));
         EXPECT_EQ(positions, (std::vector<uint32_t>{end}));
@@ -525,7 +466,7 @@ TEST_F(BoxImport, CodesWhoseLengthsDoNotAddUpArePassedOver) {
 
 TEST_F(BoxImport, TruncatedBoxCodesEndCleanly) {
     Box b;
-    const Bytes whole = BoxCode(2, b, {5, 5}, Text("Some text"));
+    const Bytes whole = BoxCode(2, b, {5, 5}, Chars("Some text"));
     for (size_t cut : {size_t{3}, size_t{4}, size_t{60}, size_t{121}, size_t{125}, whole.size() - 4}) {
         SCOPED_TRACE(cut);
         host.ClearDocument();
@@ -673,7 +614,7 @@ TEST_F(BoxImport, EmbeddedTextIsReadIntoTheText) {
         results.clear();
         Bytes input = c.code;
         const uint32_t end = static_cast<uint32_t>(input.size());
-        Append(input, Text("tail"));
+        Append(input, Chars("tail"));
         Import(input, {[this](CWPVarCode* code) { results.push_back(ImportEmbeddedText(code, nullptr)); }});
         EXPECT_EQ(results, (std::vector<int16_t>{c.result}));
         EXPECT_EQ(positions, (std::vector<uint32_t>{end}));
@@ -706,10 +647,10 @@ TEST_F(BoxImport, BoxesInsideBoxesAreFramesInsideFrames) {
         SCOPED_TRACE(c.what);
         host.ClearDocument();
         results.clear();
-        Bytes input = Text("core");
+        Bytes input = Chars("core");
         for (int i = 0; i < c.depth; ++i) input = BoxCode(2, Box(), {}, input);
         const uint32_t end = static_cast<uint32_t>(input.size());
-        Append(input, Text("after"));
+        Append(input, Chars("after"));
         Import(input, {Box5()});
         EXPECT_EQ(results, (std::vector<int16_t>{1}));
         EXPECT_EQ(positions, (std::vector<uint32_t>{end}));

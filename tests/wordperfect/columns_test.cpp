@@ -37,17 +37,9 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes Txt(const std::string& s) { return Bytes(s.begin(), s.end()); }
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-void PutWord(Bytes& b, uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v & 0xFF));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
+using wp5test::Cat;
+using wp5test::Chars;
+using wp5test::W16;
 
 // The column definition 0xD2 1 as the format lays it out: length word 198,
 // 194 data bytes (the type at 97, the edge pairs from 98, zeros
@@ -63,9 +55,9 @@ Bytes ColumnDef(uint8_t type, const std::vector<std::pair<uint16_t, uint16_t>>& 
         data[101 + 4 * i] = static_cast<uint8_t>(edges[i].second >> 8);
     }
     Bytes out = {0xD2, 0x01};
-    PutWord(out, 198);
+    W16(out, 198);
     out.insert(out.end(), data.begin(), data.end());
-    PutWord(out, 198);
+    W16(out, 198);
     out.push_back(0x01);
     out.push_back(0xD2);
     return out;
@@ -207,7 +199,7 @@ TEST(ColumnDefinition, MarginsMoveTheDefaultsUntilADefinitionIsRead) {
 TEST(ColumnDefinition, TypeByteGivesCountKindAndProtection) {
     // Three columns: 1200-3600, 4200-6600, 7200-9600 WP units.
     Bytes edges;
-    for (uint16_t w : {1200, 3600, 4200, 6600, 7200, 9600}) PutWord(edges, w);
+    for (uint16_t w : {1200, 3600, 4200, 6600, 7200, 9600}) W16(edges, w);
     struct Case {
         uint8_t type;
         uint32_t available;
@@ -271,13 +263,13 @@ TEST(ColumnScan, CountsTheBytesBeforeTheNextBoundary) {
         Bytes bytes;
         int32_t count;
     } cases[] = {
-        {"hard page", Cat({Txt("ab"), kBreak, Txt("c")}), 2},
-        {"column off", Cat({Txt("abc"), kOff}), 3},
-        {"the other column-off codes", Cat({Txt("a"), {0xAF}, Txt("b")}), 1},
-        {"", Cat({{0xB0}, Txt("b")}), 0},
-        {"a fixed code holding a boundary byte", Cat({Txt("a"), {0xC3, 0x0C, 0xC3}, Txt("b"), kBreak}), 5},
+        {"hard page", Cat({Chars("ab"), kBreak, Chars("c")}), 2},
+        {"column off", Cat({Chars("abc"), kOff}), 3},
+        {"the other column-off codes", Cat({Chars("a"), {0xAF}, Chars("b")}), 1},
+        {"", Cat({{0xB0}, Chars("b")}), 0},
+        {"a fixed code holding a boundary byte", Cat({Chars("a"), {0xC3, 0x0C, 0xC3}, Chars("b"), kBreak}), 5},
         {"a variable code holding one", Cat({{0xD0, 0x01, 8, 0, 0x88, 0x0C, 0, 0, 8, 0, 0x01, 0xD0}, kOff}), 12},
-        {"the end of the data", Txt("abcd"), 4},
+        {"the end of the data", Chars("abcd"), 4},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScanToColumnEnd(c.bytes.data(), static_cast<int32_t>(c.bytes.size())), c.count) << c.name;
@@ -299,7 +291,7 @@ TEST(ColumnScan, CountsTheBytesBeforeTheNextBoundary) {
 
 TEST(ColumnScan, ACodeCutShortEndsTheScan) {
     // A variable code whose length word runs past the end.
-    const Bytes cut = Cat({Txt("ab"), {0xD0, 0x01, 0x40, 0x00, 1, 2}});
+    const Bytes cut = Cat({Chars("ab"), {0xD0, 0x01, 0x40, 0x00, 1, 2}});
     // In a code string the rest is the column's (the reader stops at it).
     EXPECT_EQ(ScanToColumnEnd(cut.data(), static_cast<int32_t>(cut.size())), static_cast<int32_t>(cut.size()));
     // From the input the column ends before it.
@@ -314,7 +306,7 @@ TEST(ColumnScan, ACodeCutShortEndsTheScan) {
     SetWPState(nullptr);
     GlobalUnlock(input.streamHandle);
     // A string that stops at a 0 byte.
-    const Bytes zero = Cat({Txt("ab"), {0}, Txt("cd"), kBreak});
+    const Bytes zero = Cat({Chars("ab"), {0}, Chars("cd"), kBreak});
     EXPECT_EQ(ScanToColumnEnd(zero.data(), static_cast<int32_t>(zero.size())), 2);
 }
 
@@ -324,8 +316,8 @@ TEST(ColumnImport, ParallelColumnsBecomeATableOfCells) {
     for (bool fromInput : {false, true}) {
         ColumnRun run;
         const std::vector<std::string> failures =
-            run.Run(Cat({ColumnDef(0x42, kTwoColumns), kOn, Txt("left"), kBreak, Txt("right"), kBreak, Txt("l2"),
-                         kBreak, Txt("r2"), kOff, Txt("after")}),
+            run.Run(Cat({ColumnDef(0x42, kTwoColumns), kOn, Chars("left"), kBreak, Chars("right"), kBreak, Chars("l2"),
+                         kBreak, Chars("r2"), kOff, Chars("after")}),
                     fromInput);
         const char* how = fromInput ? "input" : "string";
         EXPECT_TRUE(failures.empty()) << how << ::testing::PrintToString(failures);
@@ -344,14 +336,14 @@ TEST(ColumnImport, ParallelColumnsBecomeATableOfCells) {
         EXPECT_EQ(run.Prop(kColumns1, 382), "1") << how;
     }
     ColumnRun kept;
-    kept.Run(Cat({ColumnDef(0x82, kTwoColumns), kOn, Txt("a"), kBreak, Txt("b"), kOff}), false);
+    kept.Run(Cat({ColumnDef(0x82, kTwoColumns), kOn, Chars("a"), kBreak, Chars("b"), kOff}), false);
     EXPECT_NE(kept.Prop(kColumns1, 382), "1") << "block protect keeps rows on one page";
 }
 
 TEST(ColumnImport, ParallelColumnsStillOnAtTheEndOfTheInputAreClosed) {
     ColumnRun run;
     const std::vector<std::string> failures =
-        run.Run(Cat({ColumnDef(0x42, kTwoColumns), kOn, Txt("a"), kBreak, Txt("b")}), true);
+        run.Run(Cat({ColumnDef(0x42, kTwoColumns), kOn, Chars("a"), kBreak, Chars("b")}), true);
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
     EXPECT_NE(run.host.Dump().find("grid 1 rows 2 columns parallel"), std::string::npos);
     EXPECT_EQ(run.host.TextView(), "a\tb\n\n");
@@ -361,7 +353,7 @@ TEST(ColumnImport, NewspaperColumnsGoIntoThePageLayout) {
     for (bool fromInput : {false, true}) {
         ColumnRun run;
         const std::vector<std::string> failures = run.Run(
-            Cat({ColumnDef(0x02, kTwoColumns), kOn, Txt("a"), kBreak, Txt("b"), kBreak, Txt("c"), kOff, Txt("d")}),
+            Cat({ColumnDef(0x02, kTwoColumns), kOn, Chars("a"), kBreak, Chars("b"), kBreak, Chars("c"), kOff, Chars("d")}),
             fromInput);
         const char* how = fromInput ? "input" : "string";
         EXPECT_TRUE(failures.empty()) << how << ::testing::PrintToString(failures);
@@ -380,8 +372,8 @@ TEST(ColumnImport, NewspaperColumnsGoIntoThePageLayout) {
 TEST(ColumnImport, NewspaperColumnsSetThePagesMargins) {
     // Three columns from 0.5" to 8": 600-3000, 3600-6000, 6600-9600 WP.
     ColumnRun run;
-    run.Run(Cat({ColumnDef(0x03, {{600, 3000}, {3600, 6000}, {6600, 9600}}), kOn, Txt("a"), kBreak, Txt("b"),
-                 kBreak, Txt("c"), kOff}),
+    run.Run(Cat({ColumnDef(0x03, {{600, 3000}, {3600, 6000}, {6600, 9600}}), kOn, Chars("a"), kBreak, Chars("b"),
+                 kBreak, Chars("c"), kOff}),
             false);
     EXPECT_EQ(run.Prop(kLayout1, 86), "3");
     EXPECT_EQ(run.Prop(kLayout1, 14), HostLong(720));
@@ -399,20 +391,20 @@ TEST(ColumnImport, TabsAreMeasuredFromTheColumnsEdge) {
     const Bytes tab2 = {0xC1, 0x60, 0, 0, 0xC8, 0x19, 0, 0, 0xC1};
     const Bytes left = {0xC1, 0x60, 0, 0, 0xB0, 0x04, 0, 0, 0xC1};  // 1200 WP: left of the second column
     ColumnRun run;
-    run.Run(Cat({ColumnDef(0x02, kTwoColumns), kOn, Txt("a"), tab1, Txt("b"), kBreak, Txt("c"), tab2, Txt("d"),
-                 left, Txt("e"), kOff}),
+    run.Run(Cat({ColumnDef(0x02, kTwoColumns), kOn, Chars("a"), tab1, Chars("b"), kBreak, Chars("c"), tab2, Chars("d"),
+                 left, Chars("e"), kOff}),
             false);
     const std::string inch = HostLong(1440);
     EXPECT_EQ(run.Fribs(), "a<ST " + inch + ">b<B 43>c<ST " + inch + ">d<T>e");
     // Without columns a tab is measured from the page's margin.
     ColumnRun page;
-    page.Run(Cat({Txt("a"), tab1, Txt("b")}), false);
+    page.Run(Cat({Chars("a"), tab1, Chars("b")}), false);
     EXPECT_EQ(page.Fribs(), "a<ST " + inch + ">b");
 }
 
 TEST(ColumnImport, ASoftPageStaysInItsParallelColumn) {
     ColumnRun run;
-    run.Run(Cat({ColumnDef(0x42, kTwoColumns), kOn, Txt("a"), {0x0B}, Txt("b"), kBreak, Txt("c"), kOff}), true);
+    run.Run(Cat({ColumnDef(0x42, kTwoColumns), kOn, Chars("a"), {0x0B}, Chars("b"), kBreak, Chars("c"), kOff}), true);
     EXPECT_NE(run.host.Dump().find("grid 1 rows 2 columns parallel"), std::string::npos);
     EXPECT_EQ(run.host.TextView(), "a b\tc\n\n");
 }
@@ -429,15 +421,15 @@ TEST(ColumnImport, BadColumnCodesImportCleanly) {
         const char* word;  // text that must reach the document
         bool asString;     // a code string too (its end does not close the columns: the main text's does)
     } cases[] = {
-        {"a definition cut short", Cat({Txt("w"), cutDef}), "w", true},
+        {"a definition cut short", Cat({Chars("w"), cutDef}), "w", true},
         {"no column in the definition, then the default parallel columns",
-         Cat({zeroDef, kOn, Txt("w"), kBreak, Txt("v"), kOff}), "w\tv", true},
-        {"column on twice", Cat({def, kOn, Txt("w"), kOn, Txt("v"), kOff}), "wv", true},
-        {"column off without on", Cat({kOff, Txt("w"), kOff}), "w", true},
-        {"a code cut short in a column", Cat({def, kOn, Txt("w"), {0xD0, 0x01, 0x40, 0x00, 1}}), "w", false},
+         Cat({zeroDef, kOn, Chars("w"), kBreak, Chars("v"), kOff}), "w\tv", true},
+        {"column on twice", Cat({def, kOn, Chars("w"), kOn, Chars("v"), kOff}), "wv", true},
+        {"column off without on", Cat({kOff, Chars("w"), kOff}), "w", true},
+        {"a code cut short in a column", Cat({def, kOn, Chars("w"), {0xD0, 0x01, 0x40, 0x00, 1}}), "w", false},
         {"many rows", Cat({def, kOn, manyRows, kOff}), "x\tx", true},
         {"a narrower definition while columns are on",
-         Cat({def, kOn, Txt("w"), ColumnDef(0x41, {{1200, 9000}}), kBreak, Txt("v"), kBreak, Txt("u"), kOff}), "u",
+         Cat({def, kOn, Chars("w"), ColumnDef(0x41, {{1200, 9000}}), kBreak, Chars("v"), kBreak, Chars("u"), kOff}), "u",
          true},
     };
     for (const Case& c : cases) {
@@ -455,7 +447,7 @@ TEST(ColumnImport, BadColumnCodesImportCleanly) {
 TEST(ColumnImport, ParallelColumnsOfAHeaderEndWithIt) {
     // The header's text starts parallel columns and never ends them.
     wp5rec::Body header;
-    header.raw(Cat({ColumnDef(0x42, kTwoColumns), kOn, Txt("h"), kBreak, Txt("i")}));
+    header.raw(Cat({ColumnDef(0x42, kTwoColumns), kOn, Chars("h"), kBreak, Chars("i")}));
     wp5rec::Body body;
     body.headerFooter(wp5rec::kHeaderA, wp5rec::kOccurEveryPage, header).text("main");
     ColumnRun run;
@@ -541,7 +533,7 @@ TEST(ColumnExport, NewspaperColumnsGoBackToTheirDefinition) {
         wp5export::Document doc;
         wp5test::TestHost input;
         doc.Import([&](CFText* text) {
-            ReadInto(text, Cat({ColumnDef(c.type, c.edges), kOn, Txt("a"), kBreak, Txt("b"), kOff}), false, input);
+            ReadInto(text, Cat({ColumnDef(c.type, c.edges), kOn, Chars("a"), kBreak, Chars("b"), kOff}), false, input);
         });
         Bytes body;
         doc.Export([&](CFBlackBox& bb, wp5export::ExportState& state) {
@@ -588,9 +580,9 @@ TEST(ColumnExport, ParallelColumnsGoBackToTheirDefinition) {
         wp5export::Document doc;
         wp5test::TestHost input;
         Bytes cells;
-        for (size_t i = 0; i < c.edges.size(); ++i) cells = Cat({cells, i ? kBreak : Bytes{}, Txt("c")});
+        for (size_t i = 0; i < c.edges.size(); ++i) cells = Cat({cells, i ? kBreak : Bytes{}, Chars("c")});
         doc.Import([&](CFText* text) {
-            ReadInto(text, Cat({ColumnDef(c.type, c.edges), kOn, cells, kOff, Txt("after")}), false, input);
+            ReadInto(text, Cat({ColumnDef(c.type, c.edges), kOn, cells, kOff, Chars("after")}), false, input);
         });
         Bytes body;
         doc.Export([&](CFBlackBox& bb, wp5export::ExportState& state) {
@@ -674,9 +666,9 @@ TEST(ColumnRoundTrip, ImportExportImportKeepsTheColumns) {
     const std::vector<std::pair<uint16_t, uint16_t>> three = {{1200, 3000}, {3600, 6600}, {7200, 9600}};
     wp5rec::Body body;
     body.line("intro")
-        .raw(Cat({ColumnDef(0x43, three), kOn, Txt("one"), kBreak, Txt("two"), kBreak, Txt("three"), kOff}))
+        .raw(Cat({ColumnDef(0x43, three), kOn, Chars("one"), kBreak, Chars("two"), kBreak, Chars("three"), kOff}))
         .line("after")
-        .raw(Cat({ColumnDef(0x02, kTwoColumns), kOn, Txt("a"), kBreak, Txt("b"), kOff}))
+        .raw(Cat({ColumnDef(0x02, kTwoColumns), kOn, Chars("a"), kBreak, Chars("b"), kOff}))
         .line("c");
     qptest::TempDir dir;
     WriteFile(dir.file("in.wp"), wp5rec::Assemble({}, body));
@@ -691,7 +683,7 @@ TEST(ColumnRoundTrip, ImportExportImportKeepsTheColumns) {
     // The definitions are written as they were read, each followed by the
     // column-on code.
     const Bytes written = ReadFile(dir.file("out.wp"));
-    EXPECT_TRUE(Holds(written, Cat({ColumnDef(0x43, three), kOn, Txt("one"), kBreak, Txt("two"), kBreak})));
+    EXPECT_TRUE(Holds(written, Cat({ColumnDef(0x43, three), kOn, Chars("one"), kBreak, Chars("two"), kBreak})));
     EXPECT_TRUE(Holds(written, Cat({ColumnDef(0x02, kTwoColumns), kOn})));
 
     qphost::Host second(wp5export::Options());

@@ -13,6 +13,7 @@
 #include "blackbox/tab_set.h"
 #include "blackbox/text_attributes.h"
 #include "tests/wordperfect/wp5_export_session.h"
+#include "tests/wordperfect/wp5_test_host.h"
 #include "wordperfect/wp5/export_format.h"
 #include "wordperfect/wp_code.h"
 
@@ -25,6 +26,9 @@ using wp5export::Hex;
 using wp5export::Text;
 using wp5export::Word;
 using wp5export::Zeros;
+using wp5test::Cat;
+using wp5test::Chars;
+using wp5test::Var;
 
 constexpr int32_t kInch = 72 * 65536;
 constexpr int32_t kPoint = 65536;
@@ -38,43 +42,24 @@ T* Node(CFText* t, uint32_t kind) {
 
 CFFont* Font(CFText* t) { return Node<CFFont>(t, changekind::kFont); }
 
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-Bytes Chars(const char* s) {
-    Bytes b;
-    Text(b, s);
-    return b;
-}
-
-// A variable code as written: code, subfunction, length, data, length,
-// subfunction, code.
-Bytes Var(uint8_t code, uint8_t subfunction, const Bytes& data) {
-    const uint16_t length = static_cast<uint16_t>(data.size() + 4);
-    Bytes b = {code, subfunction};
-    Word(b, length);
-    b.insert(b.end(), data.begin(), data.end());
-    Word(b, length);
-    Append(b, {subfunction, code});
-    return b;
-}
-
 Bytes Attr(bool on, uint8_t number) {
     const uint8_t code = on ? 0xC3 : 0xC4;
     return {code, number, code};
 }
 
 // The tab-set code with these position words and type bytes.
+// A tab set: the stops' positions and their type bytes (two stops a byte);
+// the slots after the last stop hold the end marks the import reads,
+// position 0xFFFF and type 15.
 Bytes TabSet(std::initializer_list<uint16_t> positions, std::initializer_list<uint8_t> types) {
     Bytes data;
     Zeros(data, 100);
     for (uint16_t p : positions) Word(data, p);
-    Zeros(data, 2 * (40 - positions.size()));
-    data.insert(data.end(), types);
-    Zeros(data, 20 - types.size());
+    for (size_t i = positions.size(); i < 40; ++i) Word(data, 0xFFFF);
+    Bytes typeBytes(types);
+    if (positions.size() % 2 != 0 && !typeBytes.empty()) typeBytes.back() |= 0x0F;
+    data.insert(data.end(), typeBytes.begin(), typeBytes.end());
+    for (size_t i = typeBytes.size(); i < 20; ++i) data.push_back(0xFF);
     Word(data, 0);
     Word(data, 0xFFFF);
     return Var(0xD0, 4, data);

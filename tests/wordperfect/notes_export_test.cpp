@@ -12,6 +12,7 @@
 #include "blackbox/commands.h"
 #include "tests/blackbox/model_import.h"
 #include "tests/wordperfect/wp5_layout_roundtrip.h"
+#include "tests/wordperfect/wp5_test_host.h"
 #include "wordperfect/wp5/notes_export.h"
 
 namespace {
@@ -22,6 +23,8 @@ using wp5export::Hex;
 using wp5export::Text;
 using wp5export::Word;
 using wp5export::Zeros;
+using wp5test::Cat;
+using wp5test::Chars;
 using wp5rec::Body;
 
 // The footnote code: 0, the number, 0, 0xFFFF, two zero words, 0, the word
@@ -51,18 +54,6 @@ Bytes FootnoteNumberCode(uint16_t number) {
 // style of the import).
 const Bytes kSuperscriptOn = {0xC3, 5, 0xC3};
 const Bytes kSuperscriptOff = {0xC4, 5, 0xC4};
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-Bytes Chars(const char* s) {
-    Bytes out;
-    Text(out, s);
-    return out;
-}
 
 Body Note(const char* text) {
     Body b;

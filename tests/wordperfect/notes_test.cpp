@@ -18,6 +18,7 @@
 #include "blackbox/text.h"
 #include "filtlib/alloc.h"
 #include "host/qphost.h"
+#include "tests/wordperfect/wp5_import_session.h"
 #include "tests/wordperfect/wp5_test_host.h"
 #include "tools/wp5gen/wp5_records.h"
 #include "wordperfect/code_handlers.h"
@@ -30,24 +31,10 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-void PutWord(Bytes& b, size_t offset, uint16_t v) {
-    if (b.size() < offset + 2) b.resize(offset + 2);
-    b[offset] = static_cast<uint8_t>(v);
-    b[offset + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
-
-// Code, subfunction, L = data + 4 (or lengthWord), data, L, subfunction, code.
-Bytes Var(uint8_t group, uint8_t sub, const Bytes& data, int32_t lengthWord = -1) {
-    const uint16_t l = lengthWord >= 0 ? static_cast<uint16_t>(lengthWord) : static_cast<uint16_t>(data.size() + 4);
-    Bytes out = {group, sub, static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8)};
-    Append(out, data);
-    Append(out, {static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8), sub, group});
-    return out;
-}
-
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+using wp5test::Append;
+using wp5test::Chars;
+using wp5test::PutWord;
+using wp5test::Var;
 
 // A number-style string of 20 bytes.
 Bytes Style(const Bytes& s) {
@@ -282,38 +269,16 @@ TEST_F(OptionsCode, MissingStringsAreMadeAgain) {
 
 // One import on a host of its own; the note codes of the input are read by
 // the reader's dispatch from inside the main text.
-class NoteImport : public ::testing::Test {
+class NoteImport : public ::testing::Test, protected wp5import::StateImport {
 protected:
-    using Step = std::function<void(CWPState&, CFText*)>;
-
     void Import(const Bytes& input, const Step& step) {
-        wp5test::TestHost io;
-        io.document->data = input;
-        qphost::Session session(host, true);
-        {
-            auto bb = std::make_unique<CFBlackBox>(session.Window(), session.ParamBlock(), 0, 1);
-            BLACKBOX = bb.get();
-            bb->Init();
-            {
-                CWPState state(&io.info, CWPState::kModeImport);
-                state.cpBlackBox = bb.get();
+        RunImport(input,
+            [](CWPState& state) {
                 state.SetPage(QpNew<CWPPage>(nullptr, nullptr));
                 state.cFootnoteOptions.Reset(QpNew<CWPNoteOptions>());
                 state.cEndnoteOptions.Reset(QpNew<CWPNoteOptions>());
-                SetWPState(&state);
-                state.cpStream->Open();
-                CFText* body = bb->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0);
-                ASSERT_NE(body, nullptr);
-                main = reinterpret_cast<const char*>(body->cpContentName);
-                step(state, body);
-                body->Send();
-                bb->EndTextStream();
-                SetWPState(nullptr);
-            }
-            BLACKBOX = nullptr;
-        }
-        const std::vector<std::string> failures = session.Finish();
-        EXPECT_TRUE(failures.empty()) << failures.front();
+            },
+            step);
     }
 
     // Reads one code at the input's position through the reader's dispatch.
@@ -322,47 +287,10 @@ protected:
         code.cpText = body;
         ProcessVarCode(&code, -1, 0, 1);
     }
-
-    std::string ContentText(const std::string& content) const {
-        std::string s;
-        if (const auto* fribs = host.ContentFribs(content))
-            for (const qphost::Frib& f : *fribs)
-                if (f.kind == qphost::FribKind::Text) s += f.text;
-        return s;
-    }
-    // The dump's lines that hold a text.
-    std::vector<std::string> DumpLines(const std::string& what) const {
-        std::vector<std::string> lines;
-        const std::string dump = host.Dump();
-        size_t at = 0;
-        while (at < dump.size()) {
-            size_t end = dump.find('\n', at);
-            if (end == std::string::npos) end = dump.size();
-            const std::string line = dump.substr(at, end - at);
-            if (line.find(what) != std::string::npos) lines.push_back(line);
-            at = end + 1;
-        }
-        return lines;
-    }
-
-    qphost::Host host{[] {
-        qphost::HostOptions o;
-        o.trace = true;
-        return o;
-    }()};
-    std::string main;
 };
 
-std::string PathEndingIn(const qphost::Host& host, const std::string& tail) {
-    for (const std::string& path : host.Paths())
-        if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0) return path;
-    return "";
-}
-
-int64_t Number(const qphost::Host& host, const std::string& path, uint16_t property) {
-    const qphost::Value* v = host.Property(path, property);
-    return v && v->type != qphost::Value::Type::String ? static_cast<int64_t>(v->number) : -1;
-}
+using wp5import::Number;
+using wp5import::PathEndingIn;
 
 // The text of the main content with each embedded note as "{N}".
 std::string MainWithNotes(const qphost::Host& host, const std::string& main) {
@@ -406,9 +334,9 @@ TEST_F(NoteImport, FootnoteAndEndnoteBecomeHostNotes) {
         int64_t placement;
         bool endnote;
     } cases[] = {
-        {"footnote", Footnote(1, 0, Text("Foot text")), "Foot text", 2, false},
-        {"footnote with a line table", Footnote(1, 3, Text("Lines")), "Lines", 2, false},
-        {"endnote", Endnote(1, Text("End text")), "End text", 4, true},
+        {"footnote", Footnote(1, 0, Chars("Foot text")), "Foot text", 2, false},
+        {"footnote with a line table", Footnote(1, 3, Chars("Lines")), "Lines", 2, false},
+        {"endnote", Endnote(1, Chars("End text")), "End text", 4, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -468,7 +396,7 @@ TEST_F(NoteImport, NoteCodesThatAreNotTrusted) {
 }
 
 TEST_F(NoteImport, TruncatedNoteEndsAtTheInputsEnd) {
-    Bytes input = Footnote(1, 0, Text("cut here and there"));
+    Bytes input = Footnote(1, 0, Chars("cut here and there"));
     input.resize(input.size() - 9);
     Import(input, [&](CWPState& state, CFText* body) {
         Code(state, body);
@@ -490,7 +418,7 @@ TEST_F(NoteImport, NumberStyleAroundTheReference) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         host.ClearDocument();
-        Import(Footnote(1, 0, Text("n")), [&](CWPState& state, CFText* body) {
+        Import(Footnote(1, 0, Chars("n")), [&](CWPState& state, CFText* body) {
             CWPNoteOptions* o = state.cFootnoteOptions.Get();
             std::memset(o->cpStyleString1, 0, 20);
             std::memcpy(o->cpStyleString1, c.style1.data(), c.style1.size());
@@ -508,12 +436,12 @@ TEST_F(NoteImport, BulletIsDefinedAgainOnlyWhenTheStyleChanges) {
     changed.customCount = 2;
     changed.custom[0] = '*';
     changed.custom[1] = '*';
-    Bytes input = Footnote(1, 0, Text("one"));
+    Bytes input = Footnote(1, 0, Chars("one"));
     const size_t first = input.size();
-    Append(input, Footnote(2, 0, Text("two")));
+    Append(input, Footnote(2, 0, Chars("two")));
     const size_t second = input.size();
     Append(input, Var(0xD2, 3, OptionsData(changed)));
-    Append(input, Footnote(3, 0, Text("three")));
+    Append(input, Footnote(3, 0, Chars("three")));
     Import(input, [&](CWPState& state, CFText* body) {
         Code(state, body);
         EXPECT_EQ(state.cpStream->Tell(), first);
@@ -554,7 +482,7 @@ TEST_F(NoteImport, OutlineKindOfTheNumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bits);
         host.ClearDocument();
-        Import(Footnote(1, 0, Text("n")), [&](CWPState& state, CFText* body) {
+        Import(Footnote(1, 0, Chars("n")), [&](CWPState& state, CFText* body) {
             state.cFootnoteOptions->cOptionBits = c.bits;
             Code(state, body);
         });
@@ -576,8 +504,8 @@ TEST_F(NoteImport, OptionsReachTheDocumentsNoteOptions) {
     Options o;
     o.flags = 0x2C;  // restart each page, continued messages, short separator
     Bytes input = Var(0xD2, 3, OptionsData(o));
-    Append(input, Footnote(1, 0, Text("n")));
-    Append(input, Endnote(1, Text("e")));
+    Append(input, Footnote(1, 0, Chars("n")));
+    Append(input, Endnote(1, Chars("e")));
     Import(input, [&](CWPState& state, CFText* body) {
         state.cEndnoteOptions->cNoteNumber = 5;
         state.cEndnoteOptions->cChangeBits = CWPNoteOptions::kNumberSet;

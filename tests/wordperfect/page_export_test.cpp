@@ -15,6 +15,7 @@
 
 #include "blackbox/page_layout.h"
 #include "tests/wordperfect/wp5_layout_roundtrip.h"
+#include "tests/wordperfect/wp5_test_host.h"
 #include "wordperfect/wp_page.h"
 
 namespace {
@@ -26,6 +27,7 @@ using wp5export::Text;
 using wp5export::Word;
 using wp5export::Zeros;
 using wp5rec::Body;
+using wp5test::Cat;
 
 // A variable-length code as the format lays it out: code, subfunction,
 // length word L (data + 4), data, L, subfunction, code.
@@ -65,16 +67,13 @@ Bytes PageTabSetCode(uint16_t leftWP) {
     Bytes data;
     Zeros(data, 100);
     for (uint16_t i = 0; i < 16; ++i) Word(data, static_cast<uint16_t>(leftWP + 600 * i));
-    Zeros(data, 2 * 24 + 20);
+    // The end marks after the last stop: position 0xFFFF, type 15.
+    for (uint16_t i = 16; i < 40; ++i) Word(data, 0xFFFF);
+    Zeros(data, 8);
+    for (uint16_t i = 8; i < 20; ++i) data.push_back(0xFF);
     Word(data, 0);
     Word(data, 0xFFFF);
     return VarCode(0xD0, 4, data);
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
 }
 
 size_t Count(const Bytes& hay, const Bytes& needle) {
@@ -317,9 +316,9 @@ TEST(PageExport, FacingPagesGiveEvenAndOddCodes) {
     ASSERT_TRUE(d.Import(wp5rec::Assemble({}, body)));
     const Bytes out = d.Export(nullptr, true, false);
     // Header A from the left page, header B from the right page, footer A
-    // from the left page, footer B from the right; the host's pages have
-    // both frames, empty where the document gave none.
-    const Bytes codes = Cat({HeaderCode(0, 4, "Even head"), HeaderCode(1, 2, ""), HeaderCode(2, 4, ""),
+    // from the left page, footer B from the right; the frames the document
+    // gave nothing are written discontinued.
+    const Bytes codes = Cat({HeaderCode(0, 4, "Even head"), HeaderCode(1, 0, ""), HeaderCode(2, 0, ""),
                              HeaderCode(3, 2, "Odd foot")});
     ASSERT_GE(out.size(), codes.size());
     EXPECT_EQ(Bytes(out.end() - static_cast<std::ptrdiff_t>(codes.size()), out.end()), codes) << Hex(out);

@@ -34,14 +34,9 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using wp5test::Cat;
+using wp5test::Chars;
 
-// Code builders, written out byte by byte.
-Bytes Txt(const std::string& s) { return Bytes(s.begin(), s.end()); }
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 // C1: flags, two zero bytes... the position word at data offset 3, then
 // three more bytes and the closing code.
 Bytes TabCode(uint8_t flags, uint16_t position) {
@@ -187,18 +182,18 @@ struct TextCase {
 
 TEST(SingleCodes, EachCodeGivesItsTokens) {
     const TextCase cases[] = {
-        {"hard return ends the paragraph", Cat({Txt("ab"), {0x0A}, Txt("cd")}), "ab|cd"},
-        {"soft return is a space", Cat({Txt("ab"), {0x0D}, Txt("cd")}), "ab cd"},
-        {"other spaces", Cat({Txt("a"), {0x85}, Txt("b"), {0x90}, Txt("c")}), "a b c"},
-        {"soft page is a space", Cat({Txt("a"), {0x0B}, Txt("b"), {0x91}, Txt("c"), {0x92, 0x95}, Txt("d")}),
+        {"hard return ends the paragraph", Cat({Chars("ab"), {0x0A}, Chars("cd")}), "ab|cd"},
+        {"soft return is a space", Cat({Chars("ab"), {0x0D}, Chars("cd")}), "ab cd"},
+        {"other spaces", Cat({Chars("a"), {0x85}, Chars("b"), {0x90}, Chars("c")}), "a b c"},
+        {"soft page is a space", Cat({Chars("a"), {0x0B}, Chars("b"), {0x91}, Chars("c"), {0x92, 0x95}, Chars("d")}),
          "a b c  d"},
-        {"soft page with hard return", Cat({Txt("a"), {0x8C}, Txt("b")}), "a |b"},
-        {"hard space", Cat({Txt("a"), {0xA0}, Txt("b")}), "a<HS>b"},
-        {"soft hyphens", Cat({Txt("a"), {0xAC}, Txt("b"), {0xAD, 0xAE}, Txt("c")}), "a<B 38>b<B 38><B 38>c"},
-        {"hard hyphen", Cat({Txt("a"), {0xA9}, Txt("b"), {0xAA}, Txt("c"), {0xAB}, Txt("d")}), "a-b-c-d"},
-        {"hard page breaks before the next content", Cat({Txt("a"), {0x0C}, Txt("b")}), "a<B 7>b"},
+        {"soft page with hard return", Cat({Chars("a"), {0x8C}, Chars("b")}), "a |b"},
+        {"hard space", Cat({Chars("a"), {0xA0}, Chars("b")}), "a<HS>b"},
+        {"soft hyphens", Cat({Chars("a"), {0xAC}, Chars("b"), {0xAD, 0xAE}, Chars("c")}), "a<B 38>b<B 38><B 38>c"},
+        {"hard hyphen", Cat({Chars("a"), {0xA9}, Chars("b"), {0xAA}, Chars("c"), {0xAB}, Chars("d")}), "a-b-c-d"},
+        {"hard page breaks before the next content", Cat({Chars("a"), {0x0C}, Chars("b")}), "a<B 7>b"},
         // (0x87, 0x88, 0xAF and 0xB0 switch text columns: columns_test.cpp.)
-        {"codes without tokens", Cat({Txt("a"), {0x83, 0x99, 0x01, 0x9B}, Txt("b")}), "ab"},
+        {"codes without tokens", Cat({Chars("a"), {0x83, 0x99, 0x01, 0x9B}, Chars("b")}), "ab"},
     };
     for (const TextCase& c : cases) {
         CodeRun run;
@@ -209,7 +204,7 @@ TEST(SingleCodes, EachCodeGivesItsTokens) {
 
 TEST(SingleCodes, TheSameTokensComeFromTheInput) {
     CodeRun run;
-    EXPECT_EQ(run.Run(Cat({Txt("ab"), {0x0A, 0x0D, 0xA0}, Txt("c")}), true), std::vector<std::string>{});
+    EXPECT_EQ(run.Run(Cat({Chars("ab"), {0x0A, 0x0D, 0xA0}, Chars("c")}), true), std::vector<std::string>{});
     EXPECT_EQ(run.Fribs(), "ab| <HS>c");
 }
 
@@ -217,13 +212,13 @@ TEST(SingleCodes, HardHyphenKeepsHyphenationOnlyForItself) {
     // Text attribute HYPHEN (463/131) is set for the '-' and follows the
     // style again after it; one set before the hyphen is kept.
     CodeRun plain;
-    plain.Run(Cat({Txt("a"), {0xA9}, Txt("b")}));
+    plain.Run(Cat({Chars("a"), {0xA9}, Chars("b")}));
     EXPECT_EQ(plain.Character('-', "463", 131), "1 local");
     EXPECT_EQ(plain.Character('b', "463", 131).find("local"), std::string::npos) << plain.Character('b', "463", 131);
 
     for (uint8_t before : {0x9E, 0x9F}) {
         CodeRun run;
-        run.Run(Cat({{before}, Txt("a"), {0xA9}, Txt("b")}));
+        run.Run(Cat({{before}, Chars("a"), {0xA9}, Chars("b")}));
         const std::string kept = before == 0x9F ? "1 local" : "0 local";
         EXPECT_EQ(run.Character('a', "463", 131), kept) << int(before);
         EXPECT_EQ(run.Character('-', "463", 131), "1 local") << int(before);
@@ -239,13 +234,13 @@ TEST(SingleCodes, CentringHoldsFromAPageStartForOnePage) {
         uint16_t after;
     };
     const Case cases[] = {
-        {"at the start of the document", Cat({{0x86}, Txt("a")}), 0, 1},
-        {"after content", Cat({Txt("a"), {0x86}, Txt("b")}), 0, 0},
-        {"after a hard page", Cat({Txt("a"), {0x0C, 0x86}, Txt("b")}), 0, 1},
-        {"after a soft page", Cat({Txt("a"), {0x0B, 0x86}, Txt("b")}), 0, 1},
-        {"a soft page uses it up", Cat({{0x86}, Txt("a"), {0x0B}, Txt("b")}), 0, 0},
-        {"a hard page uses it up", Cat({{0x86}, Txt("a"), {0x0C}, Txt("b")}), 0, 0},
-        {"bit 15 keeps it", Cat({Txt("a"), {0x0B}, Txt("b")}), 0x8001, 0x8001},
+        {"at the start of the document", Cat({{0x86}, Chars("a")}), 0, 1},
+        {"after content", Cat({Chars("a"), {0x86}, Chars("b")}), 0, 0},
+        {"after a hard page", Cat({Chars("a"), {0x0C, 0x86}, Chars("b")}), 0, 1},
+        {"after a soft page", Cat({Chars("a"), {0x0B, 0x86}, Chars("b")}), 0, 1},
+        {"a soft page uses it up", Cat({{0x86}, Chars("a"), {0x0B}, Chars("b")}), 0, 0},
+        {"a hard page uses it up", Cat({{0x86}, Chars("a"), {0x0C}, Chars("b")}), 0, 0},
+        {"bit 15 keeps it", Cat({Chars("a"), {0x0B}, Chars("b")}), 0x8001, 0x8001},
     };
     for (const Case& c : cases) {
         CodeRun run;
@@ -266,11 +261,11 @@ TEST(FixedCodes, BoldAndItalicSeenFollowTheirCodesOnly) {
         uint8_t italic;
     };
     const Case cases[] = {
-        {"bold on", Cat({AttrOn(12), Txt("a")}), 1, 0},
-        {"italic on", Cat({AttrOn(8), Txt("a")}), 0, 1},
-        {"bold on and off", Cat({AttrOn(12), Txt("a"), AttrOff(12)}), 0, 0},
-        {"fine off touches neither", Cat({AttrOn(12), AttrOn(8), Txt("a"), AttrOff(4)}), 1, 1},
-        {"underline", Cat({AttrOn(14), Txt("a")}), 0, 0},
+        {"bold on", Cat({AttrOn(12), Chars("a")}), 1, 0},
+        {"italic on", Cat({AttrOn(8), Chars("a")}), 0, 1},
+        {"bold on and off", Cat({AttrOn(12), Chars("a"), AttrOff(12)}), 0, 0},
+        {"fine off touches neither", Cat({AttrOn(12), AttrOn(8), Chars("a"), AttrOff(4)}), 1, 1},
+        {"underline", Cat({AttrOn(14), Chars("a")}), 0, 0},
     };
     for (const Case& c : cases) {
         CodeRun run;
@@ -282,7 +277,7 @@ TEST(FixedCodes, BoldAndItalicSeenFollowTheirCodesOnly) {
 
 TEST(FixedCodes, AttributeCodesReachTheFont) {
     CodeRun run;
-    run.Run(Cat({Txt("a"), AttrOn(12), Txt("b"), AttrOff(12), Txt("c")}));
+    run.Run(Cat({Chars("a"), AttrOn(12), Chars("b"), AttrOff(12), Chars("c")}));
     EXPECT_EQ(run.Fribs(), "abc");
     // Bold is font property 31.
     EXPECT_EQ(run.Character('b', "28", 31), "1 local");
@@ -310,7 +305,7 @@ TEST(FixedCodes, ExtendedCharactersBecomeTextOrTheirTypeface) {
     };
     for (const TextCase& c : cases) {
         CodeRun run;
-        EXPECT_EQ(run.Run(Cat({Txt("<"), c.bytes, Txt(">")})), std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(run.Run(Cat({Chars("<"), c.bytes, Chars(">")})), std::vector<std::string>{}) << c.name;
         EXPECT_EQ(run.Fribs(), "<" + c.fribs + ">") << c.name;
     }
 }
@@ -323,14 +318,14 @@ TEST(FixedCodes, TypefaceSetsPutTheFontBack) {
     for (const Case& c : {Case{3, "\"MerrowWP Box\" local"}, Case{4, "\"MerrowWP Type\" local"}}) {
         // Without a typeface of its own the text goes back to the style's.
         CodeRun run;
-        run.Run(Cat({Txt("a"), ExtChar(c.set, 0x23), Txt("z")}));
+        run.Run(Cat({Chars("a"), ExtChar(c.set, 0x23), Chars("z")}));
         EXPECT_EQ(run.Fribs(), "aDz");
         EXPECT_EQ(run.Character('D', "28", 29), c.face);
         EXPECT_EQ(run.Character('z', "28", 29).find("local"), std::string::npos) << run.Character('z', "28", 29);
     }
     // A typeface set before comes back after the character.
     CodeRun run;
-    run.Run(Cat({Txt("a"), ExtChar(3, 0x23), Txt("z")}), false, [](CWPState*, CFText* text) {
+    run.Run(Cat({Chars("a"), ExtChar(3, 0x23), Chars("z")}), false, [](CWPState*, CFText* text) {
         auto* font = dynamic_cast<CFFont*>(text->GetObject(changekind::kFont, nullptr));
         ASSERT_NE(font, nullptr);
         font->SetTypeface(modeltest::U("Garamond"), 1);
@@ -345,15 +340,15 @@ TEST(FixedCodes, TypefaceSetsPutTheFontBack) {
 TEST(FixedCodes, TabCodesBecomeTabsOrSpecialTabs) {
     const std::string inch = std::to_string(kInchHost);
     const TextCase cases[] = {
-        {"left tab at 0", Cat({Txt("a"), TabCode(0x00, 0), Txt("b")}), "a<T>b"},
-        {"left tab without a stop", Cat({Txt("a"), TabCode(0x00, 1200), Txt("b")}), "a<ST " + inch + " 0 0>b"},
-        {"centre tab", Cat({Txt("a"), TabCode(0xC0, 1200), Txt("b")}), "a<ST " + inch + " 1 0>b"},
-        {"type 1 without bits 5 and 3 is numeric", Cat({Txt("a"), TabCode(0x40, 1200), Txt("b")}),
+        {"left tab at 0", Cat({Chars("a"), TabCode(0x00, 0), Chars("b")}), "a<T>b"},
+        {"left tab without a stop", Cat({Chars("a"), TabCode(0x00, 1200), Chars("b")}), "a<ST " + inch + " 0 0>b"},
+        {"centre tab", Cat({Chars("a"), TabCode(0xC0, 1200), Chars("b")}), "a<ST " + inch + " 1 0>b"},
+        {"type 1 without bits 5 and 3 is numeric", Cat({Chars("a"), TabCode(0x40, 1200), Chars("b")}),
          "a<ST " + inch + " 3 0>b"},
-        {"type 1 with bit 5 is right", Cat({Txt("a"), TabCode(0x60, 1200), Txt("b")}), "a<ST " + inch + " 2 0>b"},
-        {"type 1 with bit 3 is right", Cat({Txt("a"), TabCode(0x48, 1200), Txt("b")}), "a<ST " + inch + " 2 0>b"},
-        {"dot leader", Cat({Txt("a"), TabCode(0x10, 1200), Txt("b")}), "a<ST " + inch + " 0 2>b"},
-        {"leading tab after text adds nothing", Cat({Txt("a"), TabCode(0x80, 1200), Txt("b")}), "ab"},
+        {"type 1 with bit 5 is right", Cat({Chars("a"), TabCode(0x60, 1200), Chars("b")}), "a<ST " + inch + " 2 0>b"},
+        {"type 1 with bit 3 is right", Cat({Chars("a"), TabCode(0x48, 1200), Chars("b")}), "a<ST " + inch + " 2 0>b"},
+        {"dot leader", Cat({Chars("a"), TabCode(0x10, 1200), Chars("b")}), "a<ST " + inch + " 0 2>b"},
+        {"leading tab after text adds nothing", Cat({Chars("a"), TabCode(0x80, 1200), Chars("b")}), "ab"},
     };
     for (const TextCase& c : cases) {
         CodeRun run;
@@ -378,7 +373,7 @@ TEST(FixedCodes, TabAtAStopOfTheChainsTabSetIsAPlainTab) {
     };
     for (const Case& c : cases) {
         CodeRun run;
-        run.Run(Cat({Txt("a"), TabCode(c.flags, 1200), Txt("b")}), false, [&](CWPState*, CFText* text) {
+        run.Run(Cat({Chars("a"), TabCode(c.flags, 1200), Chars("b")}), false, [&](CWPState*, CFText* text) {
             auto* tabs = dynamic_cast<CFTabSet*>(text->GetObject(changekind::kTabSet, nullptr));
             ASSERT_NE(tabs, nullptr);
             tabs->Add(static_cast<int32_t>(kInchHost), c.alignment, c.leader, 1);
@@ -393,15 +388,15 @@ TEST(FixedCodes, TabAtAStopOfTheChainsTabSetIsAPlainTab) {
 TEST(FixedCodes, IndentSetsTheRestOfLinesAndCountsLeadingTabs) {
     const std::string inch = std::to_string(kInchHost) + "L local";
     const TextCase cases[] = {
-        {"one indent", Cat({IndentCode(0, 1200), Txt("a")}), "<T>a"},
-        {"two indents at the start: both tabs at the first", Cat({IndentCode(0, 1200), IndentCode(0, 2400), Txt("a")}),
+        {"one indent", Cat({IndentCode(0, 1200), Chars("a")}), "<T>a"},
+        {"two indents at the start: both tabs at the first", Cat({IndentCode(0, 1200), IndentCode(0, 2400), Chars("a")}),
          "<T><T>a"},
-        {"indent then leading tab cancel", Cat({IndentCode(0, 1200), TabCode(0x80, 600), Txt("a")}), "a"},
+        {"indent then leading tab cancel", Cat({IndentCode(0, 1200), TabCode(0x80, 600), Chars("a")}), "a"},
         {"codes between are passed over",
-         Cat({IndentCode(0, 1200), AttrOn(14), {0xE0, 0x00, 4, 0, 4, 0, 0x00, 0xE0}, IndentCode(0, 2400), Txt("a")}),
+         Cat({IndentCode(0, 1200), AttrOn(14), {0xE0, 0x00, 4, 0, 4, 0, 0x00, 0xE0}, IndentCode(0, 2400), Chars("a")}),
          "<T><T>a"},
-        {"a hard return ends the count", Cat({IndentCode(0, 1200), {0x0A}, IndentCode(0, 2400), Txt("a")}), "<T>|<T>a"},
-        {"indent after text is counted again", Cat({Txt("a"), IndentCode(0, 1200), Txt("b")}), "a<T>b"},
+        {"a hard return ends the count", Cat({IndentCode(0, 1200), {0x0A}, IndentCode(0, 2400), Chars("a")}), "<T>|<T>a"},
+        {"indent after text is counted again", Cat({Chars("a"), IndentCode(0, 1200), Chars("b")}), "a<T>b"},
     };
     for (const TextCase& c : cases) {
         for (bool fromInput : {false, true}) {
@@ -414,13 +409,13 @@ TEST(FixedCodes, IndentSetsTheRestOfLinesAndCountsLeadingTabs) {
         }
     }
     CodeRun run;
-    run.Run(Cat({IndentCode(0, 1200), Txt("a")}));
+    run.Run(Cat({IndentCode(0, 1200), Chars("a")}));
     EXPECT_EQ(run.Paragraph(0, "118", 117), inch);
 }
 
 TEST(FixedCodes, IndentOfBothSidesAddsTheRightIndent) {
     CodeRun run;
-    run.Run(Cat({IndentCode(1, 1200, 600), Txt("a")}), false, [](CWPState*, CFText* text) {
+    run.Run(Cat({IndentCode(1, 1200, 600), Chars("a")}), false, [](CWPState*, CFText* text) {
         auto* indent = dynamic_cast<CFIndent*>(text->GetObject(changekind::kIndent, nullptr));
         ASSERT_NE(indent, nullptr);
         indent->SetVal(&indent->cRight, 65536, CFIndent::CHANGE_RIGHT);
@@ -428,13 +423,13 @@ TEST(FixedCodes, IndentOfBothSidesAddsTheRightIndent) {
     EXPECT_EQ(run.Paragraph(0, "118", 16), std::to_string(kInchHost / 2 + 65536) + "L local");
 
     CodeRun fresh;
-    fresh.Run(Cat({IndentCode(1, 1200, 600), Txt("a")}));
+    fresh.Run(Cat({IndentCode(1, 1200, 600), Chars("a")}));
     EXPECT_EQ(fresh.Paragraph(0, "118", 16), std::to_string(kInchHost / 2) + "L local");
 }
 
 TEST(FixedCodes, LeadingTabAtParagraphStartGivesAFirstLineIndent) {
     CodeRun run;
-    run.Run(Cat({Txt("x"), {0x0A}, TabCode(0x80, 600), TabCode(0x80, 1200), Txt("a")}));
+    run.Run(Cat({Chars("x"), {0x0A}, TabCode(0x80, 600), TabCode(0x80, 1200), Chars("a")}));
     EXPECT_EQ(run.Fribs(), "x|a");
     // The count is -2 and the position the last leading tab's.
     EXPECT_EQ(run.Paragraph(1, "118", 115), std::to_string(kInchHost) + "L local");
@@ -503,10 +498,10 @@ TEST_F(ScanTest, CountsIndentsAndLeadingTabsUpToTheFirstContent) {
     };
     const Bytes d0sub2 = {0xD0, 0x02, 8, 0, 0, 0, 0, 0, 8, 0, 0x02, 0xD0};
     const Case cases[] = {
-        {"text first", Cat({Txt("a"), IndentCode(0, 1)}), 1, 7},
-        {"an indent", Cat({IndentCode(0, 1), Txt("a")}), 2, 7},
-        {"a leading tab takes its position", Cat({TabCode(0x80, 500), Txt("a")}), 0, 500},
-        {"other tabs count nothing", Cat({TabCode(0x00, 500), TabCode(0xC0, 500), Txt("a")}), 1, 7},
+        {"text first", Cat({Chars("a"), IndentCode(0, 1)}), 1, 7},
+        {"an indent", Cat({IndentCode(0, 1), Chars("a")}), 2, 7},
+        {"a leading tab takes its position", Cat({TabCode(0x80, 500), Chars("a")}), 0, 500},
+        {"other tabs count nothing", Cat({TabCode(0x00, 500), TabCode(0xC0, 500), Chars("a")}), 1, 7},
         {"0x7F is content", Cat({{0x7F}, IndentCode(0, 1)}), 1, 7},
         {"hard return stops", Cat({{0x0A}, IndentCode(0, 1)}), 1, 7},
         {"hard space stops", Cat({{0xA0}, IndentCode(0, 1)}), 1, 7},

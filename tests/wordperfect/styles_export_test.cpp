@@ -19,6 +19,7 @@
 #include "filtlib/instance.h"
 #include "tests/common/temp_dir.h"
 #include "tests/wordperfect/wp5_export_session.h"
+#include "tests/wordperfect/wp5_test_host.h"
 #include "tools/wp5gen/wp5_records.h"
 #include "wordperfect/wp5/summary.h"
 #include "wordperfect/wp_buffer.h"
@@ -33,6 +34,8 @@ using wp5export::Hex;
 using wp5export::Text;
 using wp5export::Word;
 using wp5export::Zeros;
+using wp5test::Cat;
+using wp5test::Chars;
 
 // The test program as a module with the strings the export reads: the
 // initial style's name and the summary's field names.
@@ -47,18 +50,6 @@ HINSTANCE Strings() {
         return m;
     }();
     return h;
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-Bytes Chars(const char* s) {
-    Bytes b;
-    Text(b, s);
-    return b;
 }
 
 Bytes Attr(bool on, uint8_t number) {

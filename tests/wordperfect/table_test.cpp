@@ -20,6 +20,7 @@
 #include "host/qphost.h"
 #include "tests/common/temp_dir.h"
 #include "tests/wordperfect/wp5_export_session.h"
+#include "tests/wordperfect/wp5_test_host.h"
 #include "tools/wp5gen/wp5_records.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_state.h"
@@ -29,6 +30,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using wp5rec::Body;
+using wp5test::Cat;
+using wp5test::Chars;
+using wp5test::Var;
 
 // ---- files through the filter -----------------------------------------------------------------
 
@@ -141,25 +145,9 @@ constexpr uint16_t kPropPageBreak = 304;
 
 int32_t HostOfTwips(uint32_t twips) { return static_cast<int32_t>(twips * 65536u / 20u); }
 
-// Hand-written variable-length code: code, subfunction, length word (data
-// + 4), data, length word, subfunction, code.
-Bytes Var(uint8_t group, uint8_t sub, const Bytes& data) {
-    const uint16_t l = static_cast<uint16_t>(data.size() + 4);
-    Bytes out = {group, sub, static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8)};
-    out.insert(out.end(), data.begin(), data.end());
-    wp5export::Append(out, {static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8), sub, group});
-    return out;
-}
-
 Bytes Words(std::initializer_list<uint16_t> words) {
     Bytes out;
     for (uint16_t w : words) wp5export::Word(out, w);
-    return out;
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -193,12 +181,6 @@ Bytes CellCode(uint8_t col, uint8_t span = 1, uint8_t rows = 1, uint16_t mask = 
 }
 
 Bytes TableOff() { return Var(0xDC, 2, Zeros(13)); }
-
-Bytes Text(const char* s) {
-    Bytes out;
-    wp5export::Text(out, s);
-    return out;
-}
 
 TableView ImportRaw(const Bytes& area) {
     Body body;
@@ -236,53 +218,53 @@ TEST(TableImport, DefinitionsRowsAndCells) {
         std::vector<std::string> text;
     } cases[] = {
         {"two by two",
-         Cat({Definition(0, {1200, 2400}, 0), Row(3, 0, Words({0, 0})), CellCode(0), Text("a"), CellCode(1), Text("b"),
-              Row(3, 0, Words({0, 0})), CellCode(0), Text("c"), CellCode(1), Text("d"), TableOff(), Text("after")}),
+         Cat({Definition(0, {1200, 2400}, 0), Row(3, 0, Words({0, 0})), CellCode(0), Chars("a"), CellCode(1), Chars("b"),
+              Row(3, 0, Words({0, 0})), CellCode(0), Chars("c"), CellCode(1), Chars("d"), TableOff(), Chars("after")}),
          "2 rows 2 columns", {}, {"a\tb", "c\td", "after"}},
         {"a former definition of 3 columns puts the current one at 39",
-         Cat({Definition(3, {1200, 1200}, 0), Row(3, 0, Words({0, 0})), CellCode(0), Text("x"), CellCode(1), Text("y"),
+         Cat({Definition(3, {1200, 1200}, 0), Row(3, 0, Words({0, 0})), CellCode(0), Chars("x"), CellCode(1), Chars("y"),
               TableOff()}),
          "1 rows 2 columns", {}, {"x\ty"}},
         {"a column count of 0 is no table: the text stays in the body",
-         Cat({Definition(0, {}, 0), Row(3, 0, {}), CellCode(0), Text("p"), TableOff(), Text("q")}), "", {}, {"pq"}},
+         Cat({Definition(0, {}, 0), Row(3, 0, {}), CellCode(0), Chars("p"), TableOff(), Chars("q")}), "", {}, {"pq"}},
         {"a cell spanning three columns",
-         Cat({Definition(0, {1200, 1200, 1200}, 0), Row(3, 0, Words({0, 0, 0})), CellCode(0, 3), Text("wide"),
+         Cat({Definition(0, {1200, 1200, 1200}, 0), Row(3, 0, Words({0, 0, 0})), CellCode(0, 3), Chars("wide"),
               TableOff()}),
          "1 rows 3 columns", {"0 0 rows 1 columns 3"}, {"wide\t\t"}},
         {"two by two joined, the second row's cell under the join",
-         Cat({Definition(0, {1200, 1200, 1200}, 0), Row(3, 0, Words({0, 0, 0})), CellCode(0, 2, 2), Text("j"),
-              CellCode(2), Text("r"), Row(3, 0, Words({0, 0, 0})), CellCode(0, 0x82, 1), CellCode(2), Text("s"),
+         Cat({Definition(0, {1200, 1200, 1200}, 0), Row(3, 0, Words({0, 0, 0})), CellCode(0, 2, 2), Chars("j"),
+              CellCode(2), Chars("r"), Row(3, 0, Words({0, 0, 0})), CellCode(0, 0x82, 1), CellCode(2), Chars("s"),
               TableOff()}),
          "2 rows 3 columns", {"0 0 rows 2 columns 2"}, {"j\t\tr", "\t\ts"}},
         {"a span past the last column is clamped to the columns left",
-         Cat({Definition(0, {1200, 1200, 1200}, 0), Row(3, 0, Words({0, 0, 0})), CellCode(0), Text("a"),
-              CellCode(1, 5), Text("b"), TableOff()}),
+         Cat({Definition(0, {1200, 1200, 1200}, 0), Row(3, 0, Words({0, 0, 0})), CellCode(0), Chars("a"),
+              CellCode(1, 5), Chars("b"), TableOff()}),
          "1 rows 3 columns", {"0 1 rows 1 columns 2"}, {"a\tb\t"}},
         {"a row span of 0 is one row",
-         Cat({Definition(0, {1200, 1200}, 0), Row(3, 0, Words({0, 0})), CellCode(0, 1, 0), Text("a"), CellCode(1),
-              Text("b"), TableOff()}),
+         Cat({Definition(0, {1200, 1200}, 0), Row(3, 0, Words({0, 0})), CellCode(0, 1, 0), Chars("a"), CellCode(1),
+              Chars("b"), TableOff()}),
          "1 rows 2 columns", {}, {"a\tb"}},
         {"a cell before the first row and one past the last column are ignored: their text stays in the body",
-         Cat({Definition(0, {1200, 1200}, 0), CellCode(0), Text("early "), Row(3, 0, Words({0, 0})), CellCode(0),
-              Text("a"), CellCode(7), Text("-stray"), CellCode(1), Text("b"), TableOff()}),
+         Cat({Definition(0, {1200, 1200}, 0), CellCode(0), Chars("early "), Row(3, 0, Words({0, 0})), CellCode(0),
+              Chars("a"), CellCode(7), Chars("-stray"), CellCode(1), Chars("b"), TableOff()}),
          "1 rows 2 columns", {}, {"early -stray", "a\tb"}},
         {"forty columns are capped at thirty-two",
-         Cat({Definition(0, std::vector<uint16_t>(40, 300), 0), Row(3, 0, Zeros(80)), CellCode(0), Text("first"),
-              CellCode(31), Text("last"), CellCode(35), Text("gone"), TableOff()}),
+         Cat({Definition(0, std::vector<uint16_t>(40, 300), 0), Row(3, 0, Zeros(80)), CellCode(0), Chars("first"),
+              CellCode(31), Chars("last"), CellCode(35), Chars("gone"), TableOff()}),
          "1 rows 32 columns", {}, {"gone", "first" + std::string(31, '\t') + "last"}},
         {"a definition announcing more columns than its data holds is no table",
-         Cat({Definition(0, {1200}, 0, {}, 9), Row(3, 0, Words({0})), CellCode(0), Text("t"), TableOff()}), "", {},
+         Cat({Definition(0, {1200}, 0, {}, 9), Row(3, 0, Words({0})), CellCode(0), Chars("t"), TableOff()}), "", {},
          {"t"}},
         {"a definition inside a cell is ignored",
-         Cat({Definition(0, {1200, 1200}, 0), Row(3, 0, Words({0, 0})), CellCode(0), Text("a"), Definition(0, {1200}, 0),
-              Text("z"), CellCode(1), Text("b"), TableOff(), Text("after")}),
+         Cat({Definition(0, {1200, 1200}, 0), Row(3, 0, Words({0, 0})), CellCode(0), Chars("a"), Definition(0, {1200}, 0),
+              Chars("z"), CellCode(1), Chars("b"), TableOff(), Chars("after")}),
          "1 rows 2 columns", {}, {"az\tb", "after"}},
         {"a document that ends inside a table",
-         Cat({Definition(0, {1200, 1200}, 0), Row(3, 0, Words({0, 0})), CellCode(0), Text("a"), CellCode(1), Text("b")}),
+         Cat({Definition(0, {1200, 1200}, 0), Row(3, 0, Words({0, 0})), CellCode(0), Chars("a"), CellCode(1), Chars("b")}),
          "1 rows 2 columns", {}, {"a\tb"}},
         {"a table code string after the end is plain again",
-         Cat({Definition(0, {1200}, 0), Row(3, 0, Words({0})), CellCode(0), Text("in"), TableOff(), Row(3, 0, Words({0})),
-              CellCode(0), Text("out")}),
+         Cat({Definition(0, {1200}, 0), Row(3, 0, Words({0})), CellCode(0), Chars("in"), TableOff(), Row(3, 0, Words({0})),
+              CellCode(0), Chars("out")}),
          "1 rows 1 columns", {}, {"in", "out"}},
     };
     for (const Case& c : cases) {
@@ -300,8 +282,8 @@ TEST(TableImport, DefinitionsRowsAndCells) {
 TEST(TableImport, RepeatedBorderWordsFillTheirColumns) {
     const auto import = [](const Bytes& borders, qphost::Host& host) {
         Body body;
-        body.raw(Cat({Definition(0, {1200, 1200, 1200}, 0), Row(3, 0, borders), CellCode(0), Text("a"), CellCode(1),
-                      Text("b"), CellCode(2), Text("c"), TableOff()}));
+        body.raw(Cat({Definition(0, {1200, 1200, 1200}, 0), Row(3, 0, borders), CellCode(0), Chars("a"), CellCode(1),
+                      Chars("b"), CellCode(2), Chars("c"), TableOff()}));
         return ImportBytes(wp5rec::Assemble({}, body), host);
     };
     qphost::Host repeated(Options());
@@ -319,8 +301,8 @@ TEST(TableImport, RepeatedBorderWordsFillTheirColumns) {
 
 TEST(TableImport, RowHeightsHeadingRowsAndPageBreaks) {
     Body body;
-    body.raw(Cat({Definition(0, {1200}, 5), Row(1, 600, Words({0})), CellCode(0), Text("fixed"),
-                  Row(3, 0, Words({0}), 3, 0xDD), CellCode(0), Text("after the break"), TableOff()}));
+    body.raw(Cat({Definition(0, {1200}, 5), Row(1, 600, Words({0})), CellCode(0), Chars("fixed"),
+                  Row(3, 0, Words({0}), 3, 0xDD), CellCode(0), Chars("after the break"), TableOff()}));
     qphost::Host host(Options());
     const TableView v = ImportBytes(wp5rec::Assemble({}, body), host);
     EXPECT_EQ(v.grid, "2 rows 1 columns") << "a header-row count above the rows makes no rows of its own";
@@ -335,7 +317,7 @@ TEST(TableImport, RowHeightsHeadingRowsAndPageBreaks) {
 TEST(TableImport, EachDocumentNumbersItsCellStylesFromZero) {
     Body body;
     for (int t = 0; t < 2; ++t)
-        body.raw(Cat({Definition(0, {1200}, 0), Row(3, 0, Words({0})), CellCode(0), Text("t"), TableOff()}));
+        body.raw(Cat({Definition(0, {1200}, 0), Row(3, 0, Words({0})), CellCode(0), Chars("t"), TableOff()}));
     for (int document = 0; document < 2; ++document) {
         qphost::Host host(Options());
         EXPECT_EQ(ImportBytes(wp5rec::Assemble({}, body), host).cellStyles,
@@ -559,10 +541,10 @@ TEST(TableRoundTrip, ImportExportImportKeepsTheGrid) {
     Body body;
     body.line("Before the table.");
     body.raw(Cat({Definition(0, {2400, 1200, 1200}, 1), Row(3, 0, Words({0x0909, 0x0909, 0x0909})), CellCode(0),
-                  Text("Name"), CellCode(1), Text("Count"), CellCode(2), Text("Total"),
-                  Row(1, 480, Words({0x0909, 0x0909, 0x0909})), CellCode(0, 2, 2), Text("joined"), CellCode(2),
-                  Text("7"), Row(3, 0, Words({0x0909, 0x0909, 0x0909})), CellCode(0, 0x82, 1), CellCode(2),
-                  Text("8"), TableOff()}));
+                  Chars("Name"), CellCode(1), Chars("Count"), CellCode(2), Chars("Total"),
+                  Row(1, 480, Words({0x0909, 0x0909, 0x0909})), CellCode(0, 2, 2), Chars("joined"), CellCode(2),
+                  Chars("7"), Row(3, 0, Words({0x0909, 0x0909, 0x0909})), CellCode(0, 0x82, 1), CellCode(2),
+                  Chars("8"), TableOff()}));
     body.line("After the table.");
     qptest::TempDir dir;
     WriteFile(dir.file("in.wp"), wp5rec::Assemble({}, body));

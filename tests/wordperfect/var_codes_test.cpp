@@ -33,23 +33,13 @@
 #include "wordperfect/wp_stream.h"
 
 using Bytes = std::vector<uint8_t>;
+using wp5test::PutWord;
+using wp5test::Var;
 
 namespace {
 
 // Host lengths of twips (t * 65536 / 20).
 int32_t Host(uint32_t twips) { return static_cast<int32_t>(twips * 65536u / 20u); }
-
-// A variable-length code as it lies in a document area: code,
-// subfunction, length word L (the data and the four closing bytes), the
-// data, L, subfunction, code.
-Bytes Var(uint8_t group, uint8_t sub, const Bytes& data) {
-    const uint16_t l = static_cast<uint16_t>(data.size() + 4);
-    Bytes out = {group, sub, static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8)};
-    out.insert(out.end(), data.begin(), data.end());
-    const Bytes tail = {static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8), sub, group};
-    out.insert(out.end(), tail.begin(), tail.end());
-    return out;
-}
 
 // The characters of every TEXT run of the trace, in order.
 std::string TracedText(const std::vector<std::string>& trace) {
@@ -61,12 +51,6 @@ std::string TracedText(const std::vector<std::string>& trace) {
         if (end > at + 6) out += line.substr(at + 6, end - at - 6);
     }
     return out;
-}
-
-void PutWord(Bytes& data, size_t offset, uint16_t v) {
-    if (data.size() < offset + 2) data.resize(offset + 2);
-    data[offset] = static_cast<uint8_t>(v);
-    data[offset + 1] = static_cast<uint8_t>(v >> 8);
 }
 
 class VarCodeTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,34 @@ inline void W16(std::vector<uint8_t>& out, uint16_t v) { Bytes(out, {static_cast
 inline void W32(std::vector<uint8_t>& out, uint32_t v) {
     Bytes(out, {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
                 static_cast<uint8_t>(v >> 24)});
+}
+
+// Codes as hand bytes.
+inline std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const std::vector<uint8_t>& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+inline std::vector<uint8_t> Chars(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+inline void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) {
+    out.insert(out.end(), more.begin(), more.end());
+}
+// The word v at offset of b, which grows to hold it.
+inline void PutWord(std::vector<uint8_t>& b, size_t offset, uint16_t v) {
+    if (b.size() < offset + 2) b.resize(offset + 2);
+    b[offset] = static_cast<uint8_t>(v);
+    b[offset + 1] = static_cast<uint8_t>(v >> 8);
+}
+// A variable-length code as it lies in a document area: code, subfunction,
+// length word L = data + 4, the data, L, subfunction, code. lengthWord
+// (when not negative) overrides L; the bytes stay.
+inline std::vector<uint8_t> Var(uint8_t group, uint8_t sub, const std::vector<uint8_t>& data,
+                                int32_t lengthWord = -1) {
+    const uint16_t l = lengthWord >= 0 ? static_cast<uint16_t>(lengthWord) : static_cast<uint16_t>(data.size() + 4);
+    std::vector<uint8_t> out = {group, sub, static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8)};
+    Append(out, data);
+    Append(out, {static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8), sub, group});
+    return out;
 }
 
 }  // namespace wp5test

@@ -21,6 +21,7 @@
 #include "blackbox/text.h"
 #include "filtlib/alloc.h"
 #include "host/qphost.h"
+#include "tests/wordperfect/wp5_import_session.h"
 #include "tests/wordperfect/wp5_test_host.h"
 #include "tools/wp5gen/wp5_records.h"
 #include "wordperfect/code_handlers.h"
@@ -206,72 +207,17 @@ TEST(PageSettings, RelativeTabsFollowTheLeftMargin) {
 
 // One import on a host of its own, with the page settings and the main
 // text stream; the document bytes are the input.
-class PageImport : public ::testing::Test {
+class PageImport : public ::testing::Test, protected wp5import::StateImport {
 protected:
-    using Step = std::function<void(CWPState&, CFText*)>;
-
     void Import(const Bytes& input, const Step& step) {
-        wp5test::TestHost io;
-        io.document->data = input;
-        qphost::Session session(host, true);
-        {
-            auto bb = std::make_unique<CFBlackBox>(session.Window(), session.ParamBlock(), 0, 1);
-            BLACKBOX = bb.get();
-            bb->Init();
-            {
-                CWPState state(&io.info, CWPState::kModeImport);
-                state.cpBlackBox = bb.get();
-                state.SetPage(QpNew<CWPPage>(nullptr, nullptr));
-                SetWPState(&state);
-                state.cpStream->Open();
-                CFText* body = bb->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0);
-                ASSERT_NE(body, nullptr);
-                main = reinterpret_cast<const char*>(body->cpContentName);
-                step(state, body);
-                body->Send();
-                bb->EndTextStream();
-                SetWPState(nullptr);
-            }
-            BLACKBOX = nullptr;
-        }
-        const std::vector<std::string> failures = session.Finish();
-        EXPECT_TRUE(failures.empty()) << failures.front();
+        RunImport(input, [](CWPState& state) { state.SetPage(QpNew<CWPPage>(nullptr, nullptr)); }, step);
     }
-
-    std::string ContentText(const std::string& content) const {
-        std::string s;
-        if (const auto* fribs = host.ContentFribs(content))
-            for (const qphost::Frib& f : *fribs)
-                if (f.kind == qphost::FribKind::Text) s += f.text;
-        return s;
-    }
-
-    qphost::Host host{[] {
-        qphost::HostOptions o;
-        o.trace = true;
-        return o;
-    }()};
-    std::string main;
 };
 
-// The layout's path in the host: its selection path ends in 6:NAME.
-std::string PathEndingIn(const qphost::Host& host, const std::string& tail) {
-    for (const std::string& path : host.Paths())
-        if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0) return path;
-    return "";
-}
-
-int64_t Number(const qphost::Host& host, const std::string& path, uint16_t property) {
-    const qphost::Value* v = host.Property(path, property);
-    return v && v->type != qphost::Value::Type::String ? static_cast<int64_t>(v->number) : -1;
-}
-
-std::string String(const qphost::Host& host, const std::string& path, uint16_t property) {
-    const qphost::Value* v = host.Property(path, property);
-    return v && v->type == qphost::Value::Type::String ? v->text : "(none)";
-}
-
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+using wp5import::Number;
+using wp5import::PathEndingIn;
+using wp5import::String;
+using wp5test::Chars;
 
 std::string Name(const unsigned char* s) { return s ? reinterpret_cast<const char*>(s) : "(none)"; }
 
@@ -433,9 +379,10 @@ TEST(HeaderFooterLayouts, SlotsGoToTheFramesOfTheirPages) {
     } cases[] = {
         {"header A on every page", {kOccurEveryPage, kOccurNone, kOccurNone, kOccurNone}, "HA", "-", "", "-"},
         {"header B takes what A leaves", {kOccurNone, kOccurEveryPage, kOccurNone, kOccurNone}, "HB", "-", "", "-"},
-        {"A first when both are on every page", {kOccurEveryPage, kOccurEveryPage, kOccurNone, kOccurNone}, "HA", "-", "", "-"},
+        // Without facing pages there is one header frame: the later code keeps it.
+        {"both on every page, one frame: B", {kOccurEveryPage, kOccurEveryPage, kOccurNone, kOccurNone}, "HB", "-", "", "-"},
         {"odd and even headers", {kOccurOddPages, kOccurEvenPages, kOccurNone, kOccurNone}, "HA", "HB", "", ""},
-        {"A on every page fills both pages", {kOccurEveryPage, kOccurEvenPages, kOccurNone, kOccurNone}, "HA", "HA", "", ""},
+        {"B even beside A on every page takes the even pages", {kOccurEveryPage, kOccurEvenPages, kOccurNone, kOccurNone}, "HA", "HB", "", ""},
         {"B on every page beside an even A", {kOccurEvenPages, kOccurEveryPage, kOccurNone, kOccurNone}, "HB", "HA", "", ""},
         {"an even footer makes the header facing", {kOccurEveryPage, kOccurNone, kOccurNone, kOccurEvenPages}, "HA", "HA", "", "FB"},
         {"odd footers alone stay on one page", {kOccurNone, kOccurNone, kOccurOddPages, kOccurNone}, "", "-", "FA", "-"},
@@ -482,7 +429,7 @@ TEST(HeaderFooterLayouts, SlotsGoToTheFramesOfTheirPages) {
 }
 
 TEST_F(PageImport, HeaderOnEvenPagesMakesTheLayoutFacing) {
-    const Bytes input = Text("Even head");
+    const Bytes input = Chars("Even head");
     std::string slotName;
     Import(input, [&](CWPState& state, CFText* body) {
         CWPPage* page = state.cPage.Get();
@@ -520,7 +467,7 @@ TEST_F(PageImport, HeaderAndFooterTextsThatArePassedOver) {
         {"occurrence 3 on a slot that had none", 3, kSlotFooterA, kOccurNone},
         {"discontinued", 0, kSlotHeaderB, kOccurEveryPage},
     };
-    const Bytes input = Text("hidden text");
+    const Bytes input = Chars("hidden text");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t contentsBefore = host.ContentNames().size();
@@ -545,11 +492,11 @@ TEST_F(PageImport, HeaderTextEndsAtItsLengthWhateverItHolds) {
     // A code inside the text claims more bytes than the text has; the input
     // goes on after the text all the same, and the text after it is the
     // main text's.
-    Bytes input = Text("Top");
+    Bytes input = Chars("Top");
     const Bytes greedy = {0xD1, 0x01, 0xF0, 0x00, 0x00};
     input.insert(input.end(), greedy.begin(), greedy.end());
     const uint32_t length = static_cast<uint32_t>(input.size());
-    const Bytes after = Text("After");
+    const Bytes after = Chars("After");
     input.insert(input.end(), after.begin(), after.end());
     std::string slotName;
     Import(input, [&](CWPState& state, CFText*) {

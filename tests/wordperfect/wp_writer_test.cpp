@@ -28,6 +28,8 @@ using wp5export::Hex;
 using wp5export::Text;
 using wp5export::Word;
 using wp5export::Zeros;
+using wp5test::Cat;
+using wp5test::Chars;
 
 using Builder = std::function<void(CFText*)>;
 
@@ -37,18 +39,6 @@ Bytes Fixed(uint8_t code, std::initializer_list<uint8_t> data, size_t total) {
     b.insert(b.end(), data);
     b.resize(total - 1, 0);
     b.push_back(code);
-    return b;
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-Bytes Chars(const char* s) {
-    Bytes b;
-    Text(b, s);
     return b;
 }
 

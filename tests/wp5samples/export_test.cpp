@@ -16,10 +16,9 @@ namespace {
 using wp5samples::KnownWords;
 
 // What the export does not write yet, as the reader shows it on our file.
-// A symbol typeface's text (sets 3 and 4 on import) is written as the
-// characters it holds (the set's character number + 33): typeface changes
-// are not written yet, so the samples holding sets 3 and 4 come back with
-// those codes. Tables, columns, boxes and lines, page numbers, bullets,
+// A symbol typeface's text (sets 3 and 4 on import) is written back as the
+// set's extended characters, so no sample comes back with typeface codes.
+// Tables, columns, boxes and lines, page numbers, bullets,
 // fields and styles change nothing the reader shows of these samples' body
 // words; the other differences are listed in kKnown.
 struct TypefaceCodes {
@@ -27,9 +26,9 @@ struct TypefaceCodes {
     bool used;  // whether our file shows such codes
 };
 const TypefaceCodes kTypefaceCodes[] = {
-    {"wp5/charsets-51.wp", true},
-    {"wp5/encrypted-51.wp", true},
-    {"wp5/features-51.wp", true},
+    {"wp5/charsets-51.wp", false},
+    {"wp5/encrypted-51.wp", false},
+    {"wp5/features-51.wp", false},
 };
 
 struct KnownExport {
@@ -37,19 +36,14 @@ struct KnownExport {
     KnownWords words;  // ours: the reader on our file; reader: the reader on the original
 };
 
-constexpr const char* kUnderscoreCode =
-    "character 62 of sets 3 and 4 comes back as its typeface code '_', which the comparison "
-    "takes for a character we cannot show";
 constexpr const char* kSquares = "set 6 squares are imported as '_' (only sets 1, 3 and 4 are converted)";
 constexpr const char* kInvisibleReturn =
     "the import keeps nothing of 0x93 (invisible soft return), so the words come back joined";
 constexpr const char* kSecondHeader = "of two headers on even pages only the first is imported, and so written";
-constexpr const char* kEndnote = "the endnote is written as a footnote (numbered after the two footnotes)";
+constexpr const char* kEndnote = "the host numbers all notes in one sequence: the endnote comes back numbered 3";
 
 // clang-format off
 const KnownExport kKnown[] = {
-    {"wp5/charsets-51.wp", {"", "\u251E", kUnderscoreCode}},
-    {"wp5/charsets-51.wp", {"", "\u201A", kUnderscoreCode}},
     {"wp5/charsets-51.wp", {"Square 6,94 Solid Square", "\u25A1 Square 6,94 \u25A0 Solid Square",
                             kSquares}},
     {"wp5/features-51.wp", {"InvisibleSoftReturnInvisibleSoftInvisibleSoftReturnInvisibleSoft"
@@ -57,8 +51,8 @@ const KnownExport kKnown[] = {
                             "Invisible Soft Return Invisible Soft Invisible Soft Return Invisible Soft "
                             "Invisible Soft Return Invisible Soft Return", kInvisibleReturn}},
     {"wp5/features-51.wp", {"", "header b even pages", kSecondHeader}},
-    {"wp5/features-51.wp", {"endnote:[3] [3] This is an endnote", "endnote:[1]", kEndnote}},
-    {"wp5/features-51.wp", {"", "[1] This is an endnote", kEndnote}},
+    {"wp5/features-51.wp", {"endnote:[3]", "endnote:[1]", kEndnote}},
+    {"wp5/features-51.wp", {"[3] This is an endnote", "[1] This is an endnote", kEndnote}},
 };
 // clang-format on
 

@@ -15,7 +15,10 @@
 namespace {
 
 // Data of the tab-set code: 100 bytes not used, 40 position words, 20 type
-// bytes of two stops each, then the words 0 and 0xFFFF.
+// bytes of two stops each, then the words 0 and 0xFFFF. The slots after
+// the last stop hold the end-of-list marks: the type nibble 15 (what the
+// import reads as the end) and the position 0xFFFF; a stop's own position
+// stays below that mark.
 enum : uint16_t {
     kPositionsOffset = 100,
     kPositionCount = 40,
@@ -23,7 +26,10 @@ enum : uint16_t {
     kTypeBytes = 20,
     kTrailerOffset = 200,
     kTabSetData = 204,
+    kEndPosition = 0xFFFF,
+    kLastStopPosition = 0xFFFE,
 };
+enum : uint8_t { kEndType = 0x0F, kEndTypes = 0xFF };
 
 void PutWord(uint8_t* at, uint16_t value) {
     at[0] = static_cast<uint8_t>(value & 0xFF);
@@ -83,12 +89,17 @@ int16_t WriteTabSet(CFTabSet* tabSet, CFText* stream, CWPVarCode* code) {
     }
     uint8_t* data = code->cpData;
     for (uint16_t i = 0; i < kTabSetData; ++i) data[i] = 0;
+    for (uint16_t i = 0; i < kPositionCount; ++i) PutWord(data + kPositionsOffset + 2 * i, kEndPosition);
+    for (uint16_t i = 0; i < kTypeBytes; ++i) data[kTypesOffset + i] = kEndTypes;
     uint16_t index = 0;
     for (const CFTab* tab = stops->FirstTab(); tab != nullptr && index < kPositionCount; tab = tab->NextTab()) {
-        PutWord(data + kPositionsOffset + 2 * index, WPWord(HostToWPSigned(tab->cPosition) + leftMargin));
+        uint16_t position = WPWord(HostToWPSigned(tab->cPosition) + leftMargin);
+        if (position > kLastStopPosition) position = kLastStopPosition;
+        PutWord(data + kPositionsOffset + 2 * index, position);
         const uint8_t type = TabTypeCode(tab);
         uint8_t& types = data[kTypesOffset + index / 2];
-        types = static_cast<uint8_t>(index % 2 == 0 ? type << 4 : types | type);
+        // An odd last stop leaves the end mark in the low nibble.
+        types = static_cast<uint8_t>(index % 2 == 0 ? (type << 4) | kEndType : (types & 0xF0) | type);
         ++index;
     }
     PutWord(data + kTrailerOffset, 0);

@@ -210,6 +210,14 @@ void ExportHeadersFooters(CFPageLayout* layout, int16_t flag, CWPWriter* writer)
 
 void ExportHeaderFooter(CFText* text, uint8_t subfunction, uint8_t occurrence, CWPWriter* writer) {
     if (writer == nullptr) return;
+    CWPState* state = WPState();
+    // The host's page has both frames whether or not the document gave them
+    // text: a stream whose first token already ends it holds nothing and is
+    // written as no header at all (a header of blank lines is kept).
+    if (text != nullptr && text->IsEndStream()) {
+        if (state != nullptr && state->cpBlackBox != nullptr) state->cpBlackBox->EndTextStreamExport(1);
+        text = nullptr;
+    }
     if (text == nullptr) {
         BeginHeaderFooterCode(writer, subfunction, kCodeOccurOff);
         EndHeaderFooterCode(writer, subfunction);
@@ -217,7 +225,6 @@ void ExportHeaderFooter(CFText* text, uint8_t subfunction, uint8_t occurrence, C
     }
     BeginHeaderFooterCode(writer, subfunction, occurrence);
     writer->Check(ExportTextStream(text, writer, 1));
-    CWPState* state = WPState();
     if (state != nullptr && state->cpBlackBox != nullptr) state->cpBlackBox->EndTextStreamExport(1);
     EndHeaderFooterCode(writer, subfunction);
 }

@@ -19,6 +19,7 @@ enum : uint16_t {
     kRelativeBase = 0xFFFF,
 };
 enum : uint8_t { kStops = 40, kEndOfList = 15 };
+constexpr uint16_t kNoPosition = 0xFFFF;
 
 CFTab::alignStyle TabAlignment(uint8_t nibble) {
     switch (nibble & 3) {
@@ -61,8 +62,10 @@ void ImportTabSet(CWPVarCode* code) {
     for (uint8_t i = 0; i < kStops; ++i) {
         const uint8_t types = d[kTypes + i / 2];
         const uint8_t nibble = static_cast<uint8_t>((i % 2) == 0 ? types >> 4 : types & 0x0F);
-        if (nibble == kEndOfList) break;
-        const int32_t position = static_cast<int32_t>(WPToHost(VarCodeWord(d, static_cast<uint16_t>(kPositions + 2 * i))));
+        const uint16_t word = VarCodeWord(d, static_cast<uint16_t>(kPositions + 2 * i));
+        // Files end the list with the type 15 or with the position 0xFFFF.
+        if (nibble == kEndOfList || word == kNoPosition) break;
+        const int32_t position = static_cast<int32_t>(WPToHost(word));
         const CFTab::leaderStyle leader = (nibble & 4) ? CFTab::DOT : CFTab::NONE;
         tabs->Add(position - base, TabAlignment(nibble), leader, 0);
     }
