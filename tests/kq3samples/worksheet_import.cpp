@@ -41,18 +41,7 @@ std::vector<std::string> SampleFiles(const std::string& folder, const std::strin
     return files;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
-bool WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    return static_cast<bool>(out);
-}
 
 std::string RoadFault(const qphost::RoadResult& r) {
     if (!r.error.empty()) return "host error: " + r.error;

@@ -2,6 +2,8 @@
 // tests look at: the road's result, the canonical dump and the text view.
 #pragma once
 
+#include "tests/common/files.h"
+
 #include <string>
 #include <vector>
 
@@ -31,8 +33,8 @@ std::vector<std::string> SampleFiles(const std::string& folder, const std::strin
 bool HaveSamples();
 std::string SamplePath(const std::string& relative);
 
-std::string ReadFile(const std::string& path);
-bool WriteFile(const std::string& path, const std::string& bytes);
+using qptest::ReadFile;
+using qptest::WriteFile;
 
 // The fault of a road for any input, or "" when there is none: a host error
 // (the filter could not be run, a bounded loop ran out) or a strict check

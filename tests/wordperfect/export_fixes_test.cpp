@@ -2,6 +2,8 @@
 // document, 5.x file out, and in again), and the comment code's length
 // word at the 16-bit limit.
 #include <gtest/gtest.h>
+
+#include "tests/common/files.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +24,8 @@
 #include "tools/wp5gen/wp5_records.h"
 
 namespace {
+
+using qptest::FindInPath;
 
 using Blob = std::vector<uint8_t>;
 
@@ -82,15 +86,6 @@ Indents ParagraphIndents(const qphost::Host& host, const std::string& content, s
     return out;
 }
 
-std::string FindInPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string d; std::getline(dirs, d, ':');) {
-        const std::string candidate = d + "/" + program;
-        if (!d.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return "";
-}
 
 // The independent reader takes the file and finds the words in order (the
 // indent codes are read over, not shown as text).

@@ -3,6 +3,8 @@
 // host page; documents imported through wp5filter, exported and imported
 // again; the independent reader on the export.
 #include <gtest/gtest.h>
+
+#include "tests/common/files.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,8 @@
 #include "wordperfect/wp_page.h"
 
 namespace {
+
+using qptest::FindInPath;
 
 using wp5export::Append;
 using wp5export::Bytes;
@@ -409,15 +413,6 @@ TEST(PageExport, RoundTripKeepsTheLayout) {
 
 // ---- the independent reader -----------------------------------------------------------------------
 
-std::string FindInPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const std::string candidate = dir + "/" + program;
-        if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return "";
-}
 
 TEST(PageExport, IndependentReaderReadsTheExport) {
     const std::string reader = FindInPath("wpd2text");

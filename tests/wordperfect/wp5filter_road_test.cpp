@@ -1,6 +1,8 @@
 // wp5filter.so on the real host: hand-made 5.x files in, an empty 5.1 file
 // out, read back by the independent reader when it is installed.
 #include <gtest/gtest.h>
+
+#include "tests/common/files.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,8 @@
 #include "tests/common/temp_dir.h"
 
 namespace {
+
+using qptest::FindInPath;
 
 using Blob = std::vector<uint8_t>;
 
@@ -45,15 +49,6 @@ Blob EmptyDocument(uint8_t minor, uint16_t keyWord = 0) {
     return b;
 }
 
-std::string FindInPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const std::string candidate = dir + "/" + program;
-        if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return "";
-}
 
 TEST(WP5FilterRoad, ImportsAnEmptyDocument) {
     for (uint8_t minor : {0, 1}) {

@@ -3,6 +3,8 @@
 // against hand-written document-area bytes; and a whole exported file read
 // by the independent reader.
 #include <gtest/gtest.h>
+
+#include "tests/common/files.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,8 @@
 #include "wordperfect/wp_code.h"
 
 namespace {
+
+using qptest::FindInPath;
 
 using wp5export::AddText;
 using wp5export::Append;
@@ -270,15 +274,6 @@ TEST(WPWriterTest, LengthsConvertWithTheSignKept) {
 
 // ---- a whole file ---------------------------------------------------------------
 
-std::string FindInPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const std::string candidate = dir + "/" + program;
-        if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return "";
-}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -155,18 +155,7 @@ const std::string* SamplePassword(const std::string& relative) {
     return relative == "wp5/encrypted-51.wp" ? &kHello : nullptr;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
-bool WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    return static_cast<bool>(out);
-}
 
 std::string RoadFault(const qphost::RoadResult& r) {
     if (!r.error.empty()) return "host error: " + r.error;
@@ -174,15 +163,6 @@ std::string RoadFault(const qphost::RoadResult& r) {
     return std::string();
 }
 
-bool OnPath(const std::string& tool) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        std::error_code ec;
-        if (!dir.empty() && fs::is_regular_file(dir + "/" + tool, ec)) return true;
-    }
-    return false;
-}
 
 bool OracleText(const std::string& file, const std::string& dir, std::string* text,
                 const std::string* password) {

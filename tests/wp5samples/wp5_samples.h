@@ -3,6 +3,8 @@
 // on a file; encrypts a document as a password-protected 5.x file.
 #pragma once
 
+#include "tests/common/files.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,14 +49,14 @@ std::string SamplePath(const std::string& relative);
 // The password a sample was saved with, or null.
 const std::string* SamplePassword(const std::string& relative);
 
-std::string ReadFile(const std::string& path);
-bool WriteFile(const std::string& path, const std::string& bytes);
+using qptest::ReadFile;
+using qptest::WriteFile;
 
 // The fault of a road, or "": a host error or a strict check that fired.
 std::string RoadFault(const qphost::RoadResult& r);
 
 // Whether `tool` is on PATH.
-bool OnPath(const std::string& tool);
+using qptest::OnPath;
 // The reader's text of `file` (with `--password` when given); false when it
 // fails. Its messages go to a file of `dir`.
 bool OracleText(const std::string& file, const std::string& dir, std::string* text,

@@ -36,6 +36,8 @@
 //   reader's own tests instead.
 #include <gtest/gtest.h>
 
+#include "tests/common/files.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -53,28 +55,9 @@ namespace fs = std::filesystem;
 using qpcompare::Mask;
 using qpcompare::Rect;
 
-bool OnPath(const std::string& tool) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        std::error_code ec;
-        if (!dir.empty() && fs::is_regular_file(dir + "/" + tool, ec)) return true;
-    }
-    return false;
-}
+using qptest::OnPath;
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
-bool Write(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
-}
 
 // Runs a command line with its error output going to `log`; true on exit status 0.
 bool Shell(const std::string& line, const std::string& log) {
@@ -95,9 +78,9 @@ protected:
                    Mask* mask) {
         ASSERT_TRUE(qpcompare::FrameSvg(&svg, x, y, w, h, width_, height_)) << name;
         const std::string svgPath = dir_.file(name + ".svg"), pngPath = dir_.file(name + ".png");
-        ASSERT_TRUE(Write(svgPath, svg));
+        ASSERT_TRUE(qptest::WriteFile(svgPath, svg));
         ASSERT_TRUE(Shell("rsvg-convert -b white -o '" + pngPath + "' '" + svgPath + "'", dir_.file("rsvg.log")))
-            << Read(dir_.file("rsvg.log"));
+            << qptest::ReadFile(dir_.file("rsvg.log"));
         std::string error;
         ASSERT_TRUE(qpcompare::ReadPngInk(pngPath, 160, mask, &error)) << error;
         ASSERT_EQ(mask->width, width_);
@@ -134,8 +117,8 @@ TEST_F(Wpg2CompareTest, VectorMapInkAgreesWithTheIndependentReader) {
     const qphost::PictureResult road = host.ImportPicture(in, wmf, "wpg2imp");
     ASSERT_TRUE(road.success) << road.stage << " " << road.code << " " << road.error;
     ASSERT_TRUE(Shell("wmf2svg -o '" + oursSvg + "' '" + wmf + "'", dir_.file("wmf2svg.log")))
-        << Read(dir_.file("wmf2svg.log"));
-    const std::string ours = qpcompare::NormaliseMetafileSvg(Read(oursSvg));
+        << qptest::ReadFile(dir_.file("wmf2svg.log"));
+    const std::string ours = qpcompare::NormaliseMetafileSvg(qptest::ReadFile(oursSvg));
     double x = 0, y = 0, w = 0, h = 0;
     ASSERT_TRUE(qpcompare::SvgUserSize(ours, &x, &y, &w, &h));
     Mask oursInk;
@@ -145,8 +128,8 @@ TEST_F(Wpg2CompareTest, VectorMapInkAgreesWithTheIndependentReader) {
     // downward from the rectangle's top; the first is mapped into it.
     const std::string theirsSvg = dir_.file("theirs-raw.svg");
     ASSERT_TRUE(Shell("wpg2svg '" + in + "' >'" + theirsSvg + "'", dir_.file("wpg2svg.log")))
-        << Read(dir_.file("wpg2svg.log"));
-    const std::string theirs = qpcompare::NormalisePictureSvg(Read(theirsSvg));
+        << qptest::ReadFile(dir_.file("wpg2svg.log"));
+    const std::string theirs = qpcompare::NormalisePictureSvg(qptest::ReadFile(theirsSvg));
     ASSERT_TRUE(qpcompare::SvgUserSize(theirs, &x, &y, &w, &h));
     const double sx = w / (second.x2 - second.x1), sy = h / (second.y2 - second.y1);
     Mask theirsInk;
