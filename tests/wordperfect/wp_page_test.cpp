@@ -379,7 +379,9 @@ TEST(HeaderFooterLayouts, SlotsGoToTheFramesOfTheirPages) {
     } cases[] = {
         {"header A on every page", {kOccurEveryPage, kOccurNone, kOccurNone, kOccurNone}, "HA", "-", "", "-"},
         {"header B takes what A leaves", {kOccurNone, kOccurEveryPage, kOccurNone, kOccurNone}, "HB", "-", "", "-"},
-        // Without facing pages there is one header frame: the later code keeps it.
+        // A layout without a left page has one header frame: the later code
+        // takes it (the import gives such a page a left page: see
+        // headers_endnotes_test.cpp, where both are kept).
         {"both on every page, one frame: B", {kOccurEveryPage, kOccurEveryPage, kOccurNone, kOccurNone}, "HB", "-", "", "-"},
         {"odd and even headers", {kOccurOddPages, kOccurEvenPages, kOccurNone, kOccurNone}, "HA", "HB", "", ""},
         {"B even beside A on every page takes the even pages", {kOccurEveryPage, kOccurEvenPages, kOccurNone, kOccurNone}, "HA", "HB", "", ""},
