@@ -160,6 +160,7 @@ public:
     int16_t IsNegative() const { return cSign; }
     void SendNumberToHost(CCell* cell, CFText* hostCell, CFBlackBox* bbox, int16_t merge,
                           double value, CKQ4PresentationAttributes* attributes);
+    void SendSpecialValue(CFText* hostCell, CFBlackBox* bbox) const;
 
     // Number text (number_text.cpp).
     void SetNumBuff(double value, CCell* cell, CFBlackBox* bbox, int16_t textMode);

@@ -54,23 +54,48 @@ int16_t CNumber::FollowedByString(CCelsioRecord* reader) {
     return std::memcmp(next + CCelsioRecord::kHeaderLength, reader->cRecordInfo, 4) == 0;
 }
 
+// The currency symbol of the cell into symbol (size bytes, terminated), set
+// as the text before or after of numbers in table mode: the KQ4 entry's
+// when the cell has one, else the host's. 1 when it leads the number.
+static int16_t CurrencySymbol(const CCell* cell, CKQ4PresentationAttributes* attributes,
+                              CFTableNumbers* numbers, uint8_t* symbol, size_t size) {
+    if (attributes != nullptr && attributes->HasCellFormat())
+        return attributes->GetCurrencySymbol(symbol, static_cast<uint16_t>(size), numbers);
+    // A cell without a presentation entry has no currency type of its own.
+    if (cell == nullptr) return 1;
+    std::strncpy(reinterpret_cast<char*>(symbol), reinterpret_cast<const char*>(cell->GetCurrencyString()),
+                 size - 1);
+    const int16_t before = cell->IsLeadingCurrency();
+    if (numbers != nullptr) {
+        if (before) numbers->GetAnyNumber()->SetTextBefore(symbol);
+        else numbers->GetAnyNumber()->SetTextAfter(symbol);
+    }
+    return before;
+}
+
+// A special value's string (blank, "ERR", "NA", "String"); other codes are
+// an empty cell.
+void CNumber::SendSpecialValue(CFText* hostCell, CFBlackBox* bbox) const {
+    uint16_t id = 0;
+    switch (cSpecialCode) {
+        case kBlank: id = kStrBlank; break;
+        case kError: id = kStrErr; break;
+        case kNotAvailable: id = kStrNA; break;
+        case kString: id = kStrString; break;
+        default: return;
+    }
+    char text[11] = {};
+    const HINSTANCE instance =
+        bbox != nullptr && bbox->GetFiltInfo() != nullptr ? bbox->GetFiltInfo()->GetInstanceHandle() : 0;
+    LoadString(instance, id, text, sizeof text);
+    hostCell->Add(reinterpret_cast<const uint8_t*>(text));
+}
+
 void CNumber::SendNumberToHost(CCell* cell, CFText* hostCell, CFBlackBox* bbox, int16_t merge,
                                double value, CKQ4PresentationAttributes* attributes) {
     if (hostCell == nullptr) return;
     if (cSpecialCode != kOrdinary) {
-        uint16_t id = 0;
-        switch (cSpecialCode) {
-            case kBlank: id = kStrBlank; break;
-            case kError: id = kStrErr; break;
-            case kNotAvailable: id = kStrNA; break;
-            case kString: id = kStrString; break;
-            default: return;  // an empty cell
-        }
-        char text[11] = {};
-        const HINSTANCE instance =
-            bbox != nullptr && bbox->GetFiltInfo() != nullptr ? bbox->GetFiltInfo()->GetInstanceHandle() : 0;
-        LoadString(instance, id, text, sizeof text);
-        hostCell->Add(reinterpret_cast<const uint8_t*>(text));
+        SendSpecialValue(hostCell, bbox);
         return;
     }
     const int16_t textMode = merge ? 1 : 0;
@@ -109,20 +134,8 @@ void CNumber::SendNumberToHost(CCell* cell, CFText* hostCell, CFBlackBox* bbox, 
             if (currency) {
                 kind = kCurrency;
                 uint8_t symbol[CKQ4PresentationAttributes::kSymbolSize] = {};
-                int16_t before = 1;
-                if (attributes != nullptr && attributes->HasCellFormat()) {
-                    before = attributes->GetCurrencySymbol(symbol, sizeof symbol, textMode ? nullptr : numbers);
-                } else if (cell != nullptr) {
-                    // The host's own symbol; a cell without a presentation
-                    // entry has no currency type of its own.
-                    std::strncpy(reinterpret_cast<char*>(symbol),
-                                 reinterpret_cast<const char*>(cell->GetCurrencyString()), sizeof symbol - 1);
-                    before = cell->IsLeadingCurrency();
-                    if (numbers != nullptr) {
-                        if (before) numbers->GetAnyNumber()->SetTextBefore(symbol);
-                        else numbers->GetAnyNumber()->SetTextAfter(symbol);
-                    }
-                }
+                const int16_t before =
+                    CurrencySymbol(cell, attributes, textMode ? nullptr : numbers, symbol, sizeof symbol);
                 if (textMode) {
                     if (before) hostCell->Add(symbol);
                     else std::memcpy(trailing, symbol, sizeof trailing);
