@@ -511,23 +511,24 @@ void BeginCommentCode(CWPWriter* writer) {
     writer->Check(WriteBodyBytes(head, sizeof head));
 }
 
-void EndCommentCode(CWPWriter* writer) {
+int16_t CloseCodeLength(uint32_t start) {
     CWPStream* out = BodyStream();
-    if (writer == nullptr || out == nullptr) return;
+    if (out == nullptr) return 0;
     const uint32_t end = out->Tell();
-    const uint32_t start = writer->cCommentStart;
-    if (end == CWPStream::kNoPosition || start == CWPStream::kNoPosition || end < start ||
-        end - start > 0xFFFFu) {
-        // No length word can describe the comment.
-        writer->Check(0);
-        return;
-    }
+    if (end == CWPStream::kNoPosition || start == CWPStream::kNoPosition || end < start || end - start > 0xFFFFu)
+        return 0;
     uint8_t word[2];
     WriteLittleEndian(word, static_cast<uint16_t>(end - start));
-    writer->Check(WriteBodyBytes(word, sizeof word));
-    // The first length word gets the same value.
-    if (!ExportMode()) return;
-    writer->Check(out->Seek(start + kLengthWordOffset) && out->Write(word, sizeof word) && out->SeekToEnd());
+    if (!WriteBodyBytes(word, sizeof word)) return 0;
+    // Nothing is written into an input document.
+    if (!ExportMode()) return 1;
+    return out->Seek(start + kLengthWordOffset) && out->Write(word, sizeof word) && out->SeekToEnd() ? 1 : 0;
+}
+
+void EndCommentCode(CWPWriter* writer) {
+    if (writer == nullptr || BodyStream() == nullptr) return;
+    // No length word can describe a comment past 64 KB.
+    if (!writer->Check(CloseCodeLength(writer->cCommentStart)) || !ExportMode()) return;
     const uint8_t tail[2] = {kCommentSubfunction, kCommentGroup};
     writer->Check(WriteBodyBytes(tail, sizeof tail));
 }

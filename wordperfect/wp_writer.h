@@ -98,6 +98,12 @@ int16_t WriteCheckedCode(CWPCode* code);
 int16_t WriteSingleByteCode(uint8_t code);
 // count raw bytes to the body stream; 1 when the host took them.
 int16_t WriteBodyBytes(const uint8_t* bytes, uint16_t count);
+// The length word of a variable code that began at start (the bytes from
+// start to here), and the same value into the code's opening length word.
+// 0 when no length word can hold it (above 65,535) or a write failed:
+// nothing is written then.
+int16_t CloseCodeLength(uint32_t start);
+
 
 // ---- lengths and column edges ---------------------------------------------------
 

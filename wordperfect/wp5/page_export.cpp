@@ -41,8 +41,6 @@ enum : uint16_t {
 constexpr uint16_t kHeaderLeadZeros = 7;
 constexpr uint16_t kHeaderTailZeros = 10;
 constexpr uint16_t kHeaderTailZerosOff = 6;
-// The opening length word follows the code byte and the subfunction.
-constexpr uint32_t kLengthWordOffset = 2;
 
 CWPStream* Body() {
     CWPState* state = WPState();
@@ -76,20 +74,6 @@ int16_t WriteTwoWordCode(uint8_t subfunction, uint16_t first, uint16_t second) {
 }
 
 }  // namespace
-
-int16_t CloseCodeLength(uint32_t start) {
-    CWPStream* out = Body();
-    if (out == nullptr) return 0;
-    const uint32_t end = out->Tell();
-    if (end == CWPStream::kNoPosition || start == CWPStream::kNoPosition || end < start || end - start > 0xFFFFu)
-        return 0;
-    uint8_t word[2];
-    PutWord(word, static_cast<uint16_t>(end - start));
-    if (!WriteBodyBytes(word, sizeof word)) return 0;
-    // Nothing is written into an input document.
-    if (WPState()->cMode != CWPState::kModeExport) return 1;
-    return out->Seek(start + kLengthWordOffset) && out->Write(word, sizeof word) && out->SeekToEnd() ? 1 : 0;
-}
 
 // ---- the page settings from the host ---------------------------------------------------------
 

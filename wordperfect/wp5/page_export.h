@@ -70,8 +70,3 @@ int16_t WritePageSizeCode(CWPPage* page);
 // 0xD3/7: data[2] 1 for a layout starting on an odd page, else 0.
 int16_t WriteForcePageCode(uint16_t startKind);
 
-// The length word of a variable code that began at start (the bytes from
-// start to here), and the same value into the code's opening length word.
-// 0 when no length word can hold it (above 65,535) or a write failed:
-// nothing is written then.
-int16_t CloseCodeLength(uint32_t start);
