@@ -262,7 +262,7 @@ void CCelsioMain::SendLabel(CFBlackBox* bbox, int16_t formulaString) {
             KQ4FormatRecord->SendFormat(&cCelsioTable, rowFormat, nullptr);
         }
     } else {
-        send = TZ3Record ? TZ3Record->SendFormat(&cCelsioTable) : (GetQuillpadCell() != nullptr);
+        send = SendSideFileFormat();
         labelMerge = 0;  // the prefix's alignment applies in merge mode too
     }
     if (send && cell) label->SendLabelToHost(cell->GetHostCell(), cTricodeGroupNumber, pCharSet, bbox, labelMerge);
@@ -292,7 +292,7 @@ void CCelsioMain::SendNumber(CFBlackBox* bbox, uint16_t type) {
             GetQuillpadCell();
         }
     } else {
-        send = TZ3Record ? TZ3Record->SendFormat(&cCelsioTable) : (GetQuillpadCell() != nullptr);
+        send = SendSideFileFormat();
     }
     if (send) {
         if (small) small->SendNumberToHost(cell, cell->GetHostCell(), bbox, merge, attributes);
@@ -300,6 +300,11 @@ void CCelsioMain::SendNumber(CFBlackBox* bbox, uint16_t type) {
     }
     delete small;
     delete real;
+}
+
+int16_t CCelsioMain::SendSideFileFormat() {
+    if (TZ3Record) return TZ3Record->SendFormat(&cCelsioTable);
+    return GetQuillpadCell() != nullptr;
 }
 
 CFText* CCelsioMain::GetQuillpadCell() {

@@ -92,6 +92,9 @@ private:
     // KQ4 table mode: the formatted empty cells between the last used cell
     // and the current one, unless the current cell follows it directly.
     void SendGapFormats();
+    // KQ3: the side file's attributes of the current cell, which also gets
+    // its host text; 1 when its value may be sent.
+    int16_t SendSideFileFormat();
     void SendLabel(CFBlackBox* bbox, int16_t formulaString);
     void SendNumber(CFBlackBox* bbox, uint16_t type);
     int16_t IsPreviewMerge(CFilterInformation* info) const;
