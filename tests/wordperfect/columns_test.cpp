@@ -415,6 +415,11 @@ TEST(ColumnImport, BadColumnCodesImportCleanly) {
     Bytes zeroDef = ColumnDef(0x40, {});
     Bytes manyRows;
     for (int i = 0; i < 300; ++i) manyRows.insert(manyRows.end(), {'x', 0x0C});
+    // A table in the first column whose cell holds a column break: the
+    // break belongs to the cell, not to the columns around it.
+    wp5rec::Body tableInColumn;
+    tableInColumn.tableDefinition({2000, 2000}, 0, false).tableRow(2, 0).tableCell(0).text("w").raw(kBreak).text("t");
+    tableInColumn.tableCell(1).text("z").tableOff();
     struct Case {
         const char* name;
         Bytes bytes;
@@ -431,6 +436,8 @@ TEST(ColumnImport, BadColumnCodesImportCleanly) {
         {"a narrower definition while columns are on",
          Cat({def, kOn, Chars("w"), ColumnDef(0x41, {{1200, 9000}}), kBreak, Chars("v"), kBreak, Chars("u"), kOff}), "u",
          true},
+        {"a table in a column, a break in its cell",
+         Cat({def, kOn, tableInColumn.bytes, kBreak, Chars("v"), kOff}), "v", false},
     };
     for (const Case& c : cases) {
         for (bool fromInput : {false, true}) {

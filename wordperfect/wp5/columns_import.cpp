@@ -86,6 +86,10 @@ void ImportColumnDef(CWPVarCode* code) {
 
 int32_t ImportColumnBreak(CFText* text, const uint8_t* codeString, int32_t length, CWPColumns* columns) {
     if (columns == nullptr) return 0;
+    // Parallel columns move on only at the level of the stream that holds
+    // their table: a break inside a cell (of a table or box in a column)
+    // would reopen the column's cell while that cell is being read.
+    if (columns->cbParallel && columns->cpTable != nullptr && text != columns->cpTableText) return 0;
     const uint8_t count = columns->cCount < columns->cEntryCount ? columns->cCount : columns->cEntryCount;
     if (columns->cCurrentColumn < 0xFFFF) ++columns->cCurrentColumn;
     const bool passedLast = columns->cCurrentColumn >= count;
