@@ -1,13 +1,20 @@
-// The import operations of the code kinds that each WordPerfect filter
-// defines for itself (the 5.x ones live in wordperfect/wp5/); the core's
-// code objects call them from their import slot.
+// The operations each WordPerfect filter defines for itself (the 5.x ones
+// live in wordperfect/wp5/): the import of the code kinds, which the core's
+// code objects call from their import slot, and the format's packets,
+// tables, fonts, notes, page layout and style attributes, which the core's
+// reader and writer hand over to.
 #pragma once
 
 #include <cstdint>
 
-class CWPSingleCode;
+class CFPageLayout;
+class CFText;
 class CWPFixedCode;
+class CWPSingleCode;
+class CWPStream;
+class CWPTable;
 class CWPVarCode;
+class CWPWriter;
 
 // Reads the code's data and imports it. 0.
 int32_t ProcessSingleCode(CWPSingleCode* code);
@@ -16,3 +23,46 @@ int32_t ProcessFixedCode(CWPFixedCode* code);
 // subfunction. The code-string bytes consumed beyond the code's own bytes
 // (0 for every code but a table definition).
 int32_t ProcessVarCode(CWPVarCode* code, int32_t remaining, uint32_t position, int16_t readHeader);
+
+// ---- what the core's reader and writer hand to the filter ------------------
+
+// The length of the first packet of the given type, with the stream at its
+// data; 0 when no such packet lies inside the file. The chain of index
+// blocks is followed forward only, inside the file, never to a block seen
+// before, and only from blocks with exactly 5 indexes; a block is read no
+// further than its table of 4 entries.
+uint32_t FindPacket(CWPStream* stream, uint16_t type);
+
+// Ends the current table: heading rows, the host table ended on the text
+// (the code's when text is null), the table-active flag cleared, the table
+// freed and the state's current table cleared.
+void FinishTable(CWPVarCode* code, CFText* text, CWPTable* table);
+
+// 0xD1 0: text colour, bytes 3-5.
+void ImportTextColor(CWPVarCode* code);
+
+// 0xD1 1: font number (byte 25) and size (word at 28, or at 1 in a short
+// code).
+void ImportFontChange(CWPVarCode* code);
+
+// START_FOOTNOTE of stream: the note stream opened, the note-number code
+// (0xD3/2 footnotes, 0xD3/3 endnotes) when the host's number is not the
+// running one, the note code with its text walked by a writer of its own.
+// A note whose stream cannot be opened is left out. writer is the walk the
+// note sits in: a failed write marks it.
+void ExportNote(CFText* stream, CWPWriter* writer);
+
+// The layout in force for stream (the main text): unless initial, the page
+// break its start asks for (0x0C); the layout into the page settings and its
+// newspaper columns into the text columns; the centre-page code (0x86) when
+// the page is centred, ahead of every code the import counts as paragraph
+// content; for an odd or even page start the forced-page code; the
+// paper-size code when length, width or orientation changed; the page codes
+// and the column definition (the definition first while columns are on);
+// the headers and footers. Nothing without a layout or page settings.
+void ExportPageLayout(CFPageLayout* layout, CFText* stream, int16_t initial, CWPWriter* writer);
+
+// The attribute codes of the font of the stream's paragraph style (its
+// tag, kind 0x100), on (1) or off (0), in one piece; nothing without such a
+// style.
+void WriteParaStyleAttributes(CFText* stream, int16_t on, CWPWriter* writer);

@@ -1,15 +1,14 @@
 #include "wordperfect/doc_reader.h"
 
 #include "blackbox/text.h"
-#include "wordperfect/wp5/prefix.h"
-#include "wordperfect/wp5/styles.h"
-#include "wordperfect/wp5/table_codes.h"
+#include "wordperfect/code_handlers.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_page.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_table.h"
 #include "wordperfect/wp_stream.h"
+#include "wordperfect/wp_style.h"
 
 namespace {
 

@@ -2,11 +2,10 @@
 
 #include "filtlib/alloc.h"
 #include "wordperfect/code_handlers.h"
-#include "wordperfect/wp5/styles.h"
-#include "wordperfect/wp5/var_codes.h"
 #include "wordperfect/wp_fonts.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_stream.h"
+#include "wordperfect/wp_style.h"
 
 namespace {
 

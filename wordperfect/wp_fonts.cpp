@@ -7,12 +7,12 @@
 #include "blackbox/style.h"
 #include "blackbox/text.h"
 #include "filtlib/alloc.h"
+#include "wordperfect/code_handlers.h"
 #include "wordperfect/font_map.h"
-#include "wordperfect/wp5/prefix.h"
-#include "wordperfect/wp5/styles.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_table.h"
 #include "wordperfect/wp_stream.h"
+#include "wordperfect/wp_style.h"
 
 namespace {
 

@@ -25,7 +25,7 @@ class CWPTable;         // comes with the tables
 class CWPColumns;       // comes with the text columns
 class CWPPage;          // comes with the page layout
 class CWPNoteOptions;   // comes with the notes
-class CWPStyle;         // comes with the styles
+class CWPStyle;
 class CWPBoxNames;      // comes with the extended characters
 class CWPLineSpacing;   // comes with the variable-length codes
 

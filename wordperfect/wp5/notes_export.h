@@ -4,15 +4,11 @@
 
 #include <cstdint>
 
+#include "wordperfect/code_handlers.h"
+
 class CFText;
 class CWPWriter;
 
-// START_FOOTNOTE of stream: the note stream opened, the note-number code
-// (0xD3/2 footnotes, 0xD3/3 endnotes) when the host's number is not the
-// running one, the note code with its text walked by a writer of its own.
-// A note whose stream cannot be opened is left out. writer is the walk the
-// note sits in: a failed write marks it.
-void ExportNote(CFText* stream, CWPWriter* writer);
 // Closes the note code that began at start: the length word (the code's
 // bytes so far), the same length patched into the opening word, the
 // subfunction (1 endnote, 0 footnote), 0xD6. A note longer than a length

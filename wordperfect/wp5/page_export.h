@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "wordperfect/code_handlers.h"
+
 class CFPage;
 class CFPageLayout;
 class CFText;
@@ -25,16 +27,6 @@ enum : uint8_t {
     kCodeOccurOdd = 2,    // odd pages
     kCodeOccurEven = 4,   // even pages
 };
-
-// The layout in force for stream (the main text): unless initial, the page
-// break its start asks for (0x0C); the layout into the page settings and its
-// newspaper columns into the text columns; the centre-page code (0x86) when
-// the page is centred, ahead of every code the import counts as paragraph
-// content; for an odd or even page start the forced-page code; the
-// paper-size code when length, width or orientation changed; the page codes
-// and the column definition (the definition first while columns are on);
-// the headers and footers. Nothing without a layout or page settings.
-void ExportPageLayout(CFPageLayout* layout, CFText* stream, int16_t initial, CWPWriter* writer);
 
 // Length and width (host units to twips, the size-changed flag raised when
 // either differs), the four margins (clamped to 0-65,535 twips: a margin is
@@ -69,4 +61,3 @@ int16_t WritePageLayoutCodes(CFText* stream, CWPPage* page);
 int16_t WritePageSizeCode(CWPPage* page);
 // 0xD3/7: data[2] 1 for a layout starting on an odd page, else 0.
 int16_t WriteForcePageCode(uint16_t startKind);
-

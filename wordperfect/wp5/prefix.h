@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "wordperfect/code_handlers.h"
+
 class CWPState;
 class CWPStream;
 
@@ -30,13 +32,6 @@ enum : uint16_t {
 // an encrypted file (the input is then the decrypted copy), stores the
 // document-area offset in the stream.
 int16_t ReadPrefix(CWPStream* input);
-
-// The length of the first packet of the given type, with the stream at its
-// data; 0 when no such packet lies inside the file. The chain of index
-// blocks is followed forward only, inside the file, never to a block seen
-// before, and only from blocks with exactly 5 indexes; a block is read no
-// further than its table of 4 entries.
-uint32_t FindPacket(CWPStream* stream, uint16_t type);
 
 // The 16 prefix bytes to the output: minor version 0 for filter number 122,
 // else 1; the document-area offset a placeholder (76) until assembly. 1

@@ -23,13 +23,6 @@ namespace {
 
 using Attr = CFFontAttributes::attributes;
 
-const Attr kDispositionBits[CWPStyle::kAttributeDispositions] = {
-    CFFontAttributes::BOLD,      CFFontAttributes::ITALIC,        CFFontAttributes::UNDERLINE,
-    CFFontAttributes::SUBSCRIPT, CFFontAttributes::SUPERSCRIPT,   CFFontAttributes::SMALLCAPS,
-    CFFontAttributes::WORDUNDERLINE, CFFontAttributes::DBLUNDERLINE,
-};
-
-const unsigned char kEmpty[] = "";
 const unsigned char kInitialStyleLiteral[] = "InitialStyle";
 
 enum : uint16_t {
@@ -69,12 +62,6 @@ CWPStyle* EntryStyle(CFDoubleNode* entry, CWPState* state) {
 }
 
 // The host special effects of a paragraph style's host style, or null.
-CFSpecialEffects* HostSpecialEffects(CWPStyle* style) {
-    if (style == nullptr || style->cpHostStyle == nullptr) return nullptr;
-    if (style->cpHostStyle->GetStyleType() != CFStyleTag::PARAGRAPH) return nullptr;
-    return &static_cast<CFStyle*>(style->cpHostStyle)->cSpecialEffects;
-}
-
 bool HasTypeface(const CFFont* font) {
     return font && !(font->cRevertFlag & CFFontDesc::TYPEFACE) && font->cpTypeface && font->cpTypeface[0];
 }
@@ -194,62 +181,10 @@ void ImportStylePacket(CFText* text, uint16_t type, uint32_t length, CWPState* s
 
 // ---- the records -------------------------------------------------------------
 
-CWPStyle::CWPStyle(const unsigned char* name)
-    : CWPStyleRef(0, 0),
-      cbSetsTypeface(0),
-      cbSetsSize(0),
-      cbSetsColor(0),
-      cBoldDisposition(0),
-      cItalicDisposition(0),
-      cRemainingEndCodes(0),
-      cEndCodeCount(0),
-      cpName(name ? QpStrDup(name) : nullptr),
-      cpHostStyle(nullptr),
-      cpFontState(QpNew<CWPFontState>()),
-      cAttrDispositions{},
-      cTypefaceDisposition(0),
-      cSizeDisposition(0),
-      cColorDisposition(0),
-      cbInitialBold(0),
-      cbInitialItalic(0),
-      cpSavedTypeface(nullptr),
-      cSavedSize(0),
-      cSavedRedGreen(0),
-      cSavedBlue(0),
-      cbSavedColor(0),
-      cbFontChange(0),
-      cpBulletText(nullptr) {}
-
-CWPStyle::~CWPStyle() {
-    QpFreeString(cpName);
-    QpFreeString(cpSavedTypeface);
-    delete cpFontState;
-}
-
-const unsigned char* CWPStyle::Name() const { return cpName ? cpName : kEmpty; }
-
-const unsigned char* CWPStyle::TagName() const {
-    if (cpHostStyle && cpHostStyle->Get() && cpHostStyle->Get()[0]) return cpHostStyle->Get();
-    return Name();
-}
-
-void CWPStyle::SetSavedTypeface(const unsigned char* typeface) {
-    QpFreeString(cpSavedTypeface);
-    cpSavedTypeface = nullptr;
-    if (typeface == nullptr || typeface[0] == 0) return;
-    uint16_t n = 0;
-    while (n < kSavedTypefaceSize - 1 && typeface[n]) ++n;
-    cpSavedTypeface = QpStrDupN(typeface, n);
-}
-
 void InitialStyleName(CWPState* state, unsigned char* buffer) {
     buffer[0] = 0;
     if (state && state->cpStrings) state->cpStrings->GetMessage(kInitialStyleNameId, buffer, kInitialStyleNameSize);
     if (buffer[0] == 0) std::memcpy(buffer, kInitialStyleLiteral, sizeof kInitialStyleLiteral);
-}
-
-uint16_t StyleDispositionAttribute(uint16_t index) {
-    return index < CWPStyle::kAttributeDispositions ? kDispositionBits[index] : 0;
 }
 
 // ---- import of the definitions ---------------------------------------------------
@@ -341,24 +276,6 @@ CWPStyle* FindImportedStyle(const unsigned char* name, uint16_t number, CWPState
     return nullptr;
 }
 
-void AddBulletText(uint8_t character, CWPStyle* style) {
-    if (style == nullptr) return;
-    if (style->cpBulletText == nullptr) {
-        CFSpecialEffects* effects = HostSpecialEffects(style);
-        if (effects == nullptr) return;
-        style->cpBulletText = effects->StartBulletText(1, 0);
-        if (style->cpBulletText == nullptr) return;
-    }
-    if (character) style->cpBulletText->Add(character);
-}
-
-void EndBulletText(CWPStyle* style) {
-    if (style == nullptr || style->cpBulletText == nullptr) return;
-    CFSpecialEffects* effects = HostSpecialEffects(style);
-    if (effects) effects->EndBulletText();
-    style->cpBulletText = nullptr;
-}
-
 // ---- switching a style on and off ------------------------------------------------
 
 void ReapplyOuterStyles(CFText* text, int16_t on, CWPStyle* style) {
@@ -396,7 +313,7 @@ void ComputeAttributeDispositions(CFText* text, int16_t on, CWPStyle* style) {
     }
     const CFFont* styleFont = HostFont(style);
     for (uint16_t i = 0; i < CWPStyle::kAttributeDispositions; ++i) {
-        const Attr bit = kDispositionBits[i];
+        const Attr bit = static_cast<Attr>(StyleDispositionAttribute(i));
         style->cAttrDispositions[i] = kDispositionNone;
         if (styleFont && (styleFont->cAttrOn & bit)) {
             if (current->cAttrOff & bit) {
@@ -423,7 +340,7 @@ void RestoreAttributes(CFText* text, int16_t reapply, CWPStyle* style) {
     CFFont* current = TextFont(text);
     if (style == nullptr || current == nullptr) return;
     for (uint16_t i = 0; i < CWPStyle::kAttributeDispositions; ++i) {
-        const Attr bit = kDispositionBits[i];
+        const Attr bit = static_cast<Attr>(StyleDispositionAttribute(i));
         switch (style->cAttrDispositions[i]) {
             case kDispositionSetOn: current->Set(bit, 1, 1); break;
             case kDispositionSetOff:

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "filtlib/double_list.h"
+#include "wordperfect/code_handlers.h"
 
 class CFStyleTag;
 class CFTag;
@@ -149,10 +150,6 @@ int16_t WriteCharStyleOn(CFStyleTag* style, uint16_t* number, CWPWriter* writer)
 // codes, the end-of-style-codes code; the entry popped. 1 when a style was
 // open, 0 when the stack was empty (nothing written).
 int16_t WriteCharStyleOff(CWPWriter* writer);
-// The attribute codes of the font of the stream's paragraph style (its
-// tag, kind 0x100), on (1) or off (0), in one piece; nothing without such a
-// style.
-void WriteParaStyleAttributes(CFText* stream, int16_t on, CWPWriter* writer);
 
 // ---- the character-style stack ----------------------------------------------------
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "wordperfect/code_handlers.h"
+
 class CFBasicLayout;
 class CFText;
 class CWPStream;
@@ -28,8 +30,3 @@ int32_t CellCodeLength(const uint8_t* codeString, int32_t length, CWPStream* inp
 // the text's font: of the size bits 0-4 only the lowest, then bits 5-15.
 // Returns the mask without the size bits that were not applied.
 uint16_t ApplyAttributeMask(CFText* text, uint16_t mask, int16_t on);
-
-// Ends the current table: heading rows, the host table ended on the text
-// (the code's when text is null), the table-active flag cleared, the table
-// freed and the state's current table cleared.
-void FinishTable(CWPVarCode* code, CFText* text, CWPTable* table);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "blackbox/language.h"
+#include "wordperfect/code_handlers.h"
 
 class CFText;
 class CWPVarCode;
@@ -45,11 +46,6 @@ void ImportJustification(CWPVarCode* code, uint8_t value, CFText* text);
 // 0xD0 11: orientation (byte 94) and the page length and width (words at 95
 // and 97).
 void ImportPaperSize(CWPVarCode* code);
-// 0xD1 0: text colour, bytes 3-5.
-void ImportTextColor(CWPVarCode* code);
-// 0xD1 1: font number (byte 25) and size (word at 28, or at 1 in a short
-// code).
-void ImportFontChange(CWPVarCode* code);
 // The point size in twips of a font-change size word, rounded to even
 // tenths: 243 gives 98, 242 gives 96.
 uint16_t FontChangeSize(uint16_t sizeWord);
