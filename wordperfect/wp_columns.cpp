@@ -1,16 +1,20 @@
 #include "wordperfect/wp_columns.h"
 
 #include "blackbox/basic_layout.h"
+#include "blackbox/black_box.h"
 #include "blackbox/cell.h"
 #include "blackbox/frame.h"
+#include "blackbox/globals.h"
 #include "blackbox/page_layout.h"
 #include "blackbox/table.h"
 #include "blackbox/text.h"
 #include "filtlib/alloc.h"
+#include "wordperfect/code_handlers.h"
 #include "wordperfect/doc_reader.h"
 #include "wordperfect/wp_fonts.h"
 #include "wordperfect/wp_page.h"
 #include "wordperfect/wp_state.h"
+#include "wordperfect/wp_table.h"
 #include "wordperfect/wp_units.h"
 
 namespace {
@@ -307,6 +311,23 @@ int32_t StartParallelColumns(CFText* text, int16_t force, const uint8_t* codeStr
     return ImportColumnCell(codeString, length, columns);
 }
 
+namespace {
+
+// The columns' host table ends from the top of the black box's table stack:
+// a table of the document opened over it ends first, and a table the stack
+// no longer holds on top is not ended in its place.
+void EndColumnsTable(CWPColumns* columns, CFText* text) {
+    CWPState* state = WPState();
+    if (BLACKBOX == nullptr) return;
+    CWPTable* open = state != nullptr && state->cbTableActive ? state->cTable.Get() : nullptr;
+    if (open != nullptr && open->cpHostTable != nullptr && open->cpHostTable != columns->cpTable &&
+        BLACKBOX->GetCurrentTable() == open->cpHostTable)
+        FinishTable(nullptr, open->cpText, open);
+    if (BLACKBOX->GetCurrentTable() == columns->cpTable) text->EndTable();
+}
+
+}  // namespace
+
 void EndParallelColumns(CWPColumns* columns, CFText* text) {
     if (columns == nullptr || !columns->cbColumnsOn || text == nullptr) return;
     // The stream that started the table ends it: neither the table's own
@@ -319,7 +340,7 @@ void EndParallelColumns(CWPColumns* columns, CFText* text) {
     // An open parallel-columns table ends even when a later definition
     // named newspaper columns.
     if (columns->cbParallel || columns->cpTable != nullptr) {
-        if (columns->cpTable != nullptr) text->EndTable();
+        if (columns->cpTable != nullptr) EndColumnsTable(columns, text);
         columns->cpTable = nullptr;
         columns->cpTableText = nullptr;
         if (CWPFontState* font = CurrentFont()) ApplyFontState(text, font);

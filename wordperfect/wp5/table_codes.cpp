@@ -3,12 +3,15 @@
 #include "wordperfect/wp5/table_codes.h"
 
 #include "blackbox/basic_layout.h"
+#include "blackbox/black_box.h"
+#include "blackbox/globals.h"
 #include "blackbox/change.h"
 #include "blackbox/font.h"
 #include "blackbox/line.h"
 #include "blackbox/table.h"
 #include "blackbox/text.h"
 #include "wordperfect/wp_code.h"
+#include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_fonts.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_stream.h"
@@ -137,6 +140,24 @@ uint16_t ApplyAttributeMask(CFText* text, uint16_t mask, int16_t on) {
     return rest;
 }
 
+namespace {
+
+// A table's host table ends from the top of the black box's table stack:
+// parallel columns opened over it end first, and a host table the stack no
+// longer holds on top is not ended in its place.
+void EndHostTable(CFText* target, CWPTable* table) {
+    CWPState* state = WPState();
+    CFTable* host = table != nullptr ? table->cpHostTable : nullptr;
+    if (host == nullptr || BLACKBOX == nullptr) return;
+    CWPColumns* columns = state != nullptr ? state->cColumns.Get() : nullptr;
+    if (columns != nullptr && columns->cpTable != nullptr && columns->cpTable != host &&
+        BLACKBOX->GetCurrentTable() == columns->cpTable)
+        EndParallelColumns(columns, columns->cpTableText);
+    if (BLACKBOX->GetCurrentTable() == host) target->EndTable();
+}
+
+}  // namespace
+
 void FinishTable(CWPVarCode* code, CFText* text, CWPTable* table) {
     CWPState* state = WPState();
     CFText* target = text ? text : (code ? code->cpText : nullptr);
@@ -147,7 +168,7 @@ void FinishTable(CWPVarCode* code, CFText* text, CWPTable* table) {
         for (int32_t row = 0; row < heading; ++row)
             table->cpHostTable->SetRowAttr(static_cast<uint16_t>(row), CFTable::ROW_HEADING, 1);
     }
-    if (target) target->EndTable();
+    if (target) EndHostTable(target, table);
     if (state == nullptr) return;
     state->cbTableActive = 0;
     if (state->cTable.Get() == table) state->cTable.Reset();
