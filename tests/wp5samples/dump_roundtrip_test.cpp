@@ -1,0 +1,115 @@
+// Every real 5.x document that imports comes back the same through its 5.1
+// export: the canonical dump of the import and that of the export's import
+// agree once both are normalised (canonical_dump.h), which takes out what
+// the 5.1 format or our export does not hold, each by a named rule. Which
+// rules change each side is listed per sample, so a rule that no longer has
+// anything to take out shows.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "host/qphost.h"
+#include "tests/common/temp_dir.h"
+#include "tests/wp5samples/canonical_dump.h"
+#include "tests/wp5samples/wp5_samples.h"
+
+namespace {
+
+qphost::HostOptions Options(const std::string& configDir, const std::string* password) {
+    qphost::HostOptions options;
+    options.libDir = QP_LIB_DIR;
+    options.appDir = QP_APP_DIR;
+    options.configDir = configDir;
+    if (password != nullptr) options.password = *password;
+    return options;
+}
+
+struct KnownRoundTrip {
+    const char* file;
+    std::set<std::string> asked;      // the sample's own rules
+    std::set<std::string> original;   // the rules that change the original's dump
+    std::set<std::string> roundTrip;  // the rules that change the dump of the export's import
+};
+
+// Rules met on every sample: the summary the export always writes comes
+// back with empty fields; typeface and size are not written; a box as the
+// only root of kind 6 and the revision type are known faults.
+// clang-format off
+const KnownRoundTrip kKnown[] = {
+    {"wp5/charsets-51.wp", {"ellipsis"},
+     {"ellipsis", "left-special-tab", "revision-type", "typeface-size"},
+     {"edge-stops", "empty-summary", "layout-ruler", "revision-type", "typeface-size"}},
+    {"wp5/encrypted-51.wp", {"repeated-indent", "page-from-box"},
+     {"frames", "no-hyphenation", "page-from-box", "repeated-indent", "revision-type", "typeface-size"},
+     {"empty-summary", "indent-stops", "no-hyphenation", "page-from-box", "revision-type", "typeface-size"}},
+    {"wp5/features-51.wp", {},
+     {"cell-lines", "double-underline", "endnote-numbering", "frames", "header-flush-right", "no-hyphenation",
+      "revision-type", "single-spacing", "strike-through-off", "typeface-size"},
+     {"cell-lines", "double-underline", "empty-summary", "endnote-numbering", "header-flush-right",
+      "indent-stops", "layout-ruler", "no-hyphenation", "revision-type", "single-spacing",
+      "strike-through-off", "typeface-size"}},
+    {"wp5/graphics-51.wp", {},
+     {"empty-open-paragraph", "frames", "typeface-size"},
+     {"empty-summary", "typeface-size"}},
+    {"wp5/letter-50.wp", {},
+     {"edge-stops", "revision-type", "tabs-22", "typeface-size"},
+     {"edge-stops", "empty-summary", "revision-type", "typeface-size"}},
+    {"wp5/letter-51.wp", {},
+     {"revision-type", "tabs-22", "typeface-size"},
+     {"empty-summary", "revision-type", "typeface-size"}},
+};
+// clang-format on
+
+const KnownRoundTrip* Known(const std::string& file) {
+    for (const KnownRoundTrip& k : kKnown) {
+        if (file == k.file) return &k;
+    }
+    return nullptr;
+}
+
+std::string Names(const std::set<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return "{" + out + "}";
+}
+
+TEST(Wp5DumpRoundTrip, EverySampleComesBackWithTheSameDump) {
+    if (!wp5samples::HaveSamples()) GTEST_SKIP() << "samples folder missing: " << QP_SAMPLES_DIR;
+    const std::vector<std::string> files = wp5samples::Samples();
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        qptest::TempDir dir;
+        const std::string* password = wp5samples::SamplePassword(file);
+        const std::string out = dir.file("out.wp");
+        std::string before, after;
+        {
+            qphost::Host host(Options(dir.path(), password));
+            const qphost::RoadResult imported = host.Import(wp5samples::SamplePath(file), "wp5filter");
+            ASSERT_TRUE(imported.success) << wp5samples::RoadFault(imported);
+            before = host.Dump();  // before the export reads it (its reads are logged in the dump)
+            const qphost::RoadResult exported = host.Export(out, "wp5filter", 123);
+            ASSERT_TRUE(exported.success) << "stage " << exported.stage << " code " << exported.code << " "
+                                          << wp5samples::RoadFault(exported);
+        }
+        {
+            qphost::Host host(Options(dir.path(), nullptr));
+            const qphost::RoadResult again = host.Import(out, "wp5filter");
+            ASSERT_TRUE(again.success) << wp5samples::RoadFault(again);
+            after = host.Dump();
+        }
+        const KnownRoundTrip* known = Known(file);
+        ASSERT_NE(known, nullptr) << "no entry in kKnown for this sample";
+        std::set<std::string> firedBefore, firedAfter;
+        const std::string original = wp5samples::CanonicalDump(before, known->asked, &firedBefore);
+        const std::string roundTrip = wp5samples::CanonicalDump(after, known->asked, &firedAfter);
+        EXPECT_TRUE(wp5samples::SameDump(original, roundTrip))
+            << "normalised dumps differ (- original, + export's import):\n"
+            << wp5samples::DumpLineDiff(original, roundTrip);
+        EXPECT_EQ(Names(firedBefore), Names(known->original)) << "rules that change the original's dump";
+        EXPECT_EQ(Names(firedAfter), Names(known->roundTrip)) << "rules that change the export's import";
+    }
+}
+
+}  // namespace
