@@ -138,7 +138,7 @@ const std::vector<std::string>& Host::Unmodelled() const { return impl_->store.U
 void Host::ClearDocument() { impl_->store.Clear(); }
 
 std::string Host::Dump() const { return impl_->store.Dump(); }
-std::string Host::TextView() const { return impl_->store.TextView(); }
+std::string Host::TextView() const { return impl_->store.TextView(impl_->options.appDir); }
 std::optional<PositionValue> Host::CharacterValue(const std::string& content, size_t frib,
                                                   const std::string& objectPath,
                                                   uint16_t property) const {

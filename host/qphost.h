@@ -293,7 +293,8 @@ public:
     // of a path: "28/543/53" is stored as "28/53". Ids after an object
     // number (SELECT(28, 1)) are not part of the path either.
 
-    // The canonical dump and the plain-text view (host/model/DUMP.md).
+    // The canonical dump and the plain-text view (host/model/DUMP.md); the
+    // view reads its symbol tables from options().appDir.
     std::string Dump() const;
     std::string TextView() const;
 

@@ -73,6 +73,7 @@ enum PositionProperty : uint16_t {
 // Object numbers with behaviour of their own.
 enum ObjectKind : uint16_t {
     kKindApplication = 1,
+    kKindDocument = 2,
     kKindLayout = 6,
     kKindStyle = 9,
     kKindText = 18,

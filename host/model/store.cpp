@@ -201,6 +201,14 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
     const KindInfo* info = FindKind(kind);
     Level level;
 
+    if (kind == kKindDocument && name == nullptr && !hasIds) {
+        // The document is one object, whatever is selected around it: its
+        // settings sent from inside a text are the ones an export reads.
+        level.node = root_.get();
+        level.objectPath = std::to_string(kKindDocument);
+        stack_.push_back(level);
+        return 1;
+    }
     if ((kind == kKindText || kind == kKindContent) && name != nullptr) {
         Content* content = FindContent(name->text);
         if (content == nullptr) {

@@ -7,7 +7,9 @@
 // object number is a sub-object of the node, kept in the node's FormatState
 // under its object path ("2/210" is sub-object "2/210" of the document
 // node). The kind catalogue (catalogue.h) says which ids do not address
-// (SELECT(28, 1) is "28") and which kinds are views (543).
+// (SELECT(28, 1) is "28") and which kinds are views (543). The document
+// itself (a bare SELECT(2)) is one object wherever it is selected, inside
+// a text or a layout included: its sub-objects are always "2/...".
 //
 // Text positions. The innermost selection of a content (18 by name, or 106
 // of a layout) is its text position. Objects of character scope selected
@@ -96,7 +98,10 @@ public:
     std::optional<size_t> ReadCursor(const std::string& content) const;
     ContentAccess Access(const std::string& content) const;
     std::string Dump() const;      // dump.cpp
-    std::string TextView() const;  // text_view.cpp
+    // The plain-text view (text_view.cpp); the symbol typefaces' tables come
+    // from appDir (none or empty: from DefaultAppDir()).
+    std::string TextView(const std::string& appDir) const;
+    std::string TextView() const;
 
     // Verb handlers (the verb table in verb_table.cpp names them).
     uint16_t DoSelect(const Command& c, Responses* r);
@@ -464,25 +469,33 @@ public:
     //
     // A footnote (v21 w228) is "Footnote<n>" (selected as 228) with its text
     // "Text<n>": SELECT(106) under it, where 29 answers the text's name (and
-    // SELECT(18) under it). Its number, 151, counts from 1 in document order
-    // of the first embed (verb 55) of each footnote: the main body (the
-    // first root of kind 106, else the first content) frib by frib, going
-    // into a placed table's cells row by row and into a placed frame's,
-    // comment note's or footnote's text where it is placed; then the other
-    // contents, in creation order; footnotes never placed follow, in
-    // creation order. v32 (w228) lists the footnotes in that order.
+    // SELECT(18) under it). Its number, 151, counts from 1 among the notes
+    // of its placement kind (141: 3 or 4 at the end of the document, 5 at
+    // the end of a division, anything else at the page foot), each kind in
+    // a sequence of its own, in document order of the first embed (verb
+    // 55) of each footnote: the main body (the first root of kind 106, else
+    // the first content) frib by frib, going into a placed table's cells
+    // row by row and into a placed frame's, comment note's or footnote's
+    // text where it is placed; then the other contents, in creation order;
+    // footnotes never placed follow, in creation order. v32 (w228) lists
+    // the footnotes in that order, all kinds together.
     // 141 (placement) is stored (2 when unset); this host has no divisions,
     // so 522 (the division) answers "" and 23 the name of the note's text.
     std::vector<std::string> FootnoteOrder() const;
 
 private:
+    // Page foot, end of document, end of division.
+    static constexpr size_t kPlacementKinds = 3;
     std::optional<Value> FootnoteAnswer(const Named& note, uint16_t property) const;
+    // The placement kind (0, 1, 2 as above) its stored 141 gives.
+    size_t FootnotePlacementKind(const Named& note) const;
     // The main body: the first root of kind 106, else the first content.
     const Content* MainContent() const;
     // The text an object placed in the text shows: a note's or footnote's
     // own text, else the content its 106 names, else its own content.
     const Content* PlacedText(const Named& named) const;
-    // What the order depends on changed (fribs, roots, names, 106, grids).
+    // What the order or the numbers depend on changed (fribs, roots, names,
+    // 106, grids, a footnote's placement).
     void PlacementChanged() { ++placementGeneration_; }
 
     uint64_t placementGeneration_ = 1;

@@ -10,9 +10,16 @@ namespace qphost {
 namespace {
 
 constexpr uint16_t kPropContent = 106;
+constexpr uint16_t kPropPlacement = 141;
 constexpr uint16_t kPropNumber = 151;
 constexpr uint16_t kPropDivision = 522;
 constexpr uint16_t kPropDivisionContent = 23;
+
+// The placement codes of notes at the end of the document (4 is sent, 3
+// read back) and at the end of a division; any other code is the page foot.
+constexpr uint16_t kEndOfDocumentSent = 4;
+constexpr uint16_t kEndOfDocumentRead = 3;
+constexpr uint16_t kEndOfDivision = 5;
 
 // Placed objects nest no deeper than this in one walk; a content met
 // deeper is walked later with the contents nothing placed.
@@ -72,13 +79,30 @@ std::vector<std::string> Store::FootnoteOrder() const {
             order.push_back(n->name);
         }
     }
+    // Each placement counts in a sequence of its own.
     footnoteNumbers_.clear();
-    for (size_t i = 0; i < order.size(); ++i) {
-        footnoteNumbers_[order[i]] = static_cast<uint16_t>(std::min<size_t>(i + 1, 0xFFFF));
+    size_t counts[kPlacementKinds] = {};
+    for (const std::string& name : order) {
+        const Named* note = FindNamed(kObjFootnote, name);
+        const size_t n = ++counts[note != nullptr ? FootnotePlacementKind(*note) : 0];
+        footnoteNumbers_[name] = static_cast<uint16_t>(std::min<size_t>(n, 0xFFFF));
     }
     footnoteOrder_ = std::move(order);
     footnoteOrderGeneration_ = placementGeneration_;
     return footnoteOrder_;
+}
+
+size_t Store::FootnotePlacementKind(const Named& note) const {
+    const ObjectData* data = note.node->objects.Find("");
+    if (data == nullptr) return 0;
+    auto it = data->props.find(kPropPlacement);
+    if (it == data->props.end() || it->second.type == Value::Type::String) return 0;
+    switch (it->second.number) {
+    case kEndOfDocumentSent:
+    case kEndOfDocumentRead: return 1;
+    case kEndOfDivision: return 2;
+    default: return 0;
+    }
 }
 
 std::optional<Value> Store::FootnoteAnswer(const Named& note, uint16_t property) const {

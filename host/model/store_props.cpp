@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint16_t kClearText = 34;
 constexpr uint16_t kPropContent = 106;
+constexpr uint16_t kPropNotePlacement = 141;  // of a footnote (228)
 
 bool IsWord(const std::vector<Value>& args, size_t i) {
     return i < args.size() && args[i].type == Value::Type::Word;
@@ -148,6 +149,7 @@ const std::vector<TabStop>* Store::RulerInForce(const Target& t) const {
 uint16_t Store::SetOne(Target& t, uint16_t property, const Value& value) {
     Level& level = *t.level;
     if (property == kPropContent) PlacementChanged();  // what a placed object shows
+    if (t.kind == kObjFootnote && property == kPropNotePlacement) PlacementChanged();  // its numbering
     if (t.position) {
         if (property == kPosReading) {
             Content& c = *level.content;
@@ -215,6 +217,7 @@ uint16_t Store::SetOne(Target& t, uint16_t property, const Value& value) {
 void Store::RevertOne(Target& t, uint16_t property) {
     Level& level = *t.level;
     if (property == kPropContent || property == 0) PlacementChanged();
+    if (t.kind == kObjFootnote && property == kPropNotePlacement) PlacementChanged();  // its numbering
     if (t.position) {
         const Scope scope = PositionPropertyScope(property);
         if (scope == Scope::None) {

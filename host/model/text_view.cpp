@@ -7,15 +7,17 @@
 //
 // Text in the two symbol typefaces of the WordPerfect sets 3 and 4 holds the
 // set's character number + 33; it shows as the Unicode value that the set's
-// code-set table of the application directory gives that number.
+// code-set table in the application directory the view is given (the
+// host's own, never the one the last road left behind) holds for it.
 #include "host/model/text_view.h"
 
 #include <cstdio>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "host/model/store.h"
-#include "win16/win16.h"
 
 namespace qphost {
 namespace {
@@ -85,12 +87,6 @@ std::vector<uint16_t> ReadToUnicode(const std::string& path) {
     return values;
 }
 
-std::string AppDirectory() {
-    const char* dir = W16_GetAppDir();
-    if (dir != nullptr && *dir != '\0') return dir;
-    return DefaultAppDir();
-}
-
 }  // namespace
 
 std::string AnsiToUtf8(const std::string& text) {
@@ -101,7 +97,7 @@ std::string AnsiToUtf8(const std::string& text) {
 
 class TextViewWriter {
 public:
-    explicit TextViewWriter(const Store& store) : s_(store) {}
+    TextViewWriter(const Store& store, std::string appDir) : s_(store), appDir_(std::move(appDir)) {}
 
     std::string Write() {
         const Store::Content* main = s_.MainContent();
@@ -160,7 +156,7 @@ private:
     // one the table does not hold shows as the code page's character.
     void PutSymbols(const std::string& text, size_t face, std::string* out) {
         if (!tableRead_[face]) {
-            tables_[face] = ReadToUnicode(AppDirectory() + "/" + kSymbolFaces[face].table);
+            tables_[face] = ReadToUnicode(appDir_ + "/" + kSymbolFaces[face].table);
             tableRead_[face] = true;
         }
         const std::vector<uint16_t>& table = tables_[face];
@@ -265,12 +261,17 @@ private:
     }
 
     const Store& s_;
+    const std::string appDir_;
     std::vector<uint16_t> tables_[kSymbolFaceCount];
     bool tableRead_[kSymbolFaceCount] = {};
     std::vector<const Store::Content*> later_;
     std::set<const Store::Content*> visited_;
 };
 
-std::string Store::TextView() const { return TextViewWriter(*this).Write(); }
+std::string Store::TextView(const std::string& appDir) const {
+    return TextViewWriter(*this, appDir.empty() ? DefaultAppDir() : appDir).Write();
+}
+
+std::string Store::TextView() const { return TextView(std::string()); }
 
 }  // namespace qphost

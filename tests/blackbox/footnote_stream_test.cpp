@@ -299,7 +299,7 @@ TEST(FootnoteStreamModel, NotesMadeOnImportOpenFromTheirMarkAndFromTheEnumeratio
         EXPECT_EQ(bb.GetCurrentTextStream(), nullptr);
     });
     EXPECT_TRUE(failures.empty()) << failures.front();
-    const std::vector<std::string> expected = {"Footnote1 1 2 first note", "Footnote2 2 0 second note"};
+    const std::vector<std::string> expected = {"Footnote1 1 2 first note", "Footnote2 1 0 second note"};
     EXPECT_EQ(marks, expected);
     EXPECT_EQ(listed, expected);
 }

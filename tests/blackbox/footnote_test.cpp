@@ -233,8 +233,8 @@ TEST(FootnoteModel, NotesCreatedAndSentReadBackWithNumberPlacementAndText) {
         });
         EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
         EXPECT_EQ(Str(fetched.GetLayoutName()), made[i].layout);
-        // Never placed: numbered in creation order.
-        EXPECT_EQ(fetched.GetNoteNumber(), i + 1);
+        // One note of each placement: each is the first of its own sequence.
+        EXPECT_EQ(fetched.GetNoteNumber(), 1u);
         EXPECT_EQ(fetched.GetNotePlacement(), readBack[i]) << placements[i];
         EXPECT_EQ(Str(fetched.GetContentName()), made[i].text);
     }

@@ -145,6 +145,83 @@ TEST_F(FootnotesTest, NumbersFollowTheEmbedsInDocumentOrder) {
     EXPECT_TRUE(failures.empty()) << failures[0];
 }
 
+// Footnotes and endnotes count apart: the placement a note was sent (141)
+// picks its sequence, also when it comes after the numbers were read.
+TEST_F(FootnotesTest, EachPlacementIsNumberedApart) {
+    struct {
+        const char* what;
+        std::vector<int> placements;  // 141 of each note in text order; -1: never sent
+        std::vector<uint16_t> numbers;
+    } cases[] = {
+        {"two footnotes and an endnote", {2, 2, 4}, {1, 2, 1}},
+        {"an endnote first", {4, -1, 4, 2}, {1, 1, 2, 2}},
+        {"endnote codes sent and read back", {3, 4, 2, 3}, {1, 2, 1, 3}},
+        {"end of division", {5, 2, 5, 4}, {1, 1, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.Clear();
+        std::vector<std::string> notes;
+        std::vector<std::string> fribs;
+        for (size_t i = 0; i < c.placements.size(); ++i) {
+            notes.push_back(NewFootnote());
+            fribs.push_back("<" + notes.back() + ">");
+        }
+        Foundry();
+        const std::string body = Create({W(18)});
+        Deselect(3);
+        Run(187, {W(106), S(body)});
+        Write(body, fribs);
+        // Read once before any placement arrives: one sequence.
+        for (size_t i = 0; i < notes.size(); ++i) {
+            EXPECT_EQ(NoteValue(notes[i], 151), W(static_cast<uint16_t>(i + 1))) << notes[i];
+        }
+        for (size_t i = 0; i < notes.size(); ++i) {
+            if (c.placements[i] < 0) continue;
+            Foundry();
+            ASSERT_EQ(Select({W(228), S(notes[i])}), 1);
+            EXPECT_EQ(Set(141, W(static_cast<uint16_t>(c.placements[i]))), 1);
+            Deselect(4);
+        }
+        const std::string dump = store.Dump();
+        for (size_t i = 0; i < notes.size(); ++i) {
+            EXPECT_EQ(NoteValue(notes[i], 151), W(c.numbers[i])) << notes[i];
+            // The dump shows the same number under the note.
+            const size_t head = dump.find("  footnote \"" + notes[i] + "\"");
+            ASSERT_NE(head, std::string::npos) << dump;
+            const std::string entry = dump.substr(head, dump.find("\n  footnote ", head + 1) - head) + "\n";
+            const std::string number = "number " + std::to_string(c.numbers[i]) + "\n";
+            EXPECT_NE(entry.find(number), std::string::npos) << entry;
+        }
+        EXPECT_EQ(Footnotes().size(), notes.size()) << "one list of all kinds";
+        EXPECT_TRUE(failures.empty()) << failures[0];
+    }
+}
+
+// A placement reverted goes back to the page foot and its sequence.
+TEST_F(FootnotesTest, ARevertedPlacementCountsAtThePageFoot) {
+    const std::string first = NewFootnote();
+    const std::string second = NewFootnote();
+    Foundry();
+    const std::string body = Create({W(18)});
+    Deselect(3);
+    Run(187, {W(106), S(body)});
+    Write(body, {"<" + first + ">", "<" + second + ">"});
+    Foundry();
+    ASSERT_EQ(Select({W(228), S(first)}), 1);
+    Set(141, W(4));
+    Deselect(4);
+    EXPECT_EQ(NoteValue(first, 151), W(1));
+    EXPECT_EQ(NoteValue(second, 151), W(1));
+    Foundry();
+    ASSERT_EQ(Select({W(228), S(first)}), 1);
+    Revert(141);
+    Deselect(4);
+    EXPECT_EQ(NoteValue(first, 151), W(1));
+    EXPECT_EQ(NoteValue(second, 151), W(2));
+    EXPECT_TRUE(failures.empty()) << failures[0];
+}
+
 // What the export reads: the mark in the text names the note, the note its
 // number, placement and text.
 TEST_F(FootnotesTest, AFootnoteIsReadThroughItsMark) {

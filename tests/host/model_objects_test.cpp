@@ -225,6 +225,56 @@ TEST_F(ObjectsTest, UserFieldsAreCreatedEnumeratedAndSelectedByName) {
     EXPECT_EQ(failures.size(), 1u);
 }
 
+// Filters send the document settings with whatever is selected around
+// them (the main text, a style, a layout); the document is one object all
+// the same, so an export reading it from elsewhere finds what was sent.
+TEST_F(ObjectsTest, TheDocumentIsOneObjectWhereverItIsSelected) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<Value>> around;  // SELECTs before 2
+    } cases[] = {
+        {"nothing selected", {}},
+        {"the base foundry", {{W(522)}, {W(84)}}},
+        {"a text position", {{W(522)}, {W(84)}, {W(18), S("Text1")}}},
+        {"a font at a text position", {{W(522)}, {W(84)}, {W(18), S("Text1")}, {W(28), W(1)}}},
+        {"a style", {{W(522)}, {W(84)}, {W(84)}, {W(9), S("Body")}}},
+        {"a page layout", {{W(522)}, {W(84)}, {W(84)}, {W(6), S("Page1")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.Clear();
+        failures.clear();
+        ASSERT_EQ(Run(21, {W(18)}), 1);
+        for (const std::vector<Value>& s : c.around) ASSERT_EQ(Select(s), 1);
+        Objects({2, 210});
+        Set(162, S(c.what));
+        Objects({643});
+        EXPECT_EQ(Run(7, {S("Author"), S("Jane"), W(0)}), 1);
+        Deselect(3);
+        Objects({2, 451, 445});
+        Set(231, W(4));
+        Deselect(3);
+        Deselect(c.around.size());
+        EXPECT_EQ(store.Paths(), (std::vector<std::string>{"2/210", "2/210/643/604:Author", "2/451/445"}));
+        EXPECT_EQ(*store.Property("2/210", 162), S(c.what));
+
+        // Read back from inside a text opened for reading.
+        store.BeginConversion(true);
+        ASSERT_TRUE(store.SetReadCursor("Text1", 0));
+        Objects({522, 84});
+        ASSERT_EQ(Select({W(18), S("Text1")}), 1);
+        ASSERT_EQ(store.Access("Text1"), qphost::ContentAccess::Read);
+        Objects({2, 210});
+        EXPECT_EQ(Get(162), S(c.what));
+        Deselect();
+        Objects({451, 445});
+        EXPECT_EQ(Get(231), W(4));
+        Deselect(5);
+        store.BeginConversion(false);
+        EXPECT_TRUE(failures.empty()) << failures[0];
+    }
+}
+
 TEST_F(ObjectsTest, MarksOnObjectsAndTheBookmarkRegistry) {
     Foundry();
     const std::string frame = Create({W(6), W(8)});

@@ -239,9 +239,9 @@ TEST(Endnotes, StayEndnotes) {
     int16_t ok = 0;
     const Bytes out = first.Export(&ok, false, true);
     EXPECT_EQ(ok, 1);
-    // Footnote, endnote, footnote, endnote, in document order; the host
-    // numbers every note in one sequence.
-    const std::vector<NoteCode> expected = {{0, 1}, {1, 2}, {0, 3}, {1, 4}};
+    // Footnote, endnote, footnote, endnote, in document order; footnotes and
+    // endnotes are numbered apart.
+    const std::vector<NoteCode> expected = {{0, 1}, {1, 1}, {0, 2}, {1, 2}};
     EXPECT_EQ(NoteCodes(out), expected) << ::testing::PrintToString(out);
 
     wp5layout::Document second;

@@ -148,11 +148,6 @@ TEST(NoteExport, ANoteLongerThanALengthWordFailsTheExport) {
     EXPECT_EQ(out.back(), 'n');
 }
 
-std::string Objects(const qphost::Host& host) {
-    const std::string dump = host.Dump();
-    return dump.substr(0, dump.find("\ncontents\n"));
-}
-
 TEST(NoteExport, RoundTripKeepsTheNotes) {
     Body second;
     second.text("second ").with(wp5rec::kAttrBold, "bold").text(" note");
@@ -174,20 +169,7 @@ TEST(NoteExport, RoundTripKeepsTheNotes) {
          Body(page).text("One").footnote(1, Note("first note")).text(" two").footnote(2, second).line(".")},
         {"a note in the second paragraph", Body(page).line("One").text("Two").footnote(1, Note("n")).line(".")},
     };
-    for (const Case& c : cases) {
-        wp5layout::Document first;
-        ASSERT_TRUE(first.Import(wp5rec::Assemble({}, c.body))) << c.what;
-        // Taken before the export, whose reads leave selection paths in the
-        // host's tree.
-        const std::string objects = Objects(first.doc.host);
-        int16_t ok = 0;
-        const Bytes out = first.Export(&ok);
-        EXPECT_EQ(ok, 1) << c.what;
-        wp5layout::Document again;
-        ASSERT_TRUE(again.Import(wp5layout::File(out))) << c.what;
-        EXPECT_EQ(Objects(again.doc.host), objects) << c.what;
-        EXPECT_EQ(again.doc.host.TextView(), first.doc.host.TextView()) << c.what;
-    }
+    for (const Case& c : cases) wp5layout::ExpectRoundTrip(c.body, c.what);
 }
 
 }  // namespace

@@ -514,7 +514,7 @@ TEST_F(NoteImport, OptionsReachTheDocumentsNoteOptions) {
         Code(state, body);
         EXPECT_FALSE(state.cFootnoteOptions->cChangeBits & CWPNoteOptions::kOptionsChanged);
     });
-    const std::string options = PathEndingIn(host, "/2/451");
+    const std::string options = PathEndingIn(host, "2/451");
     ASSERT_FALSE(options.empty()) << host.Dump();
     EXPECT_EQ(Number(host, options + "/445", 231), 1);
     // The host's reset words: 1 each page, 2 each division.

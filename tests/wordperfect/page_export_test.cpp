@@ -350,12 +350,6 @@ TEST(PageExport, PaperSizeOnlyAfterAChange) {
 
 // ---- round trips -------------------------------------------------------------------------------
 
-// The dump up to the texts: layouts, their frames, notes, named objects.
-std::string Objects(const qphost::Host& host) {
-    const std::string dump = host.Dump();
-    return dump.substr(0, dump.find("\ncontents\n"));
-}
-
 TEST(PageExport, RoundTripKeepsTheLayout) {
     // Sizes in whole units of 1/240 inch, which twips and WordPerfect units
     // both hold exactly: A4 rounded to 14030 x 9920 units.
@@ -393,22 +387,7 @@ TEST(PageExport, RoundTripKeepsTheLayout) {
              .headerFooter(wp5rec::kFooterB, wp5rec::kOccurOddPages, even)
              .line("Body")},
     };
-    for (const Case& c : cases) {
-        wp5layout::Document first;
-        ASSERT_TRUE(first.Import(wp5rec::Assemble({}, c.body))) << c.what;
-        // Taken before the export, whose reads leave selection paths in the
-        // host's tree.
-        const std::string objects = Objects(first.doc.host);
-        int16_t ok = 0;
-        const Bytes out = first.Export(&ok);
-        EXPECT_EQ(ok, 1) << c.what;
-        wp5layout::Document second;
-        ASSERT_TRUE(second.Import(wp5layout::File(out))) << c.what;
-        // The texts are compared as text: the page's stops come back as the
-        // first paragraph's tab set (the format has no tab set of a page).
-        EXPECT_EQ(Objects(second.doc.host), objects) << c.what;
-        EXPECT_EQ(second.doc.host.TextView(), first.doc.host.TextView()) << c.what;
-    }
+    for (const Case& c : cases) wp5layout::ExpectRoundTrip(c.body, c.what);
 }
 
 // ---- the independent reader -----------------------------------------------------------------------

@@ -438,6 +438,8 @@ void ExpectSame(const Imported& a, const Imported& b) {
     EXPECT_EQ(a.text, b.text);
     EXPECT_EQ(a.fields, b.fields);
     EXPECT_EQ(a.charStyles, b.charStyles);
+    EXPECT_EQ(a.description, b.description);
+    EXPECT_EQ(a.keywords, b.keywords);
 }
 
 wp5rec::Bytes FixtureStylePacket(const std::string& name, uint8_t type, const std::string& description,
@@ -531,11 +533,7 @@ TEST(StyleRoundTrip, ImportExportImportKeepsStylesAndSummary) {
                                                       "user-field \"Author\" = \"Jane\"",
                                                       "user-field \"Typist\" = \"Kim\"",
                                                       "user-field \"Abstract\" = \"Short\""}));
-    // The description and the keywords are left out here: the import sends
-    // them while the main text is selected, and the host's document model
-    // keeps the document object under that selection, where the export's
-    // fetch (under the base foundry) does not look. The export of both is
-    // checked in the summary's own tests.
+    EXPECT_EQ(old50.description, original.description);
 }
 
 }  // namespace

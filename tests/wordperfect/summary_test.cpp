@@ -9,7 +9,10 @@
 
 #include "filtlib/instance.h"
 #include "blackbox/doc_settings.h"
+#include "host/qphost.h"
 #include "tests/blackbox/model_import.h"
+#include "tests/common/files.h"
+#include "tests/common/temp_dir.h"
 #include "tests/wordperfect/wp5_export_session.h"
 #include "tests/wordperfect/wp5_test_host.h"
 #include "tools/wp5gen/wp5_records.h"
@@ -308,6 +311,93 @@ TEST(Summary, ExportInTheLayoutOfTheVersionWritten) {
     }
     EXPECT_EQ(cases[0].expected.size(), 133u);
     EXPECT_EQ(cases[1].expected.size(), 70u);
+}
+
+}  // namespace
+
+// ---- through the filter's roads ------------------------------------------------------
+
+namespace {
+
+// The document information of a host as "name=contents", the description
+// and keywords first, then the summary's fields that are present.
+std::vector<std::string> DocumentInformation(const qphost::Host& host) {
+    struct Item {
+        const char* label;
+        std::string path;
+        uint16_t property;
+    };
+    std::vector<Item> items = {{"description", "2/210", 162}, {"keywords", "2/210", 197}};
+    for (const char* field : {"Type", "Subject", "Author", "Typist", "Abstract", "Account"})
+        items.push_back({field, std::string("2/210/643/604:") + field, 106});
+    std::vector<std::string> out;
+    for (const Item& item : items)
+        if (const qphost::Value* v = host.Property(item.path, item.property))
+            out.push_back(std::string(item.label) + "=" + v->text);
+    return out;
+}
+
+// A document with a summary imported with wp5filter, exported with it as
+// 5.1 (123) or 5.0 (122) and imported again keeps the summary's fields that
+// the version written holds; the document information sits under the one
+// document object, where the export reads it.
+TEST(Summary, ImportExportImportKeepsTheDocumentInformation) {
+    wp5rec::Summary s;
+    s.name = "Quarterly report";
+    s.type = "Memo";
+    s.subject = "Budget";
+    s.author = "Jane";
+    s.typist = "Kim";
+    s.abstract = "Short";
+    s.account = "A-1";
+    s.keywords = "money plans";
+    Bytes summary50;
+    summary50.padded("", 25, ' ').u8(0).padded("Quarterly report", 40, ' ');
+    summary50.text("Budget").u8(0).text("Jane").u8(0).text("Kim").u8(0).text("Short").u8(0);
+
+    const std::vector<std::string> all51 = {"description=Quarterly report", "keywords=money plans", "Type=Memo",
+                                            "Subject=Budget", "Author=Jane", "Typist=Kim", "Abstract=Short",
+                                            "Account=A-1"};
+    const std::vector<std::string> all50 = {"description=Quarterly report", "Subject=Budget", "Author=Jane",
+                                            "Typist=Kim", "Abstract=Short"};
+    // Written as 5.1 from a 5.0 summary: the fields 5.0 lacks go out empty.
+    const std::vector<std::string> from50 = {"description=Quarterly report", "keywords=", "Type=",
+                                             "Subject=Budget", "Author=Jane", "Typist=Kim", "Abstract=Short",
+                                             "Account="};
+    struct Case {
+        const char* what;
+        Bytes packet;
+        uint8_t minorVersion;
+        uint16_t filterNumber;
+        std::vector<std::string> imported, again;
+    } cases[] = {
+        {"5.1 to 5.1", wp5rec::SummaryPacket(s), 1, 123, all51, all51},
+        {"5.1 to 5.0", wp5rec::SummaryPacket(s), 1, 122, all51, all50},
+        {"5.0 to 5.0", summary50, 0, 122, all50, all50},
+        {"5.0 to 5.1", summary50, 0, 123, all50, from50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qptest::TempDir dir;
+        wp5rec::Body body;
+        body.text("Body text").hardReturn();
+        const std::vector<uint8_t> file =
+            wp5rec::Assemble({{wp5rec::kSummaryPacket, c.packet}}, body, c.minorVersion);
+        ASSERT_TRUE(qptest::WriteFile(dir.file("in.wp"), std::string(file.begin(), file.end())));
+
+        qphost::Host first(wp5export::Options());
+        const qphost::RoadResult in = first.Import(dir.file("in.wp"), "wp5filter");
+        ASSERT_TRUE(in.success) << in.error << " " << in.stage << " " << in.code;
+        EXPECT_EQ(DocumentInformation(first), c.imported);
+        const qphost::RoadResult out = first.Export(dir.file("out.wp"), "wp5filter", c.filterNumber);
+        ASSERT_TRUE(out.success) << out.error << " " << out.stage << " " << out.code;
+
+        qphost::Host second(wp5export::Options());
+        const qphost::RoadResult back = second.Import(dir.file("out.wp"), "wp5filter");
+        ASSERT_TRUE(back.success) << back.error << " " << back.stage << " " << back.code;
+        EXPECT_EQ(DocumentInformation(second), c.again);
+        EXPECT_EQ(second.TextView(), "Body text\n");
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // with tools/wp5gen) imported through wp5filter into a host, its page layout
 // in force and main text exported in-process as the export hook does, and
 // the exported document area wrapped into a file again for the second
-// import or the independent reader.
+// import or the independent reader; the whole loop as one check.
 #pragma once
 
 #include <fstream>
@@ -85,5 +85,31 @@ public:
     qptest::TempDir dir;
     wp5export::Document doc;
 };
+
+// The dump up to the texts: layouts, their frames, notes, named objects.
+inline std::string Objects(const qphost::Host& host) {
+    const std::string dump = host.Dump();
+    return dump.substr(0, dump.find("\ncontents\n"));
+}
+
+// body imported, exported whole (layout and text) and the export imported
+// again: the objects and the text view come back as the first import gave
+// them. The texts are compared as text: a page's stops come back as the
+// first paragraph's tab set (the format has no tab set of a page).
+inline void ExpectRoundTrip(const wp5rec::Body& body, const char* what) {
+    SCOPED_TRACE(what);
+    Document first;
+    ASSERT_TRUE(first.Import(wp5rec::Assemble({}, body)));
+    // Taken before the export, whose reads leave selection paths in the
+    // host's tree.
+    const std::string objects = Objects(first.doc.host);
+    int16_t ok = 0;
+    const Bytes out = first.Export(&ok);
+    EXPECT_EQ(ok, 1);
+    Document again;
+    ASSERT_TRUE(again.Import(File(out)));
+    EXPECT_EQ(Objects(again.doc.host), objects);
+    EXPECT_EQ(again.doc.host.TextView(), first.doc.host.TextView());
+}
 
 }  // namespace wp5layout

@@ -40,7 +40,6 @@ constexpr const char* kSquares = "set 6 squares are imported as '_' (only sets 1
 constexpr const char* kInvisibleReturn =
     "the import keeps nothing of 0x93 (invisible soft return), so the words come back joined";
 constexpr const char* kSecondHeader = "of two headers on even pages only the first is imported, and so written";
-constexpr const char* kEndnote = "the host numbers all notes in one sequence: the endnote comes back numbered 3";
 
 // clang-format off
 const KnownExport kKnown[] = {
@@ -51,8 +50,6 @@ const KnownExport kKnown[] = {
                             "Invisible Soft Return Invisible Soft Invisible Soft Return Invisible Soft "
                             "Invisible Soft Return Invisible Soft Return", kInvisibleReturn}},
     {"wp5/features-51.wp", {"", "header b even pages", kSecondHeader}},
-    {"wp5/features-51.wp", {"endnote:[3]", "endnote:[1]", kEndnote}},
-    {"wp5/features-51.wp", {"[3] This is an endnote", "[1] This is an endnote", kEndnote}},
 };
 // clang-format on
 
