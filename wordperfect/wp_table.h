@@ -117,6 +117,10 @@ public:
     int16_t cbFinished;
     // Export: a code of the walk did not reach the body stream whole.
     int16_t cbWriteFailed;
+    // Export: a table (or parallel columns) in a cell that the format
+    // cannot nest there: no table or column codes, its rows written as
+    // paragraphs of the enclosing cell and its cells separated by tabs.
+    int16_t cbFlat;
 };
 
 // ---- the export loop's table tokens, shared by the filters ---------------------------
@@ -126,11 +130,17 @@ int16_t IsTableToken(token_type token);
 // The table tokens of the walk of ExportTextStream. START_TABLE and
 // START_PARALLEL_COLUMNS push a new CWPTable on the state's current-table
 // slot (the table before it becomes its outer table) and write up to its
-// first cell; END_CELL ends the cell stream and writes up to the next cell.
+// first cell; a table in a cell of a table or of a flat table, and
+// parallel columns in a cell of parallel columns, are flat
+// (CWPTable::cbFlat). END_CELL ends the cell stream and writes up to the
+// next cell.
 // A finished table is popped and deleted. A cell stream that cannot be
 // opened is passed over. Returns the stream the walk goes on with: a cell
 // stream at its first token, or the stream the table lies in moved past
-// the token; null when there is none.
+// the token; null when there is none. Parallel columns written as columns
+// take the paragraph end that follows them: the column-off code ends that
+// paragraph. A flat table followed by more of its paragraph ends its last
+// row there.
 CFText* ExportTableToken(CFBlackBox* blackBox, CFText* stream, token_type token, CWPWriter* writer);
 
 // The border word of a cell layout: style 1 for each side whose line is
@@ -150,3 +160,7 @@ int16_t ExportTableRow(CWPTable* table);
 int16_t ExportTableCell(CWPTable* table);
 // The table-off code.
 int16_t ExportTableEnd();
+// A flat table: the tab between two cells of a row, and the hard return
+// that ends a row.
+int16_t ExportFlatCellBreak();
+int16_t ExportFlatRowBreak();

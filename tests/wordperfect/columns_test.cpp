@@ -702,4 +702,82 @@ TEST(ColumnRoundTrip, ImportExportImportKeepsTheColumns) {
     EXPECT_NE(view.find("abc"), std::string::npos) << view;
 }
 
+// Import -> export -> import -> export -> import of a file: the dumps and
+// files of every import and export, in order.
+struct Trips {
+    std::vector<std::string> dumps;
+    std::vector<std::string> views;
+    std::vector<Bytes> files;
+};
+
+Trips RoundTrips(const Bytes& file, int exports) {
+    Trips trips;
+    qptest::TempDir dir;
+    Bytes next = file;
+    for (int i = 0; i <= exports; ++i) {
+        const std::string in = dir.file("in" + std::to_string(i) + ".wp");
+        WriteFile(in, next);
+        qphost::Host host(wp5export::Options());
+        const qphost::RoadResult r = host.Import(in, "wp5filter");
+        EXPECT_TRUE(r.success) << i << " " << r.error << " " << r.stage;
+        if (!r.success) break;
+        trips.dumps.push_back(host.Dump());
+        trips.views.push_back(host.TextView());
+        if (i == exports) break;
+        const std::string out = dir.file("out" + std::to_string(i) + ".wp");
+        const qphost::RoadResult e = host.Export(out, "wp5filter", 123);
+        EXPECT_TRUE(e.success) << i << " " << e.error << " " << e.stage;
+        if (!e.success) break;
+        next = ReadFile(out);
+        trips.files.push_back(next);
+    }
+    return trips;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(ColumnRoundTrip, RowsOfParallelColumnsStayOneTableAndNoParagraphIsAdded) {
+    const std::vector<std::pair<uint16_t, uint16_t>> three = {{1200, 3000}, {3600, 6600}, {7200, 9600}};
+    struct Case {
+        const char* name;
+        uint8_t type;
+        std::vector<std::pair<uint16_t, uint16_t>> edges;
+        std::vector<const char*> cells;
+        const char* grid;
+        const char* view;
+        bool padded;  // the export fills the last row with empty cells
+    } cases[] = {
+        {"two rows of two columns", 0x42, kTwoColumns, {"a1", "b1", "a2", "b2"}, "grid 2 rows 2 columns parallel",
+         "intro\na1\tb1\na2\tb2\n\nafter\n", false},
+        {"three rows of three block-protected columns, the last row short", 0x83, three,
+         {"a1", "b1", "c1", "a2", "b2", "c2", "a3", "b3"}, "grid 3 rows 3 columns parallel",
+         "intro\na1\tb1\tc1\na2\tb2\tc2\na3\tb3\t\n\nafter\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes cells;
+        for (size_t i = 0; i < c.cells.size(); ++i) cells = Cat({cells, i ? kBreak : Bytes{}, Chars(c.cells[i])});
+        wp5rec::Body body;
+        body.line("intro").raw(Cat({ColumnDef(c.type, c.edges), kOn, cells, kOff})).line("after");
+        const Trips trips = RoundTrips(wp5rec::Assemble({}, body), 2);
+        ASSERT_EQ(trips.dumps.size(), 3u);
+        for (size_t i = 0; i < trips.dumps.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Count(trips.dumps[i], "grid "), 1u);
+            EXPECT_NE(trips.dumps[i].find(c.grid), std::string::npos);
+            EXPECT_EQ(trips.views[i], c.view);
+        }
+        // One column-on run holds every row, and the column-off code ends
+        // the paragraph of the columns: no hard return follows it.
+        const Bytes run = Cat({kOn, cells, c.padded ? kBreak : Bytes{}, kOff, Chars("after")});
+        EXPECT_TRUE(Holds(trips.files[0], run)) << wp5export::Hex(trips.files[0]);
+        // The second round trip gives what the first gave.
+        EXPECT_EQ(trips.dumps[2], trips.dumps[1]);
+    }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "blackbox/cell.h"
+#include "blackbox/font.h"
 #include "blackbox/line.h"
 #include "blackbox/table.h"
 #include "blackbox/text.h"
@@ -379,9 +380,10 @@ std::string RowOut(const std::vector<uint16_t>& borders, uint16_t height = 0) {
     for (uint16_t w : borders) wp5export::Word(d, w);
     return HexOf(Var(0xDC, 1, Cat({d, Zeros(2)})));
 }
-std::string CellOut(uint8_t col, uint8_t span = 1, uint8_t rows = 1) {
-    return HexOf(Var(0xDC, 0, Cat({{0, col, span, rows}, Zeros(6), {0x20}})));
+Bytes CellBytes(uint8_t col, uint8_t span = 1, uint8_t rows = 1) {
+    return Var(0xDC, 0, Cat({{0, col, span, rows}, Zeros(6), {0x20}}));
 }
+std::string CellOut(uint8_t col, uint8_t span = 1, uint8_t rows = 1) { return HexOf(CellBytes(col, span, rows)); }
 std::string EndOut() { return HexOf(Var(0xDC, 2, Zeros(13))); }
 
 struct HostCell {
@@ -448,7 +450,7 @@ TEST(TableExport, CodesOfTablesWrittenByHand) {
              codes.push_back(EndOut());
              return codes;
          }()},
-        {"a table in a cell: the walk of the outer table goes on after it",
+        {"a table in a cell: its text, and the walk of the outer table goes on after it",
          [](CFText* text) {
              CFTable* outer = text->StartTable(1, 2, 0);
              ASSERT_NE(outer, nullptr);
@@ -465,8 +467,9 @@ TEST(TableExport, CodesOfTablesWrittenByHand) {
              text->EndTable();
              wp5export::AddText(text, "after");
          },
-         {DefinitionOut({1200, 1200}), RowOut({0, 0}), CellOut(0), DefinitionOut({600}), RowOut({0}), CellOut(0),
-          "text:inner", EndOut(), CellOut(1), "text:right", EndOut(), "text:after"}},
+         // The format does not nest tables: the inner one is its text.
+         {DefinitionOut({1200, 1200}), RowOut({0, 0}), CellOut(0), "text:inner", CellOut(1), "text:right", EndOut(),
+          "text:after"}},
         {"parallel columns wider than a column definition are written as a table",
          [](CFText* text) {
              std::vector<HostCell> cells;
@@ -492,6 +495,115 @@ TEST(TableExport, CodesOfTablesWrittenByHand) {
         const Bytes body = doc.ExportBody(&result);
         EXPECT_EQ(result, 1);
         EXPECT_EQ(TableCodes(body), c.codes) << wp5export::Hex(body);
+    }
+}
+
+// ---- the text of cells -----------------------------------------------------------------------
+
+const Bytes kHardReturn = {0x0A};
+const Bytes kTab = {0xC1, 0x02, 0, 0, 0, 0, 0, 0, 0xC1};
+const Bytes kBoldOn = {0xC3, 0x0C, 0xC3};
+const Bytes kBoldOff = {0xC4, 0x0C, 0xC4};
+
+// One cell of a host table: its paragraphs filled by fill(cell).
+using CellFill = std::function<void(CFText*)>;
+
+CellFill Words(const char* s) {
+    return [s](CFText* cell) { wp5export::AddText(cell, s); };
+}
+
+CellFill Bold(const char* s) {
+    return [s](CFText* cell) {
+        cell->Send();
+        static_cast<CFFont*>(cell->GetObject(changekind::kFont, nullptr))->Set(CFFontAttributes::BOLD, 1, 1);
+        wp5export::AddText(cell, s);
+    };
+}
+
+// A host table of rows x cells.size() / rows cells in text, each cell
+// filled by its entry (row by row).
+void AddCells(CFText* text, uint16_t rows, const std::vector<CellFill>& cells, int16_t parallel = 0) {
+    const uint16_t cols = static_cast<uint16_t>(cells.size() / rows);
+    CFTable* table = text->StartTable(rows, cols, parallel);
+    ASSERT_NE(table, nullptr);
+    for (uint16_t col = 0; col < cols; ++col) table->SetColWidth(col, static_cast<int32_t>(WPToHost(1200)), 0);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        CFText* cell = table->GetCell(static_cast<uint16_t>(i / cols), static_cast<uint16_t>(i % cols), 0, 0, 1);
+        ASSERT_NE(cell, nullptr);
+        cell->Add(PARA_BEGIN);
+        cells[i](cell);
+        cell->Send();
+    }
+    text->EndTable();
+}
+
+CellFill Table(uint16_t rows, const std::vector<CellFill>& cells, int16_t parallel = 0) {
+    return [=](CFText* cell) { AddCells(cell, rows, cells, parallel); };
+}
+
+CellFill Then(const std::vector<CellFill>& parts) {
+    return [=](CFText* cell) {
+        for (const CellFill& part : parts) part(cell);
+    };
+}
+
+CellFill ParagraphEnd() {
+    return [](CFText* cell) { cell->Add(PARA_END); };
+}
+
+bool Holds(const Bytes& haystack, const Bytes& needle) {
+    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
+}
+
+TEST(TableExport, TheTextOfCellsWrittenByHand) {
+    const Bytes kColumnOn = {0x87}, kColumnBreak = {0x0C}, kColumnOff = {0x88};
+    struct Case {
+        const char* name;
+        std::function<void(CFText*)> build;
+        Bytes run;  // bytes the body holds, in one piece
+    } cases[] = {
+        {"bold in a cell ends with the cell",
+         [](CFText* text) { AddCells(text, 1, {Bold("b"), Words("n")}); },
+         Cat({CellBytes(0), kBoldOn, Chars("b"), kBoldOff, CellBytes(1), Chars("n")})},
+        {"a table in a cell: rows as paragraphs, cells split by tabs, the text after it on a line of its own",
+         [](CFText* text) {
+             AddCells(text, 1,
+                      {Then({Words("before"), ParagraphEnd(),
+                             Table(2, {Words("alpha"), Words("beta"), Words("gamma"), Words("delta")}),
+                             Words("tail")}),
+                       Words("right")});
+         },
+         Cat({CellBytes(0), Chars("before"), kHardReturn, Chars("alpha"), kTab, Chars("beta"), kHardReturn,
+              Chars("gamma"), kTab, Chars("delta"), kHardReturn, Chars("tail"), CellBytes(1), Chars("right")})},
+        {"parallel columns in a cell of a table",
+         [](CFText* text) { AddCells(text, 1, {Table(1, {Words("p"), Words("q")}, 1), Words("r")}); },
+         Cat({CellBytes(0), Chars("p"), kTab, Chars("q"), CellBytes(1), Chars("r")})},
+        {"a table in a cell of a table in a cell",
+         [](CFText* text) {
+             AddCells(text, 1, {Table(1, {Table(1, {Words("x"), Words("y")}), Words("z")}), Words("right")});
+         },
+         Cat({CellBytes(0), Chars("x"), kTab, Chars("y"), kTab, Chars("z"), CellBytes(1), Chars("right")})},
+        {"bold in a cell of an inner table ends with its cell",
+         [](CFText* text) { AddCells(text, 1, {Table(1, {Bold("b"), Words("n")}), Words("right")}); },
+         Cat({CellBytes(0), kBoldOn, Chars("b"), kBoldOff, kTab, Chars("n"), CellBytes(1)})},
+        {"parallel columns in a column of parallel columns",
+         [](CFText* text) { AddCells(text, 1, {Table(1, {Words("p"), Words("q")}, 1), Words("r")}, 1); },
+         Cat({kColumnOn, Chars("p"), kTab, Chars("q"), kColumnBreak, Chars("r"), kColumnOff})},
+        {"a table in a column of parallel columns keeps its codes",
+         [](CFText* text) { AddCells(text, 1, {Table(1, {Words("t")}), Words("r")}, 1); },
+         Cat({kColumnOn, Var(0xD2, 11, Cat({Zeros(24), {0, 10}, Words({1}), Zeros(4), Words({64, 64, 78, 78, 0}),
+                                            Zeros(6), Words({1200}), Zeros(3), Zeros(2)})),
+              Var(0xDC, 1, Cat({{0, 0, 0, 0x80, 3}, Words({0}), {0x82}, Words({0}), Zeros(2)})), CellBytes(0),
+              Chars("t"), Var(0xDC, 2, Zeros(13)), kColumnBreak, Chars("r"), kColumnOff})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wp5export::Document doc;
+        doc.Import(c.build);
+        int16_t result = 0;
+        const Bytes body = doc.ExportBody(&result);
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(Holds(body, c.run)) << wp5export::Hex(body) << "\nwants " << wp5export::Hex(c.run);
     }
 }
 
@@ -584,6 +696,67 @@ TEST(TableRoundTrip, ImportExportImportKeepsTheGrid) {
     // The cell style's margins come back as they were read.
     for (uint16_t margin : {14, 15, 16, 17})
         EXPECT_EQ(Number(second, "6:WPTable0", margin), Number(first, "6:WPTable0", margin)) << margin;
+}
+
+// The words of a content in a dump, in order; a bold one marked "*".
+std::vector<std::string> ContentWords(const std::string& dump, const std::string& content) {
+    std::vector<std::string> words;
+    bool in = false;
+    for (const std::string& line : Lines(dump)) {
+        if (line.rfind("  content \"", 0) == 0) {
+            in = line == "  content \"" + content + "\"";
+            continue;
+        }
+        if (!in) continue;
+        const std::string t = Trim(line);
+        if (t.rfind("text \"", 0) == 0) {
+            std::istringstream text(t.substr(6, t.find('"', 6) - 6));
+            for (std::string w; text >> w;) words.push_back(w);
+        } else if (t == "31 bold = 1 local" && !words.empty()) {
+            words.back() += "*";
+        }
+    }
+    return words;
+}
+
+// The content of the cell (row, col) of the first table of a dump.
+std::string CellContent(const std::string& dump, int row, int col) {
+    const std::vector<std::string> lines = Lines(dump);
+    const std::string cell = "cell " + std::to_string(row) + " " + std::to_string(col) + " ";
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (Trim(lines[i]).rfind(cell, 0) != 0) continue;
+        const std::string t = Trim(lines[i + 1]);
+        if (t.rfind("text \"", 0) == 0) return t.substr(6, t.find('"', 6) - 6);
+    }
+    return "";
+}
+
+TEST(TableRoundTrip, ATableInACellKeepsItsWordsInTheOuterCell) {
+    wp5export::Document doc;
+    doc.Import([](CFText* text) {
+        AddCells(text, 1,
+                 {Then({Words("before"), ParagraphEnd(),
+                        Table(2, {Words("alpha"), Bold("beta"), Words("gamma"), Table(1, {Words("d1"), Words("d2")})}),
+                        Words("tail")}),
+                  Words("right")});
+        wp5export::AddText(text, "after");
+    });
+    int16_t result = 0;
+    const Bytes body = doc.ExportBody(&result);
+    EXPECT_EQ(result, 1);
+    Body area;
+    area.raw(body);
+    qphost::Host second(Options());
+    const TableView view = ImportBytes(wp5rec::Assemble({}, area), second);
+    ASSERT_TRUE(view.imported);
+    const std::string dump = second.Dump();
+    EXPECT_EQ(view.grid, "1 rows 2 columns");
+    EXPECT_EQ(dump.find("grid "), dump.rfind("grid ")) << "one table only";
+    EXPECT_EQ(ContentWords(dump, CellContent(dump, 0, 0)),
+              (std::vector<std::string>{"before", "alpha", "beta*", "gamma", "d1", "d2", "tail"}));
+    EXPECT_EQ(ContentWords(dump, CellContent(dump, 0, 1)), (std::vector<std::string>{"right"}));
+    const std::vector<std::string> main = ContentWords(dump, "Text1");
+    EXPECT_EQ(main, (std::vector<std::string>{"after"}));
 }
 
 }  // namespace

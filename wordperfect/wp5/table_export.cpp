@@ -1,6 +1,8 @@
 // The 5.x table codes on export: definition, row, cell and table-off codes
 // of a host table walked by CWPTable::WriteNextCell, written to the body
-// stream in the layouts the import reads (table_import.h).
+// stream in the layouts the import reads (table_import.h); and the tab and
+// hard return between the cells and rows of a table flattened into the
+// cell of another.
 #include "blackbox/cell.h"
 #include "blackbox/table.h"
 #include "blackbox/text.h"
@@ -22,6 +24,9 @@ enum : uint8_t {
     kCountFlag = 0x80,
     kRowAutomatic = 3,
     kRowFixed = 1,
+    kTabCode = 0xC1,
+    kTabLeft = 0x02,
+    kHardReturn = 0x0A,
 };
 
 // Cell margins and column width when the host gives none (WordPerfect
@@ -32,6 +37,7 @@ enum : uint16_t {
     kDefaultColumnWidth = 1200,
     kCellLength = 15,
     kTableOffLength = 17,
+    kTabDataLength = 7,
 };
 
 // One code assembled before it goes to the body stream whole.
@@ -68,13 +74,19 @@ private:
 };
 
 // A host length as a WordPerfect word: to the nearest twip, then to the
-// WordPerfect length whose twips those are (t * 10 / 12 rounded up), so
-// that a length read from a table code comes back as the same word.
+// WordPerfect length whose twips those are (the neighbours of TwipsToWP
+// tried too), so that a length read from a table code comes back as the
+// same word.
 uint16_t HostToWord(int32_t host) {
     const int64_t twips = HostToTwips(host);
     if (twips <= 0) return 0;
-    const int64_t wp = (twips * 10 + 11) / 12;
-    return wp > 0xFFFF ? static_cast<uint16_t>(0xFFFF) : static_cast<uint16_t>(wp);
+    if (twips >= 0xFFFF) return TwipsToWP(0xFFFF);
+    const uint16_t t = static_cast<uint16_t>(twips);
+    const uint16_t guess = TwipsToWP(t);
+    const int32_t tries[3] = {guess, guess + 1, guess - 1};
+    for (int32_t w : tries)
+        if (w >= 0 && w <= 0xFFFF && WPToTwips(static_cast<uint16_t>(w)) == t) return static_cast<uint16_t>(w);
+    return guess;
 }
 
 uint16_t MarginWord(int32_t host, uint16_t fallback) {
@@ -223,3 +235,15 @@ int16_t ExportTableEnd() {
     code.Tail(kEndOfLineGroup, kTableOffSubfunction, kTableOffLength);
     return code.Write();
 }
+
+int16_t ExportFlatCellBreak() {
+    // A left tab at the next tab stop: flags, then no position of its own.
+    CodeBytes code;
+    code.Byte(kTabCode);
+    code.Byte(kTabLeft);
+    code.Zeros(kTabDataLength - 1);
+    code.Byte(kTabCode);
+    return code.Write();
+}
+
+int16_t ExportFlatRowBreak() { return WriteSingleByteCode(kHardReturn); }
