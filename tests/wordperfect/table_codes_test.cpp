@@ -136,4 +136,17 @@ TEST_F(TableCodesTest, AttributeMaskAppliesTheLowestSizeAndTheRest) {
     EXPECT_EQ(ApplyAttributeMask(&text, 0, 1), 0);
 }
 
+TEST_F(TableCodesTest, AttributeMaskWithARevisionMarkSetsTheAttributesAfterIt) {
+    // Redline (10) sends the text, which frees the font node it held; bold
+    // (12) and underline (14) after it go into the node that follows.
+    state.cFontList.Reset(QpNew<CWPFontList>());
+    ASSERT_NE(text.GetObject(changekind::kFont, nullptr), nullptr);
+    const uint16_t mask = static_cast<uint16_t>((1 << 10) | (1 << 12) | (1 << 14));
+    EXPECT_EQ(ApplyAttributeMask(&text, mask, 1), 0);
+    const CFFont* font = static_cast<CFFont*>(text.cChangeChain.GetNode(changekind::kFont));
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->cAttrOn & CFFontAttributes::BOLD);
+    EXPECT_TRUE(font->cAttrOn & CFFontAttributes::UNDERLINE);
+}
+
 }  // namespace

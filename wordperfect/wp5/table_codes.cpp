@@ -119,13 +119,15 @@ uint16_t ApplyAttributeMask(CFText* text, uint16_t mask, int16_t on) {
     CWPState* state = WPState();
     CWPFontState* fonts = state && state->cFontList ? &state->cFontList->cCurrentFont : nullptr;
     text->Send();
-    CFFont* font = static_cast<CFFont*>(text->GetObject(changekind::kFont, nullptr));
-    if (font == nullptr) return mask;
+    // The font node is fetched for each attribute: a revision mark sends the
+    // text, which frees the node the attribute before it set.
+    auto font = [text] { return static_cast<CFFont*>(text->GetObject(changekind::kFont, nullptr)); };
+    if (font() == nullptr) return mask;
     uint16_t rest = mask;
     for (uint8_t attribute = 0; attribute <= 4; ++attribute) {
         const uint16_t bit = static_cast<uint16_t>(1u << attribute);
         if (mask & bit) {
-            ApplyAttributeToFont(text, font, attribute, on, fonts);
+            ApplyAttributeToFont(text, font(), attribute, on, fonts);
             rest = static_cast<uint16_t>(rest & ~bit);
             break;
         }
@@ -133,7 +135,7 @@ uint16_t ApplyAttributeMask(CFText* text, uint16_t mask, int16_t on) {
     for (uint8_t attribute = 5; attribute <= 15; ++attribute) {
         const uint16_t bit = static_cast<uint16_t>(1u << attribute);
         if (mask & bit) {
-            ApplyAttributeToFont(text, font, attribute, on, fonts);
+            ApplyAttributeToFont(text, font(), attribute, on, fonts);
             rest = static_cast<uint16_t>(rest & ~bit);
         }
     }
