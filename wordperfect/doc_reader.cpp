@@ -139,8 +139,7 @@ void CRun::Character(uint8_t b) {
         readerState == kReaderStyleEndCodes || table) {
         if (readerState == kReaderMainText || table) {
             ResetParagraphFlags();
-            SendPageLayout(cpText, kLayoutStartHere, state->cPage.Get());
-            if (state->cbPendingPageBreak) ImportPendingPageBreak(cpText);
+            FlushPendingPage(cpText);
         }
         if (cpText != nullptr) cpText->Add(b);
         if (readerState == kReaderStyleEndCodes && style != nullptr) {
@@ -333,6 +332,13 @@ void ResetParagraphFlags() {
     state->cbLookAheadArmed = 1;
     state->cbParagraphStart = 0;
     state->cbPageBreakMet = 0;
+}
+
+void FlushPendingPage(CFText* text) {
+    CWPState* state = WPState();
+    if (state == nullptr) return;
+    SendPageLayout(text, kLayoutStartHere, state->cPage.Get());
+    if (state->cbPendingPageBreak) ImportPendingPageBreak(text);
 }
 
 void ImportPendingPageBreak(CFText* text) {

@@ -39,6 +39,9 @@ int16_t IsParagraphCode(CWPCode* code, int16_t mode);
 void ResetParagraphFlags();
 // Clears the pending page break; adds PAGE_BREAK and begins a paragraph.
 void ImportPendingPageBreak(CFText* text);
+// The page layout the page settings wait to send, and a pending page break,
+// into text ahead of the content that starts there (text, or a table).
+void FlushPendingPage(CFText* text);
 // Sends the text; an indent in its chain reverts to the style; PARA_BEGIN;
 // a pending alignment revert is carried out.
 void BeginParagraph(CFText* text);

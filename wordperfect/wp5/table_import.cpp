@@ -63,7 +63,9 @@ int16_t ImportTableDefinition(CWPVarCode* code, CWPTable* table) {
     if (!table->AllocateColumns(n)) return 0;
 
     table->cHeaderRows = WordAt(d, at + 16);
-    // Rows come one by one with the row codes.
+    // A page layout still waiting belongs to the text before the table, not
+    // to its first cell. Rows come one by one with the row codes.
+    FlushPendingPage(code->cpText);
     CFTable* host = code->cpText->StartTable(1, n, 0);
     if (host == nullptr) return 0;
     table->cpHostTable = host;
