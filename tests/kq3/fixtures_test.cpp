@@ -8,101 +8,21 @@
 // file before keeping it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "host/qphost.h"
+#include "tests/common/golden.h"
 #include "tests/common/temp_dir.h"
 #include "tests/kq3/sheet_writer.h"
 
 namespace kq3test {
 namespace {
 
-// ---- golden files ------------------------------------------------------------------------------
-
-std::string GoldenPath(const std::string& name) { return std::string(QP_FIXTURES_DIR) + "/kq3/" + name + ".dump"; }
-
-bool ReadWhole(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    *out = s.str();
-    return true;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// The lines that differ, "-" from the golden file and "+" from the output,
-// with two lines of context; a longest common subsequence pairs the rest.
-std::string LineDiff(const std::string& expected, const std::string& actual) {
-    const std::vector<std::string> a = Lines(expected);
-    const std::vector<std::string> b = Lines(actual);
-    std::vector<std::vector<size_t>> common(a.size() + 1, std::vector<size_t>(b.size() + 1, 0));
-    for (size_t i = a.size(); i-- > 0;) {
-        for (size_t j = b.size(); j-- > 0;) {
-            common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
-        }
-    }
-    std::vector<std::pair<char, std::string>> ops;
-    size_t i = 0;
-    size_t j = 0;
-    while (i < a.size() || j < b.size()) {
-        if (i < a.size() && j < b.size() && a[i] == b[j]) {
-            ops.emplace_back(' ', a[i]);
-            ++i;
-            ++j;
-        } else if (j < b.size() && (i == a.size() || common[i][j + 1] >= common[i + 1][j])) {
-            ops.emplace_back('+', b[j++]);
-        } else {
-            ops.emplace_back('-', a[i++]);
-        }
-    }
-    constexpr size_t kContext = 2;
-    std::vector<bool> shown(ops.size(), false);
-    for (size_t k = 0; k < ops.size(); ++k) {
-        if (ops[k].first == ' ') continue;
-        const size_t from = k >= kContext ? k - kContext : 0;
-        for (size_t m = from; m < ops.size() && m <= k + kContext; ++m) shown[m] = true;
-    }
-    std::ostringstream out;
-    bool gap = false;
-    for (size_t k = 0; k < ops.size(); ++k) {
-        if (!shown[k]) {
-            gap = true;
-            continue;
-        }
-        if (gap) out << "...\n";
-        gap = false;
-        out << ops[k].first << ' ' << ops[k].second << "\n";
-    }
-    return out.str();
-}
-
-void ExpectGolden(const std::string& name, const std::string& actual) {
-    const std::string path = GoldenPath(name);
-    const char* update = std::getenv("QP_UPDATE_GOLDEN");
-    if (update && update[0] && update[0] != '0') {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << actual;
-        EXPECT_TRUE(static_cast<bool>(out)) << "cannot write " << path;
-        return;
-    }
-    std::string expected;
-    ASSERT_TRUE(ReadWhole(path, &expected)) << "no golden file " << path << "; the dump is:\n" << actual;
-    EXPECT_TRUE(expected == actual) << name << ".dump differs (- golden, + output):\n" << LineDiff(expected, actual);
-}
+// The golden dumps of this folder.
+void ExpectGolden(const std::string& name, const std::string& actual) { qptest::ExpectGolden("kq3", name, actual); }
 
 // ---- imports -----------------------------------------------------------------------------------
 

@@ -8,19 +8,17 @@
 // side shows.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/common/files.h"
+#include "tests/common/run_tool.h"
 #include "tests/common/temp_dir.h"
 #include "tests/kq3samples/sheet_cells.h"
 #include "tests/kq3samples/worksheet_import.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using kq3samples::Cells;
 using kq3samples::CellKey;
 using kq3samples::Mode;
@@ -79,28 +77,17 @@ const KnownDifference kKnown[] = {
 };
 // clang-format on
 
-bool OnPath(const std::string& tool) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        std::error_code ec;
-        if (!dir.empty() && fs::is_regular_file(dir + "/" + tool, ec)) return true;
-    }
-    return false;
-}
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// The reader's CSV of the first worksheet of `file`; false when it fails.
-bool OracleCsv(const std::string& file, const qptest::TempDir& dir, std::string* csv) {
+// The reader's CSV of the first worksheet of `file`; false, with the reason
+// in `why`, when it fails. Its messages go to a file of `dir`.
+bool OracleCsv(const std::string& file, const qptest::TempDir& dir, std::string* csv, std::string* why) {
     const std::string out = dir.file("oracle.csv");
-    const std::string line = "wks2csv -D '%Y-%m-%d' -o " + Quote(out) + " " + Quote(file) + " 2>" +
-                             Quote(dir.file("oracle.log"));
-    if (std::system(line.c_str()) != 0) return false;
+    qptest::ToolOptions options;
+    options.stderrFile = dir.file("oracle.log");
+    const qptest::ToolRun run = qptest::RunTool({"wks2csv", "-D", "%Y-%m-%d", "-o", out, file}, options);
+    if (!run.Ok()) {
+        *why = "wks2csv: " + run.Describe() + ": " + qptest::ReadFile(options.stderrFile);
+        return false;
+    }
     *csv = kq3samples::ReadFile(out);
     return true;
 }
@@ -119,14 +106,14 @@ std::string Text(const Cells& cells, const CellKey& key) {
 
 TEST(Kq3Oracle, CellValuesAgreeWithTheIndependentReader) {
     if (!kq3samples::HaveSamples()) GTEST_SKIP() << "samples folder missing: " << QP_SAMPLES_DIR;
-    if (!OnPath("wks2csv")) GTEST_SKIP() << "wks2csv (libwps-tools) not installed";
+    if (!qptest::OnPath("wks2csv")) GTEST_SKIP() << "wks2csv (libwps-tools) not installed";
     std::vector<std::string> files = kq3samples::SampleFiles("kq3", ".kq3");
     for (const std::string& f : kq3samples::SampleFiles("kq4", ".kq4")) files.push_back(f);
     ASSERT_FALSE(files.empty());
     for (const std::string& file : files) {
         qptest::TempDir dir;
-        std::string csv;
-        ASSERT_TRUE(OracleCsv(kq3samples::SamplePath(file), dir, &csv)) << file;
+        std::string csv, why;
+        ASSERT_TRUE(OracleCsv(kq3samples::SamplePath(file), dir, &csv, &why)) << file << ": " << why;
         const Cells oracle = kq3samples::CellsFromCsv(csv);
         ASSERT_FALSE(oracle.empty()) << file << ": the reader found no cells";
         for (const Mode mode : {Mode::Table, Mode::Merge}) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "host/model/text_view.h"
+#include "tests/common/run_tool.h"
 
 namespace wp5samples {
 
@@ -23,12 +24,6 @@ qphost::HostOptions Options(const std::string& configDir, const std::string* pas
     options.configDir = configDir;
     if (password != nullptr) options.password = *password;
     return options;
-}
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
 }
 
 // The main body: the first content marked as a root, else the first made.
@@ -166,12 +161,14 @@ std::string RoadFault(const qphost::RoadResult& r) {
 
 bool OracleText(const std::string& file, const std::string& dir, std::string* text,
                 const std::string* password) {
-    const std::string out = dir + "/oracle.txt";
-    std::string line = "wpd2text ";
-    if (password != nullptr) line += "--password " + Quote(*password) + " ";
-    line += Quote(file) + " >" + Quote(out) + " 2>" + Quote(dir + "/oracle.log");
-    if (std::system(line.c_str()) != 0) return false;
-    *text = ReadFile(out);
+    std::vector<std::string> argv = {"wpd2text"};
+    if (password != nullptr) argv.insert(argv.end(), {"--password", *password});
+    argv.push_back(file);
+    qptest::ToolOptions options;
+    options.stdoutFile = dir + "/oracle.txt";
+    options.stderrFile = dir + "/oracle.log";
+    if (!qptest::RunTool(argv, options).Ok()) return false;
+    *text = ReadFile(options.stdoutFile);
     return true;
 }
 

@@ -22,9 +22,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,21 +30,19 @@
 namespace {
 
 using derive::DecodeUtf8;
+using derive::Format;
 using derive::Hex;
 using derive::Put16;
-using derive::Ranges;
 using derive::Today;
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-constexpr int kCodes = 256;
 constexpr int kFirstProbed = 1;   // 0 would end the NUL-terminated label
 constexpr int kLastProbed = 127;  // 128-255 are code page 850
 constexpr uint8_t kGroupPrefix = 0x01;
 constexpr uint8_t kUndefinedGroup = 0x0F;  // 0x0F 0x0F: a character of no set
 constexpr uint8_t kCheckCode = 0x82;        // code page 850: e acute
 constexpr uint32_t kCheckValue = 0x00E9;
-constexpr uint32_t kNone = 0;
 
 constexpr uint16_t kBof = 0x00;
 constexpr uint16_t kEof = 0x01;
@@ -190,7 +185,8 @@ Cell RowText(const std::vector<std::string>& record, const std::string& label, s
 }
 
 int WriteTable(const std::string& reader) {
-    const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    std::string input;
+    if (!derive::ReadInput("sheetcharset", &input)) return kExitFailed;
     std::vector<std::vector<std::string>> records;
     constexpr int kProbed = kLastProbed - kFirstProbed + 1;
     // The reader's first row names the columns.
@@ -215,10 +211,7 @@ int WriteTable(const std::string& reader) {
         return kExitFailed;
     }
     const std::string checkHex = checkCps.empty() ? "nothing" : Hex(checkCps);
-    std::vector<uint32_t> values(kCodes, kNone);
-    std::vector<std::string> notes(kCodes);
-    std::vector<bool> known(kCodes, false);
-    int mapped = 0;
+    derive::CodeTable table;
     for (int code = kFirstProbed; code <= kLastProbed; ++code) {
         std::string text;
         std::vector<uint32_t> cps;
@@ -227,21 +220,14 @@ int WriteTable(const std::string& reader) {
                 std::fprintf(stderr, "sheetcharset: row for code %d unreadable\n", code);
                 return kExitFailed;
             case Cell::kOpenBracket:
-                notes[code] = "the reader reads a longer sequence (the closing bracket is lost)";
+                table.notes[code] = "the reader reads a longer sequence (the closing bracket is lost)";
                 continue;
             case Cell::kText:
                 break;
         }
-        if (text.empty() || text == absent || (cps.size() == 1 && cps[0] == 0xFFFD)) continue;
-        known[code] = true;
-        if (cps.size() != 1 || cps[0] > 0xFFFF) {
-            notes[code] = "the reader gives " + Hex(cps);
-            continue;
-        }
-        values[code] = cps[0];
-        ++mapped;
+        derive::Enter(&table, code, text, cps, absent);
     }
-    if (mapped == 0) {
+    if (table.mapped == 0) {
         std::fprintf(stderr,
                      "sheetcharset: the reader decodes none of the characters 0x01 x, x = %d-%d (it gives %s "
                      "for an undefined group, %s for 0x01 0x%02X, code page 850's U+%04X)\n",
@@ -249,31 +235,22 @@ int WriteTable(const std::string& reader) {
                      static_cast<unsigned>(kCheckValue));
         return kExitFailed;
     }
-    std::printf("# MERROW_LATIN: the Unicode value of each Tricode group-1 character 0x01 x, x < 0x80.\n");
-    std::printf("# Derived by reading a generated worksheet with wks2csv, version %s, on %s:\n", reader.c_str(),
-                Today().c_str());
-    std::printf("#   sheetcharset worksheet merrow-probe.wk3\n");
-    std::printf("#   wks2csv merrow-probe.wk3 > merrow-probe.csv\n");
-    std::printf("#   sheetcharset table '%s' < merrow-probe.csv > merrow_latin.txt\n", reader.c_str());
-    std::printf("# (tools/sheetcharset/README.md). %d characters mapped. 0 marks a character the\n", mapped);
-    std::printf("# reader does not know (it gives %s for those, as for an undefined group;\n",
-                absentHex.c_str());
-    std::printf("# %s for 0x01 0x%02X, code page 850's U+%04X) or one it gives as several\n", checkHex.c_str(),
-                kCheckCode, static_cast<unsigned>(kCheckValue));
-    std::printf("# characters or reads as a longer sequence (noted on its line), and the\n");
-    std::printf("# codes not probed: 0 (it would end the label) and 128-255 (code page 850).\n");
-    std::printf("# Codes the reader knows: %s.\n", Ranges(known).c_str());
-    std::printf("# code  Unicode (hex)\n");
-    for (int code = 0; code < kCodes; ++code) {
-        std::printf("%d %04X", code, static_cast<unsigned>(values[code]));
-        if (!notes[code].empty()) std::printf("  # %s", notes[code].c_str());
-        std::printf("\n");
-    }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "sheetcharset: cannot write the table\n");
-        return kExitFailed;
-    }
-    return 0;
+    std::string header;
+    header += "# MERROW_LATIN: the Unicode value of each Tricode group-1 character 0x01 x, x < 0x80.\n";
+    header += Format("# Derived by reading a generated worksheet with wks2csv, version %s, on %s:\n",
+                     reader.c_str(), Today().c_str());
+    header += "#   sheetcharset worksheet merrow-probe.wk3\n";
+    header += "#   wks2csv merrow-probe.wk3 > merrow-probe.csv\n";
+    header += Format("#   sheetcharset table '%s' < merrow-probe.csv > merrow_latin.txt\n", reader.c_str());
+    header += Format("# (tools/sheetcharset/README.md). %d characters mapped. 0 marks a character the\n",
+                     table.mapped);
+    header += Format("# reader does not know (it gives %s for those, as for an undefined group;\n",
+                     absentHex.c_str());
+    header += Format("# %s for 0x01 0x%02X, code page 850's U+%04X) or one it gives as several\n",
+                     checkHex.c_str(), kCheckCode, static_cast<unsigned>(kCheckValue));
+    header += "# characters or reads as a longer sequence (noted on its line), and the\n";
+    header += "# codes not probed: 0 (it would end the label) and 128-255 (code page 850).\n";
+    return derive::WriteTable("sheetcharset", header, table);
 }
 
 }  // namespace

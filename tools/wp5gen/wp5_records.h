@@ -90,6 +90,7 @@ enum : uint8_t {
     kAttrSuperscript = 5,
     kAttrSubscript = 6,
     kAttrItalic = 8,
+    kAttrRedline = 10,
     kAttrDoubleUnderline = 11,
     kAttrBold = 12,
     kAttrStrikeout = 13,

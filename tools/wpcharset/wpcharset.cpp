@@ -16,10 +16,8 @@
 // that fails), 2 usage.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,17 +27,16 @@
 namespace {
 
 using derive::DecodeUtf8;
+using derive::Format;
 using derive::Hex;
+using derive::kCodes;
 using derive::Put16;
-using derive::Ranges;
 using derive::Today;
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-constexpr int kCodes = 256;
 constexpr uint8_t kExtendedChar = 0xC0;  // C0 number set C0
 constexpr uint8_t kHardReturn = 0x0A;
-constexpr uint32_t kNone = 0;
 
 bool ParseSet(const char* text, int* set) {
     char* end = nullptr;
@@ -102,7 +99,8 @@ bool Bracketed(const std::string& line, const std::string& label, std::string* t
 }
 
 int WriteTable(int set, const std::string& reader) {
-    const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    std::string input;
+    if (!derive::ReadInput("wpcharset", &input)) return kExitFailed;
     std::vector<std::string> lines;
     std::istringstream in(input);
     for (std::string line; std::getline(in, line);) {
@@ -115,10 +113,7 @@ int WriteTable(int set, const std::string& reader) {
                      kCodes, lines.size());
         return kExitFailed;
     }
-    std::vector<uint32_t> values(kCodes, kNone);
-    std::vector<std::string> notes(kCodes);
-    std::vector<bool> known(kCodes, false);
-    int mapped = 0;
+    derive::CodeTable table;
     for (int code = 0; code < kCodes; ++code) {
         char label[8];
         std::snprintf(label, sizeof label, "%03d", code);
@@ -128,39 +123,23 @@ int WriteTable(int set, const std::string& reader) {
             std::fprintf(stderr, "wpcharset: line for code %d unreadable: %s\n", code, lines[1 + code].c_str());
             return kExitFailed;
         }
-        if (text.empty() || text == absent || (cps.size() == 1 && cps[0] == 0xFFFD)) continue;
-        known[code] = true;
-        if (cps.size() != 1 || cps[0] > 0xFFFF) {
-            notes[code] = "the reader gives " + Hex(cps);
-            continue;
-        }
-        values[code] = cps[0];
-        ++mapped;
+        derive::Enter(&table, code, text, cps, absent);
     }
     std::vector<uint32_t> absentCps;
     DecodeUtf8(absent, &absentCps);
-    std::printf("# WordPerfect character set %d: the Unicode value of each character 0-255.\n", set);
-    std::printf("# Derived by reading a generated document with wpd2text, version %s, on %s:\n",
-                reader.c_str(), Today().c_str());
-    std::printf("#   wpcharset document %d wp%d-probe.wp\n", set, set);
-    std::printf("#   wpd2text wp%d-probe.wp > wp%d-probe.txt\n", set, set);
-    std::printf("#   wpcharset table %d '%s' < wp%d-probe.txt > wp%d.txt\n", set, reader.c_str(), set, set);
-    std::printf("# (tools/wpcharset/README.md). %d characters mapped. 0 marks a character the\n", mapped);
-    std::printf("# reader does not know (it gives %s for those, as for an undefined set)\n",
-                absentCps.empty() ? "nothing" : Hex(absentCps).c_str());
-    std::printf("# or one it gives as several characters (noted on its line).\n");
-    std::printf("# Codes the reader knows: %s.\n", Ranges(known).c_str());
-    std::printf("# code  Unicode (hex)\n");
-    for (int code = 0; code < kCodes; ++code) {
-        std::printf("%d %04X", code, static_cast<unsigned>(values[code]));
-        if (!notes[code].empty()) std::printf("  # %s", notes[code].c_str());
-        std::printf("\n");
-    }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "wpcharset: cannot write the table\n");
-        return kExitFailed;
-    }
-    return 0;
+    std::string header;
+    header += Format("# WordPerfect character set %d: the Unicode value of each character 0-255.\n", set);
+    header += Format("# Derived by reading a generated document with wpd2text, version %s, on %s:\n",
+                     reader.c_str(), Today().c_str());
+    header += Format("#   wpcharset document %d wp%d-probe.wp\n", set, set);
+    header += Format("#   wpd2text wp%d-probe.wp > wp%d-probe.txt\n", set, set);
+    header += Format("#   wpcharset table %d '%s' < wp%d-probe.txt > wp%d.txt\n", set, reader.c_str(), set, set);
+    header += Format("# (tools/wpcharset/README.md). %d characters mapped. 0 marks a character the\n",
+                     table.mapped);
+    header += Format("# reader does not know (it gives %s for those, as for an undefined set)\n",
+                     absentCps.empty() ? "nothing" : Hex(absentCps).c_str());
+    header += "# or one it gives as several characters (noted on its line).\n";
+    return derive::WriteTable("wpcharset", header, table);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/common/files.h"
+#include "tests/common/run_tool.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -44,6 +45,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/qphost.h"
 #include "tests/common/temp_dir.h"
@@ -57,11 +59,14 @@ using qpcompare::Rect;
 
 using qptest::OnPath;
 
-
-
-// Runs a command line with its error output going to `log`; true on exit status 0.
-bool Shell(const std::string& line, const std::string& log) {
-    return std::system((line + " 2>'" + log + "' </dev/null").c_str()) == 0;
+// Runs a reader with its messages going to `log`, its output to `out`;
+// "" on exit status 0, else how it ended and its messages.
+std::string RunReader(const std::vector<std::string>& argv, const std::string& log, const std::string& out = "") {
+    qptest::ToolOptions options;
+    options.stdoutFile = out;
+    options.stderrFile = log;
+    const qptest::ToolRun run = qptest::RunTool(argv, options);
+    return run.Ok() ? std::string() : argv[0] + ": " + run.Describe() + ": " + qptest::ReadFile(log);
 }
 
 class Wpg2CompareTest : public ::testing::Test {
@@ -79,8 +84,7 @@ protected:
         ASSERT_TRUE(qpcompare::FrameSvg(&svg, x, y, w, h, width_, height_)) << name;
         const std::string svgPath = dir_.file(name + ".svg"), pngPath = dir_.file(name + ".png");
         ASSERT_TRUE(qptest::WriteFile(svgPath, svg));
-        ASSERT_TRUE(Shell("rsvg-convert -b white -o '" + pngPath + "' '" + svgPath + "'", dir_.file("rsvg.log")))
-            << qptest::ReadFile(dir_.file("rsvg.log"));
+        ASSERT_EQ(RunReader({"rsvg-convert", "-b", "white", "-o", pngPath, svgPath}, dir_.file("rsvg.log")), "");
         std::string error;
         ASSERT_TRUE(qpcompare::ReadPngInk(pngPath, 160, mask, &error)) << error;
         ASSERT_EQ(mask->width, width_);
@@ -116,8 +120,7 @@ TEST_F(Wpg2CompareTest, VectorMapInkAgreesWithTheIndependentReader) {
     const std::string wmf = dir_.file("ours.wmf"), oursSvg = dir_.file("ours-raw.svg");
     const qphost::PictureResult road = host.ImportPicture(in, wmf, "wpg2imp");
     ASSERT_TRUE(road.success) << road.stage << " " << road.code << " " << road.error;
-    ASSERT_TRUE(Shell("wmf2svg -o '" + oursSvg + "' '" + wmf + "'", dir_.file("wmf2svg.log")))
-        << qptest::ReadFile(dir_.file("wmf2svg.log"));
+    ASSERT_EQ(RunReader({"wmf2svg", "-o", oursSvg, wmf}, dir_.file("wmf2svg.log")), "");
     const std::string ours = qpcompare::NormaliseMetafileSvg(qptest::ReadFile(oursSvg));
     double x = 0, y = 0, w = 0, h = 0;
     ASSERT_TRUE(qpcompare::SvgUserSize(ours, &x, &y, &w, &h));
@@ -127,8 +130,7 @@ TEST_F(Wpg2CompareTest, VectorMapInkAgreesWithTheIndependentReader) {
     // The independent reader: its viewBox spans the second rectangle, y
     // downward from the rectangle's top; the first is mapped into it.
     const std::string theirsSvg = dir_.file("theirs-raw.svg");
-    ASSERT_TRUE(Shell("wpg2svg '" + in + "' >'" + theirsSvg + "'", dir_.file("wpg2svg.log")))
-        << qptest::ReadFile(dir_.file("wpg2svg.log"));
+    ASSERT_EQ(RunReader({"wpg2svg", in}, dir_.file("wpg2svg.log"), theirsSvg), "");
     const std::string theirs = qpcompare::NormalisePictureSvg(qptest::ReadFile(theirsSvg));
     ASSERT_TRUE(qpcompare::SvgUserSize(theirs, &x, &y, &w, &h));
     const double sx = w / (second.x2 - second.x1), sy = h / (second.y2 - second.y1);
