@@ -1,5 +1,7 @@
 #include "wordperfect/wp_charsets.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr uint8_t kMultinational = 1;  // set 1 has its own Sets value
@@ -33,14 +35,18 @@ uint16_t WPCharToUnicode(CFCharSet& charSet, uint8_t set, uint8_t number) {
     return charSet.ConvChar(code, Unicode, number);
 }
 
-bool UnicodeToWPChar(CFCharSet& charSet, uint16_t unicode, uint8_t* set, uint8_t* number) {
+bool UnicodeToWPChar(CFCharSet& charSet, uint16_t unicode, uint8_t* set, uint8_t* number, uint16_t last) {
     if (unicode == 0) return false;
     // In set order: set 0 (ASCII) comes before set 1, which also gives a few
-    // ASCII letters as stand-ins for letters of its own (a dotless i as 'i').
-    for (uint8_t s = 0; s < kWPCharSets; ++s) {
-        if (FindInSet(charSet, s, unicode, number)) {
-            *set = s;
-            return true;
+    // ASCII letters as stand-ins for letters of its own (a dotless i as 'i');
+    // the sets of `last` are tried after all others.
+    for (const bool late : {false, true}) {
+        for (uint8_t s = 0; s < kWPCharSets; ++s) {
+            if ((((last >> s) & 1u) != 0) != late) continue;
+            if (FindInSet(charSet, s, unicode, number)) {
+                *set = s;
+                return true;
+            }
         }
     }
     return false;

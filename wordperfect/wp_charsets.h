@@ -24,5 +24,7 @@ uint16_t WPCharToUnicode(CFCharSet& charSet, uint8_t set, uint8_t number);
 // The set and character number that hold a Unicode value: the lowest set
 // that has it (set 0, ASCII, before set 1, which gives a few ASCII letters
 // as stand-ins for its own), and within a set the lowest number. False (and
-// nothing written) when no set holds it; 0 is never held.
-bool UnicodeToWPChar(CFCharSet& charSet, uint16_t unicode, uint8_t* set, uint8_t* number);
+// nothing written) when no set holds it; 0 is never held. The sets whose
+// bits are set in `last` (bit N for set N) are searched only after all
+// others.
+bool UnicodeToWPChar(CFCharSet& charSet, uint16_t unicode, uint8_t* set, uint8_t* number, uint16_t last = 0);

@@ -1,5 +1,8 @@
 #include "wordperfect/wp_stream.h"
 
+#include <algorithm>
+#include <cstring>
+
 CWPStream::CWPStream(STREAMCALLBACKS* callbacks, int16_t mode, HostStream stream)
     : cHostStream(stream),
       cDecryptedCopy(0),
@@ -10,7 +13,10 @@ CWPStream::CWPStream(STREAMCALLBACKS* callbacks, int16_t mode, HostStream stream
       cTemporary(0),
       cMinorVersion(1),
       cpCallbacks(callbacks),
-      cMode(mode) {}
+      cMode(mode),
+      cAheadStart(0),
+      cAheadLength(0),
+      cHostPosition(0) {}
 
 CWPStream::~CWPStream() {
     if (cpCallbacks == nullptr || cHostStream == nullptr) return;
@@ -23,7 +29,10 @@ CWPStream::~CWPStream() {
 int16_t CWPStream::Open() {
     if (!Usable() || cpCallbacks->OpenStream == nullptr) return kStreamError;
     const uint16_t flags = cMode == kModeExport ? kOpenExportFlags : kOpenImportFlags;
-    return cpCallbacks->OpenStream(cHostStream, flags) == 0 ? 0 : kStreamError;
+    DropReadAhead();
+    if (cpCallbacks->OpenStream(cHostStream, flags) != 0) return kStreamError;
+    cHostPosition = 0;
+    return 0;
 }
 
 uint32_t CWPStream::Tell() { return cMode == kModeExport ? GetPosition() : cPosition; }
@@ -32,27 +41,30 @@ uint32_t CWPStream::GetPosition() {
     if (!Usable() || cpCallbacks->GetPositionStream == nullptr) return kNoPosition;
     uint32_t position = 0;
     if (cpCallbacks->GetPositionStream(cHostStream, &position) != 0) return kNoPosition;
-    return position;
+    // Reading ahead moves the host's position past the reader's.
+    return cMode == kModeImport ? cPosition : position;
+}
+
+int16_t CWPStream::SeekImport(uint32_t position) {
+    if (!Usable() || cpCallbacks->SeekStream == nullptr) return 0;
+    if (position > static_cast<uint32_t>(INT32_MAX)) return 0;
+    if (cMode != kModeImport || !InReadAhead(position, true)) {
+        if (cpCallbacks->SeekStream(cHostStream, static_cast<int32_t>(position), kSeekSet) != 0) return 0;
+        cHostPosition = position;
+    }
+    cPosition = position;
+    return 1;
 }
 
 int16_t CWPStream::Seek(uint32_t position) {
-    if (!Usable() || cpCallbacks->SeekStream == nullptr) return 0;
-    if (position > static_cast<uint32_t>(INT32_MAX)) return 0;
-    if (cpCallbacks->SeekStream(cHostStream, static_cast<int32_t>(position), kSeekSet) != 0) return 0;
-    cPosition = position;
+    if (!SeekImport(position)) return 0;
     cAtEnd = 0;
     return 1;
 }
 
 int16_t CWPStream::SeekToDocumentArea() { return Seek(cDocumentAreaOffset); }
 
-int16_t CWPStream::SeekToIndexArea() {
-    if (!Usable() || cpCallbacks->SeekStream == nullptr) return 0;
-    if (cIndexAreaOffset > static_cast<uint32_t>(INT32_MAX)) return 0;
-    if (cpCallbacks->SeekStream(cHostStream, static_cast<int32_t>(cIndexAreaOffset), kSeekSet) != 0) return 0;
-    cPosition = cIndexAreaOffset;
-    return 1;
-}
+int16_t CWPStream::SeekToIndexArea() { return SeekImport(cIndexAreaOffset); }
 
 int16_t CWPStream::Skip(int32_t count) {
     if (!Usable() || cpCallbacks->SeekStream == nullptr) return 0;
@@ -60,6 +72,9 @@ int16_t CWPStream::Skip(int32_t count) {
     if (cMode == kModeExport && from == kNoPosition) return 0;
     const int64_t target = static_cast<int64_t>(from) + count;
     if (target < 0 || target > static_cast<int64_t>(UINT32_MAX)) return 0;
+    // The host's position runs ahead of the reader's: an import skips to
+    // the target itself.
+    if (cMode == kModeImport) return SeekImport(static_cast<uint32_t>(target));
     if (cpCallbacks->SeekStream(cHostStream, count, kSeekCur) != 0) return 0;
     cPosition = static_cast<uint32_t>(target);
     return 1;
@@ -69,13 +84,63 @@ int16_t CWPStream::SeekToEnd() {
     if (!Usable() || cpCallbacks->SeekToEndStream == nullptr || cpCallbacks->GetPositionStream == nullptr) return 0;
     if (cpCallbacks->SeekToEndStream(cHostStream) != 0) return 0;
     uint32_t position = 0;
+    cHostPosition = kNoPosition;
     if (cpCallbacks->GetPositionStream(cHostStream, &position) != 0) return 0;
     cPosition = position;
+    cHostPosition = position;
     return 1;
+}
+
+bool CWPStream::InReadAhead(uint32_t position, bool end) const {
+    if (position < cAheadStart) return false;
+    const uint32_t offset = position - cAheadStart;
+    return end ? offset <= cAheadLength : offset < cAheadLength;
+}
+
+bool CWPStream::PlaceHost(uint32_t position) {
+    if (cHostPosition == position) return true;
+    if (cpCallbacks->SeekStream == nullptr || position > static_cast<uint32_t>(INT32_MAX)) return false;
+    if (cpCallbacks->SeekStream(cHostStream, static_cast<int32_t>(position), kSeekSet) != 0) return false;
+    cHostPosition = position;
+    return true;
+}
+
+bool CWPStream::FillReadAhead(uint32_t position) {
+    cAheadLength = 0;
+    if (!PlaceHost(position)) return false;
+    const uint32_t got = GatherFromHost(cReadAheadBytes, kReadAhead);
+    cAheadStart = position;
+    cAheadLength = got <= UINT32_MAX - position ? got : UINT32_MAX - position;
+    cHostPosition = position + cAheadLength;
+    return cAheadLength > 0;
 }
 
 uint32_t CWPStream::Gather(uint8_t* buffer, uint32_t count) {
     if (!Usable() || cpCallbacks->ReadStream == nullptr) return 0;
+    if (cMode != kModeImport) return GatherFromHost(buffer, count);
+    uint32_t done = 0;
+    while (done < count && done <= UINT32_MAX - cPosition) {
+        const uint32_t at = cPosition + done;
+        if (InReadAhead(at, false)) {
+            const uint32_t offset = at - cAheadStart;
+            const uint32_t n = std::min(count - done, cAheadLength - offset);
+            std::memcpy(buffer + done, cReadAheadBytes + offset, n);
+            done += n;
+        } else if (count - done >= kReadAhead) {
+            // A large read goes straight to the caller's buffer.
+            if (!PlaceHost(at)) break;
+            const uint32_t got = GatherFromHost(buffer + done, count - done);
+            cHostPosition = got <= UINT32_MAX - at ? at + got : kNoPosition;
+            done += got;
+            break;
+        } else if (!FillReadAhead(at)) {
+            break;
+        }
+    }
+    return done;
+}
+
+uint32_t CWPStream::GatherFromHost(uint8_t* buffer, uint32_t count) {
     uint32_t done = 0;
     // Every round reads at least one byte or ends the loop.
     while (done < count) {
@@ -134,6 +199,7 @@ uint32_t CWPStream::Read(void* buffer, uint32_t count) {
 
 void CWPStream::WriteByte(uint8_t value) {
     if (!Usable() || cpCallbacks->WriteStream == nullptr) return;
+    DropReadAhead();
     cpCallbacks->WriteStream(cHostStream, &value, 1);
 }
 
@@ -154,11 +220,13 @@ void CWPStream::WriteDword(uint32_t value) {
 int16_t CWPStream::Write(const void* buffer, uint32_t count) {
     if (!Usable() || cpCallbacks->WriteStream == nullptr) return 0;
     if (buffer == nullptr && count != 0) return 0;
+    DropReadAhead();
     return cpCallbacks->WriteStream(cHostStream, buffer, count) == 0 ? 1 : 0;
 }
 
 void CWPStream::BackPatchWord(uint16_t n) {
     if (!Usable() || cpCallbacks->SeekStream == nullptr) return;
+    DropReadAhead();
     if (cpCallbacks->SeekStream(cHostStream, -static_cast<int32_t>(n), kSeekEnd) != 0) return;
     WriteWord(n);
     cpCallbacks->SeekStream(cHostStream, 0, kSeekEnd);

@@ -2,7 +2,9 @@
 // STREAMCALLBACKS table, read and written in bytes, little-endian 16-bit
 // words and 32-bit values, with a cached read position and an end flag.
 // Each stream keeps its own reference to the callback table and the mode
-// of the conversion (import or export).
+// of the conversion (import or export). In import mode reads are served
+// from a read-ahead window of the file, and seeks inside the window make no
+// host call.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,8 @@ public:
     enum : int16_t { kStreamError = 3 };
     // What GetPosition (and Tell in export mode) gives when the host fails.
     static constexpr uint32_t kNoPosition = 0xFFFFFFFFu;
+    // Bytes read ahead at a time in import mode.
+    enum : uint32_t { kReadAhead = 8192 };
 
     // Every field but the host stream cleared. A null table makes every
     // operation fail (or do nothing) and the destructor touch nothing.
@@ -71,7 +75,10 @@ public:
     // written when the first seek fails.
     void BackPatchWord(uint16_t n);
 
-    void SetHostStream(HostStream stream) { cHostStream = stream; }
+    void SetHostStream(HostStream stream) {
+        cHostStream = stream;
+        DropReadAhead();
+    }
     HostStream GetHostStream() const { return cHostStream; }
     void SetDecryptedCopy(int16_t on) { cDecryptedCopy = on; }
     int16_t IsDecryptedCopy() const { return cDecryptedCopy; }
@@ -100,10 +107,34 @@ public:
 
 private:
     bool Usable() const { return cpCallbacks != nullptr && cHostStream != nullptr; }
-    // Reads until count bytes or the host gives nothing more; the count read.
+    // Up to count bytes from the cached position (through the read-ahead
+    // window in import mode); the count read. The position is not moved.
     uint32_t Gather(uint8_t* buffer, uint32_t count);
+    // Reads from the host's position until count bytes or the host gives
+    // nothing more; the count read.
+    uint32_t GatherFromHost(uint8_t* buffer, uint32_t count);
     void Advance(uint32_t count);
+    // Whether the window holds the byte at position (or, with end, whether
+    // position is at most the window's end).
+    bool InReadAhead(uint32_t position, bool end) const;
+    // The host's position moved to position when it is not there; false
+    // when the host refused.
+    bool PlaceHost(uint32_t position);
+    // The window refilled from position; false when nothing was read.
+    bool FillReadAhead(uint32_t position);
+    // Forgets the window and the host's position (another stream, a reopen,
+    // a write).
+    void DropReadAhead() {
+        cAheadLength = 0;
+        cHostPosition = kNoPosition;
+    }
+    // A seek in import mode: inside the window no host call is made.
+    int16_t SeekImport(uint32_t position);
 
     STREAMCALLBACKS* cpCallbacks;
     int16_t cMode;
+    uint32_t cAheadStart;
+    uint32_t cAheadLength;
+    uint32_t cHostPosition;  // where the host's position is, or kNoPosition
+    uint8_t cReadAheadBytes[kReadAhead];
 };

@@ -4,18 +4,20 @@
 
 #include <cstdint>
 
-// w / 10 * 12 + (w mod 10) * 12 / 10 (1 gives 1, 5 give 6, 9 give 10).
+// The two conversions round to the nearest unit (halves up), so a
+// WordPerfect length comes back the same through twips: TwipsToWP(WPToTwips(w))
+// is w for every w below 54,613, and a twip length made from one is kept.
+
+// w * 12 / 10 rounded (1 gives 1, 3 give 4, 5 give 6, 9 give 11).
 // Lengths above 65,535 twips (WP units above 54,612) give 65,535.
 inline uint16_t WPToTwips(uint16_t wp) {
-    const uint32_t w = wp;
-    const uint32_t t = (w / 10u) * 12u + ((w % 10u) * 12u) / 10u;
+    const uint32_t t = (static_cast<uint32_t>(wp) * 12u + 5u) / 10u;
     return t > 0xFFFFu ? static_cast<uint16_t>(0xFFFFu) : static_cast<uint16_t>(t);
 }
 
-// t / 12 * 10 + (t mod 12) * 10 / 12 (1440 give 1200, 1 gives 0).
+// t * 10 / 12 rounded (1440 give 1200, 1 gives 1, 4 give 3, 65,535 give 54,613).
 inline uint16_t TwipsToWP(uint16_t twips) {
-    const uint32_t t = twips;
-    return static_cast<uint16_t>((t / 12u) * 10u + ((t % 12u) * 10u) / 12u);
+    return static_cast<uint16_t>((static_cast<uint32_t>(twips) * 10u + 6u) / 12u);
 }
 
 // t * 65536 / 20, truncating.

@@ -1,6 +1,8 @@
 // The export walk over a host text stream and its small writers.
 #include "wordperfect/wp_writer.h"
 
+#include <cstdlib>
+
 #include "blackbox/black_box.h"
 #include "blackbox/filter_info.h"
 #include "blackbox/font.h"
@@ -29,6 +31,7 @@ enum : uint8_t {
     kHardPage = 0x0C,
     kHardSpace = 0xA0,
     kSoftHyphen = 0xAC,
+    kHardHyphen = 0xA9,
     kCommentGroup = 0xD9,
     kCommentSubfunction = 0x02,
     kCharacterSet1 = 1,
@@ -139,8 +142,20 @@ private:
     bool cbTried;
 };
 
+// The sets the import draws in a symbol typeface (bit N for set N): a
+// character of a plain typeface is taken from them only when no other set
+// holds it, or it would come back as a symbol glyph.
+uint16_t SymbolTypefaceSets() {
+    const CWPBoxNames names;
+    uint16_t sets = 0;
+    for (uint8_t set = 0; set < CWPBoxNames::kSets; ++set)
+        if (names.cEntries[set].cbUse) sets = static_cast<uint16_t>(sets | (1u << set));
+    return sets;
+}
+
 // A platform character outside 0x20-0x7F: set 1 when it has the character;
-// else the lowest set that holds it (set 0 as the plain byte); else '_'.
+// else the lowest set that holds it (set 0 as the plain byte), those drawn
+// in a symbol typeface last; else '_'.
 void WriteConvertedCharacter(uint8_t c, RunConverter& converter, CharacterRun& run, CWPWriter* writer) {
     uint8_t set = 0;
     uint8_t number = 0;
@@ -156,7 +171,8 @@ void WriteConvertedCharacter(uint8_t c, RunConverter& converter, CharacterRun& r
             number = static_cast<uint8_t>(converted);
             found = true;
         } else {
-            found = UnicodeToWPChar(*charSet, charSet->ConvChar(platform, Unicode, c), &set, &number);
+            found = UnicodeToWPChar(*charSet, charSet->ConvChar(platform, Unicode, c), &set, &number,
+                                    SymbolTypefaceSets());
         }
     }
     if (found && set == 0) {
@@ -341,7 +357,8 @@ CWPWriter::CWPWriter()
       cpStyleList(QpNew<CFDoubleList>()),
       cpCharStyleStack(QpNew<CFDoubleList>()),
       cNextStyleNumber(kFirstCharacterStyle),
-      cbWriteFailed(0) {}
+      cbWriteFailed(0),
+      cbHardHyphens(0) {}
 
 CWPWriter::~CWPWriter() {
     delete cpStyleList;
@@ -381,8 +398,8 @@ int16_t WriteBodyBytes(const uint8_t* bytes, uint16_t count) {
 // ---- lengths and column edges -------------------------------------------------------
 
 int32_t TwipsToWPSigned(int32_t twips) {
-    // C++ division truncates toward zero, as the conversion wants.
-    return (twips / 12) * 10 + ((twips % 12) * 10) / 12;
+    const int64_t magnitude = (std::abs(static_cast<int64_t>(twips)) * 10 + 6) / 12;
+    return static_cast<int32_t>(twips < 0 ? -magnitude : magnitude);
 }
 
 int16_t HostToWPSigned(int32_t host) {
@@ -393,7 +410,8 @@ int16_t HostToWPSigned(int32_t host) {
 }
 
 int32_t WPToHostSigned(int32_t wp) {
-    const int64_t twips = (static_cast<int64_t>(wp) / 10) * 12 + ((static_cast<int64_t>(wp) % 10) * 12) / 10;
+    const int64_t magnitude = (std::abs(static_cast<int64_t>(wp)) * 12 + 5) / 10;
+    const int64_t twips = wp < 0 ? -magnitude : magnitude;
     const int64_t host = twips * 65536 / 20;
     if (host > INT32_MAX) return INT32_MAX;
     if (host < INT32_MIN) return INT32_MIN;
@@ -417,6 +435,9 @@ uint16_t PageRightMargin() {
 
 uint16_t ColumnLeftEdge() {
     CWPState* state = WPState();
+    // The text of a header or footer holds its positions from the page's
+    // edge, as the import reads them there.
+    if (state != nullptr && state->cbSubDocument) return 0;
     return state != nullptr && state->cColumns ? state->cColumns->ColumnLeft() : PageLeftMargin();
 }
 
@@ -457,7 +478,15 @@ int16_t ExportTextStream(CFText* stream, CWPWriter* writer, int16_t nested) {
 }
 
 void ExportText(CFText* text, CWPWriter* writer) {
-    if (text == nullptr || writer == nullptr || text->cpTextBuf == nullptr) return;
+    if (writer == nullptr) return;
+    const int16_t hardHyphens = writer->cbHardHyphens;
+    writer->cbHardHyphens = 0;
+    if (text == nullptr || text->cpTextBuf == nullptr) return;
+    if (hardHyphens && !writer->cbSuppressText) {
+        for (const unsigned char* c = text->cpTextBuf; *c != 0; ++c)
+            writer->Check(*c == '-' ? WriteSingleByteCode(kHardHyphen) : WriteBodyBytes(c, 1));
+        return;
+    }
     // A symbol typeface is written as its set's extended characters, not
     // as the plain bytes the typeface draws them with.
     const uint8_t set = SymbolSetInForce(text);

@@ -59,6 +59,9 @@ public:
     // Set once a write of this walk (or a nested one) did not reach the
     // output whole.
     int16_t cbWriteFailed;
+    // The next text run is hard hyphens: its '-' are written as the
+    // hard-hyphen code (set by the character changes, cleared by the run).
+    int16_t cbHardHyphens;
 };
 
 // ---- the walk -----------------------------------------------------------------
@@ -107,14 +110,14 @@ int16_t CloseCodeLength(uint32_t start);
 
 // ---- lengths and column edges ---------------------------------------------------
 
-// Twips to WordPerfect units, signed: t / 12 * 10 + (t mod 12) * 10 / 12
-// truncated toward zero (-18 twips give -15).
+// Twips to WordPerfect units, signed: t * 10 / 12 rounded to the nearest,
+// halves away from zero (-18 twips give -15, 1 gives 1), as TwipsToWP.
 int32_t TwipsToWPSigned(int32_t twips);
 // Host units through whole twips (HostToTwips) to WordPerfect units, signed,
 // clamped to 16 bits.
 int16_t HostToWPSigned(int32_t host);
-// WordPerfect units back to host units: w / 10 * 12 + (w mod 10) * 12 / 10
-// twips, then twips * 65536 / 20, signed.
+// WordPerfect units back to host units: w * 12 / 10 twips rounded as
+// WPToTwips (halves away from zero), then twips * 65536 / 20, signed.
 int32_t WPToHostSigned(int32_t wp);
 // A signed WordPerfect length as a word of the file: below 0 gives 0.
 uint16_t WPWord(int32_t wp);

@@ -145,7 +145,7 @@ TEST(BoxFields, FixedBlocksOfBothVersions) {
         EXPECT_EQ(got.cbFlowThrough, 1);
         EXPECT_EQ(got.cWidth, 1440);
         EXPECT_EQ(got.cHeight, 6);
-        EXPECT_EQ(got.cX, 10);
+        EXPECT_EQ(got.cX, 11);  // 10.8 twips, to the nearest
         EXPECT_EQ(got.cY, 12);
         EXPECT_EQ(got.cOutside[0], 1);
         EXPECT_EQ(got.cOutside[3], 65535);  // capped at 16 bits

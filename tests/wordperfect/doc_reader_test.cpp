@@ -74,6 +74,8 @@ protected:
 
     void SetDocument(const Blob& data) {
         host.document->data = data;
+        // A new file under the stream: opened again, so nothing read ahead stays.
+        state.cpStream->Open();
         state.cpStream->Seek(0);
     }
     // Reads the document (from its start) for length, or the string, then

@@ -136,20 +136,35 @@ TEST(ExportFormatTest, FontChangesBecomeAttributeAndColourCodes) {
              Font(t)->Set(CFFontAttributes::WORDUNDERLINE, 1, 1);
              AddText(t, "b");
          },
-         Cat({Chars("a"), Var(0xD3, 1, {1, 0}), Attr(false, 11), Attr(true, 14), Chars("b")})},
+         Cat({Chars("a"), Var(0xD3, 1, {1, 0}), Attr(true, 14), Chars("b")})},
         {"underline",
          [](CFText* t) {
              AddText(t, "a");
              Font(t)->Set(CFFontAttributes::UNDERLINE, 1, 1);
              AddText(t, "b");
          },
-         Cat({Chars("a"), Var(0xD3, 1, {0, 1}), Attr(false, 11), Attr(true, 14), Chars("b")})},
+         Cat({Chars("a"), Var(0xD3, 1, {0, 1}), Attr(true, 14), Chars("b")})},
         {"double underline",
          [](CFText* t) {
              Font(t)->Set(CFFontAttributes::DBLUNDERLINE, 1, 1);
              AddText(t, "b");
          },
-         Cat({Var(0xD3, 1, {0, 1}), Attr(true, 11), Attr(false, 14), Chars("b")})},
+         Cat({Var(0xD3, 1, {0, 1}), Attr(true, 11), Chars("b")})},
+        // Only the underline that changes is written, the one going off
+        // first: the import reads an off code of an underline that is not
+        // on as the whole group going off.
+        {"underline, then double underline, then none",
+         [](CFText* t) {
+             Font(t)->Set(CFFontAttributes::UNDERLINE, 1, 1);
+             AddText(t, "a");
+             Font(t)->Set(CFFontAttributes::UNDERLINE, 0, 1);
+             Font(t)->Set(CFFontAttributes::DBLUNDERLINE, 1, 1);
+             AddText(t, "b");
+             Font(t)->Set(CFFontAttributes::DBLUNDERLINE, 0, 1);
+             AddText(t, "c");
+         },
+         Cat({Var(0xD3, 1, {0, 1}), Attr(true, 14), Chars("a"), Var(0xD3, 1, {0, 1}), Attr(false, 14),
+              Attr(true, 11), Chars("b"), Var(0xD3, 1, {0, 1}), Attr(false, 11), Chars("c")})},
         {"typeface and size write nothing",
          [](CFText* t) {
              AddText(t, "a");
@@ -184,6 +199,35 @@ TEST(ExportFormatTest, NoHyphenationIsWrittenOnlyWhenItChanges) {
              AddText(t, "d");
          },
          Cat({Chars("a"), {0x9F}, Chars("bc"), {0x9E}, Chars("d")})},
+        {"on for one run, then the style's",
+         [](CFText* t) {
+             AddText(t, "a");
+             Node<CFTextAttributes>(t, changekind::kTextAttributes)->Set(CFTextAttributes::HYPHEN, 1);
+             AddText(t, "x");
+             Node<CFTextAttributes>(t, changekind::kTextAttributes)->SetRevertToStyle(1);
+             AddText(t, "b");
+         },
+         Cat({Chars("a"), {0x9F}, Chars("x"), {0x9E}, Chars("b")})},
+        // A run of only '-' without hyphenation is hard hyphens (0xA9), as
+        // the import reads them; the runs after it keep their own state.
+        {"hard hyphens, then the style's",
+         [](CFText* t) {
+             AddText(t, "a");
+             Node<CFTextAttributes>(t, changekind::kTextAttributes)->Set(CFTextAttributes::HYPHEN, 1);
+             AddText(t, "--");
+             Node<CFTextAttributes>(t, changekind::kTextAttributes)->SetRevertToStyle(1);
+             AddText(t, "b");
+         },
+         Cat({Chars("a"), {0xA9, 0xA9}, Chars("b")})},
+        {"a hard hyphen, then no hyphenation kept",
+         [](CFText* t) {
+             AddText(t, "a");
+             Node<CFTextAttributes>(t, changekind::kTextAttributes)->Set(CFTextAttributes::HYPHEN, 1);
+             AddText(t, "-");
+             Node<CFTextAttributes>(t, changekind::kTextAttributes)->Set(CFTextAttributes::PROTECTED, 1);
+             AddText(t, "b");
+         },
+         Cat({Chars("a"), {0xA9, 0x9F}, Chars("b")})},
     });
 }
 
@@ -305,6 +349,22 @@ TEST(ExportFormatTest, IndentsBecomeIndentAndReleaseCodes) {
              AddText(t, "b");
          },
          Cat({Margins(1200, 2400), Chars("a"), {0x0A}, Margins(1200, 1200), Chars("b")})},
+        {"the same indent on the next paragraph is written again",
+         [](CFText* t) {
+             CFIndent* i = Node<CFIndent>(t, changekind::kIndent);
+             i->SetVal(&i->cAll, kInch, CFIndent::CHANGE_LEFT);
+             AddText(t, "a");
+             t->Add(PARA_END);
+             i = Node<CFIndent>(t, changekind::kIndent);
+             i->SetVal(&i->cAll, kInch, CFIndent::CHANGE_LEFT);
+             i->SetChangeOn();
+             AddText(t, "b");
+             t->Add(PARA_END);
+             Node<CFIndent>(t, changekind::kIndent)->SetRevertToStyle(1);
+             AddText(t, "c");
+         },
+         Cat({TabSet({2400}, {0x00}), Indent(2400, 1200), Chars("a"), {0x0A}, TabSet({2400}, {0x00}),
+              Indent(2400, 1200), Chars("b"), {0x0A}, Chars("c")})},
         {"both sides by the right indent",
          [](CFText* t) {
              CFIndent* i = Node<CFIndent>(t, changekind::kIndent);

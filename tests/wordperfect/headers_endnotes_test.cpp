@@ -173,6 +173,40 @@ TEST(EmptyHeaders, AreWrittenDiscontinued) {
     }
 }
 
+// The tab code of a flush-right tab (C1 0x4A ... C1) at position, from the
+// page's left edge.
+Bytes RightTab(uint16_t position) {
+    return {0xC1, 0x4A, 0, 0, static_cast<uint8_t>(position & 0xFF), static_cast<uint8_t>(position >> 8), 0, 0, 0xC1};
+}
+
+// A header holds its tab positions from the page's edge, whatever the
+// page's margins: they come back at the same place.
+TEST(HeaderTabs, KeepTheirPositionFromThePageEdge) {
+    const struct {
+        const char* what;
+        uint16_t left;  // page margins, WordPerfect units
+        uint16_t tab;
+    } cases[] = {
+        {"1-inch margins, tab at 6.5 inches", 1200, 7800},
+        {"2-inch left margin, tab at 5 inches", 2400, 6000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wp5rec::Body head;
+        head.text("L").raw(RightTab(c.tab)).text("R");
+        wp5rec::Body body;
+        body.leftRightMargins(c.left, 1200).headerFooter(wp5rec::kHeaderA, wp5rec::kOccurEveryPage, head).line("Body");
+        wp5layout::Document d;
+        ASSERT_TRUE(d.Import(wp5rec::Assemble({}, body)));
+        int16_t ok = 0;
+        const Bytes out = d.Export(&ok, true, false);
+        EXPECT_EQ(ok, 1);
+        const Bytes tab = RightTab(c.tab);
+        EXPECT_NE(std::search(out.begin(), out.end(), tab.begin(), tab.end()), out.end())
+            << ::testing::PrintToString(out);
+    }
+}
+
 TEST(EmptyHeaders, DoNotComeBackAsFrames) {
     wp5layout::Document first;
     ASSERT_TRUE(first.Import(wp5rec::Assemble({}, wp5rec::Body().line("Body"))));

@@ -124,7 +124,7 @@ TEST(PageCodes, WritersGiveTheirBytes) {
          VarCode(0xD3, 7, {0, 0, 1})},
         {"forced even page", [](CWPPage*) { WriteForcePageCode(CFPageLayout::LAYSTART_NEXTEVENPAGE); },
          VarCode(0xD3, 7, {0, 0, 0})},
-        // A4: 16838 x 11906 twips are 14031 x 9921 units.
+        // A4: 16838 x 11906 twips are 14032 x 9922 units (to the nearest).
         {"paper size, portrait, once",
          [](CWPPage* page) {
              page->cLength = 16838;
@@ -134,7 +134,7 @@ TEST(PageCodes, WritersGiveTheirBytes) {
              EXPECT_EQ(page->cbSizeChanged, 0);
              WritePageSizeCode(page);
          },
-         paper(14031, 9921, false)},
+         paper(14032, 9922, false)},
         // A landscape letter page: its paper is 11 x 8.5 inches on its side.
         {"paper size, landscape",
          [](CWPPage* page) {

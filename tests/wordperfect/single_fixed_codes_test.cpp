@@ -472,6 +472,8 @@ protected:
     // The scan after a code read from the input at the start of bytes.
     int16_t ScanInput(const Bytes& bytes, int16_t count, uint16_t* position) {
         host.document->data = bytes;
+        // A new file under the stream: opened again, so nothing read ahead stays.
+        state.cpStream->Open();
         state.cpStream->Seek(0);
         CWPFixedCode code(0xC2);
         return ScanTabsAhead(&code, count, position);

@@ -270,7 +270,7 @@ TEST(StyleExport, StylesInTheText) {
         headOn, Chars("a"),
         // Emph goes on inside Head: Head's attributes off, then the style.
         Attr(false, 12), StyleOn("Emph", 1), Attr(true, 12), kStyleCodesEnd, Chars("b"),
-        underline, Attr(false, 11), Attr(true, 14), Chars("c"),
+        underline, Attr(true, 14), Chars("c"),
         // Emph off, Head's attributes back on and off again for Quote.
         StyleOff("Emph"), Attr(false, 12), kStyleCodesEnd, Attr(true, 12),
         Attr(false, 12), StyleOn("Quote", 2), Color(255, 0, 0), Attr(true, 8), kStyleCodesEnd, Chars("d"),

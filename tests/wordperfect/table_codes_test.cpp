@@ -112,6 +112,8 @@ TEST_F(TableCodesTest, CellCodeLengthFromTheInputRestoresThePosition) {
         Bytes input = {'-', '-'};
         input.insert(input.end(), c.input.begin(), c.input.end());
         host.document->data = input;
+        // A new file under the stream: opened again, so nothing read ahead stays.
+        ASSERT_EQ(state.cpStream->Open(), 0);
         ASSERT_EQ(state.cpStream->Seek(2), 1);
         EXPECT_EQ(CellCodeLength(nullptr, 0, state.cpStream), c.want);
         EXPECT_EQ(state.cpStream->Tell(), 2u);

@@ -79,6 +79,8 @@ protected:
     uint32_t FromInput(const Bytes& bytes, const Bytes& trailer = {}) {
         host.document->data = bytes;
         host.document->data.insert(host.document->data.end(), trailer.begin(), trailer.end());
+        // A new file under the stream: opened again, so nothing read ahead stays.
+        state.cpStream->Open();
         state.cpStream->Seek(0);
         CWPVarCode code(state.cpStream->ReadByte(), 0);
         code.cpText = target;

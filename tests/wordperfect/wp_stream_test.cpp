@@ -347,15 +347,84 @@ TEST_F(WPStreamTest, DestructorClosesAndRemovesTemporariesAndDecryptedCopies) {
     EXPECT_EQ(f.closes + f.removes, 0);
 }
 
+TEST_F(WPStreamTest, ImportReadsAheadAndSeeksInsideTheWindowWithoutAHostCall) {
+    Bytes data(3 * CWPStream::kReadAhead + 123);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    for (uint32_t chunk : {0u, 1u, 1000u}) {
+        SCOPED_TRACE(chunk);
+        file = MemFile();
+        file.data = data;
+        file.readChunk = chunk;
+        CWPStream s(&table, CWPStream::kModeImport, &file);
+        // Byte by byte across every window boundary, to the end.
+        bool same = true;
+        for (size_t i = 0; i < data.size(); ++i) same = same && s.ReadByte() == data[i];
+        EXPECT_TRUE(same);
+        EXPECT_EQ(s.IsAtEnd(), 0);
+        EXPECT_EQ(s.Tell(), data.size());
+
+        // Back into the last window and forward again: no host seek.
+        const int seeks = file.seeks;
+        ASSERT_EQ(s.Seek(static_cast<uint32_t>(data.size() - 100)), 1);
+        EXPECT_EQ(s.ReadWord(), static_cast<uint16_t>(data[data.size() - 100] | (data[data.size() - 99] << 8)));
+        ASSERT_EQ(s.Skip(-2), 1);
+        EXPECT_EQ(s.ReadByte(), data[data.size() - 100]);
+        EXPECT_EQ(file.seeks, seeks);
+        ASSERT_EQ(s.Seek(static_cast<uint32_t>(data.size())), 1);
+        EXPECT_EQ(s.ReadByte(), 0);
+        EXPECT_NE(s.IsAtEnd(), 0);
+        EXPECT_EQ(s.Tell(), data.size());
+
+        // Outside the window: the host is moved, and the bytes are the file's.
+        ASSERT_EQ(s.Seek(5), 1);
+        EXPECT_EQ(s.ReadDword(), static_cast<uint32_t>(data[5] | (data[6] << 8) | (data[7] << 16) |
+                                                       (static_cast<uint32_t>(data[8]) << 24)));
+        ASSERT_EQ(s.Skip(static_cast<int32_t>(CWPStream::kReadAhead)), 1);
+        EXPECT_EQ(s.ReadByte(), data[9 + CWPStream::kReadAhead]);
+        EXPECT_EQ(s.Tell(), 10 + CWPStream::kReadAhead);
+
+        // A read larger than the window, from inside it, straight through.
+        Bytes big(2 * CWPStream::kReadAhead + 7);
+        ASSERT_EQ(s.Seek(3), 1);
+        ASSERT_EQ(s.ReadByte(), data[3]);
+        EXPECT_EQ(s.Read(big.data(), static_cast<uint32_t>(big.size())), big.size());
+        EXPECT_TRUE(std::equal(big.begin(), big.end(), data.begin() + 4));
+        EXPECT_EQ(s.Tell(), 4 + big.size());
+        EXPECT_EQ(s.ReadByte(), data[4 + big.size()]);
+    }
+}
+
+TEST_F(WPStreamTest, AnImportReopenedOrWrittenReadsTheFileAgain) {
+    file.data = {1, 2, 3, 4};
+    CWPStream s(&table, CWPStream::kModeImport, &file);
+    EXPECT_EQ(s.ReadByte(), 1);
+    // The same stream over a file that changed: a reopen forgets the window.
+    file.data = {9, 8, 7, 6};
+    ASSERT_EQ(s.Open(), 0);
+    file.pos = 0;
+    ASSERT_EQ(s.Seek(1), 1);
+    EXPECT_EQ(s.ReadByte(), 8);
+    // A write through the stream does too.
+    ASSERT_EQ(s.Seek(0), 1);
+    uint8_t five = 5;
+    ASSERT_EQ(s.Write(&five, 1), 1);
+    ASSERT_EQ(s.Seek(0), 1);
+    EXPECT_EQ(s.ReadByte(), 5);
+    EXPECT_EQ(s.GetPosition(), 1u) << "the reader's position, not the host's read-ahead";
+}
+
 TEST(WPUnits, ConversionsFollowTheIntegerRules) {
     struct Twips {
         uint16_t wp;
         uint16_t twips;
     };
-    const Twips toTwips[] = {{0, 0}, {1, 1}, {5, 6}, {9, 10}, {10, 12}, {1200, 1440}, {54612, 65534}, {65535, 65535}};
+    const Twips toTwips[] = {{0, 0},   {1, 1},       {2, 2},         {3, 4},        {5, 6},
+                             {9, 11},  {10, 12},     {1200, 1440},   {54612, 65534}, {54613, 65535},
+                             {65535, 65535}};
     for (const Twips& c : toTwips) EXPECT_EQ(WPToTwips(c.wp), c.twips) << c.wp;
 
-    const Twips toWP[] = {{0, 0}, {0, 1}, {1, 2}, {10, 12}, {1200, 1440}, {54612, 65535}};
+    const Twips toWP[] = {{0, 0},  {1, 1},      {2, 2},       {3, 3},         {3, 4},
+                          {10, 12}, {1200, 1440}, {54612, 65534}, {54613, 65535}};
     for (const Twips& c : toWP) EXPECT_EQ(TwipsToWP(c.twips), c.wp) << c.twips;
 
     struct Host {
@@ -375,4 +444,17 @@ TEST(WPUnits, ConversionsFollowTheIntegerRules) {
         {INT32_MAX, 655360}, {INT32_MIN, -655360},
     };
     for (const Back& c : toTwipsFromHost) EXPECT_EQ(HostToTwips(c.host), c.twips) << c.host;
+}
+
+// A length read from a file and written back is the same word, through
+// twips alone and through the host's units; a twip length that came from a
+// WordPerfect length keeps its value the other way round.
+TEST(WPUnits, LengthsComeBackTheSameThroughTwipsAndHostUnits) {
+    for (uint32_t w = 0; w <= 54612u; ++w) {
+        const uint16_t wp = static_cast<uint16_t>(w);
+        const uint16_t twips = WPToTwips(wp);
+        ASSERT_EQ(TwipsToWP(twips), wp) << w;
+        ASSERT_EQ(WPToTwips(TwipsToWP(twips)), twips) << w;
+        ASSERT_EQ(HostToTwips(static_cast<int32_t>(WPToHost(wp))), twips) << w;
+    }
 }

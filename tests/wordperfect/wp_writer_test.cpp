@@ -125,6 +125,9 @@ TEST(WPWriterTest, CharactersOutsideAsciiBecomeWordPerfectCharacters) {
          Cat({Chars("1"), Fixed(0xC0, {72, 4}, 4), Chars("2")})},
         {"trade mark and bullet of set 4", [](CFText* t) { AddBytes(t, {0x99, 0x95}); },
          Cat({Fixed(0xC0, {41, 4}, 4), Fixed(0xC0, {3, 4}, 4)})},
+        // Set 4 holds it too (56), but the import draws set 4 in a symbol typeface.
+        {"the ellipsis is character 221 of set 6", [](CFText* t) { AddBytes(t, {'a', 0x85, 'b'}); },
+         Cat({Chars("a"), Fixed(0xC0, {221, 6}, 4), Chars("b")})},
         {"a byte of no set is an underscore", [](CFText* t) { AddBytes(t, {'a', 0x81, 'b', 0x1F, 'c'}); },
          Chars("a_b_c")},
     });
@@ -261,13 +264,17 @@ TEST(WPWriterTest, LengthsConvertWithTheSignKept) {
     struct LengthCase {
         int32_t twips;
         int32_t wp;
-    } cases[] = {{1440, 1200}, {-18, -15}, {18, 15}, {1, 0}, {-1, 0}, {-1440, -1200}, {11, 9}};
+    } cases[] = {{1440, 1200}, {-18, -15}, {18, 15}, {1, 1}, {-1, -1}, {-1440, -1200}, {11, 9}, {4, 3}, {-4, -3},
+                 {3, 3}, {-3, -3}};
     for (const LengthCase& c : cases) EXPECT_EQ(TwipsToWPSigned(c.twips), c.wp) << c.twips;
+    // The signed conversions invert each other for every 16-bit length.
+    for (int32_t wp = INT16_MIN; wp <= INT16_MAX; ++wp) ASSERT_EQ(HostToWPSigned(WPToHostSigned(wp)), wp) << wp;
     // Host units go through whole twips: 0.9 pt is 18 twips.
     EXPECT_EQ(HostToWPSigned(-18 * 65536 / 20), -15);
     EXPECT_EQ(HostToWPSigned(72 * 65536), 1200);
     EXPECT_EQ(WPToHostSigned(1200), 72 * 65536);
     EXPECT_EQ(WPToHostSigned(-5), -6 * 65536 / 20);
+    EXPECT_EQ(WPToHostSigned(-3), -4 * 65536 / 20);
     EXPECT_EQ(WPWord(-3), 0);
     EXPECT_EQ(WPWord(70000), 0xFFFF);
 }

@@ -575,22 +575,9 @@ bool PlainLeftTabs(DumpNode& root) {
 
 bool InRun(const DumpNode& n) { return IsLine(n, "text \""); }
 
-// known fault: a double underline comes back in force after its end, with an
-// underline off (the export's attribute-off code for it).
-bool RemoveDoubleUnderline(DumpNode& root) {
-    return RemoveUnder(root, InRun, [](const DumpNode& n) {
-        return IsLine(n, "168 double-underline =") || n.line == "33 underline = 0 local";
-    });
-}
-
 // known fault: redline and strikeout (the revision type) come back as none.
 bool RemoveRevisionType(DumpNode& root) {
     return RemoveUnder(root, InRun, [](const DumpNode& n) { return IsLine(n, "141 revision-type ="); });
-}
-
-// known fault: the no-hyphenation of a hard hyphen stays in force after it.
-bool RemoveNoHyphenation(DumpNode& root) {
-    return RemoveUnder(root, InRun, [](const DumpNode& n) { return IsLine(n, "131 no-hyphenation ="); });
 }
 
 // Strike-through off is what a run has without it (the import sets it off
@@ -609,87 +596,6 @@ bool RemoveEndnoteNumbering(DumpNode& root) {
 bool RemoveCellLines(DumpNode& root) {
     return RemoveUnder(root, [](const DumpNode& n) { return IsLine(n, "6(25,"); },
                        [](const DumpNode& n) { return n.line == "76 border"; });
-}
-
-// The contents of the headers and footers.
-std::set<std::string> HeaderContents(DumpNode& root) {
-    std::set<std::string> out;
-    if (const DumpNode* named = Section(root, "named")) {
-        for (const DumpNode& e : named->children) {
-            if (!IsLine(e, "header \"") && !IsLine(e, "footer \"")) continue;
-            for (const DumpNode& k : e.children) {
-                const std::string c = QuotedAfter(k.line, "content ");
-                if (!c.empty()) out.insert(c);
-            }
-        }
-    }
-    return out;
-}
-
-// known fault: a flush-right tab in a header or footer comes back at the
-// page's width instead of its right margin.
-bool RemoveHeaderFlushRight(DumpNode& root) {
-    const std::set<std::string> headers = HeaderContents(root);
-    DumpNode* contents = Section(root, "contents");
-    if (contents == nullptr) return false;
-    bool changed = false;
-    for (DumpNode& c : contents->children) {
-        if (!headers.count(QuotedAfter(c.line, "content "))) continue;
-        for (DumpNode& p : c.children) {
-            for (DumpNode& f : p.children) {
-                const size_t sp = f.line.find(' ', 12);
-                if (IsLine(f, "special-tab ") && sp != std::string::npos && f.line.compare(sp, 3, " 2 ") == 0) {
-                    f.line = "special-tab right" + f.line.substr(sp);
-                    changed = true;
-                }
-            }
-        }
-    }
-    return changed;
-}
-
-// known fault: a paragraph with the indent of the one before it comes back
-// without it (the export writes an indent only where it changes).
-bool RemoveRepeatedIndents(DumpNode& root) {
-    DumpNode* contents = Section(root, "contents");
-    if (contents == nullptr) return false;
-    bool removed = false;
-    for (DumpNode& c : contents->children) {
-        std::string before;  // the indent of the paragraph before, as in the original
-        for (DumpNode& p : c.children) {
-            std::string own;
-            auto& kids = p.children;
-            for (size_t i = 0; i < kids.size(); ++i) {
-                if (kids[i].line != "118 indent") continue;
-                own = PrintDump(kids[i]);
-                if (own == before) {
-                    kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(i));
-                    removed = true;
-                }
-                break;
-            }
-            before = own;
-        }
-    }
-    return removed;
-}
-
-// known fault: the baseline ellipsis (set 6, 221; ANSI 0x85) comes back "Y".
-bool EllipsisAsY(DumpNode& root) {
-    bool changed = false;
-    std::function<void(DumpNode&)> walk = [&](DumpNode& node) {
-        for (DumpNode& k : node.children) {
-            if (IsLine(k, "text \"")) {
-                for (size_t at = k.line.find("\\x85"); at != std::string::npos; at = k.line.find("\\x85", at)) {
-                    k.line.replace(at, 4, "Y");
-                    changed = true;
-                }
-            }
-            walk(k);
-        }
-    };
-    if (DumpNode* contents = Section(root, "contents")) walk(*contents);
-    return changed;
 }
 
 // known fault: with a box as the first layout root, the page size and
@@ -735,16 +641,9 @@ const RuleEntry kRules[] = {
     {{"left-special-tab", "a left tab without leader is written as a plain tab"}, PlainLeftTabs, true, false},
     {{"single-spacing", "single spacing is written as no code"}, RemoveSingleSpacing, true, false},
     {{"strike-through-off", "strike-through off is no strike-through"}, RemoveStrikeThroughOff, true, false},
-    {{"double-underline", "known fault: double underline stays on"}, RemoveDoubleUnderline, true, false},
     {{"revision-type", "known fault: redline and strikeout are lost"}, RemoveRevisionType, true, false},
-    {{"no-hyphenation", "known fault: a hard hyphen's no-hyphenation stays on"}, RemoveNoHyphenation, true, false},
     {{"endnote-numbering", "known fault: endnotes numbered on from the footnotes"}, RemoveEndnoteNumbering, true, false},
     {{"cell-lines", "known fault: cell lines come back single"}, RemoveCellLines, true, false},
-    {{"header-flush-right", "known fault: a header's flush-right tab at the page width"}, RemoveHeaderFlushRight,
-     true, false},
-    {{"repeated-indent", "known fault: an indent repeated on the next paragraph is lost"}, RemoveRepeatedIndents,
-     true, true},
-    {{"ellipsis", "known fault: the baseline ellipsis comes back as Y"}, EllipsisAsY, true, true},
     {{"page-from-box", "known fault: the page takes a box's size and margins"}, RemovePageFromBox, true, true},
     {{"empty-summary", "the export writes every summary field, empty when unset"}, RemoveEmptySummaryFields,
      true, false},
@@ -760,29 +659,8 @@ void Print(const DumpNode& node, size_t depth, std::string* out) {
     }
 }
 
-// Splits a line into its text and the values of its longs ("123L" after a
-// blank), the longs replaced by "#".
-std::string WithoutLongs(const std::string& line, std::vector<uint32_t>* longs) {
-    std::string out;
-    size_t i = 0;
-    while (i < line.size()) {
-        if (IsDigit(line[i]) && (i == 0 || line[i - 1] == ' ')) {
-            size_t j = i;
-            while (j < line.size() && IsDigit(line[j])) ++j;
-            if (j < line.size() && line[j] == 'L' && (j + 1 == line.size() || line[j + 1] == ' ') && j - i <= 10) {
-                longs->push_back(static_cast<uint32_t>(std::strtoul(line.substr(i, j - i).c_str(), nullptr, 10)));
-                out += '#';
-                i = j + 1;
-                continue;
-            }
-        }
-        out += line[i++];
-    }
-    return out;
-}
-
 bool SameTree(const DumpNode& a, const DumpNode& b) {
-    if (!SameDumpLine(a.line, b.line) || a.children.size() != b.children.size()) return false;
+    if (a.line != b.line || a.children.size() != b.children.size()) return false;
     for (size_t i = 0; i < a.children.size(); ++i) {
         if (!SameTree(a.children[i], b.children[i])) return false;
     }
@@ -877,26 +755,11 @@ std::string CanonicalDump(const std::string& dump, const std::set<std::string>& 
     return PrintDump(root);
 }
 
-bool SameDumpLine(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    std::vector<uint32_t> la, lb;
-    if (WithoutLongs(a, &la) != WithoutLongs(b, &lb) || la.size() != lb.size()) return false;
-    // known fault: lengths pass through twips and WordPerfect units with
-    // truncating conversions that do not invert (wp_units.h), so a length
-    // comes back up to one twip (3277 host units) shorter.
-    constexpr int64_t kTwip = 3277;
-    for (size_t i = 0; i < la.size(); ++i) {
-        const int64_t d = static_cast<int32_t>(la[i] - lb[i]);
-        if (d < -kTwip || d > kTwip) return false;
-    }
-    return true;
-}
-
 bool SameDump(const std::string& a, const std::string& b) {
     const std::vector<std::string> la = Lines(a), lb = Lines(b);
     if (la.size() != lb.size()) return false;
     for (size_t i = 0; i < la.size(); ++i) {
-        if (!SameDumpLine(la[i], lb[i])) return false;
+        if (la[i] != lb[i]) return false;
     }
     return true;
 }

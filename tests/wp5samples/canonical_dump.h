@@ -37,7 +37,7 @@ std::string CanonicalDump(const std::string& dump, const std::set<std::string>& 
                           std::set<std::string>* fired = nullptr);
 
 // Whether two lines of normalised dumps say the same: equal, or the same but
-// for lengths (longs) that differ by at most one twip.
+// for lengths (longs) that differ by one host unit.
 bool SameDumpLine(const std::string& a, const std::string& b);
 
 // Whether two normalised dumps say the same, line by line (SameDumpLine).

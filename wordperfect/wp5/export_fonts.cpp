@@ -91,18 +91,34 @@ void ExportAttributes(CFFont* font, CWPWriter* writer) {
     CWPVarCode mode(kMiscGroup, kUnderlineModeSubfunction);
     if (mode.PrepareWrite())
         writer->Check(WriteUnderlineMode(&mode, (font->cAttrOn & CFFontAttributes::WORDUNDERLINE) != 0));
-    writer->Check(WriteAttributeCode(kWPAttrDoubleUnderline, (font->cAttrOn & CFFontAttributes::DBLUNDERLINE) != 0));
-    writer->Check(WriteAttributeCode(
-        kWPAttrUnderline, (font->cAttrOn & (CFFontAttributes::UNDERLINE | CFFontAttributes::WORDUNDERLINE)) != 0));
+    // Only the underlines that changed, those going off first: an off code
+    // for an underline that is not on, or one after the other underline
+    // went on, reads back as the whole underline group going off.
+    const bool doubleChanged = font->Changed(CFFontAttributes::DBLUNDERLINE) != 0;
+    const bool singleChanged =
+        font->Changed(static_cast<CFFontAttributes::attributes>(CFFontAttributes::UNDERLINE |
+                                                                CFFontAttributes::WORDUNDERLINE)) != 0;
+    const bool doubleOn = (font->cAttrOn & CFFontAttributes::DBLUNDERLINE) != 0;
+    const bool singleOn = (font->cAttrOn & (CFFontAttributes::UNDERLINE | CFFontAttributes::WORDUNDERLINE)) != 0;
+    const bool order[] = {false, true};
+    for (const bool on : order) {
+        if (doubleChanged && doubleOn == on) writer->Check(WriteAttributeCode(kWPAttrDoubleUnderline, on));
+        if (singleChanged && singleOn == on) writer->Check(WriteAttributeCode(kWPAttrUnderline, on));
+    }
 }
 
 void ExportTextAttributes(CFTextAttributes* attributes, CWPWriter* writer) {
     CWPState* state = WPState();
-    if (attributes == nullptr || writer == nullptr || state == nullptr || !attributes->ChangeOn()) return;
-    if ((attributes->cAttrOn & CFTextAttributes::HYPHEN) && !state->cbExportedTextAttribute) {
+    if (attributes == nullptr || writer == nullptr || state == nullptr) return;
+    // What is written follows what is in force, changed or not: a run that
+    // keeps no hyphenation after a hard hyphen's run still needs its code.
+    const bool noHyphenation = (attributes->cAttrOn & CFTextAttributes::HYPHEN) != 0;
+    if (noHyphenation && !state->cbExportedTextAttribute) {
         writer->Check(WriteSingleByteCode(kHyphenationOff));
         state->cbExportedTextAttribute = 1;
-    } else if ((attributes->cAttrOff & CFTextAttributes::HYPHEN) && state->cbExportedTextAttribute) {
+    } else if (!noHyphenation && state->cbExportedTextAttribute) {
+        // Off, or back to the style's (which has no code): hyphenation
+        // comes back on, or the rest of the document would keep it off.
         writer->Check(WriteSingleByteCode(kHyphenationOn));
         state->cbExportedTextAttribute = 0;
     }

@@ -4,6 +4,7 @@
 #include "wordperfect/wp5/export_format.h"
 
 #include "blackbox/alignment.h"
+#include "blackbox/black_box.h"
 #include "blackbox/change.h"
 #include "blackbox/font.h"
 #include "blackbox/indent.h"
@@ -14,6 +15,7 @@
 #include "blackbox/text_attributes.h"
 #include "wordperfect/wp5/styles_export.h"
 #include "wordperfect/wp_code.h"
+#include "wordperfect/wp_state.h"
 #include "wordperfect/wp_writer.h"
 
 namespace {
@@ -32,7 +34,11 @@ void ExportCharChanges(CFText* stream, CWPWriter* writer) {
         characterStyle->SetChangeOff();
     }
     ExportFontChange(static_cast<CFFont*>(chain.GetNode(changekind::kFont)), writer);
-    ExportTextAttributes(static_cast<CFTextAttributes*>(chain.GetNode(changekind::kTextAttributes)), writer);
+    CFTextAttributes* attributes = static_cast<CFTextAttributes*>(chain.GetNode(changekind::kTextAttributes));
+    if (IsHardHyphenRun(stream, attributes))
+        writer->cbHardHyphens = 1;
+    else
+        ExportTextAttributes(attributes, writer);
     CFLanguage* language = static_cast<CFLanguage*>(chain.GetNode(changekind::kLanguage));
     if (language != nullptr && language->ChangeOn()) ExportLanguage(language, writer);
 }
@@ -51,6 +57,19 @@ void ExportParaChanges(CFText* stream, CWPWriter* writer) {
         if (code.PrepareWrite()) writer->Check(WriteJustification(alignment, &code));
     }
     ExportSpacingChanges(stream, writer);
+}
+
+bool IsHardHyphenRun(CFText* stream, const CFTextAttributes* attributes) {
+    CWPState* state = WPState();
+    if (stream == nullptr || attributes == nullptr || state == nullptr || state->cpBlackBox == nullptr) return false;
+    if (stream->cFribType != TEXT || !(attributes->cAttrOn & CFTextAttributes::HYPHEN) ||
+        state->cbExportedTextAttribute)
+        return false;
+    const CFText* run = state->cpBlackBox->GetText(1, 0, 0);
+    if (run == nullptr || run->cpTextBuf == nullptr || run->cpTextBuf[0] == 0) return false;
+    for (const unsigned char* c = run->cpTextBuf; *c != 0; ++c)
+        if (*c != '-') return false;
+    return true;
 }
 
 int16_t WriteJustification(CFAlignment* alignment, CWPVarCode* code) {

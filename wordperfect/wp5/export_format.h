@@ -59,9 +59,14 @@ void ExportFontDesc(CFFont* font, CWPWriter* writer);
 // subscript, small caps, strike-through, then the underline group
 // (underline mode, double underline, underline).
 void ExportAttributes(CFFont* font, CWPWriter* writer);
-// No hyphenation on: 0x9F; off: 0x9E; each only when it differs from what
-// was written last (the state's exported-text-attribute flag).
+// No hyphenation on: 0x9F; off (or the style's): 0x9E; each only when it
+// differs from what was written last (the state's exported-text-attribute
+// flag).
 void ExportTextAttributes(CFTextAttributes* attributes, CWPWriter* writer);
+// Whether the current token of stream is a text run of hard hyphens: only
+// '-', with no hyphenation on where none was written. The import reads the
+// hard-hyphen code so.
+bool IsHardHyphenRun(CFText* stream, const CFTextAttributes* attributes);
 // The language code (0xD3/0x11) of a changed language node.
 void ExportLanguage(CFLanguage* language, CWPWriter* writer);
 

@@ -4,6 +4,7 @@
 #include "blackbox/indent.h"
 #include "blackbox/tab.h"
 #include "blackbox/tab_set.h"
+#include "blackbox/text.h"
 #include "wordperfect/wp5/export_format.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_state.h"
@@ -146,7 +147,9 @@ void ExportIndents(CFIndent* indent, CFText* stream, CWPWriter* writer) {
         writer->Check(WritePageMargins(state->cPage.Get()));
         state->cExportLayoutWords[kMarginsMovedWord] = 0;
     }
-    if (indent == nullptr || !indent->ChangeOn()) return;
+    // An indent code holds for its paragraph alone: a paragraph's own indent
+    // is written at its start even when the one before had the same.
+    if (indent == nullptr || (!indent->ChangeOn() && (stream == nullptr || !stream->cbBeginPara))) return;
     IndentWalk walk(stream, writer);
     FindTabSet(stream, &walk.tabs);
     walk.left = TwipsToWP(columnLeft);

@@ -36,6 +36,10 @@ enum : uint16_t {
     kPaperData = 146,
 };
 
+// The state's sub-document mark while a header or footer is written (the
+// import's mark for their text).
+constexpr int16_t kSubDocumentHeader = 4;
+
 // Bytes of the header/footer code before its text, after the length word:
 // seven zeros, the occurrence, then ten zeros (six when discontinued).
 constexpr uint16_t kHeaderLeadZeros = 7;
@@ -208,7 +212,12 @@ void ExportHeaderFooter(CFText* text, uint8_t subfunction, uint8_t occurrence, C
         return;
     }
     BeginHeaderFooterCode(writer, subfunction, occurrence);
+    // Written as the import reads it: a sub-document, its positions from
+    // the page's edge.
+    const int16_t subDocument = state != nullptr ? state->cbSubDocument : 0;
+    if (state != nullptr) state->cbSubDocument = kSubDocumentHeader;
     writer->Check(ExportTextStream(text, writer, 1));
+    if (state != nullptr) state->cbSubDocument = subDocument;
     if (state != nullptr && state->cpBlackBox != nullptr) state->cpBlackBox->EndTextStreamExport(1);
     EndHeaderFooterCode(writer, subfunction);
 }

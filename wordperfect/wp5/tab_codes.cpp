@@ -48,15 +48,17 @@ void ImportTabSet(CWPVarCode* code) {
     if (tabs == nullptr) return;
     tabs->Empty();
 
+    // Stops are measured from the base in twips, then turned into host
+    // units once, so a stop comes back the same from any base.
     int32_t base = 0;
     int16_t relative = 0;
     if (hasBase) {
         const uint16_t word = VarCodeWord(d, kBase);
         if (word == kRelativeBase) {
             relative = 1;
-            base = page ? static_cast<int32_t>(TwipsToHost(page->cLeftMargin)) : 0;
+            base = page ? page->cLeftMargin : 0;
         } else {
-            base = static_cast<int32_t>(WPToHost(word));
+            base = WPToTwips(word);
         }
     }
     for (uint8_t i = 0; i < kStops; ++i) {
@@ -65,9 +67,9 @@ void ImportTabSet(CWPVarCode* code) {
         const uint16_t word = VarCodeWord(d, static_cast<uint16_t>(kPositions + 2 * i));
         // Files end the list with the type 15 or with the position 0xFFFF.
         if (nibble == kEndOfList || word == kNoPosition) break;
-        const int32_t position = static_cast<int32_t>(WPToHost(word));
+        const int64_t twips = static_cast<int64_t>(WPToTwips(word)) - base;
         const CFTab::leaderStyle leader = (nibble & 4) ? CFTab::DOT : CFTab::NONE;
-        tabs->Add(position - base, TabAlignment(nibble), leader, 0);
+        tabs->Add(static_cast<int32_t>(twips * 65536 / 20), TabAlignment(nibble), leader, 0);
     }
     if (page) {
         page->cbTabsRelative = relative;
