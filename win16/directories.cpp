@@ -105,9 +105,20 @@ bool inside(const std::string& dir, const std::string& base) {
     return dir.size() == base.size() || base == "/" || dir[base.size()] == '/';
 }
 
+std::string inDir(const std::string& dir, const std::string& name) {
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
 // The entry of dir whose name equals name without regard to case; an exact
 // match wins, otherwise the smallest matching name.
 bool matchInDir(const std::string& dir, const std::string& name, std::string& found) {
+    // The exact name needs no listing.
+    struct stat st;
+    if (!name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+        lstat(inDir(dir, name).c_str(), &st) == 0) {
+        found = name;
+        return true;
+    }
     DIR* d = opendir(dir.c_str());
     if (!d) return false;
     bool any = false;
@@ -128,9 +139,6 @@ bool matchInDir(const std::string& dir, const std::string& name, std::string& fo
     return any;
 }
 
-std::string inDir(const std::string& dir, const std::string& name) {
-    return dir == "/" ? "/" + name : dir + "/" + name;
-}
 
 bool isRegularFile(const std::string& path) {
     struct stat st;
