@@ -42,16 +42,19 @@ void ArgText::separate() {
 }
 
 void ArgText::integer(int64_t v) {
+    if (!on_) return;
     separate();
     s_ += formatInteger(v);
 }
 
 void ArgText::real(double v) {
+    if (!on_) return;
     separate();
     s_ += formatReal(v);
 }
 
 void ArgText::point(const Point& p, bool realVdc) {
+    if (!on_) return;
     separate();
     s_ += '(';
     s_ += realVdc ? formatReal(p.x) : formatInteger(static_cast<int64_t>(p.x));
@@ -66,6 +69,7 @@ void ArgText::pointList(const std::vector<Point>& points, bool realVdc) {
 }
 
 void ArgText::quoted(const std::string& s) {
+    if (!on_) return;
     separate();
     s_ += '"';
     for (unsigned char c : s) {
@@ -84,11 +88,13 @@ void ArgText::quoted(const std::string& s) {
 }
 
 void ArgText::rgb(int32_t r, int32_t g, int32_t b) {
+    if (!on_) return;
     separate();
     s_ += '(' + formatInteger(r) + ',' + formatInteger(g) + ',' + formatInteger(b) + ')';
 }
 
 void ArgText::bytes(const uint8_t* data, size_t size) {
+    if (!on_) return;
     separate();
     s_ += "bytes=" + formatInteger(static_cast<int64_t>(size));
     if (size == 0) return;
@@ -106,6 +112,7 @@ void ArgText::bytes(const uint8_t* data, size_t size) {
 }
 
 void ArgText::token(const std::string& t) {
+    if (!on_) return;
     separate();
     s_ += t;
 }

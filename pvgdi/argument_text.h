@@ -21,10 +21,13 @@ public:
     void bytes(const uint8_t* data, size_t size);  // "bytes=N" and hex or fnv
     void token(const std::string& t);              // as it stands
     const std::string& str() const { return s_; }
+    // From now on adds nothing (the text is not wanted).
+    void off() { on_ = false; }
 
 private:
     void separate();
     std::string s_;
+    bool on_ = true;
 };
 
 // "%.6g" without a locale.

@@ -77,11 +77,13 @@ uint16_t hookedFailure(uint16_t number) { return hooks::elementFailure(number); 
 uint16_t finishCall(Call& c, ErrorRoute route) {
     PictureRecord& p = c.picture();
     if (!c.error) checkElement(c);
-    test::LogLine line;
-    line.number = c.e.number;
-    line.name = elementName(c.e.number);
-    line.text = c.text.str();
-    appendLog(p, std::move(line));
+    if (wantsLines(p)) {
+        test::LogLine line;
+        line.number = c.e.number;
+        line.name = elementName(c.e.number);
+        line.text = c.text.str();
+        appendLog(p, std::move(line));
+    }
     for (const std::string& m : c.marks()) {
         test::LogLine mark;
         mark.number = c.e.number;
@@ -107,7 +109,7 @@ uint16_t finishCall(Call& c, ErrorRoute route) {
         p.state.apply(c.e);
     }
     uint16_t err = c.error;
-    p.model.elements.push_back(std::move(c.e));
+    p.elements.append(c.e);
     return err;
 }
 

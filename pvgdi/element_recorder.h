@@ -30,7 +30,10 @@ constexpr size_t kMaxStringBytes = 1u << 20;
 
 class Call {
 public:
-    Call(PictureRecord& pic, uint16_t number) : pic_(pic) { e.number = number; }
+    Call(PictureRecord& pic, uint16_t number) : pic_(pic) {
+        e.number = number;
+        if (!wantsLines(pic)) text.off();
+    }
 
     Element e;
     ArgText text;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pvgdi/element_store.h"
 #include "pvgdi/picture_model.h"
 #include "pvgdi/pvgdi9.h"
 #include "pvgdi/pvgdi_test.h"
@@ -35,8 +36,11 @@ struct Device {
 };
 
 struct PictureRecord {
-    Picture model;
+    uint16_t handle = 0;
+    ElementStore elements;  // every call, for the metafile and the tests
     State state;
+    // The log: every line while the tests watch (see test_hooks.h), else
+    // the marks only.
     std::vector<test::LogLine> log;
     PendingError pending;
     Device device;
@@ -67,9 +71,13 @@ private:
 PictureRecord* findPicture(uint16_t h);
 // Takes ownership; 0 when no handle is left.
 uint16_t addPicture(std::unique_ptr<PictureRecord> record);
-// Removes the picture; its log and model stay in the history.
+// Removes the picture; its log and elements stay in the history (the
+// elements only while the tests watch).
 void retirePicture(uint16_t h);
 uint32_t livePictureCount();
+// True when the lines of the picture's calls are wanted: the tests watch
+// or a PVGDI9_LOG file is open.
+bool wantsLines(const PictureRecord& p);
 // Appends a line to the picture's log (and to the PVGDI9_LOG file).
 void appendLog(PictureRecord& p, test::LogLine line);
 // Opens the PVGDI9_LOG file for a new picture, when the variable is set.

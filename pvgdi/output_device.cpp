@@ -1,6 +1,9 @@
 // The output device: opening, starting, finishing and closing, and at the
 // close the metafile, handed to the host through its callback block.
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "pvgdi/element_recorder.h"
 #include "pvgdi/test_hooks.h"
@@ -23,7 +26,12 @@ uint16_t deliver(PictureRecord& p) {
     Device& d = p.device;
     if (statusCancelled(d.block->status)) return 0;
     MetafileResult result;
-    if (!buildMetafile(p.model, result)) return PV_ERR_METAFILE;
+    // The elements are not needed after the close unless the tests read them.
+    if (!buildMetafile(p.state, p.elements, !hooks::watching(), result)) return PV_ERR_METAFILE;
+#if defined(__GLIBC__)
+    // The elements' chunks are free now: hand them back before the copy.
+    malloc_trim(0);
+#endif
     if (!d.outputName.empty() && !writeFile(d.outputName, result.bytes)) return PV_ERR_OUTPUT;
     HMETAFILE mf = W16_CreateMetaFile(result.bytes.data(), static_cast<uint32_t>(result.bytes.size()));
     if (!mf) return PV_ERR_METAFILE_HANDLE;

@@ -1,8 +1,9 @@
 // The recorded picture: every element as it was called, with its arguments
 // decoded, and the state a reader of the elements builds when it replays
 // them in order (attributes, colour table, patterns, descriptors, and the
-// nesting of segments, figures and bitmaps). The recorder keeps one
-// Picture per picture handle; the metafile writer replays it.
+// nesting of segments, figures and bitmaps). The recorder keeps the
+// elements of each picture packed (element_store.h) and the metafile writer
+// replays them; a Picture is their decoded form for the tests.
 #pragma once
 
 #include <array>

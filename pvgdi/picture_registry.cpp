@@ -4,6 +4,7 @@
 #include <map>
 
 #include "pvgdi/library_state.h"
+#include "pvgdi/test_hooks.h"
 
 namespace pvgdi {
 
@@ -53,7 +54,7 @@ uint16_t addPicture(std::unique_ptr<PictureRecord> record) {
     Registry& r = registry();
     uint16_t h = r.issuer.issue([&r](uint16_t v) { return r.live.count(v) != 0; });
     if (!h) return 0;
-    record->model.handle = h;
+    record->handle = h;
     r.live[h] = record.get();
     r.all.push_back(std::move(record));
     return h;
@@ -64,6 +65,7 @@ void retirePicture(uint16_t h) {
     auto it = r.live.find(h);
     if (it == r.live.end()) return;
     closeLogFile(*it->second);
+    if (!hooks::watching()) it->second->elements.clear();
     it->second->retired = true;
     r.live.erase(it);
     trimRetired(r);
@@ -88,13 +90,15 @@ void closeLogFile(PictureRecord& p) {
     p.logFile = nullptr;
 }
 
+bool wantsLines(const PictureRecord& p) { return p.logFile || hooks::watching(); }
+
 void appendLog(PictureRecord& p, test::LogLine line) {
     if (p.logFile) {
         std::string text = line.line();
         text += '\n';
         std::fputs(text.c_str(), p.logFile);
     }
-    p.log.push_back(std::move(line));
+    if (line.mark || hooks::watching()) p.log.push_back(std::move(line));
 }
 
 std::vector<const PictureRecord*> pictureHistory() {

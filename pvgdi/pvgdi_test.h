@@ -25,6 +25,12 @@
 // colour table past index 255; a fill with an undefined pattern index
 // (once per index); every failure of an element ("error N").
 //
+// The library keeps every line, the elements of destroyed pictures, the
+// status calls and the last metafile once a test has called reset() or set
+// a hook; before that
+// (a normal run) it keeps only the marks, and drops a picture's elements
+// once its metafile is built or it is destroyed.
+//
 // When the environment variable PVGDI9_LOG names a file, the lines are
 // also written there (the file is emptied the first time the process
 // writes to it; pictures follow one another, each starting with its

@@ -35,9 +35,21 @@ Hooks& state() {
     return h;
 }
 
+bool& watchFlag() {
+    static bool on = false;
+    return on;
+}
+
+void watch() { watchFlag() = true; }
+
 }  // namespace
 
 namespace hooks {
+
+bool watching() {
+    Guard g(libraryMutex());
+    return watchFlag();
+}
 
 uint16_t elementFailure(uint16_t element) {
     Guard g(libraryMutex());
@@ -90,13 +102,14 @@ bool zeroUnitsPerInch() {
 
 void recordStatusCall(const test::StatusCall& call) {
     Guard g(libraryMutex());
+    if (!watchFlag()) return;
     auto& calls = state().statusCalls;
     if (calls.size() < 100000) calls.push_back(call);
 }
 
 void setLastMetafile(std::vector<uint8_t> bytes) {
     Guard g(libraryMutex());
-    state().lastMetafile = std::move(bytes);
+    if (watchFlag()) state().lastMetafile = std::move(bytes);
 }
 
 }  // namespace hooks
@@ -148,7 +161,10 @@ Picture lastPictureModel() {
     Guard g(libraryMutex());
     auto h = pictureHistory();
     if (h.empty()) return {};
-    return h.back()->model;
+    Picture p;
+    p.handle = h.back()->handle;
+    p.elements = h.back()->elements.elements();
+    return p;
 }
 
 std::vector<StatusCall> statusCalls() {
@@ -165,43 +181,51 @@ void reset() {
     Guard g(libraryMutex());
     state() = Hooks{};
     clearHistory();
+    watch();
 }
 
 void failElement(uint16_t element, uint32_t count, uint16_t error) {
     Guard g(libraryMutex());
+    watch();
     if (count == 0) return;
     state().failures.push_back(ElementFailure{element, count, error});
 }
 
 void failDeviceClose(uint16_t error) {
     Guard g(libraryMutex());
+    watch();
     state().deviceClose = error;
 }
 
 void cancelAtProgress(uint32_t count) {
     Guard g(libraryMutex());
+    watch();
     state().cancelAt = count;
     state().progressCalls = 0;
 }
 
 void setBusyWord(uint16_t word) {
     Guard g(libraryMutex());
+    watch();
     state().hasBusy = true;
     state().busy = word;
 }
 
 void setVersion(uint32_t version) {
     Guard g(libraryMutex());
+    watch();
     state().version = version;
 }
 
 void setInquiryAnswer(uint16_t element, int16_t id, int16_t answer) {
     Guard g(libraryMutex());
+    watch();
     state().inquiries[{element, id}] = answer;
 }
 
 void forceZeroUnitsPerInch(bool on) {
     Guard g(libraryMutex());
+    watch();
     state().zeroUpi = on;
 }
 

@@ -8,6 +8,10 @@
 
 namespace pvgdi::hooks {
 
+// True once a test has used the test interface (reset or a hook): from
+// then on every log line, the elements of retired pictures, the status
+// calls and the last metafile are kept. Before that, only the marks.
+bool watching();
 // Each asks under the library lock.
 uint16_t elementFailure(uint16_t element);  // counts the call; 0 or the error
 uint16_t deviceCloseFailure();              // 0 or the error

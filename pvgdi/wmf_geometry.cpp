@@ -37,7 +37,7 @@ int16_t clamp16(double v) {
     return static_cast<int16_t>(r);
 }
 
-Mapping::Mapping(const State& s, const Picture& picture) {
+Mapping::Mapping(const State& s, ElementStore& elements) {
     Point e1{0, 0}, e2{1000, 1000};
     if (s.hasExtent && std::isfinite(s.extent[0].x) && std::isfinite(s.extent[0].y) &&
         std::isfinite(s.extent[1].x) && std::isfinite(s.extent[1].y)) {
@@ -46,7 +46,9 @@ Mapping::Mapping(const State& s, const Picture& picture) {
     } else {
         Point lo, hi;
         bool any = false;
-        for (const Element& e : picture.elements) {
+        ElementStore::Reader in(elements, false);
+        Element e;
+        while (in.next(e)) {
             if (e.failed || !isPrimitive(e.number)) continue;
             for (const Point& p : e.points) growBox(p, lo, hi, any);
         }

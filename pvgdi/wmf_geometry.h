@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pvgdi/element_store.h"
 #include "pvgdi/picture_model.h"
 
 namespace pvgdi::wmf {
@@ -20,7 +21,7 @@ struct IPoint {
 // logical units; k is 1 unless the window would pass 16 bits.
 class Mapping {
 public:
-    Mapping(const State& finalState, const Picture& picture);
+    Mapping(const State& finalState, ElementStore& elements);
     Point logical(const Point& vdc) const;
     IPoint map(const Point& vdc) const;
     std::vector<IPoint> map(const std::vector<Point>& vdc) const;

@@ -42,9 +42,11 @@ Record& Record::text(const std::string& s) {
 
 void Metafile::add(const Record& r) {
     uint32_t words = 3 + static_cast<uint32_t>(r.params().size() / 2);
-    put32(body_, words);
-    put16(body_, r.function());
-    body_.insert(body_.end(), r.params().begin(), r.params().end());
+    const uint8_t head[6] = {static_cast<uint8_t>(words), static_cast<uint8_t>(words >> 8),
+                             static_cast<uint8_t>(words >> 16), static_cast<uint8_t>(words >> 24),
+                             static_cast<uint8_t>(r.function()), static_cast<uint8_t>(r.function() >> 8)};
+    body_.append(head, sizeof head);
+    body_.append(r.params().data(), r.params().size());
     if (words > maxRecord_) maxRecord_ = words;
 }
 
@@ -76,7 +78,12 @@ std::vector<uint8_t> Metafile::finish() {
     put16(out, maxObjects_);
     put32(out, maxRecord_);
     put16(out, 0);
-    out.insert(out.end(), body_.begin(), body_.end());
+    {
+        ChunkedBytes::Reader in(body_, true);
+        const uint8_t* data = nullptr;
+        while (size_t n = in.run(&data, body_.size())) out.insert(out.end(), data, data + n);
+    }
+    body_.clear();
     return out;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pvgdi/chunked_bytes.h"
+
 namespace pvgdi::wmf {
 
 enum Function : uint16_t {
@@ -101,8 +103,8 @@ private:
     std::vector<uint8_t> params_;
 };
 
-// The metafile: records appended in order; objects take the lowest free
-// slot of the object table, as a player assigns them.
+// The metafile: records appended in order (kept in chunks); objects take
+// the lowest free slot of the object table, as a player assigns them.
 class Metafile {
 public:
     void add(const Record& r);
@@ -112,9 +114,10 @@ public:
     void remove(uint16_t slot);  // DeleteObject
     // Ends with META_EOF and puts the header in front.
     std::vector<uint8_t> finish();
+    size_t size() const { return 18 + body_.size(); }  // bytes so far, with the header
 
 private:
-    std::vector<uint8_t> body_;
+    ChunkedBytes body_;
     std::vector<bool> slots_;
     uint16_t maxObjects_ = 0;
     uint32_t maxRecord_ = 3;

@@ -1,6 +1,8 @@
 // The metafile writer: replays the recorded elements in order, keeping the
 // attribute state as the recorder did, and draws each primitive with the
 // attributes in force. Closed figures are gathered into poly-polygons.
+// Records go into chunks as they are made; the header's counts are kept
+// as they are emitted.
 #include "pvgdi/wmf_writer.h"
 
 #include <cmath>
@@ -30,7 +32,8 @@ Point sub(const Point& a, const Point& b) { return Point{a.x - b.x, a.y - b.y}; 
 
 class Replayer {
 public:
-    Replayer(const Picture& p, const State& finalState) : pic_(p), map_(finalState, p), paint_(mf_) {}
+    Replayer(ElementStore& elements, bool consume, const State& finalState)
+        : elements_(elements), consume_(consume), map_(finalState, elements), paint_(mf_) {}
 
     bool run(MetafileResult& out) {
         mf_.add(Record(META_SETMAPMODE).word(MM_ANISOTROPIC));
@@ -38,12 +41,18 @@ public:
         mf_.add(Record(META_SETWINDOWEXT).word(map_.windowHeight()).word(map_.windowWidth()));
         paint_.bkMode(BK_TRANSPARENT);
         paint_.fillMode(FILL_ALTERNATE);
-        for (const Element& e : pic_.elements) {
-            if (e.failed) continue;
-            element(e);
-            st_.apply(e);
+        {
+            ElementStore::Reader in(elements_, consume_);
+            Element e;
+            while (in.next(e)) {
+                if (e.failed) continue;
+                element(e);
+                st_.apply(e);
+                if (mf_.size() > kMaxMetafileBytes) return false;
+            }
         }
         text_.flush(paint_);
+        if (mf_.size() > kMaxMetafileBytes) return false;
         out.bytes = mf_.finish();
         out.box[0] = 0;
         out.box[1] = 0;
@@ -54,7 +63,8 @@ public:
     }
 
 private:
-    const Picture& pic_;
+    ElementStore& elements_;
+    bool consume_;
     Mapping map_;
     Metafile mf_;
     Painter paint_;
@@ -310,11 +320,9 @@ private:
 
 }  // namespace
 
-bool buildMetafile(const Picture& picture, MetafileResult& out) {
+bool buildMetafile(const State& finalState, ElementStore& elements, bool consume, MetafileResult& out) {
     try {
-        State finalState;
-        for (const Element& e : picture.elements) finalState.apply(e);
-        Replayer r(picture, finalState);
+        Replayer r(elements, consume, finalState);
         return r.run(out);
     } catch (...) {
         return false;

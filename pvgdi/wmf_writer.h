@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pvgdi/element_store.h"
 #include "pvgdi/picture_model.h"
 
 namespace pvgdi {
@@ -19,8 +20,9 @@ struct MetafileResult {
     uint16_t unitsPerInch = 0;
 };
 
-// Replays the picture's elements into a metafile. False when it cannot be
-// built (it would pass the format's limits).
-bool buildMetafile(const Picture& picture, MetafileResult& out);
+// Replays the picture's elements (finalState: the state after all of them)
+// into a metafile. A consuming build frees the elements as it replays
+// them. False when it cannot be built (it would pass the format's limits).
+bool buildMetafile(const State& finalState, ElementStore& elements, bool consume, MetafileResult& out);
 
 }  // namespace pvgdi
