@@ -1,6 +1,7 @@
 // qphost: results on stdout, messages on stderr; exit 0 success, 1 refused or
 // failed, 2 wrong usage.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,11 @@ int RunImport(const qphost::CliArgs& args) {
     } else if (!args.options.trace) {
         std::printf("imported %s with %s\n", args.files[0].c_str(), r.filter.c_str());
     }
-    return 0;
+    // The process ends here: taking a large model apart object by object
+    // would cost a third of the run, so the memory goes back unfreed.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
 }
 
 // Imports IN with the filter that accepts it (or --filter), then exports

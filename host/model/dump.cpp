@@ -404,7 +404,7 @@ private:
             size_t end = i;
             while (end < c.fribs.size() && c.fribs[end].kind != FribKind::ParaEnd) ++end;
             const bool open = end == c.fribs.size();
-            const FormatState* para = open ? &c.paraState : c.paraAt[end].get();
+            const FormatState* para = open ? &c.paraState : s_.ParagraphStateAt(c, end);
             Line(depth + 1, "paragraph " + std::to_string(paragraph++) + (open ? " open" : ""));
             WriteParagraph(c, para, i, open ? end : end + 1, depth + 2);
             i = open ? end : end + 1;
@@ -429,7 +429,7 @@ private:
                 Line(depth, text);
                 continue;
             }
-            const FormatState* chars = c.charAt[i].get();
+            const FormatState* chars = c.charAt[i];
             if (chars->HasAnyAt("28")) text += " own-font";
             Line(depth, text);
             WritePosition(SourcesOf(chars, chars, para, true), Scope::Character, depth + 1);

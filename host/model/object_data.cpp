@@ -1,6 +1,7 @@
 #include "host/model/object_data.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace qphost {
 
@@ -68,6 +69,59 @@ void FormatState::Prune() {
     for (auto it = objects_.begin(); it != objects_.end();) {
         it = it->second.Empty() ? objects_.erase(it) : std::next(it);
     }
+}
+
+namespace {
+
+void Mix(size_t* h, size_t v) { *h ^= v + 0x9e3779b97f4a7c15ull + (*h << 6) + (*h >> 2); }
+
+void MixValue(size_t* h, const Value& v) {
+    Mix(h, static_cast<size_t>(v.type));
+    Mix(h, v.number);
+    Mix(h, std::hash<std::string>()(v.text));
+}
+
+}  // namespace
+
+bool FormatState::SameValues(const FormatState& o) const {
+    auto a = objects_.begin();
+    auto b = o.objects_.begin();
+    for (;;) {
+        while (a != objects_.end() && a->second.Empty()) ++a;
+        while (b != o.objects_.end() && b->second.Empty()) ++b;
+        if (a == objects_.end() || b == o.objects_.end()) {
+            return a == objects_.end() && b == o.objects_.end();
+        }
+        if (a->first != b->first || !(a->second == b->second)) return false;
+        ++a;
+        ++b;
+    }
+}
+
+size_t FormatState::ValueHash() const {
+    size_t h = 0;
+    for (const auto& entry : objects_) {
+        const ObjectData& d = entry.second;
+        if (d.Empty()) continue;
+        Mix(&h, std::hash<std::string>()(entry.first));
+        for (const auto& p : d.props) {
+            Mix(&h, p.first);
+            MixValue(&h, p.second);
+        }
+        for (const auto& a : d.arrays) {
+            Mix(&h, (size_t{a.first.first} << 16) | a.first.second);
+            MixValue(&h, a.second);
+        }
+        if (d.tabs) {
+            Mix(&h, d.tabs->size() + 1);
+            for (const TabStop& t : *d.tabs) {
+                Mix(&h, t.position);
+                Mix(&h, (size_t{t.alignment} << 32) | (size_t{t.leader} << 16) | t.extra1);
+                Mix(&h, t.extra2);
+            }
+        }
+    }
+    return h;
 }
 
 }  // namespace qphost

@@ -65,6 +65,10 @@ public:
 
     const std::map<std::string, ObjectData>& objects() const { return objects_; }
     bool operator==(const FormatState& o) const { return objects_ == o.objects_; }
+    // Equality and a hash that both ignore objects left empty (what Prune
+    // drops): a state equals its pruned copy.
+    bool SameValues(const FormatState& o) const;
+    size_t ValueHash() const;
 
 private:
     static bool Under(const std::string& path, const std::string& prefix);

@@ -58,9 +58,10 @@ void Store::Clear() {
     styles_.clear();
     nodes_.clear();
     root_ = std::make_unique<Node>();
-    nodes_[""] = root_.get();
+    nodes_[root_->path] = root_.get();
     contents_.clear();
     contentByName_.clear();
+    statePool_.clear();
     roots_.clear();
     nameCounters_.clear();
     unmodelled_.clear();
@@ -140,7 +141,7 @@ Store::Content* Store::AddContent(const std::string& name) {
     contents_.push_back(std::make_unique<Content>());
     Content* c = contents_.back().get();
     c->name = name;
-    contentByName_[name] = c;
+    contentByName_[c->name] = c;
     return c;
 }
 
@@ -375,7 +376,9 @@ std::vector<std::string> Store::Paths() const {
     std::vector<std::string> paths;
     for (const auto& entry : nodes_) {
         for (const auto& object : entry.second->objects.objects()) {
-            if (!object.second.Empty()) paths.push_back(JoinPath(entry.first, object.first));
+            if (!object.second.Empty()) {
+                paths.push_back(JoinPath(std::string(entry.first), object.first));
+            }
         }
     }
     std::sort(paths.begin(), paths.end());

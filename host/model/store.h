@@ -37,6 +37,9 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -275,14 +278,21 @@ private:
     std::pair<uint32_t, uint32_t> PictureSize(const Named* frame, uint16_t code,
                                               uint32_t percent) const;
 
+    // (select kind, name): the name is a view of the Named's own.
+    using NameKey = std::pair<uint16_t, std::string_view>;
+    struct NameKeyHash {
+        size_t operator()(const NameKey& k) const {
+            return std::hash<std::string_view>()(k.second) * 31u + k.first;
+        }
+    };
     std::vector<std::unique_ptr<Named>> named_;  // in creation order
-    std::map<std::pair<uint16_t, std::string>, Named*> namedByName_;  // (select kind, name)
-    std::map<const Node*, Named*> namedByNode_;
+    std::unordered_map<NameKey, Named*, NameKeyHash> namedByName_;
+    std::unordered_map<const Node*, Named*> namedByNode_;
     std::vector<std::pair<std::string, uint16_t>> styleOrder_;  // name, 35 or 39
     std::vector<UserField> userFields_;
     std::vector<Bookmark> bookmarks_;
     std::map<const Node*, std::vector<std::string>> marksOn_;  // verb 68 (w309)
-    std::multiset<std::string> namedNames_;  // every name in named_
+    std::unordered_multiset<std::string> namedNames_;  // every name in named_
 
 public:
     // ---- end of named objects ----
@@ -457,10 +467,10 @@ private:
     const Content* CellText(const GridObject& cell) const;
 
     std::vector<std::unique_ptr<Table>> tables_;
-    std::map<const Node*, Table*> tableByNode_;  // its layout and its content
-    std::map<const Node*, GridObject*> gridByNode_;
+    std::unordered_map<const Node*, Table*> tableByNode_;  // its layout and its content
+    std::unordered_map<const Node*, GridObject*> gridByNode_;
     std::map<std::string, RangeMark*> rangeMarks_;  // by name
-    std::map<const Node*, RangeMark*> rangeMarkByNode_;
+    std::unordered_map<const Node*, RangeMark*> rangeMarkByNode_;
 
 public:
     // ---- end of tables ----
@@ -518,14 +528,15 @@ private:
     };
 
     // A text content: fribs, each with the character state it was written
-    // in (and a paragraph end with its paragraph's state); the running
-    // states; the read cursor.
+    // in, and the paragraph ends with their paragraphs' states; the running
+    // states; the read cursor. The states are statePool_'s.
     struct Content {
         std::string name;
         Node* owner = nullptr;  // the layout whose 106 this is, or null
         std::vector<Frib> fribs;
-        std::vector<StatePtr> charAt;
-        std::vector<StatePtr> paraAt;  // null but for paragraph ends
+        std::vector<const FormatState*> charAt;     // per frib
+        std::vector<size_t> paraEnds;               // the paragraph ends' fribs, in order
+        std::vector<const FormatState*> paraStates;  // per paragraph end
         FormatState charState;
         FormatState paraState;
         StatePtr charSnap;  // charState as a snapshot; null when stale
@@ -574,7 +585,9 @@ private:
     Target MakeTarget(Level& level);
     bool Writable(const Target& t, const char* verb);
     void Changed(const Level& level);
-    static StatePtr Snapshot(const FormatState& state, StatePtr* cache);
+    // The snapshot of a running state: shared with every equal one taken
+    // before (statePool_).
+    StatePtr Snapshot(const FormatState& state, StatePtr* cache);
     uint16_t AppendFrib(const Command& c, FribKind kind, bool needsText);
     std::string NewName(const std::string& prefix);
     void Fail(const std::string& what);
@@ -597,9 +610,12 @@ private:
     FailureSink fail_;
     bool exporting_ = false;
     std::unique_ptr<Node> root_;
-    std::map<std::string, Node*> nodes_;  // by path
+    // Keys are views of the nodes' paths and the contents' names (a node's
+    // entry goes before its path changes).
+    std::unordered_map<std::string_view, Node*> nodes_;  // by path
     std::vector<std::unique_ptr<Content>> contents_;
-    std::map<std::string, Content*> contentByName_;
+    std::unordered_map<std::string_view, Content*> contentByName_;
+    std::unordered_map<size_t, std::vector<StatePtr>> statePool_;  // by ValueHash
     std::map<std::string, Node*> styles_;  // by name
     std::vector<RootEntry> roots_;
     std::vector<Level> stack_;

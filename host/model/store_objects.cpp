@@ -97,7 +97,7 @@ uint16_t Store::SelectKindOf(NamedRole role) {
 bool Store::IsLayoutRole(NamedRole role) { return SelectKindOf(role) == kKindLayout; }
 
 Store::Named* Store::FindNamed(uint16_t selectKind, const std::string& name) const {
-    auto it = namedByName_.find(std::make_pair(selectKind, name));
+    auto it = namedByName_.find(NameKey(selectKind, name));
     return it == namedByName_.end() ? nullptr : it->second;
 }
 
@@ -114,7 +114,7 @@ Store::Named* Store::AddNamed(NamedRole role, uint16_t createKind, const std::st
     n->createKind = createKind;
     n->name = name;
     n->node = node;
-    namedByName_[std::make_pair(SelectKindOf(role), name)] = n;
+    namedByName_[NameKey(SelectKindOf(role), n->name)] = n;
     namedByNode_[node] = n;
     namedNames_.insert(name);
     PlacementChanged();
@@ -453,12 +453,12 @@ uint16_t Store::DoObjectSet(const Command& c, Responses* r) {
     const std::string& name = c.args[1].text;
     if (name == bullet->name) return 1;
     if (name.empty() || FindNamed(kObjBullet, name) != nullptr) return 0;  // refused
-    namedByName_.erase(std::make_pair(kObjBullet, bullet->name));
+    namedByName_.erase(NameKey(kObjBullet, bullet->name));
     auto taken = namedNames_.find(bullet->name);
     if (taken != namedNames_.end()) namedNames_.erase(taken);
     namedNames_.insert(name);
     bullet->name = name;
-    namedByName_[std::make_pair(kObjBullet, name)] = bullet;
+    namedByName_[NameKey(kObjBullet, bullet->name)] = bullet;
     return 1;
 }
 
@@ -779,11 +779,9 @@ uint16_t Store::OutlineCount(uint16_t level) const {
             ++count;
         }
     };
-    size_t i = 0;
-    for (; i < c.fribs.size(); ++i) {
-        if (!c.paraAt[i]) continue;
-        take(c.paraAt[i].get());
-        if (i >= end) return count;  // the paragraph at the cursor ends here
+    for (size_t p = 0; p < c.paraEnds.size(); ++p) {
+        take(c.paraStates[p]);
+        if (c.paraEnds[p] >= end) return count;  // the paragraph at the cursor ends here
     }
     take(&c.paraState);  // the open paragraph
     return count;

@@ -30,19 +30,27 @@ bool IsRuler(const std::string& objectPath, uint16_t nodeKind) {
 // ---- targets ---------------------------------------------------------------------
 
 Store::StatePtr Store::Snapshot(const FormatState& state, StatePtr* cache) {
-    if (!*cache) {
-        auto copy = std::make_shared<FormatState>(state);
-        copy->Prune();
-        *cache = std::move(copy);
+    if (*cache) return *cache;
+    // Equal states share one pruned copy.
+    std::vector<StatePtr>& bucket = statePool_[state.ValueHash()];
+    for (const StatePtr& shared : bucket) {
+        if (shared->SameValues(state)) {
+            *cache = shared;
+            return shared;
+        }
     }
+    auto copy = std::make_shared<FormatState>(state);
+    copy->Prune();
+    bucket.push_back(copy);
+    *cache = std::move(copy);
     return *cache;
 }
 
 const FormatState* Store::ParagraphStateAt(const Content& c, size_t frib) const {
-    for (size_t i = frib; i < c.fribs.size(); ++i) {
-        if (c.paraAt[i]) return c.paraAt[i].get();
-    }
-    return &c.paraState;
+    // The paragraph end at or after the frib.
+    auto end = std::lower_bound(c.paraEnds.begin(), c.paraEnds.end(), frib);
+    if (end == c.paraEnds.end()) return &c.paraState;
+    return c.paraStates[static_cast<size_t>(end - c.paraEnds.begin())];
 }
 
 Store::Target Store::MakeTarget(Level& level) {
@@ -59,7 +67,7 @@ Store::Target Store::MakeTarget(Level& level) {
         const bool character = level.scope == Scope::Character;
         if (level.reading) {
             const size_t at = c.cursor.value_or(c.fribs.size());
-            t.local = character ? (at < c.fribs.size() ? c.charAt[at].get() : &c.charState)
+            t.local = character ? (at < c.fribs.size() ? c.charAt[at] : &c.charState)
                                 : ParagraphStateAt(c, at);
         } else {
             t.state = character ? &c.charState : &c.paraState;
@@ -134,7 +142,7 @@ std::vector<Layer> Store::Layers(const Target& t) const {
     const FormatState* paraState = &c.paraState;
     if (level.reading) {
         const size_t at = c.cursor.value_or(c.fribs.size());
-        if (at < c.fribs.size()) charState = c.charAt[at].get();
+        if (at < c.fribs.size()) charState = c.charAt[at];
         paraState = ParagraphStateAt(c, at);
     }
     return PositionLayers(charState, paraState, level.scope, level.localView);
@@ -259,7 +267,7 @@ std::optional<PositionValue> Store::Get(const Target& t, uint16_t property) cons
         const size_t at = level.reading ? c.cursor.value_or(c.fribs.size()) : c.fribs.size();
         const FormatState* para = level.reading ? ParagraphStateAt(c, at) : &c.paraState;
         const FormatState* chars =
-            level.reading && at < c.fribs.size() ? c.charAt[at].get() : &c.charState;
+            level.reading && at < c.fribs.size() ? c.charAt[at] : &c.charState;
         switch (property) {
         case kPosLocalRuler: {
             const ObjectData* ruler = para->Find("152");
@@ -565,7 +573,8 @@ uint16_t Store::DoClear(const Command& c, Responses* r) {
     Content& content = *at->content;
     content.fribs.clear();
     content.charAt.clear();
-    content.paraAt.clear();
+    content.paraEnds.clear();
+    content.paraStates.clear();
     content.charState.Clear();
     content.paraState.Clear();
     content.charSnap.reset();

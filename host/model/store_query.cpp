@@ -25,7 +25,7 @@ std::optional<PositionValue> Store::CharacterValue(const std::string& content, s
                                                    uint16_t property) const {
     const Content* c = FindContent(content);
     if (c == nullptr || frib >= c->fribs.size()) return std::nullopt;
-    const FormatState* chars = c->charAt[frib].get();
+    const FormatState* chars = c->charAt[frib];
     const FormatState* para = ParagraphStateAt(*c, frib);
     if (objectPath.empty()) {
         const ObjectData* self = chars->Find("");
@@ -44,12 +44,10 @@ std::optional<PositionValue> Store::ParagraphValue(const std::string& content, s
                                                    uint16_t property) const {
     const Content* c = FindContent(content);
     if (c == nullptr) return std::nullopt;
-    const FormatState* para = nullptr;
-    size_t seen = 0;
-    for (size_t i = 0; i < c->fribs.size() && para == nullptr; ++i) {
-        if (c->paraAt[i] && seen++ == paragraph) para = c->paraAt[i].get();
-    }
-    if (para == nullptr && paragraph == seen) para = &c->paraState;
+    const size_t ended = c->paraStates.size();
+    const FormatState* para = paragraph < ended    ? c->paraStates[paragraph]
+                              : paragraph == ended ? &c->paraState
+                                                   : nullptr;
     if (para == nullptr) return std::nullopt;
     if (objectPath.empty()) {
         const ObjectData* self = para->Find("");

@@ -52,9 +52,11 @@ uint16_t Store::AppendFrib(const Command& c, FribKind kind, bool needsText) {
     frib.words = Numbers(c.args);
     if (kind != FribKind::Text) frib.args = c.args;  // a run is its text
     content.fribs.push_back(std::move(frib));
-    content.charAt.push_back(Snapshot(content.charState, &content.charSnap));
-    content.paraAt.push_back(kind == FribKind::ParaEnd ? Snapshot(content.paraState, &content.paraSnap)
-                                                       : nullptr);
+    content.charAt.push_back(Snapshot(content.charState, &content.charSnap).get());
+    if (kind == FribKind::ParaEnd) {
+        content.paraEnds.push_back(content.fribs.size() - 1);
+        content.paraStates.push_back(Snapshot(content.paraState, &content.paraSnap).get());
+    }
     if (kind == FribKind::Embed) PlacementChanged();
     return 1;
 }

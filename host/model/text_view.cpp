@@ -1,9 +1,10 @@
 // The plain-text view: the main body, one paragraph a line (a line or page
-// break ends its line too), in UTF-8; a
-// table placed in the text gives one line per row with its cells separated
-// by tabs; the contents of other objects placed in the text (notes, frames,
-// footnotes) follow the main body, in the order they were placed, and then
-// the headers and footers, in the order their sub-layouts were made.
+// break ends its line too), in UTF-8; a table placed in the text, or a table
+// that is the main body itself (a worksheet), gives one line per row with
+// its cells separated by tabs; the contents of other objects placed in the
+// text (notes, frames, footnotes) follow the main body, in the order they
+// were placed, and then the headers and footers, in the order their
+// sub-layouts were made.
 //
 // Text in the two symbol typefaces of the WordPerfect sets 3 and 4 holds the
 // set's character number + 33; it shows as the Unicode value that the set's
@@ -103,6 +104,14 @@ public:
         const Store::Content* main = s_.MainContent();
         if (main == nullptr) return std::string();
         std::string out;
+        out.reserve(TextSize());
+        if (const Store::Table* table = TableOf(*main)) {
+            // A table as the document (a worksheet): its rows, then any text
+            // of its own.
+            visited_.insert(main);
+            Rows(*table, &out);
+            visited_.erase(main);
+        }
         Content(*main, false, &out);
         for (size_t i = 0; i < later_.size(); ++i) Content(*later_[i], false, &out);
         for (const auto& n : s_.named_) {
@@ -114,17 +123,39 @@ public:
     }
 
 private:
+    // The table whose content (106) `c` is, or null.
+    const Store::Table* TableOf(const Store::Content& c) const {
+        for (const auto& t : s_.tables_) {
+            if (t->contentNode != nullptr && t->contentNode->content == &c) return t.get();
+        }
+        return nullptr;
+    }
+
+    // About the size of the view: the bytes of every text run.
+    size_t TextSize() const {
+        size_t size = 0;
+        for (const auto& c : s_.contents_) {
+            for (const Frib& f : c->fribs) size += f.text.size() + 1;
+        }
+        return size;
+    }
+
     // The node of an object placed in the text: a layout, comment note or
     // footnote the host named, or a footnote selected by name; or null.
     const Store::Node* Placed(const std::string& name) const {
         for (uint16_t kind : {uint16_t{6}, uint16_t{17}, uint16_t{228}}) {
             if (const Store::Named* n = s_.FindNamed(kind, name)) return n->node;
         }
+        // Of several, the one first in path order.
         const std::string segment = "228:" + name;
+        const Store::Node* found = nullptr;
         for (const auto& entry : s_.nodes_) {
-            if (entry.second->segment == segment) return entry.second;
+            if (entry.second->segment == segment &&
+                (found == nullptr || entry.second->path < found->path)) {
+                found = entry.second;
+            }
         }
-        return nullptr;
+        return found;
     }
 
     // The text of a placed object: a note's own text, else the content its

@@ -79,6 +79,83 @@ TEST_F(PositionTest, EachRunKeepsTheCharacterStateItWasWrittenIn) {
     EXPECT_FALSE(store.CharacterValue("Nope", 0, "28", 31));
 }
 
+// Runs and paragraphs written in states that come back (and in states
+// that differ only in a value's type or text) each read their own state;
+// a later change reaches none of the runs before it.
+TEST_F(PositionTest, RunsInRecurringStatesReadTheirOwnValues) {
+    const std::string text = OpenText();
+    auto font = [&](uint16_t property, Value v) {
+        Select({W(28), W(1)});
+        Set(property, std::move(v));
+        Deselect();
+    };
+    auto unfont = [&](uint16_t property) {
+        Select({W(28), W(1)});
+        Revert(property);
+        Deselect();
+    };
+    auto align = [&](uint16_t a) {
+        Select({W(146)});
+        Set(146, W(a));
+        Deselect();
+    };
+    font(29, S("Alpha"));
+    Text("a");                 // 0: Alpha
+    font(31, W(1));
+    Text("ab");                // 1: Alpha bold
+    unfont(31);
+    Text("a again");           // 2: Alpha (an emptied entry left behind)
+    font(31, L(1));
+    Text("ab long");           // 3: Alpha, bold as a long
+    unfont(31);
+    font(29, S("Alphb"));
+    Text("b");                 // 4: Alphb
+    font(29, S("Alpha"));
+    font(31, W(1));
+    Text("ab again");          // 5: Alpha bold
+    align(3);
+    Para();                    // 6: paragraph 0, aligned 3
+    Text("c");                 // 7
+    Para();                    // 8: paragraph 1, the same
+    align(1);
+    Para();                    // 9: paragraph 2, aligned 1
+    align(3);
+    Text("d");                 // 10
+    unfont(0);
+    CloseText();
+    ASSERT_TRUE(failures.empty()) << failures[0];
+
+    struct {
+        size_t frib;
+        uint16_t property;
+        PositionValue expected;
+    } runs[] = {
+        {0, 29, Local(S("Alpha"))}, {0, 31, Inherited(W(0))},
+        {1, 29, Local(S("Alpha"))}, {1, 31, Local(W(1))},
+        {2, 29, Local(S("Alpha"))}, {2, 31, Inherited(W(0))},
+        {3, 31, Local(L(1))},       {4, 29, Local(S("Alphb"))},
+        {4, 31, Inherited(W(0))},   {5, 29, Local(S("Alpha"))},
+        {5, 31, Local(W(1))},       {10, 29, Local(S("Alpha"))},
+        {10, 31, Local(W(1))},
+    };
+    for (const auto& r : runs) {
+        const std::optional<PositionValue> v = store.CharacterValue(text, r.frib, "28", r.property);
+        ASSERT_TRUE(v.has_value()) << r.frib << ' ' << r.property;
+        EXPECT_EQ(*v, r.expected) << r.frib << ' ' << r.property;
+    }
+    struct {
+        size_t paragraph;
+        uint16_t alignment;
+    } paragraphs[] = {{0, 3}, {1, 3}, {2, 1}, {3, 3}};
+    for (const auto& p : paragraphs) {
+        const std::optional<PositionValue> v = store.ParagraphValue(text, p.paragraph, "146", 146);
+        ASSERT_TRUE(v.has_value()) << p.paragraph;
+        EXPECT_EQ(*v, Local(W(p.alignment))) << p.paragraph;
+    }
+    EXPECT_FALSE(store.ParagraphValue(text, 4, "146", 146)) << "no such paragraph";
+    EXPECT_EQ(store.ParagraphCount(text), 4u);
+}
+
 TEST_F(PositionTest, AParagraphStartsFromTheOneBeforeIt) {
     const std::string text = OpenText();
     Select({W(146)});

@@ -499,6 +499,53 @@ TEST_F(TablesTest, TheTextViewShowsATableRowByRow) {
     EXPECT_TRUE(failures.empty()) << failures[0];
 }
 
+// A table that is the document's main body (its content the root, as a
+// worksheet's is): the same lines, and nothing is lost after the grid.
+TEST_F(TablesTest, TheTextViewShowsATableThatIsTheMainBody) {
+    struct Case {
+        const char* what;
+        uint16_t rows, cols;
+        std::vector<std::vector<const char*>> texts;  // null: no text made
+        bool join;                                     // (0, 0)-(0, 1)
+        const char* view;
+    };
+    const Case cases[] = {
+        {"an empty grid", 0, 0, {}, false, ""},
+        {"one cell", 1, 1, {{"only"}}, false, "only\n"},
+        {"cells with and without text",
+         2, 3, {{"a1", nullptr, "c1"}, {nullptr, "b2", ""}}, false, "a1\t\tc1\n\tb2\t\n"},
+        {"a joined row", 2, 2, {{"wide", nullptr}, {"a2", "b2"}}, true, "wide\t\na2\tb2\n"},
+        {"paragraphs in a cell", 1, 2, {{"x\ny", "z"}}, false, "x y\tz\n"},
+    };
+    for (const Case& k : cases) {
+        store.Clear();
+        const std::string table = NewTable();
+        const Value content = Get(29);
+        ASSERT_EQ(content.type, Value::Type::String) << k.what;
+        if (k.rows > 0) Insert(kRow, k.rows, 0);
+        if (k.cols > 0) Insert(kColumn, k.cols, 0);
+        if (k.join) Run(45, {W(0), W(0), W(0), W(1)});
+        for (uint16_t r = 0; r < k.texts.size(); ++r) {
+            for (uint16_t c = 0; c < k.texts[r].size(); ++c) {
+                const char* text = k.texts[r][c];
+                if (text == nullptr) continue;
+                Cell(r, c);
+                Select({W(106)});
+                std::istringstream lines(text);
+                for (std::string line; std::getline(lines, line);) {
+                    Text(line);
+                    Para();
+                }
+                Deselect(2);
+            }
+        }
+        CloseTable();
+        Run(187, {W(106), content});
+        EXPECT_EQ(store.TextView(), k.view) << k.what;
+        EXPECT_TRUE(failures.empty()) << k.what << ": " << failures[0];
+    }
+}
+
 std::string Golden(const std::string& name) {
     std::ifstream in(std::string(QP_FIXTURES_DIR) + "/host/" + name, std::ios::binary);
     std::stringstream s;

@@ -249,3 +249,85 @@ TEST_F(StoreTest, UnknownVerbsAreStoredAndReportedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two format states are the same values when they differ only in objects
+// left empty; equal states hash alike.
+TEST(FormatStateValues, EqualOnlyWhenEveryValueIsTheSame) {
+    using qphost::FormatState;
+    using qphost::TabStop;
+    using Edit = void (*)(FormatState*);
+    const Edit base = [](FormatState* s) {
+        s->At("28").props[31] = Value::Word(1);
+        s->At("").props[9] = Value::String("Body");
+    };
+    struct Case {
+        const char* what;
+        Edit other;
+        bool same;
+    } cases[] = {
+        {"the same values", [](FormatState* s) {
+             s->At("").props[9] = Value::String("Body");
+             s->At("28").props[31] = Value::Word(1);
+         }, true},
+        {"an empty object more", [](FormatState* s) {
+             s->At("28").props[31] = Value::Word(1);
+             s->At("").props[9] = Value::String("Body");
+             s->At("28/53");
+         }, true},
+        {"a word as a long", [](FormatState* s) {
+             s->At("28").props[31] = Value::Long(1);
+             s->At("").props[9] = Value::String("Body");
+         }, false},
+        {"another word", [](FormatState* s) {
+             s->At("28").props[31] = Value::Word(2);
+             s->At("").props[9] = Value::String("Body");
+         }, false},
+        {"another text", [](FormatState* s) {
+             s->At("28").props[31] = Value::Word(1);
+             s->At("").props[9] = Value::String("Bodz");
+         }, false},
+        {"another property", [](FormatState* s) {
+             s->At("28").props[32] = Value::Word(1);
+             s->At("").props[9] = Value::String("Body");
+         }, false},
+        {"another object", [](FormatState* s) {
+             s->At("463").props[31] = Value::Word(1);
+             s->At("").props[9] = Value::String("Body");
+         }, false},
+        {"a value missing", [](FormatState* s) { s->At("28").props[31] = Value::Word(1); }, false},
+        {"an array entry more", [](FormatState* s) {
+             s->At("28").props[31] = Value::Word(1);
+             s->At("").props[9] = Value::String("Body");
+             s->At("28").arrays[{31, 0}] = Value::Word(1);
+         }, false},
+        {"a ruler with no tab", [](FormatState* s) {
+             s->At("28").props[31] = Value::Word(1);
+             s->At("").props[9] = Value::String("Body");
+             s->At("152").tabs.emplace();
+         }, false},
+        {"a ruler with a tab", [](FormatState* s) {
+             s->At("28").props[31] = Value::Word(1);
+             s->At("").props[9] = Value::String("Body");
+             s->At("152").tabs.emplace(1, TabStop{720, 0, 0, 0, 0});
+         }, false},
+    };
+    FormatState a;
+    base(&a);
+    for (const Case& c : cases) {
+        FormatState b;
+        c.other(&b);
+        EXPECT_EQ(a.SameValues(b), c.same) << c.what;
+        EXPECT_EQ(b.SameValues(a), c.same) << c.what;
+        if (c.same) {
+            EXPECT_EQ(a.ValueHash(), b.ValueHash()) << c.what;
+        }
+        FormatState pruned = b;
+        pruned.Prune();
+        EXPECT_TRUE(pruned.SameValues(b)) << c.what;
+        EXPECT_EQ(pruned.ValueHash(), b.ValueHash()) << c.what;
+    }
+}
+
+}  // namespace

@@ -64,6 +64,12 @@ TEST(Kq3Samples, EveryWorksheetImportsInBothModes) {
             if (mode == Mode::Table) {
                 ASSERT_FALSE(tables.empty()) << file << ": no table in the dump";
                 EXPECT_FALSE(tables[0].empty()) << file << ": a table without cell text";
+                // The text view shows the same cells, a row a line.
+                EXPECT_EQ(kq3samples::CellsFromTextView(r.text), tables[0])
+                    << file << ": the text view is\n" << r.text;
+                if (file == "kq3/small.kq3") {
+                    EXPECT_TRUE(Contains(r.text, "Normal\tabcdef\n")) << r.text;
+                }
             } else {
                 EXPECT_TRUE(tables.empty()) << file << ": a table in merge mode";
                 EXPECT_FALSE(kq3samples::CellsFromTextView(r.text).empty())
