@@ -12,6 +12,7 @@
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_state.h"
+#include "wordperfect/wp_units.h"
 #include "wordperfect/wp_writer.h"
 
 namespace {
@@ -189,15 +190,35 @@ int16_t CWPTable::WriteNextCell() {
 
 // ---- border words -------------------------------------------------------------------------------
 
+namespace {
+
+// The 3-bit line code of a cell side, as the import reads it: 0 none, 2
+// double, 3 dashed, 4 dotted; a solid line the code of its width (1 single,
+// 5 thick, 6 extra thick, 7 the last width), single when none has it.
+uint16_t BorderStyleCode(const CFLine& line) {
+    switch (line.cLine) {
+        case CFLine::NO_LINE: return 0;
+        case CFLine::LINE_DOUBLE1: return 2;
+        case CFLine::LINE_LDASH: return 3;
+        case CFLine::LINE_SDASH: return 4;
+        default: break;
+    }
+    const CWPState* state = WPState();
+    const CWPInitialStyle* options = state != nullptr ? state->cpBoxOptions : nullptr;
+    if (options == nullptr) return 1;
+    for (uint8_t code : {1, 5, 6, 7}) {
+        if (static_cast<int32_t>(TwipsToHost(options->LineWidth(code))) == line.cWidth) return code;
+    }
+    return 1;
+}
+
+}  // namespace
+
 uint16_t CellBorderWord(const CFBasicLayout* cell) {
     if (cell == nullptr) return 0;
     const CFBorderLine& b = cell->cBorder;
-    uint16_t word = 0;
-    if (b.cTop.cLine != CFLine::NO_LINE) word = static_cast<uint16_t>(word | 0x0001);
-    if (b.cLeft.cLine != CFLine::NO_LINE) word = static_cast<uint16_t>(word | 0x0008);
-    if (b.cBottom.cLine != CFLine::NO_LINE) word = static_cast<uint16_t>(word | 0x0100);
-    if (b.cRight.cLine != CFLine::NO_LINE) word = static_cast<uint16_t>(word | 0x0800);
-    return word;
+    return static_cast<uint16_t>(BorderStyleCode(b.cTop) | (BorderStyleCode(b.cLeft) << 3) |
+                                 (BorderStyleCode(b.cBottom) << 8) | (BorderStyleCode(b.cRight) << 11));
 }
 
 // ---- the export loop's table tokens ---------------------------------------------------------------

@@ -104,12 +104,16 @@ uint16_t Store::DoRoot(const Command& c, Responses*) {
     const RootEntry entry{static_cast<uint16_t>(c.args[0].number), c.args[1].text};
     PlacementChanged();
     // The document has one page layout: a new one takes the old one's place.
-    if (entry.kind == kKindLayout) {
+    // A fixed frame is a root of the same kind beside it.
+    const Named* named = entry.kind == kKindLayout ? FindNamed(kKindLayout, entry.name) : nullptr;
+    const bool frame = named != nullptr && named->role == NamedRole::Frame;
+    if (entry.kind == kKindLayout && !frame) {
         for (RootEntry& root : roots_) {
-            if (root.kind == kKindLayout) {
-                root = entry;
-                return 1;
-            }
+            if (root.kind != kKindLayout) continue;
+            const Named* old = FindNamed(kKindLayout, root.name);
+            if (old != nullptr && old->role == NamedRole::Frame) continue;
+            root = entry;
+            return 1;
         }
     }
     roots_.push_back(entry);

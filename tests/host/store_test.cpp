@@ -103,6 +103,18 @@ TEST_F(StoreTest, CreatedNamesRootsAndEnumeration) {
     EXPECT_EQ(store_.Roots()[0].kind, 6);
     EXPECT_EQ(store_.Roots()[0].name, "Page");
 
+    // A fixed frame is a layout root beside the page layout: it takes no
+    // page layout's place, and a later page layout does not take its.
+    EXPECT_EQ(Run(21, {Wd(6), Wd(8)}), 1);
+    ASSERT_EQ(responses_, std::vector<Value>{St("Frame1")});
+    EXPECT_EQ(Run(187, {Wd(6), St("Frame1")}), 1);
+    EXPECT_EQ(Run(187, {Wd(6), St("Page2")}), 1);
+    ASSERT_EQ(store_.Roots().size(), 4u);
+    EXPECT_EQ(store_.Roots()[0].name, "Page2");
+    EXPECT_EQ(store_.Roots()[3].name, "Frame1");
+    EXPECT_EQ(Run(32, {Wd(359), Wd(6)}), 1);
+    EXPECT_EQ(responses_, (std::vector<Value>{St("Page2"), St("Frame1")}));
+
     EXPECT_EQ(Run(32, {Wd(359), Wd(106)}), 1);
     EXPECT_EQ(responses_, (std::vector<Value>{St("Text1"), St("Text2")}));
     EXPECT_EQ(Run(32, {Wd(359), Wd(9)}), 1);

@@ -644,7 +644,9 @@ TEST(TableExport, BordersOfTheCellsGoIntoTheRowCode) {
     });
     const std::vector<std::string> codes = TableCodes(doc.ExportBody());
     ASSERT_GE(codes.size(), 2u);
-    EXPECT_EQ(codes[1], RowOut({0x0801, 0x0108}));
+    // Each side's 3-bit line code: top single (1), right double (2 << 11);
+    // left single (1 << 3), bottom single (1 << 8).
+    EXPECT_EQ(codes[1], RowOut({0x1001, 0x0108}));
 }
 
 // ---- round trips ---------------------------------------------------------------------------------

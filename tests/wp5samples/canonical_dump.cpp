@@ -575,7 +575,8 @@ bool PlainLeftTabs(DumpNode& root) {
 
 bool InRun(const DumpNode& n) { return IsLine(n, "text \""); }
 
-// known fault: redline and strikeout (the revision type) come back as none.
+// Redline and strikeout (the revision type) come back as none: the
+// framework keeps no revision type for a run on export.
 bool RemoveRevisionType(DumpNode& root) {
     return RemoveUnder(root, InRun, [](const DumpNode& n) { return IsLine(n, "141 revision-type ="); });
 }
@@ -584,40 +585,6 @@ bool RemoveRevisionType(DumpNode& root) {
 // in table cells, which the export leaves unwritten).
 bool RemoveStrikeThroughOff(DumpNode& root) {
     return RemoveUnder(root, InRun, [](const DumpNode& n) { return n.line == "44 strike-through = 0 local"; });
-}
-
-// known fault: the endnote numbering comes back continuing the footnotes'.
-bool RemoveEndnoteNumbering(DumpNode& root) {
-    return RemoveUnder(root, [](const DumpNode& n) { return n.line == "446 endnote-numbering"; },
-                       [](const DumpNode& n) { return IsLine(n, "231 start =") || IsLine(n, "234 reset ="); });
-}
-
-// known fault: table cell lines other than single come back single.
-bool RemoveCellLines(DumpNode& root) {
-    return RemoveUnder(root, [](const DumpNode& n) { return IsLine(n, "6(25,"); },
-                       [](const DumpNode& n) { return n.line == "76 border"; });
-}
-
-// known fault: with a box as the first layout root, the page size and
-// margins come back as the box's.
-bool RemovePageFromBox(DumpNode& root) {
-    bool removed = false;
-    if (DumpNode* roots = Section(root, "roots")) {
-        removed = RemoveNodes(*roots, [](const DumpNode& n) { return IsLine(n, "root 6 "); });
-    }
-    if (DumpNode* objects = Section(root, "objects")) {
-        removed = RemoveUnder(*objects, [](const DumpNode& n) { return n.line == "6:Layout1 layout"; },
-                              [](const DumpNode& n) {
-                                  for (const char* p : {"11 width =", "12 length =", "14 left-margin =",
-                                                        "15 top-margin =", "16 right-margin =",
-                                                        "17 bottom-margin =", "484 border-offset ="}) {
-                                      if (IsLine(n, p)) return true;
-                                  }
-                                  return false;
-                              }) ||
-                  removed;
-    }
-    return removed;
 }
 
 struct RuleEntry {
@@ -641,10 +608,7 @@ const RuleEntry kRules[] = {
     {{"left-special-tab", "a left tab without leader is written as a plain tab"}, PlainLeftTabs, true, false},
     {{"single-spacing", "single spacing is written as no code"}, RemoveSingleSpacing, true, false},
     {{"strike-through-off", "strike-through off is no strike-through"}, RemoveStrikeThroughOff, true, false},
-    {{"revision-type", "known fault: redline and strikeout are lost"}, RemoveRevisionType, true, false},
-    {{"endnote-numbering", "known fault: endnotes numbered on from the footnotes"}, RemoveEndnoteNumbering, true, false},
-    {{"cell-lines", "known fault: cell lines come back single"}, RemoveCellLines, true, false},
-    {{"page-from-box", "known fault: the page takes a box's size and margins"}, RemovePageFromBox, true, true},
+    {{"revision-type", "the framework reads no revision type on export"}, RemoveRevisionType, true, false},
     {{"empty-summary", "the export writes every summary field, empty when unset"}, RemoveEmptySummaryFields,
      true, false},
     {{"merge-runs", "run boundaries at the same state are not the document's"}, MergeRuns, false, false},

@@ -33,20 +33,20 @@ struct KnownRoundTrip {
 };
 
 // Rules met on every sample: the summary the export always writes comes
-// back with empty fields; typeface and size are not written; a box as the
-// only root of kind 6 and the revision type are known faults.
+// back with empty fields; typeface and size are not written; the revision
+// type is not read back on export.
 // clang-format off
 const KnownRoundTrip kKnown[] = {
     {"wp5/charsets-51.wp", {},
      {"left-special-tab", "revision-type", "typeface-size"},
      {"edge-stops", "empty-summary", "layout-ruler", "left-special-tab", "revision-type", "typeface-size"}},
-    {"wp5/encrypted-51.wp", {"page-from-box"},
-     {"frames", "page-from-box", "revision-type", "typeface-size"},
-     {"empty-summary", "indent-stops", "page-from-box", "revision-type", "typeface-size"}},
+    {"wp5/encrypted-51.wp", {},
+     {"frames", "revision-type", "typeface-size"},
+     {"empty-summary", "indent-stops", "layout-ruler", "revision-type", "typeface-size"}},
     {"wp5/features-51.wp", {},
-     {"cell-lines", "endnote-numbering", "frames", "revision-type", "single-spacing",
+     {"frames", "revision-type", "single-spacing",
       "strike-through-off", "typeface-size"},
-     {"cell-lines", "empty-summary", "endnote-numbering", "indent-stops", "layout-ruler",
+     {"empty-summary", "indent-stops", "layout-ruler",
       "revision-type", "single-spacing", "strike-through-off", "typeface-size"}},
     {"wp5/graphics-51.wp", {},
      {"empty-open-paragraph", "frames", "typeface-size"},
