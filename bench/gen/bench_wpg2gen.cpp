@@ -23,14 +23,12 @@ using wpg2rec::kFilled;
 using wpg2rec::kFramed;
 using wpg2rec::Wpg2Writer;
 
-enum : uint8_t {
-    kPolyline = 0x15,
-    kRectangle = 0x18,
-    kArc = 0x19,
-    kPenForeColour = 0x25,
-    kPenSize = 0x2B,
-    kBrushForeColour = 0x31,
-};
+using wpg2rec::kArc;
+using wpg2rec::kBrushForeColour;
+using wpg2rec::kPenForeColour;
+using wpg2rec::kPenSize;
+using wpg2rec::kPolyline;
+using wpg2rec::kRectangle;
 
 constexpr int32_t kWidth = 12000;
 constexpr int32_t kHeight = 9600;

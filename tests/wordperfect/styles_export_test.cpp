@@ -20,6 +20,7 @@
 #include "tests/common/temp_dir.h"
 #include "tests/wordperfect/wp5_export_session.h"
 #include "tests/wordperfect/wp5_test_host.h"
+#include "tests/wordperfect/summary_fixture.h"
 #include "tools/wp5gen/wp5_records.h"
 #include "wordperfect/wp5/summary.h"
 #include "wordperfect/wp_buffer.h"
@@ -474,15 +475,7 @@ TEST(StyleRoundTrip, ImportExportImportKeepsStylesAndSummary) {
     const wp5rec::Body boldOff = wp5rec::Body().attributeOff(wp5rec::kAttrBold);
     const wp5rec::Body italic = wp5rec::Body().attributeOn(wp5rec::kAttrItalic);
     const wp5rec::Body italicOff = wp5rec::Body().attributeOff(wp5rec::kAttrItalic);
-    wp5rec::Summary s;
-    s.name = "Quarterly report";
-    s.type = "Memo";
-    s.subject = "Budget";
-    s.author = "Jane";
-    s.typist = "Kim";
-    s.abstract = "Short";
-    s.account = "A-1";
-    s.keywords = "money plans";
+    const wp5rec::Summary s = wp5test::FullSummary();
     const std::vector<wp5rec::Packet> packets = {
         {wp5rec::kSummaryPacket, wp5rec::SummaryPacket(s)},
         {257, FixtureStylePacket("Emph", 0x81, "", bold, boldOff)},

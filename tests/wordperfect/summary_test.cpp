@@ -15,6 +15,7 @@
 #include "tests/common/temp_dir.h"
 #include "tests/wordperfect/wp5_export_session.h"
 #include "tests/wordperfect/wp5_test_host.h"
+#include "tests/wordperfect/summary_fixture.h"
 #include "tools/wp5gen/wp5_records.h"
 #include "wordperfect/wp5/prefix.h"
 #include "wordperfect/wp_packet.h"
@@ -88,15 +89,7 @@ Bytes Head(const std::string& name) {
 }
 
 TEST(Summary, FieldsGoToTheDocumentInformation) {
-    wp5rec::Summary s;
-    s.name = "Quarterly report";
-    s.type = "Memo";
-    s.subject = "Budget";
-    s.author = "Jane";
-    s.typist = "Kim";
-    s.abstract = "Short";
-    s.account = "A-1";
-    s.keywords = "money plans";
+    const wp5rec::Summary s = wp5test::FullSummary();
     SummaryImport import;
     EXPECT_TRUE(import.Run({{wp5rec::kSummaryPacket, wp5rec::SummaryPacket(s)}}).empty());
     // The padding of the two fixed-width fields is not part of their text.
@@ -342,15 +335,7 @@ std::vector<std::string> DocumentInformation(const qphost::Host& host) {
 // the version written holds; the document information sits under the one
 // document object, where the export reads it.
 TEST(Summary, ImportExportImportKeepsTheDocumentInformation) {
-    wp5rec::Summary s;
-    s.name = "Quarterly report";
-    s.type = "Memo";
-    s.subject = "Budget";
-    s.author = "Jane";
-    s.typist = "Kim";
-    s.abstract = "Short";
-    s.account = "A-1";
-    s.keywords = "money plans";
+    const wp5rec::Summary s = wp5test::FullSummary();
     Bytes summary50;
     summary50.padded("", 25, ' ').u8(0).padded("Quarterly report", 40, ' ');
     summary50.text("Budget").u8(0).text("Jane").u8(0).text("Kim").u8(0).text("Short").u8(0);

@@ -16,15 +16,6 @@
 
 namespace {
 
-qphost::HostOptions Options(const std::string& configDir, const std::string* password) {
-    qphost::HostOptions options;
-    options.libDir = QP_LIB_DIR;
-    options.appDir = QP_APP_DIR;
-    options.configDir = configDir;
-    if (password != nullptr) options.password = *password;
-    return options;
-}
-
 struct KnownRoundTrip {
     const char* file;
     std::set<std::string> asked;      // the sample's own rules
@@ -84,7 +75,7 @@ TEST(Wp5DumpRoundTrip, EverySampleComesBackWithTheSameDump) {
         const std::string out = dir.file("out.wp");
         std::string before, after;
         {
-            qphost::Host host(Options(dir.path(), password));
+            qphost::Host host(wp5samples::Options(dir.path(), password));
             const qphost::RoadResult imported = host.Import(wp5samples::SamplePath(file), "wp5filter");
             ASSERT_TRUE(imported.success) << wp5samples::RoadFault(imported);
             before = host.Dump();  // before the export reads it (its reads are logged in the dump)
@@ -93,7 +84,7 @@ TEST(Wp5DumpRoundTrip, EverySampleComesBackWithTheSameDump) {
                                           << wp5samples::RoadFault(exported);
         }
         {
-            qphost::Host host(Options(dir.path(), nullptr));
+            qphost::Host host(wp5samples::Options(dir.path(), nullptr));
             const qphost::RoadResult again = host.Import(out, "wp5filter");
             ASSERT_TRUE(again.success) << wp5samples::RoadFault(again);
             after = host.Dump();

@@ -17,14 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-qphost::HostOptions Options(const std::string& configDir, const std::string* password) {
-    qphost::HostOptions options;
-    options.libDir = QP_LIB_DIR;
-    options.appDir = QP_APP_DIR;
-    options.configDir = configDir;
-    if (password != nullptr) options.password = *password;
-    return options;
-}
 
 // The main body: the first content marked as a root, else the first made.
 std::string MainContent(const qphost::Host& host) {
@@ -102,6 +94,15 @@ std::string ContentText(const qphost::Host& host, const std::string& name, const
 }
 
 }  // namespace
+
+qphost::HostOptions Options(const std::string& configDir, const std::string* password) {
+    qphost::HostOptions options;
+    options.libDir = QP_LIB_DIR;
+    options.appDir = QP_APP_DIR;
+    options.configDir = configDir;
+    if (password != nullptr) options.password = *password;
+    return options;
+}
 
 Wp5Import ImportWp5(const std::string& path, const std::string& configDir, const std::string* password) {
     qphost::Host host(Options(configDir, password));

@@ -28,6 +28,11 @@ struct Wp5Import {
     std::vector<Block> blocks;
 };
 
+// The host's options for the real filters: the build's library and
+// application folders, profiles in `configDir`, the password dialog
+// answered with `password` when given.
+qphost::HostOptions Options(const std::string& configDir, const std::string* password = nullptr);
+
 // Imports `path` with wp5filter, answering a password dialog with `password`
 // when given. `configDir` holds the profile files (a test's temporary folder).
 Wp5Import ImportWp5(const std::string& path, const std::string& configDir,

@@ -49,4 +49,16 @@ public:
 // Object header flags.
 enum : uint16_t { kFramed = 0x8000, kClosed = 0x4000, kFilled = 0x2000, kTranslate = 0x0002, kScale = 0x0008 };
 
+// Record types of the objects and attributes the generators draw with.
+enum : uint8_t {
+    kTextData = 0x0F,
+    kPolyline = 0x15,
+    kRectangle = 0x18,
+    kArc = 0x19,
+    kTextLine = 0x1C,
+    kPenForeColour = 0x25,
+    kPenSize = 0x2B,
+    kBrushForeColour = 0x31,
+};
+
 }  // namespace wpg2rec

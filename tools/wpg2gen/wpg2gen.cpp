@@ -22,17 +22,14 @@ using wpg2rec::kFilled;
 using wpg2rec::kFramed;
 using wpg2rec::Wpg2Writer;
 
-// Record types of the objects and attributes the picture uses.
-enum : uint8_t {
-    kTextData = 0x0F,
-    kPolyline = 0x15,
-    kRectangle = 0x18,
-    kArc = 0x19,
-    kTextLine = 0x1C,
-    kPenForeColour = 0x25,
-    kPenSize = 0x2B,
-    kBrushForeColour = 0x31,
-};
+using wpg2rec::kArc;
+using wpg2rec::kBrushForeColour;
+using wpg2rec::kPenForeColour;
+using wpg2rec::kPenSize;
+using wpg2rec::kPolyline;
+using wpg2rec::kRectangle;
+using wpg2rec::kTextData;
+using wpg2rec::kTextLine;
 
 Bytes PenColour(uint8_t r, uint8_t g, uint8_t b) { return Bytes().u8(r).u8(g).u8(b).u8(0); }
 // A solid brush (gradient kind 0); text takes the brush colour too.
