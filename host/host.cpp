@@ -139,6 +139,10 @@ void Host::ClearDocument() { impl_->store.Clear(); }
 
 std::string Host::Dump() const { return impl_->store.Dump(); }
 std::string Host::TextView() const { return impl_->store.TextView(impl_->options.appDir); }
+
+void Host::WriteTextView(const std::function<void(std::string_view)>& sink) const {
+    impl_->store.WriteTextView(impl_->options.appDir, sink);
+}
 std::optional<PositionValue> Host::CharacterValue(const std::string& content, size_t frib,
                                                   const std::string& objectPath,
                                                   uint16_t property) const {

@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qphost {
@@ -297,6 +299,8 @@ public:
     // view reads its symbol tables from options().appDir.
     std::string Dump() const;
     std::string TextView() const;
+    // The text view handed to sink in pieces of whole lines.
+    void WriteTextView(const std::function<void(std::string_view)>& sink) const;
 
     // The value in force at frib `frib` (0-based) of content `content` for a
     // character object path and property: local, then the character style,

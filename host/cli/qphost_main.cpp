@@ -63,7 +63,7 @@ int RunImport(const qphost::CliArgs& args) {
     if (args.view == qphost::CliArgs::View::kDump) {
         std::fputs(host.Dump().c_str(), stdout);
     } else if (args.view == qphost::CliArgs::View::kText) {
-        std::fputs(host.TextView().c_str(), stdout);
+        host.WriteTextView([](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); });
     } else if (!args.options.trace) {
         std::printf("imported %s with %s\n", args.files[0].c_str(), r.filter.c_str());
     }

@@ -402,7 +402,7 @@ private:
         size_t i = 0;
         while (i < c.fribs.size()) {
             size_t end = i;
-            while (end < c.fribs.size() && c.fribs[end].kind != FribKind::ParaEnd) ++end;
+            while (end < c.fribs.size() && c.fribs.Kind(end) != FribKind::ParaEnd) ++end;
             const bool open = end == c.fribs.size();
             const FormatState* para = open ? &c.paraState : s_.ParagraphStateAt(c, end);
             Line(depth + 1, "paragraph " + std::to_string(paragraph++) + (open ? " open" : ""));
@@ -415,17 +415,19 @@ private:
                         int depth) {
         WritePosition(SourcesOf(para, nullptr, para, false), Scope::Paragraph, depth);
         for (size_t i = from; i < to; ++i) {
-            const Frib& f = c.fribs[i];
-            std::string text = FribWord(f.kind);
-            if (f.kind == FribKind::Mark && f.words.size() >= 2) {
-                text += f.words[1] == 231 ? " start " : " end ";
-                text += std::to_string(f.words[0]) + ' ' + FormatTraceValue(Value::String(f.text));
-            } else if (f.kind == FribKind::Text) {
-                text += ' ' + FormatTraceValue(Value::String(f.text));
+            const FribKind kind = c.fribs.Kind(i);
+            const Store::FribList::Numbers words = c.fribs.Words(i);
+            std::string text = FribWord(kind);
+            if (kind == FribKind::Mark && words.size() >= 2) {
+                text += words[1] == 231 ? " start " : " end ";
+                text += std::to_string(words[0]) + ' ' +
+                        FormatTraceValue(Value::String(std::string(c.fribs.Text(i))));
+            } else if (kind == FribKind::Text) {
+                text += ' ' + FormatTraceValue(Value::String(std::string(c.fribs.Text(i))));
             } else {
-                for (const Value& v : f.args) text += ' ' + FormatTraceValue(v);
+                for (const Value& v : c.fribs.Args(i)) text += ' ' + FormatTraceValue(v);
             }
-            if (f.kind != FribKind::Text) {
+            if (kind != FribKind::Text) {
                 Line(depth, text);
                 continue;
             }

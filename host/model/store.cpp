@@ -367,10 +367,7 @@ std::vector<std::string> Store::ContentNames() const {
     return names;
 }
 
-const std::vector<Frib>* Store::ContentFribs(const std::string& name) const {
-    const Content* c = FindContent(name);
-    return c == nullptr ? nullptr : &c->fribs;
-}
+// ContentFribs is with the fribs (store_text.cpp).
 
 std::vector<std::string> Store::Paths() const {
     std::vector<std::string> paths;

@@ -104,6 +104,9 @@ public:
     // The plain-text view (text_view.cpp); the symbol typefaces' tables come
     // from appDir (none or empty: from DefaultAppDir()).
     std::string TextView(const std::string& appDir) const;
+    // The same view handed to sink in pieces that end at a line's end, so a
+    // large document's view is never held whole.
+    void WriteTextView(const std::string& appDir, const std::function<void(std::string_view)>& sink) const;
     std::string TextView() const;
 
     // Verb handlers (the verb table in verb_table.cpp names them).
@@ -527,14 +530,142 @@ private:
         bool unmodelled;
     };
 
+    // The fribs of a content, each with the character state it was written
+    // in. A frib is a 16-byte record: the state, its kind, and its text as a
+    // place in chunked character storage. A frib with numbers adds a packed
+    // record: its text, its numbers' place in chunked number storage and its
+    // arguments' types; one that packing cannot hold (several strings, a
+    // text or numbers longer than a chunk) keeps its whole Frib aside.
+    // Everything grows by chunks, never by a copy of what is stored.
+    // Indexing builds a whole Frib; the accessors read in place.
+    class FribList {
+    public:
+        // A frib's numbers, in place.
+        struct Numbers {
+            const uint32_t* data = nullptr;
+            size_t count = 0;
+            size_t size() const { return count; }
+            bool empty() const { return count == 0; }
+            uint32_t operator[](size_t i) const { return data[i]; }
+        };
+
+        FribList() = default;
+        FribList(const FribList&) = delete;
+        FribList& operator=(const FribList&) = delete;
+
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        void Append(Frib frib, const FormatState* state);
+        void clear();
+        // Changes with every append and clear.
+        uint64_t Generation() const { return generation_; }
+
+        FribKind Kind(size_t i) const { return static_cast<FribKind>(Rec(i).info & kKindMask); }
+        const FormatState* State(size_t i) const { return Rec(i).state; }
+        std::string_view Text(size_t i) const;
+        Numbers Words(size_t i) const;
+        std::vector<Value> Args(size_t i) const;
+        // The first number, or `otherwise` when there is none.
+        uint32_t Word0(size_t i, uint32_t otherwise) const;
+
+        Frib operator[](size_t i) const;
+        std::vector<Frib> Whole() const;
+
+        class const_iterator {
+        public:
+            const_iterator(const FribList* list, size_t i) : list_(list), i_(i) {}
+            Frib operator*() const { return (*list_)[i_]; }
+            const_iterator& operator++() { ++i_; return *this; }
+            bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+            bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+        private:
+            const FribList* list_;
+            size_t i_;
+        };
+        const_iterator begin() const { return const_iterator(this, 0); }
+        const_iterator end() const { return const_iterator(this, size_); }
+
+    private:
+        struct Record {
+            const FormatState* state;
+            uint32_t ref;   // the text's place in the characters, or the index aside
+            uint32_t info;  // kind (low 8 bits), aside and packed flags, text length above
+        };
+        struct Packed {
+            uint32_t text;     // the text's place
+            uint32_t length;   // its length
+            uint32_t numbers;  // the numbers' place
+            uint16_t count;    // how many numbers
+            uint16_t argCount; // how many arguments (0: none kept)
+            uint32_t types;    // each argument's Value::Type, 2 bits each from the lowest
+        };
+        static constexpr uint32_t kKindMask = 0xFFu;
+        static constexpr uint32_t kAside = 0x100u;
+        static constexpr uint32_t kPacked = 0x200u;
+        static constexpr unsigned kLengthShift = 10;
+        static constexpr size_t kMaxPackedArgs = 16;
+        static constexpr unsigned kNumberShift = 12;  // numbers per chunk: 4096
+        static constexpr size_t kNumberChunk = size_t{1} << kNumberShift;
+        static constexpr size_t kPackedChunk = 1024;
+        static constexpr unsigned kRecordShift = 12;  // records per chunk: 4096
+        static constexpr size_t kRecordChunk = size_t{1} << kRecordShift;
+        static constexpr unsigned kTextShift = 16;  // characters per chunk: 65536
+        static constexpr size_t kTextChunk = size_t{1} << kTextShift;
+        static constexpr size_t kAsideChunk = 256;
+
+        const Record& Rec(size_t i) const {
+            return records_[i >> kRecordShift][i & (kRecordChunk - 1)];
+        }
+        const Frib& AsideAt(uint32_t index) const {
+            return aside_[index / kAsideChunk][index % kAsideChunk];
+        }
+        const Packed& PackedAt(uint32_t index) const {
+            return packed_[index / kPackedChunk][index % kPackedChunk];
+        }
+        std::string_view CharsAt(uint32_t place, size_t length) const;
+        // Copies `text` into the characters; false when it does not fit a
+        // chunk or the places run out.
+        bool PlaceText(const std::string& text, uint32_t* place);
+        // The packed record of `frib`; false when packing cannot hold it.
+        bool Pack(const Frib& frib, uint32_t* index);
+
+        std::vector<std::unique_ptr<Record[]>> records_;
+        std::vector<std::unique_ptr<char[]>> chars_;
+        size_t charsUsed_ = 0;  // in the last chunk of chars_
+        std::vector<std::unique_ptr<uint32_t[]>> numbers_;
+        size_t numbersUsed_ = 0;  // in the last chunk of numbers_
+        std::vector<std::unique_ptr<Packed[]>> packed_;
+        uint32_t packedCount_ = 0;
+        std::vector<std::unique_ptr<Frib[]>> aside_;
+        uint32_t asideCount_ = 0;
+        size_t size_ = 0;
+        uint64_t generation_ = 0;
+    };
+    // The character state per frib, as an indexable view of the fribs.
+    class StateView {
+    public:
+        explicit StateView(const FribList* fribs) : fribs_(fribs) {}
+        StateView(const StateView&) = delete;
+        StateView& operator=(const StateView&) = delete;
+        const FormatState* operator[](size_t i) const { return fribs_->State(i); }
+        size_t size() const { return fribs_->size(); }
+        void clear() {}  // the fribs' clear empties it
+    private:
+        const FribList* fribs_;
+    };
+
     // A text content: fribs, each with the character state it was written
     // in, and the paragraph ends with their paragraphs' states; the running
     // states; the read cursor. The states are statePool_'s.
     struct Content {
         std::string name;
         Node* owner = nullptr;  // the layout whose 106 this is, or null
-        std::vector<Frib> fribs;
-        std::vector<const FormatState*> charAt;     // per frib
+        FribList fribs;
+        StateView charAt{&fribs};  // per frib
+        // The fribs as whole Frib values (ContentFribs), built when asked
+        // and rebuilt in place when the fribs changed since.
+        mutable std::unique_ptr<std::vector<Frib>> wholeView;
+        mutable uint64_t wholeGeneration = 0;
         std::vector<size_t> paraEnds;               // the paragraph ends' fribs, in order
         std::vector<const FormatState*> paraStates;  // per paragraph end
         FormatState charState;

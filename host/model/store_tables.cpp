@@ -215,6 +215,12 @@ bool Store::InsertGrid(Table& t, bool rows, uint16_t count, uint16_t after) {
     if (uint32_t{have} + count > (rows ? kMaxRows : kMaxCols)) return false;
     if (count == 0) return true;
     const uint16_t at = InsertPoint(have, after);
+    if (at == have) {
+        // Appended: every object, join and range mark lies before the point.
+        (rows ? t.rows : t.cols) = static_cast<uint16_t>(have + count);
+        PlacementChanged();
+        return true;
+    }
     auto moved = [&](uint16_t index) {
         return index >= at ? static_cast<uint16_t>(index + count) : index;
     };
@@ -223,14 +229,14 @@ bool Store::InsertGrid(Table& t, bool rows, uint16_t count, uint16_t after) {
     for (auto& e : lines) {
         const uint16_t index = moved(e.first);
         (rows ? e.second->row : e.second->col) = index;
-        newLines[index] = std::move(e.second);
+        newLines.emplace_hint(newLines.end(), index, std::move(e.second));  // order kept
     }
     lines.swap(newLines);
     std::map<GridKey, std::unique_ptr<GridObject>> newCells;
     for (auto& e : t.cells) {
         GridObject& g = *e.second;
         (rows ? g.row : g.col) = moved(rows ? g.row : g.col);
-        newCells[GridKey(g.row, g.col)] = std::move(e.second);
+        newCells.emplace_hint(newCells.end(), GridKey(g.row, g.col), std::move(e.second));
     }
     t.cells.swap(newCells);
     auto shift = [&](GridRange& g) {

@@ -1,5 +1,9 @@
 // Text verbs (fribs, items), roots and the verbs the model only logs;
 // creates, enumerations and marks are in store_objects.cpp.
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
 #include "host/codec/trace_format.h"
 #include "host/model/store.h"
 #include "host/model/verb_table.h"
@@ -30,6 +34,182 @@ std::vector<uint32_t> Numbers(const std::vector<Value>& args) {
 
 // ---- fribs --------------------------------------------------------------------------
 
+bool Store::FribList::PlaceText(const std::string& text, uint32_t* place) {
+    if (text.size() > kTextChunk) return false;
+    if (chars_.empty() || charsUsed_ + text.size() > kTextChunk) {
+        // Places are 32 bits: chunk number above the offset in the chunk.
+        if (chars_.size() >= (size_t{1} << (32 - kTextShift))) return false;
+        chars_.emplace_back(new char[kTextChunk]);
+        charsUsed_ = 0;
+    }
+    std::copy(text.begin(), text.end(), chars_.back().get() + charsUsed_);
+    *place = static_cast<uint32_t>(((chars_.size() - 1) << kTextShift) | charsUsed_);
+    charsUsed_ += text.size();
+    return true;
+}
+
+bool Store::FribList::Pack(const Frib& frib, uint32_t* index) {
+    if (frib.args.size() > kMaxPackedArgs || frib.words.size() > kNumberChunk) return false;
+    // The arguments must be the numbers in order and at most the text.
+    Packed p{0, 0, 0, static_cast<uint16_t>(frib.words.size()),
+             static_cast<uint16_t>(frib.args.size()), 0};
+    size_t number = 0;
+    bool string = false;
+    for (size_t i = 0; i < frib.args.size(); ++i) {
+        const Value& v = frib.args[i];
+        if (v.type == Value::Type::String) {
+            if (string || v.text != frib.text) return false;
+            string = true;
+        } else if (number >= frib.words.size() || v.number != frib.words[number++] || !v.text.empty()) {
+            return false;
+        }
+        p.types |= static_cast<uint32_t>(v.type) << (2 * i);
+    }
+    if (!frib.args.empty() && (number != frib.words.size() || string != !frib.text.empty())) {
+        return false;
+    }
+    if (!frib.text.empty() && !PlaceText(frib.text, &p.text)) return false;
+    p.length = static_cast<uint32_t>(frib.text.size());
+    if (!frib.words.empty()) {
+        if (numbers_.empty() || numbersUsed_ + frib.words.size() > kNumberChunk) {
+            if (numbers_.size() >= (size_t{1} << (32 - kNumberShift))) return false;
+            numbers_.emplace_back(new uint32_t[kNumberChunk]);
+            numbersUsed_ = 0;
+        }
+        std::copy(frib.words.begin(), frib.words.end(), numbers_.back().get() + numbersUsed_);
+        p.numbers = static_cast<uint32_t>(((numbers_.size() - 1) << kNumberShift) | numbersUsed_);
+        numbersUsed_ += frib.words.size();
+    }
+    if (packedCount_ % kPackedChunk == 0) packed_.emplace_back(new Packed[kPackedChunk]);
+    packed_.back()[packedCount_ % kPackedChunk] = p;
+    *index = packedCount_++;
+    return true;
+}
+
+void Store::FribList::Append(Frib frib, const FormatState* state) {
+    Record rec{state, 0, static_cast<uint32_t>(frib.kind)};
+    bool aside = false;
+    if (!frib.words.empty() || !frib.args.empty()) {
+        aside = !Pack(frib, &rec.ref);
+        if (!aside) rec.info |= kPacked;
+    } else if (!frib.text.empty()) {
+        aside = !PlaceText(frib.text, &rec.ref);
+        if (!aside) rec.info |= static_cast<uint32_t>(frib.text.size()) << kLengthShift;
+    }
+    if (aside) {
+        if (asideCount_ % kAsideChunk == 0) aside_.emplace_back(new Frib[kAsideChunk]);
+        aside_.back()[asideCount_ % kAsideChunk] = std::move(frib);
+        rec.ref = asideCount_++;
+        rec.info |= kAside;
+    }
+    if (size_ % kRecordChunk == 0) records_.emplace_back(new Record[kRecordChunk]);
+    records_.back()[size_ % kRecordChunk] = rec;
+    ++size_;
+    ++generation_;
+}
+
+void Store::FribList::clear() {
+    records_.clear();
+    chars_.clear();
+    charsUsed_ = 0;
+    numbers_.clear();
+    numbersUsed_ = 0;
+    packed_.clear();
+    packedCount_ = 0;
+    aside_.clear();
+    asideCount_ = 0;
+    size_ = 0;
+    ++generation_;
+}
+
+std::string_view Store::FribList::CharsAt(uint32_t place, size_t length) const {
+    if (length == 0) return std::string_view();
+    return std::string_view(chars_[place >> kTextShift].get() + (place & (kTextChunk - 1)), length);
+}
+
+std::string_view Store::FribList::Text(size_t i) const {
+    const Record& rec = Rec(i);
+    if (rec.info & kAside) return AsideAt(rec.ref).text;
+    if (rec.info & kPacked) {
+        const Packed& p = PackedAt(rec.ref);
+        return CharsAt(p.text, p.length);
+    }
+    return CharsAt(rec.ref, rec.info >> kLengthShift);
+}
+
+Store::FribList::Numbers Store::FribList::Words(size_t i) const {
+    const Record& rec = Rec(i);
+    if (rec.info & kAside) {
+        const std::vector<uint32_t>& words = AsideAt(rec.ref).words;
+        return Numbers{words.data(), words.size()};
+    }
+    if (rec.info & kPacked) {
+        const Packed& p = PackedAt(rec.ref);
+        if (p.count == 0) return Numbers{};
+        return Numbers{numbers_[p.numbers >> kNumberShift].get() + (p.numbers & (kNumberChunk - 1)),
+                       p.count};
+    }
+    return Numbers{};
+}
+
+std::vector<Value> Store::FribList::Args(size_t i) const {
+    const Record& rec = Rec(i);
+    if (rec.info & kAside) return AsideAt(rec.ref).args;
+    std::vector<Value> args;
+    if (!(rec.info & kPacked)) return args;
+    const Packed& p = PackedAt(rec.ref);
+    const Numbers words = Words(i);
+    size_t number = 0;
+    args.reserve(p.argCount);
+    for (size_t a = 0; a < p.argCount; ++a) {
+        const auto type = static_cast<Value::Type>((p.types >> (2 * a)) & 3u);
+        if (type == Value::Type::String) {
+            args.push_back(Value::String(std::string(CharsAt(p.text, p.length))));
+        } else {
+            args.push_back(Value{type, words[number++], {}});
+        }
+    }
+    return args;
+}
+
+uint32_t Store::FribList::Word0(size_t i, uint32_t otherwise) const {
+    const Numbers words = Words(i);
+    return words.empty() ? otherwise : words[0];
+}
+
+Frib Store::FribList::operator[](size_t i) const {
+    const Record& rec = Rec(i);
+    if (rec.info & kAside) return AsideAt(rec.ref);
+    Frib frib;
+    frib.kind = static_cast<FribKind>(rec.info & kKindMask);
+    frib.text = std::string(Text(i));
+    if (rec.info & kPacked) {
+        const Numbers words = Words(i);
+        frib.words.assign(words.data, words.data + words.count);
+        frib.args = Args(i);
+    }
+    return frib;
+}
+
+std::vector<Frib> Store::FribList::Whole() const {
+    std::vector<Frib> out;
+    out.reserve(size_);
+    for (size_t i = 0; i < size_; ++i) out.push_back((*this)[i]);
+    return out;
+}
+
+const std::vector<Frib>* Store::ContentFribs(const std::string& name) const {
+    const Content* c = FindContent(name);
+    if (c == nullptr) return nullptr;
+    if (c->wholeView == nullptr) {
+        c->wholeView = std::make_unique<std::vector<Frib>>(c->fribs.Whole());
+    } else if (c->wholeGeneration != c->fribs.Generation()) {
+        *c->wholeView = c->fribs.Whole();
+    }
+    c->wholeGeneration = c->fribs.Generation();
+    return c->wholeView.get();
+}
+
 uint16_t Store::AppendFrib(const Command& c, FribKind kind, bool needsText) {
     const Level* at = InnermostContentLevel();
     if (at == nullptr) {
@@ -51,8 +231,7 @@ uint16_t Store::AppendFrib(const Command& c, FribKind kind, bool needsText) {
     if (text != nullptr) frib.text = text->text;
     frib.words = Numbers(c.args);
     if (kind != FribKind::Text) frib.args = c.args;  // a run is its text
-    content.fribs.push_back(std::move(frib));
-    content.charAt.push_back(Snapshot(content.charState, &content.charSnap).get());
+    content.fribs.Append(std::move(frib), Snapshot(content.charState, &content.charSnap).get());
     if (kind == FribKind::ParaEnd) {
         content.paraEnds.push_back(content.fribs.size() - 1);
         content.paraStates.push_back(Snapshot(content.paraState, &content.paraSnap).get());

@@ -13,8 +13,10 @@
 #include "host/model/text_view.h"
 
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,7 +48,7 @@ void PutUtf8(uint32_t cp, std::string* out) {
     }
 }
 
-void PutAnsi(const std::string& text, std::string* out) {
+void PutAnsi(std::string_view text, std::string* out) {
     for (unsigned char ch : text) {
         PutUtf8(ch >= 0x80 && ch < 0xA0 ? kCp1252High[ch - 0x80] : ch, out);
     }
@@ -98,13 +100,14 @@ std::string AnsiToUtf8(const std::string& text) {
 
 class TextViewWriter {
 public:
-    TextViewWriter(const Store& store, std::string appDir) : s_(store), appDir_(std::move(appDir)) {}
+    TextViewWriter(const Store& store, std::string appDir, const std::function<void(std::string_view)>* sink = nullptr)
+        : s_(store), appDir_(std::move(appDir)), sink_(sink) {}
 
     std::string Write() {
         const Store::Content* main = s_.MainContent();
         if (main == nullptr) return std::string();
         std::string out;
-        out.reserve(TextSize());
+        if (sink_ == nullptr) out.reserve(TextSize());
         if (const Store::Table* table = TableOf(*main)) {
             // A table as the document (a worksheet): its rows, then any text
             // of its own.
@@ -118,6 +121,10 @@ public:
             if (n->role != Store::NamedRole::Header && n->role != Store::NamedRole::Footer) continue;
             const Store::Content* c = LayoutContent(*n->node);
             if (c != nullptr && !visited_.count(c)) Content(*c, false, &out);
+        }
+        if (sink_ != nullptr && !out.empty()) {
+            (*sink_)(out);
+            out.clear();
         }
         return out;
     }
@@ -135,7 +142,7 @@ private:
     size_t TextSize() const {
         size_t size = 0;
         for (const auto& c : s_.contents_) {
-            for (const Frib& f : c->fribs) size += f.text.size() + 1;
+            for (size_t i = 0; i < c->fribs.size(); ++i) size += c->fribs.Text(i).size() + 1;
         }
         return size;
     }
@@ -185,7 +192,7 @@ private:
 
     // A run in a symbol typeface: each character through its set's table;
     // one the table does not hold shows as the code page's character.
-    void PutSymbols(const std::string& text, size_t face, std::string* out) {
+    void PutSymbols(std::string_view text, size_t face, std::string* out) {
         if (!tableRead_[face]) {
             tables_[face] = ReadToUnicode(appDir_ + "/" + kSymbolFaces[face].table);
             tableRead_[face] = true;
@@ -209,40 +216,45 @@ private:
         std::string line;
         bool open = false;
         for (size_t i = 0; i < c.fribs.size(); ++i) {
-            const Frib& f = c.fribs[i];
+            const FribKind kind = c.fribs.Kind(i);
             open = true;
-            switch (f.kind) {
+            switch (kind) {
             case FribKind::Text: {
                 const int face = SymbolFaceAt(c, i);
                 if (face < 0) {
-                    PutAnsi(f.text, &line);
+                    PutAnsi(c.fribs.Text(i), &line);
                 } else {
-                    PutSymbols(f.text, static_cast<size_t>(face), &line);
+                    PutSymbols(c.fribs.Text(i), static_cast<size_t>(face), &line);
                 }
                 break;
             }
             case FribKind::Tab:
             case FribKind::SpecialTab: line += '\t'; break;
             case FribKind::HardSpace: PutUtf8(0xA0, &line); break;
-            case FribKind::Break:
-                if (!f.words.empty() && (f.words[0] == kLineBreak || f.words[0] == kPageBreak))
+            case FribKind::Break: {
+                const Store::FribList::Numbers words = c.fribs.Words(i);
+                if (!words.empty() && (words[0] == kLineBreak || words[0] == kPageBreak))
                     line += inCell ? ' ' : '\n';
                 (void)kFlow;
                 break;
-            case FribKind::Unicode:
-                if (f.text.size() == 2) {
-                    PutUtf8(static_cast<unsigned char>(f.text[0]) |
-                                (static_cast<uint32_t>(static_cast<unsigned char>(f.text[1])) << 8),
+            }
+            case FribKind::Unicode: {
+                const std::string_view text = c.fribs.Text(i);
+                if (text.size() == 2) {
+                    PutUtf8(static_cast<unsigned char>(text[0]) |
+                                (static_cast<uint32_t>(static_cast<unsigned char>(text[1])) << 8),
                             &line);
                 }
                 break;
-            case FribKind::Embed: Embedded(f.text, inCell, &line, out); break;
+            }
+            case FribKind::Embed: Embedded(std::string(c.fribs.Text(i)), inCell, &line, out); break;
             case FribKind::ParaEnd:
                 if (inCell) {
                     line += ' ';
                 } else {
                     *out += line + '\n';
                     line.clear();
+                    Flush(out);
                 }
                 open = false;
                 break;
@@ -288,11 +300,22 @@ private:
                 if (text != nullptr) Content(*text, true, out);
             }
             *out += '\n';
+            Flush(out);
         }
     }
 
+    // Hands a full buffer of whole lines to the sink (a cell's text never
+    // reaches here: it is part of its row's line).
+    void Flush(std::string* out) {
+        if (sink_ == nullptr || out->size() < kFlushBytes) return;
+        (*sink_)(*out);
+        out->clear();
+    }
+
+    static constexpr size_t kFlushBytes = 1u << 20;
     const Store& s_;
     const std::string appDir_;
+    const std::function<void(std::string_view)>* sink_;
     std::vector<uint16_t> tables_[kSymbolFaceCount];
     bool tableRead_[kSymbolFaceCount] = {};
     std::vector<const Store::Content*> later_;
@@ -304,5 +327,9 @@ std::string Store::TextView(const std::string& appDir) const {
 }
 
 std::string Store::TextView() const { return TextView(std::string()); }
+
+void Store::WriteTextView(const std::string& appDir, const std::function<void(std::string_view)>& sink) const {
+    TextViewWriter(*this, appDir.empty() ? DefaultAppDir() : appDir, &sink).Write();
+}
 
 }  // namespace qphost

@@ -156,6 +156,73 @@ TEST_F(TablesTest, InsertsGoAfterTheirRowAndMoveWhatFollows) {
     EXPECT_TRUE(failures.empty()) << failures[0];
 }
 
+// A grid grown a few rows or columns at a time at its end (as a resize
+// does when cells arrive beyond it) keeps every cell, join and range mark
+// where it was; a later insert inside the grid still moves them.
+TEST_F(TablesTest, AppendedRowsAndColumnsLeaveTheGridInPlace) {
+    struct {
+        uint16_t step, after;  // rows or columns per append; after: 0xFFFF or the last
+        bool rows;
+    } cases[] = {{1, 0xFFFF, true}, {1, 0, true}, {3, 0xFFFF, true},
+                 {1, 0xFFFF, false}, {2, 0, false}};
+    for (const auto& c : cases) {
+        store.Clear();
+        NewTable();
+        const uint16_t other = c.rows ? kColumn : kRow;
+        const uint16_t part = c.rows ? kRow : kColumn;
+        ASSERT_EQ(Insert(other, 3, 0), 1);
+        std::vector<Value> names;
+        uint16_t have = 0;
+        for (uint16_t line = 0; line < 6; ++line) {
+            if (line >= have) {
+                const uint16_t after = c.after == 0xFFFF || have == 0 ? c.after : have - 1;
+                ASSERT_EQ(Insert(part, c.step, after), 1) << line;
+                have = static_cast<uint16_t>(have + c.step);
+            }
+            const uint16_t r = c.rows ? line : 1, col = c.rows ? 1 : line;
+            ASSERT_EQ(Cell(r, col), 1);
+            names.push_back(Get(29));
+            Deselect();
+            SetFormula(r, col, "f" + std::to_string(line));
+            if (line == 2) {
+                EXPECT_EQ(Run(45, {W(c.rows ? 1 : 0), W(c.rows ? 0 : 1), W(c.rows ? 2 : 0),
+                                   W(c.rows ? 0 : 2)}),
+                          1);
+            }
+        }
+        const Value mark = c.rows ? First(68, {W(309), W(1), W(1), W(2), W(1)})
+                                  : First(68, {W(309), W(1), W(1), W(1), W(2)});
+        ASSERT_EQ(mark.type, Value::Type::String);
+        EXPECT_EQ(Get(c.rows ? 87 : 86), W(have));
+        EXPECT_EQ(Get(c.rows ? 86 : 87), W(3));
+        for (uint16_t line = 0; line < 6; ++line) {
+            const uint16_t r = c.rows ? line : 1, col = c.rows ? 1 : line;
+            EXPECT_EQ(CellValue(r, col, 29), names[line]) << c.step << " line " << line;
+            EXPECT_EQ(Formula(r, col), S("f" + std::to_string(line))) << line;
+        }
+        // The join covers lines 1 and 2 of the first row or column.
+        const uint16_t jr = c.rows ? 1 : 0, jc = c.rows ? 0 : 1;
+        EXPECT_EQ(CellValue(jr, jc, c.rows ? 301 : 302), W(2)) << c.step;
+        // One line inserted after line 0 moves lines 1 on, the join and the mark with them.
+        ASSERT_EQ(Insert(part, 1, 0), 1);
+        for (uint16_t line = 0; line < 6; ++line) {
+            const uint16_t now = line == 0 ? 0 : static_cast<uint16_t>(line + 1);
+            const uint16_t r = c.rows ? now : 1, col = c.rows ? 1 : now;
+            EXPECT_EQ(CellValue(r, col, 29), names[line]) << c.step << " moved line " << line;
+            EXPECT_EQ(Formula(r, col), S("f" + std::to_string(line))) << line;
+        }
+        EXPECT_EQ(CellValue(c.rows ? 2 : 0, c.rows ? 0 : 2, c.rows ? 301 : 302), W(2));
+        CloseTable();
+        Foundry();
+        ASSERT_EQ(Select({W(317), mark}), 1);
+        EXPECT_EQ(Get(24), W(c.rows ? 2 : 1));
+        EXPECT_EQ(Get(43), W(c.rows ? 1 : 2));
+        Deselect();
+        Deselect(3);
+    }
+    EXPECT_TRUE(failures.empty()) << failures[0];
+}
+
 TEST_F(TablesTest, TheGridStopsAt32767RowsAnd255Columns) {
     NewTable();
     EXPECT_EQ(Insert(kRow, 32767, 0), 1);
