@@ -638,6 +638,8 @@ private:
         uint32_t packedCount_ = 0;
         std::vector<std::unique_ptr<Frib[]>> aside_;
         uint32_t asideCount_ = 0;
+        // The first chunk's room (it grows until it is a full chunk).
+        size_t recordsCap_ = 0, charsCap_ = 0, numbersCap_ = 0, packedCap_ = 0, asideCap_ = 0;
         size_t size_ = 0;
         uint64_t generation_ = 0;
     };

@@ -30,21 +30,47 @@ std::vector<uint32_t> Numbers(const std::vector<Value>& args) {
     return out;
 }
 
+// The place for `count` items at `offset` of chunk `chunk` (the end of the
+// list). Chunks hold `full` items, but the first starts small and doubles
+// as it fills, so a content of a few runs (a worksheet cell) costs little.
+template <typename T>
+T* Slot(std::vector<std::unique_ptr<T[]>>& chunks, size_t* firstCap, size_t chunk, size_t offset, size_t count,
+        size_t full) {
+    auto grown = [full](size_t cap, size_t need) {
+        while (cap < need) cap *= 2;
+        return cap < full ? cap : full;
+    };
+    if (chunk == chunks.size()) {
+        const size_t cap = chunk == 0 ? grown(16, offset + count) : full;
+        if (chunk == 0) *firstCap = cap;
+        chunks.emplace_back(new T[cap]);
+    } else if (chunk == 0 && offset + count > *firstCap) {
+        const size_t cap = grown(*firstCap, offset + count);
+        std::unique_ptr<T[]> bigger(new T[cap]);
+        std::move(chunks[0].get(), chunks[0].get() + offset, bigger.get());
+        chunks[0] = std::move(bigger);
+        *firstCap = cap;
+    }
+    return chunks[chunk].get() + offset;
+}
+
 }  // namespace
 
 // ---- fribs --------------------------------------------------------------------------
 
 bool Store::FribList::PlaceText(const std::string& text, uint32_t* place) {
     if (text.size() > kTextChunk) return false;
-    if (chars_.empty() || charsUsed_ + text.size() > kTextChunk) {
-        // Places are 32 bits: chunk number above the offset in the chunk.
-        if (chars_.size() >= (size_t{1} << (32 - kTextShift))) return false;
-        chars_.emplace_back(new char[kTextChunk]);
-        charsUsed_ = 0;
+    size_t chunk = chars_.empty() ? 0 : chars_.size() - 1;
+    size_t used = chars_.empty() ? 0 : charsUsed_;
+    if (used + text.size() > kTextChunk) {
+        chunk = chars_.size();
+        used = 0;
     }
-    std::copy(text.begin(), text.end(), chars_.back().get() + charsUsed_);
-    *place = static_cast<uint32_t>(((chars_.size() - 1) << kTextShift) | charsUsed_);
-    charsUsed_ += text.size();
+    // Places are 32 bits: chunk number above the offset in the chunk.
+    if (chunk >= (size_t{1} << (32 - kTextShift))) return false;
+    std::copy(text.begin(), text.end(), Slot(chars_, &charsCap_, chunk, used, text.size(), kTextChunk));
+    *place = static_cast<uint32_t>((chunk << kTextShift) | used);
+    charsUsed_ = used + text.size();
     return true;
 }
 
@@ -71,17 +97,19 @@ bool Store::FribList::Pack(const Frib& frib, uint32_t* index) {
     if (!frib.text.empty() && !PlaceText(frib.text, &p.text)) return false;
     p.length = static_cast<uint32_t>(frib.text.size());
     if (!frib.words.empty()) {
-        if (numbers_.empty() || numbersUsed_ + frib.words.size() > kNumberChunk) {
-            if (numbers_.size() >= (size_t{1} << (32 - kNumberShift))) return false;
-            numbers_.emplace_back(new uint32_t[kNumberChunk]);
-            numbersUsed_ = 0;
+        size_t chunk = numbers_.empty() ? 0 : numbers_.size() - 1;
+        size_t used = numbers_.empty() ? 0 : numbersUsed_;
+        if (used + frib.words.size() > kNumberChunk) {
+            chunk = numbers_.size();
+            used = 0;
         }
-        std::copy(frib.words.begin(), frib.words.end(), numbers_.back().get() + numbersUsed_);
-        p.numbers = static_cast<uint32_t>(((numbers_.size() - 1) << kNumberShift) | numbersUsed_);
-        numbersUsed_ += frib.words.size();
+        if (chunk >= (size_t{1} << (32 - kNumberShift))) return false;
+        std::copy(frib.words.begin(), frib.words.end(),
+                  Slot(numbers_, &numbersCap_, chunk, used, frib.words.size(), kNumberChunk));
+        p.numbers = static_cast<uint32_t>((chunk << kNumberShift) | used);
+        numbersUsed_ = used + frib.words.size();
     }
-    if (packedCount_ % kPackedChunk == 0) packed_.emplace_back(new Packed[kPackedChunk]);
-    packed_.back()[packedCount_ % kPackedChunk] = p;
+    *Slot(packed_, &packedCap_, packedCount_ / kPackedChunk, packedCount_ % kPackedChunk, 1, kPackedChunk) = p;
     *index = packedCount_++;
     return true;
 }
@@ -97,13 +125,12 @@ void Store::FribList::Append(Frib frib, const FormatState* state) {
         if (!aside) rec.info |= static_cast<uint32_t>(frib.text.size()) << kLengthShift;
     }
     if (aside) {
-        if (asideCount_ % kAsideChunk == 0) aside_.emplace_back(new Frib[kAsideChunk]);
-        aside_.back()[asideCount_ % kAsideChunk] = std::move(frib);
+        *Slot(aside_, &asideCap_, asideCount_ / kAsideChunk, asideCount_ % kAsideChunk, 1, kAsideChunk) =
+            std::move(frib);
         rec.ref = asideCount_++;
         rec.info |= kAside;
     }
-    if (size_ % kRecordChunk == 0) records_.emplace_back(new Record[kRecordChunk]);
-    records_.back()[size_ % kRecordChunk] = rec;
+    *Slot(records_, &recordsCap_, size_ >> kRecordShift, size_ & (kRecordChunk - 1), 1, kRecordChunk) = rec;
     ++size_;
     ++generation_;
 }
