@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/model_fixture.h"
+
 namespace {
 
-using qphost::Command;
 using qphost::Frib;
 using qphost::FribKind;
-using qphost::Store;
 using qphost::Value;
 
-Value Wd(uint16_t v) { return Value::Word(v); }
-Value Lg(uint32_t v) { return Value::Long(v); }
-Value St(std::string s) { return Value::String(std::move(s)); }
+using modeltest::L;
+using modeltest::S;
+using modeltest::W;
 
 struct Sent {
     uint16_t verb;
@@ -25,26 +25,15 @@ struct Sent {
     FribKind kind;
 };
 
-class FribStorage : public ::testing::Test {
+class FribStorage : public modeltest::ModelTest {
 protected:
-    FribStorage() {
-        store_.SetFailureSink([this](const std::string& f) { failures_.push_back(f); });
-    }
-    uint16_t Run(uint16_t verb, std::vector<Value> args = {}) {
-        Command c;
-        c.blockType = verb == 1 || verb == 2 ? 1 : 2;
-        c.verb = verb;
-        c.args = std::move(args);
-        responses_.clear();
-        return store_.Execute(c, &responses_);
-    }
     std::string NewText() {
-        EXPECT_EQ(Run(21, {Wd(18)}), 1);
-        return responses_.empty() ? std::string() : responses_[0].text;
+        EXPECT_EQ(Run(21, {W(18)}), 1);
+        return responses.empty() ? std::string() : responses[0].text;
     }
     // Sends every frib into `name` and returns what the store should hold.
     std::vector<Frib> Send(const std::string& name, const std::vector<Sent>& sent) {
-        EXPECT_EQ(Run(1, {Wd(18), St(name)}), 1);
+        EXPECT_EQ(Run(1, {W(18), S(name)}), 1);
         std::vector<Frib> expected;
         for (const Sent& s : sent) {
             EXPECT_EQ(Run(s.verb, s.args), 1) << s.verb;
@@ -66,7 +55,7 @@ protected:
         return expected;
     }
     void ExpectFribs(const std::string& name, const std::vector<Frib>& expected) {
-        const std::vector<Frib>* got = store_.ContentFribs(name);
+        const std::vector<Frib>* got = store.ContentFribs(name);
         ASSERT_NE(got, nullptr);
         ASSERT_EQ(got->size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
@@ -78,10 +67,6 @@ protected:
             EXPECT_EQ(g.args, e.args) << i;
         }
     }
-
-    Store store_;
-    std::vector<std::string> failures_;
-    std::vector<Value> responses_;
 };
 
 std::string Letters(size_t n, char first) {
@@ -93,36 +78,36 @@ std::string Letters(size_t n, char first) {
 TEST_F(FribStorage, EveryFribReadsBackAsSent) {
     const std::string name = NewText();
     const std::vector<Sent> sent = {
-        {16, {St("")}, FribKind::Text},
-        {16, {St("a")}, FribKind::Text},
-        {16, {St(Letters(15, 'a'))}, FribKind::Text},
-        {16, {St(Letters(16, 'b'))}, FribKind::Text},
-        {16, {St(std::string("nul\0inside", 10))}, FribKind::Text},
-        {16, {St(Letters(65535, 'c'))}, FribKind::Text},   // crosses into a new chunk
-        {16, {St(Letters(65536, 'd'))}, FribKind::Text},   // a whole chunk
-        {16, {St(Letters(65537, 'e'))}, FribKind::Text},   // longer than a chunk
-        {16, {St(Letters(200000, 'f'))}, FribKind::Text},
-        {16, {St("with numbers"), Wd(7), Lg(70000)}, FribKind::Text},
+        {16, {S("")}, FribKind::Text},
+        {16, {S("a")}, FribKind::Text},
+        {16, {S(Letters(15, 'a'))}, FribKind::Text},
+        {16, {S(Letters(16, 'b'))}, FribKind::Text},
+        {16, {S(std::string("nul\0inside", 10))}, FribKind::Text},
+        {16, {S(Letters(65535, 'c'))}, FribKind::Text},   // crosses into a new chunk
+        {16, {S(Letters(65536, 'd'))}, FribKind::Text},   // a whole chunk
+        {16, {S(Letters(65537, 'e'))}, FribKind::Text},   // longer than a chunk
+        {16, {S(Letters(200000, 'f'))}, FribKind::Text},
+        {16, {S("with numbers"), W(7), L(70000)}, FribKind::Text},
         {48, {}, FribKind::Tab},
-        {48, {Lg(1440), Wd(1), Wd(46), Wd(0), Wd(0)}, FribKind::SpecialTab},
-        {48, {Wd(1440), Lg(1), Wd(46), Lg(0), Wd(0)}, FribKind::SpecialTab},  // types differ
+        {48, {L(1440), W(1), W(46), W(0), W(0)}, FribKind::SpecialTab},
+        {48, {W(1440), L(1), W(46), L(0), W(0)}, FribKind::SpecialTab},  // types differ
         {64, {}, FribKind::HardSpace},
-        {59, {Wd(37)}, FribKind::Break},
-        {59, {Wd(34), Wd(7)}, FribKind::Break},
-        {55, {St("Table1"), Wd(429)}, FribKind::Embed},
-        {55, {Wd(429), St("Table2")}, FribKind::Embed},  // the name after the number
-        {3, {Wd(1), St("app"), St("topic"), St("item")}, FribKind::Dde},  // several strings
-        {3, {St("same"), St("same")}, FribKind::Dde},
-        {152, {Wd(4)}, FribKind::PageNumber},
-        {160, {St(""), Wd(2)}, FribKind::DocVariable},  // an empty string argument
-        {160, {St(Letters(70000, 'g')), Wd(2)}, FribKind::DocVariable},
-        {87, {Wd(1), Wd(2), Wd(3)}, FribKind::OutlineNumber},
+        {59, {W(37)}, FribKind::Break},
+        {59, {W(34), W(7)}, FribKind::Break},
+        {55, {S("Table1"), W(429)}, FribKind::Embed},
+        {55, {W(429), S("Table2")}, FribKind::Embed},  // the name after the number
+        {3, {W(1), S("app"), S("topic"), S("item")}, FribKind::Dde},  // several strings
+        {3, {S("same"), S("same")}, FribKind::Dde},
+        {152, {W(4)}, FribKind::PageNumber},
+        {160, {S(""), W(2)}, FribKind::DocVariable},  // an empty string argument
+        {160, {S(Letters(70000, 'g')), W(2)}, FribKind::DocVariable},
+        {87, {W(1), W(2), W(3)}, FribKind::OutlineNumber},
         {35, {}, FribKind::ParaEnd},
-        {35, {Wd(9)}, FribKind::ParaEnd},
+        {35, {W(9)}, FribKind::ParaEnd},
     };
     const std::vector<Frib> expected = Send(name, sent);
     ExpectFribs(name, expected);
-    EXPECT_TRUE(failures_.empty());
+    EXPECT_TRUE(failures.empty());
 }
 
 TEST_F(FribStorage, ManyFribsOverManyChunks) {
@@ -130,49 +115,49 @@ TEST_F(FribStorage, ManyFribsOverManyChunks) {
     std::vector<Sent> sent;
     for (uint32_t i = 0; i < 20000; ++i) {
         switch (i % 4) {
-        case 0: sent.push_back({16, {St(Letters(1 + i % 97, 'A'))}, FribKind::Text}); break;
-        case 1: sent.push_back({48, {Lg(i), Wd(1), Wd(46), Wd(0), Wd(0)}, FribKind::SpecialTab}); break;
-        case 2: sent.push_back({59, {Wd(static_cast<uint16_t>(i))}, FribKind::Break}); break;
+        case 0: sent.push_back({16, {S(Letters(1 + i % 97, 'A'))}, FribKind::Text}); break;
+        case 1: sent.push_back({48, {L(i), W(1), W(46), W(0), W(0)}, FribKind::SpecialTab}); break;
+        case 2: sent.push_back({59, {W(static_cast<uint16_t>(i))}, FribKind::Break}); break;
         default: sent.push_back({35, {}, FribKind::ParaEnd}); break;
         }
     }
     const std::vector<Frib> expected = Send(name, sent);
     ExpectFribs(name, expected);
-    EXPECT_EQ(store_.ParagraphCount(name), 5000u);
+    EXPECT_EQ(store.ParagraphCount(name), 5000u);
 }
 
 TEST_F(FribStorage, TheViewFollowsAppendsAndClears) {
     const std::string name = NewText();
-    std::vector<Frib> expected = Send(name, {{16, {St("one")}, FribKind::Text}});
-    const std::vector<Frib>* view = store_.ContentFribs(name);
+    std::vector<Frib> expected = Send(name, {{16, {S("one")}, FribKind::Text}});
+    const std::vector<Frib>* view = store.ContentFribs(name);
     ExpectFribs(name, expected);
 
-    std::vector<Frib> more = Send(name, {{48, {}, FribKind::Tab}, {16, {St("two")}, FribKind::Text}});
+    std::vector<Frib> more = Send(name, {{48, {}, FribKind::Tab}, {16, {S("two")}, FribKind::Text}});
     expected.insert(expected.end(), more.begin(), more.end());
-    EXPECT_EQ(store_.ContentFribs(name), view);  // the same view, brought up to date
+    EXPECT_EQ(store.ContentFribs(name), view);  // the same view, brought up to date
     ExpectFribs(name, expected);
 
-    ASSERT_EQ(Run(1, {Wd(18), St(name)}), 1);
-    EXPECT_EQ(Run(62, {Wd(34)}), 1);
+    ASSERT_EQ(Run(1, {W(18), S(name)}), 1);
+    EXPECT_EQ(Run(62, {W(34)}), 1);
     ASSERT_EQ(Run(2), 1);
-    EXPECT_TRUE(store_.ContentFribs(name)->empty());
+    EXPECT_TRUE(store.ContentFribs(name)->empty());
 
-    expected = Send(name, {{16, {St("after")}, FribKind::Text}, {59, {Wd(7)}, FribKind::Break}});
+    expected = Send(name, {{16, {S("after")}, FribKind::Text}, {59, {W(7)}, FribKind::Break}});
     ExpectFribs(name, expected);
-    EXPECT_TRUE(failures_.empty());
+    EXPECT_TRUE(failures.empty());
 }
 
 TEST_F(FribStorage, DumpAndTextShowTheStoredFribs) {
     const std::string name = NewText();
-    EXPECT_EQ(Run(187, {Wd(106), St(name)}), 1);
-    Send(name, {{16, {St(Letters(70000, 'a'))}, FribKind::Text},
-                {48, {Lg(1440), Wd(1), Wd(46), Wd(0), Wd(0)}, FribKind::SpecialTab},
-                {16, {St("end")}, FribKind::Text},
-                {59, {Wd(37)}, FribKind::Break},
-                {16, {St("next")}, FribKind::Text},
+    EXPECT_EQ(Run(187, {W(106), S(name)}), 1);
+    Send(name, {{16, {S(Letters(70000, 'a'))}, FribKind::Text},
+                {48, {L(1440), W(1), W(46), W(0), W(0)}, FribKind::SpecialTab},
+                {16, {S("end")}, FribKind::Text},
+                {59, {W(37)}, FribKind::Break},
+                {16, {S("next")}, FribKind::Text},
                 {35, {}, FribKind::ParaEnd}});
-    EXPECT_EQ(store_.TextView(), Letters(70000, 'a') + "\tend\nnext\n");
-    const std::string dump = store_.Dump();
+    EXPECT_EQ(store.TextView(), Letters(70000, 'a') + "\tend\nnext\n");
+    const std::string dump = store.Dump();
     EXPECT_NE(dump.find("1440L 1 46 0 0"), std::string::npos) << dump.substr(0, 2000);
     EXPECT_NE(dump.find("\"end\""), std::string::npos);
     EXPECT_NE(dump.find("\"" + Letters(70000, 'a') + "\""), std::string::npos);
@@ -182,15 +167,15 @@ TEST_F(FribStorage, TheTextViewComesInPiecesOfWholeLines) {
     // Forty paragraphs of 100,000 letters: more than the view holds before
     // it hands a piece on.
     const std::string name = NewText();
-    EXPECT_EQ(Run(187, {Wd(106), St(name)}), 1);
+    EXPECT_EQ(Run(187, {W(106), S(name)}), 1);
     std::vector<Sent> sent;
     for (int i = 0; i < 40; ++i) {
-        sent.push_back({16, {St(Letters(100000, static_cast<char>('a' + i % 26)))}, FribKind::Text});
+        sent.push_back({16, {S(Letters(100000, static_cast<char>('a' + i % 26)))}, FribKind::Text});
         sent.push_back({35, {}, FribKind::ParaEnd});
     }
     Send(name, sent);
     std::vector<std::string> pieces;
-    store_.WriteTextView("", [&](std::string_view piece) { pieces.emplace_back(piece); });
+    store.WriteTextView("", [&](std::string_view piece) { pieces.emplace_back(piece); });
     ASSERT_GT(pieces.size(), 1u);
     std::string whole;
     for (const std::string& piece : pieces) {
@@ -198,7 +183,7 @@ TEST_F(FribStorage, TheTextViewComesInPiecesOfWholeLines) {
         EXPECT_EQ(piece.back(), '\n') << "a piece ends at a line's end";
         whole += piece;
     }
-    EXPECT_EQ(whole, store_.TextView());
+    EXPECT_EQ(whole, store.TextView());
 }
 
 }  // namespace
