@@ -41,11 +41,6 @@ const VarGroup kVarGroups[14] = {QP_GROUP(kD0), QP_GROUP(kD1), QP_GROUP(kD2), QP
                                  QP_GROUP(kDA), QP_GROUP(kDB), QP_GROUP(kDC), QP_GROUP(kDD)};
 #undef QP_GROUP
 
-CWPStream* InputStream() {
-    CWPState* state = WPState();
-    return state ? state->cpStream : nullptr;
-}
-
 bool ExportMode() {
     CWPState* state = WPState();
     return state != nullptr && state->cMode == CWPState::kModeExport;
@@ -242,7 +237,7 @@ int16_t ReadVarHeader(CWPVarCode* code) {
             code->cpData += need;
             code->cAvailable -= need;
         } else {
-            CWPStream* input = InputStream();
+            CWPStream* input = WPStateStream();
             if (input == nullptr || input->Read(header, need) != need) return 0;
         }
         const uint8_t* word = header;
@@ -354,7 +349,7 @@ void WriteDataBytes(CWPStream* out, const CWPCode* code, uint16_t count) {
 }  // namespace
 
 int16_t WriteCode(CWPCode* code) {
-    CWPStream* out = InputStream();
+    CWPStream* out = WPStateStream();
     if (code == nullptr || out == nullptr) return 0;
     out->WriteByte(code->cCode);
     switch (code->cKind) {

@@ -30,6 +30,7 @@ constexpr uint8_t kMaxShading = 100;
 }  // namespace
 
 CWPState* WPState() { return gpWPState; }
+CWPStream* WPStateStream() { return gpWPState != nullptr ? gpWPState->cpStream : nullptr; }
 void SetWPState(CWPState* state) { gpWPState = state; }
 
 // ---- ini access ------------------------------------------------------------------------------------

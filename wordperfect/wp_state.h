@@ -215,6 +215,9 @@ private:
 
 // The state of the conversion in progress, or null.
 CWPState* WPState();
+// The state's first stream (the input on import, the body on export), or
+// null without a state.
+CWPStream* WPStateStream();
 void SetWPState(CWPState* state);
 
 // Box options (kind 0-4; other kinds change nothing).

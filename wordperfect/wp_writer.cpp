@@ -56,11 +56,6 @@ constexpr uint32_t kLengthWordOffset = 2;
 // Plain characters are gathered into runs of at most this many bytes.
 constexpr uint16_t kRunSize = 256;
 
-CWPStream* BodyStream() {
-    CWPState* state = WPState();
-    return state != nullptr ? state->cpStream : nullptr;
-}
-
 bool ExportMode() {
     CWPState* state = WPState();
     return state != nullptr && state->cMode == CWPState::kModeExport;
@@ -368,7 +363,7 @@ CWPWriter::~CWPWriter() {
 // ---- checked writes -----------------------------------------------------------------
 
 int16_t WriteCheckedCode(CWPCode* code) {
-    CWPStream* out = BodyStream();
+    CWPStream* out = WPStateStream();
     if (code == nullptr || out == nullptr) return 0;
     // Nothing is written into an input document.
     if (!ExportMode()) return 1;
@@ -389,7 +384,7 @@ int16_t WriteSingleByteCode(uint8_t codeByte) {
 }
 
 int16_t WriteBodyBytes(const uint8_t* bytes, uint16_t count) {
-    CWPStream* out = BodyStream();
+    CWPStream* out = WPStateStream();
     if (out == nullptr) return 0;
     if (!ExportMode() || count == 0) return 1;
     return out->Write(bytes, count);
@@ -529,7 +524,7 @@ void ExportParaEnd(CFText* stream, CWPWriter* writer) {
 }
 
 void BeginCommentCode(CWPWriter* writer) {
-    CWPStream* out = BodyStream();
+    CWPStream* out = WPStateStream();
     if (writer == nullptr || out == nullptr) return;
     writer->cCommentStart = out->Tell();
     if (writer->cCommentStart == CWPStream::kNoPosition) writer->Check(0);
@@ -539,7 +534,7 @@ void BeginCommentCode(CWPWriter* writer) {
 }
 
 int16_t CloseCodeLength(uint32_t start) {
-    CWPStream* out = BodyStream();
+    CWPStream* out = WPStateStream();
     if (out == nullptr) return 0;
     const uint32_t end = out->Tell();
     if (end == CWPStream::kNoPosition || start == CWPStream::kNoPosition || end < start || end - start > 0xFFFFu)
@@ -553,7 +548,7 @@ int16_t CloseCodeLength(uint32_t start) {
 }
 
 void EndCommentCode(CWPWriter* writer) {
-    if (writer == nullptr || BodyStream() == nullptr) return;
+    if (writer == nullptr || WPStateStream() == nullptr) return;
     // No length word can describe a comment past 64 KB.
     if (!writer->Check(CloseCodeLength(writer->cCommentStart)) || !ExportMode()) return;
     const uint8_t tail[2] = {kCommentSubfunction, kCommentGroup};

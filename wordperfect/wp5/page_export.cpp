@@ -46,11 +46,6 @@ constexpr uint16_t kHeaderLeadZeros = 7;
 constexpr uint16_t kHeaderTailZeros = 10;
 constexpr uint16_t kHeaderTailZerosOff = 6;
 
-CWPStream* Body() {
-    CWPState* state = WPState();
-    return state != nullptr ? state->cpStream : nullptr;
-}
-
 CWPPage* Page() {
     CWPState* state = WPState();
     return state != nullptr ? state->cPage.Get() : nullptr;
@@ -223,7 +218,7 @@ void ExportHeaderFooter(CFText* text, uint8_t subfunction, uint8_t occurrence, C
 }
 
 void BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occurrence) {
-    CWPStream* out = Body();
+    CWPStream* out = WPStateStream();
     if (writer == nullptr || out == nullptr) return;
     writer->cHeaderFooterStart = out->Tell();
     if (writer->cHeaderFooterStart == CWPStream::kNoPosition) writer->Check(0);
@@ -236,7 +231,7 @@ void BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occur
 }
 
 void EndHeaderFooterCode(CWPWriter* writer, uint8_t subfunction) {
-    if (writer == nullptr || Body() == nullptr) return;
+    if (writer == nullptr || WPStateStream() == nullptr) return;
     if (!CloseCodeLength(writer->cHeaderFooterStart)) {
         writer->Check(0);
         return;
