@@ -442,6 +442,9 @@ private:
     std::ostringstream out_;
 };
 
-std::string Store::Dump() const { return DumpWriter(*this).Write(); }
+std::string Store::Dump() const {
+    MaterialiseAll();
+    return DumpWriter(*this).Write();
+}
 
 }  // namespace qphost

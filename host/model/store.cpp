@@ -74,7 +74,11 @@ void Store::Clear() {
     bookmarks_.clear();
     marksOn_.clear();
     namedNames_.clear();
+    wholeCells_.clear();
+    cellByNumber_.clear();
+    textByNumber_.clear();
     tables_.clear();
+    exactPool_.clear();
     tableByNode_.clear();
     gridByNode_.clear();
     rangeMarks_.clear();
@@ -90,6 +94,7 @@ void Store::BeginConversion(bool exporting) {
     exporting_ = exporting;
     stack_.clear();
     for (const auto& c : contents_) {
+        if (c == nullptr) continue;  // a compact cell's text: it has no cursor
         c->cursor.reset();
         c->cursorPinned = false;
     }
@@ -124,6 +129,7 @@ Store::Node* Store::ChildNode(Node* parent, const std::string& parentObject,
     if (!slot) {
         slot = std::make_unique<Node>();
         slot->kind = kind;
+        slot->parent = parent;
         slot->parentObject = parentObject;
         slot->segment = segment;
         slot->path = JoinPath(parent->path, relative);
@@ -134,15 +140,27 @@ Store::Node* Store::ChildNode(Node* parent, const std::string& parentObject,
 
 Store::Content* Store::FindContent(const std::string& name) const {
     auto it = contentByName_.find(name);
-    return it == contentByName_.end() ? nullptr : it->second;
+    if (it != contentByName_.end()) return it->second;
+    if (const CellPlace* place = CompactTextNamed(name)) {
+        return const_cast<Store*>(this)->Materialise(*place)->content;
+    }
+    return nullptr;
 }
 
 Store::Content* Store::AddContent(const std::string& name) {
     contents_.push_back(std::make_unique<Content>());
     Content* c = contents_.back().get();
     c->name = name;
+    c->slot = contents_.size() - 1;
     contentByName_[c->name] = c;
     return c;
+}
+
+void Store::AttachContent(Node* node, Content* content) {
+    node->content = content;
+    if (std::find(content->aliases.begin(), content->aliases.end(), node) == content->aliases.end()) {
+        content->aliases.push_back(node);
+    }
 }
 
 const Store::Level* Store::InnermostContentLevel() const {
@@ -217,7 +235,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
             return 0;
         }
         level.node = ChildNode(top.node, top.objectPath, Segment(c.args, false), kind);
-        level.node->content = content;
+        AttachContent(level.node, content);
         level.content = content;
         level.contentLevel = true;
         level.reading = exporting_ && content->cursor.has_value();
@@ -297,7 +315,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         const Named* owner = NamedOf(top.node);
         if (owner != nullptr && owner->content != nullptr) {
             level.node = ChildNode(top.node, "", "18", kKindText);
-            level.node->content = owner->content;
+            AttachContent(level.node, owner->content);
             level.content = owner->content;
             level.contentLevel = true;
             level.reading = exporting_ && owner->content->cursor.has_value();
@@ -356,12 +374,14 @@ uint16_t Store::DoDeselect(const Command&, Responses*) {
         return 0;
     }
     stack_.pop_back();
+    if (compactLimit_ != 0 && wholeCells_.size() >= compactLimit_) CompactIdleCells();
     return 1;
 }
 
 // ---- read access -----------------------------------------------------------------
 
 std::vector<std::string> Store::ContentNames() const {
+    MaterialiseAll();
     std::vector<std::string> names;
     for (const auto& c : contents_) names.push_back(c->name);
     return names;
@@ -370,6 +390,7 @@ std::vector<std::string> Store::ContentNames() const {
 // ContentFribs is with the fribs (store_text.cpp).
 
 std::vector<std::string> Store::Paths() const {
+    MaterialiseAll();
     std::vector<std::string> paths;
     for (const auto& entry : nodes_) {
         for (const auto& object : entry.second->objects.objects()) {
@@ -406,6 +427,7 @@ bool SplitPath(const Map& nodes, const std::string& path, std::string* node, std
 }  // namespace
 
 const Value* Store::Property(const std::string& path, uint16_t property) const {
+    MaterialiseAll();
     std::string node, object;
     if (!SplitPath(nodes_, path, &node, &object)) return nullptr;
     const ObjectData* data = nodes_.at(node)->objects.Find(object);
@@ -415,6 +437,7 @@ const Value* Store::Property(const std::string& path, uint16_t property) const {
 }
 
 std::map<uint16_t, Value> Store::Properties(const std::string& path) const {
+    MaterialiseAll();
     std::string node, object;
     if (!SplitPath(nodes_, path, &node, &object)) return {};
     const ObjectData* data = nodes_.at(node)->objects.Find(object);
@@ -423,6 +446,7 @@ std::map<uint16_t, Value> Store::Properties(const std::string& path) const {
 
 const Value* Store::ArrayProperty(const std::string& path, uint16_t property,
                                   uint16_t index) const {
+    MaterialiseAll();
     std::string node, object;
     if (!SplitPath(nodes_, path, &node, &object)) return nullptr;
     const ObjectData* data = nodes_.at(node)->objects.Find(object);

@@ -238,6 +238,7 @@ private:
     struct Node;
     struct Content;
     struct Level;
+    class FribList;
     struct Named {
         NamedRole role;
         uint16_t createKind = 0;  // the last word of the create (7, 8, 17, 35 ...)
@@ -264,7 +265,10 @@ private:
     static bool IsLayoutRole(NamedRole role);
     Named* FindNamed(uint16_t selectKind, const std::string& name) const;
     Named* NamedOf(const Node* node) const;
-    Named* AddNamed(NamedRole role, uint16_t createKind, const std::string& name, Node* node);
+    // The new Named goes into named_, or into *holder when given (a cell's
+    // layout name, which its grid object owns).
+    Named* AddNamed(NamedRole role, uint16_t createKind, const std::string& name, Node* node,
+                    std::unique_ptr<Named>* holder = nullptr);
     bool NameTaken(const std::string& name) const;
     Node* CreateParent(std::string* objectPath);
     uint16_t CreateNamed(const Command& c, Responses* r);
@@ -408,6 +412,27 @@ public:
         Named* layout = nullptr;    // a cell: its layout name
         Content* content = nullptr; // a cell: its text, made on first use
         std::string formula;        // a cell: "" when none
+        std::unique_ptr<Named> layoutName;  // a cell: what `layout` points to
+    };
+    // A cell kept without its objects (store_compact.cpp): what its node,
+    // layout name and text held, in a few numbers and pooled states.
+    struct CompactCell {
+        uint32_t cellNumber = 0;   // its layout "Cell<n>"; 0: no compact cell here
+        uint32_t textNumber = 0;   // its text "Text<n>"; 0: no text
+        uint32_t contentSlot = 0;  // the text's place in contents_
+        uint32_t fribFirst = 0, fribCount = 0;  // in the table's compactFribs
+        uint32_t paraFirst = 0, paraCount = 0;  // in the table's compactParaEnds
+        uint32_t alias = 0;        // 1 + the table's alias site the text was selected at; 0: none
+        const FormatState* objects = nullptr;    // the node's values (pooled); null: none
+        const FormatState* charState = nullptr;  // the text's running states (pooled)
+        const FormatState* paraState = nullptr;
+    };
+    // Where a compact cell's text had been selected by name: the node it
+    // hung from, below which object, as which object number.
+    struct AliasSite {
+        Node* parent = nullptr;
+        std::string parentObject;
+        uint16_t kind = 0;
     };
     struct GridRange {
         uint16_t row = 0, col = 0, rows = 0, cols = 0;  // first row and column, counts
@@ -422,6 +447,7 @@ public:
     };
     using GridKey = std::pair<uint16_t, uint16_t>;  // (row, column)
     struct Table {
+        uint32_t number = 0;  // 1 + its place in tables_
         Named* named = nullptr;
         Node* contentNode = nullptr;  // its 106: the parent of the grid's objects
         bool parallel = false;
@@ -430,6 +456,13 @@ public:
         std::map<GridKey, std::unique_ptr<GridObject>> cells;
         std::vector<GridRange> joins;
         std::vector<std::unique_ptr<RangeMark>> marks;  // in creation order
+        // Compact cells by row, then column, and what their texts hold.
+        std::vector<std::vector<CompactCell>> compact;
+        size_t compactCount = 0;
+        std::unique_ptr<FribList> compactFribs;
+        std::vector<uint32_t> compactParaEnds;  // from the cell's first frib
+        std::vector<const FormatState*> compactParaStates;
+        std::vector<AliasSite> aliasSites;
     };
 
 private:
@@ -451,6 +484,8 @@ private:
     bool GrowGrid(Table& t, uint32_t rows, uint32_t cols);
     bool InsertGrid(Table& t, bool rows, uint16_t count, uint16_t after);
     void MoveGridNodes(Table& t);
+    // The path segment of a grid object at its place ("6(25,r,c)").
+    static std::string GridSegmentOf(const GridObject& g);
     void Repath(Node* node, const std::string& parentPath);
     void ForgetPaths(const Node* node);
     Content* CellContent(GridObject& cell);
@@ -677,9 +712,12 @@ private:
         std::optional<size_t> cursor;
         bool cursorPinned = false;  // placed by SetReadCursor, not yet opened
         std::vector<StoredCommand> commands;
+        size_t slot = 0;             // its place in contents_
+        std::vector<Node*> aliases;  // the nodes that stand for it
     };
     struct Node {
         uint16_t kind = 0;
+        Node* parent = nullptr;
         std::string path;
         FormatState objects;  // "" is the node itself
         std::map<std::string, std::unique_ptr<Node>> children;  // by relative path
@@ -714,6 +752,10 @@ private:
                     uint16_t kind);
     Content* FindContent(const std::string& name) const;
     Content* AddContent(const std::string& name);
+    // Makes `node` stand for `content` (a selection of it).
+    void AttachContent(Node* node, Content* content);
+    // The content at a place in contents_ (made whole when compact).
+    const Content* ContentInSlot(size_t slot) const;
     const Level* InnermostContentLevel() const;
     Target MakeTarget(Level& level);
     bool Writable(const Target& t, const char* verb);
@@ -737,6 +779,10 @@ private:
                                       Scope scope, bool localView) const;
     const Node* FindStyle(const std::string& name) const;
     const FormatState* ParagraphStateAt(const Content& c, size_t frib) const;
+    // CharacterValue for a frib written in `chars` in a paragraph of `para`.
+    std::optional<PositionValue> CharacterValueIn(const FormatState* chars, const FormatState* para,
+                                                  const std::string& objectPath,
+                                                  uint16_t property) const;
     const std::vector<TabStop>* RulerInForce(const Target& t) const;
 
     HostDefaults defaults_;
@@ -755,6 +801,55 @@ private:
     std::map<std::string, uint32_t> nameCounters_;
     std::vector<std::string> unmodelled_;
     std::set<std::string> unmodelledSeen_;
+
+    // ---- compact cells (store_compact.cpp) ----
+    //
+    // A table cell that holds nothing but plain values and a text of plain
+    // runs is kept compact once no selection reaches it: its node, layout
+    // name and text are taken apart into a CompactCell of its table, the
+    // text's fribs into the table's own list, its states into a pool of
+    // exact copies. Anything that reaches it again (its place in the grid,
+    // its layout's or its text's name, a path, a whole-model read) makes it
+    // whole first, exactly as it was; the text view reads it in place.
+public:
+    // How many cells may stay whole before a DESELECT makes the idle ones
+    // compact; 0 keeps every cell whole.
+    void SetCompactCellLimit(size_t limit) { compactLimit_ = limit; }
+    // How many cells are compact now.
+    size_t CompactCellCount() const;
+
+private:
+    struct CellPlace {
+        uint32_t table = 0;  // 1 + its index in tables_; 0: none
+        uint16_t row = 0, col = 0;
+    };
+    // The number n of a name "<prefix><n>" (digits without a leading zero), or 0.
+    static uint32_t NameNumber(const std::string& name, const char* prefix);
+    const FormatState* Pooled(const FormatState& state);
+    // The compact cell of a table at (row, col), or null.
+    CompactCell* CompactAt(Table& t, uint16_t row, uint16_t col);
+    const CompactCell* CompactAt(const Table& t, uint16_t row, uint16_t col) const;
+    // The compact cell a layout name or a text name belongs to.
+    const CellPlace* CompactCellNamed(const std::string& name) const;
+    const CellPlace* CompactTextNamed(const std::string& name) const;
+    // Makes a compact cell whole again; returns its grid object.
+    GridObject* Materialise(const CellPlace& place);
+    // Every compact cell of a table, or of all of them, made whole. The
+    // const forms are for whole-model reads: a compact cell is only a way
+    // of holding the same cell.
+    void MaterialiseTable(Table& t);
+    void MaterialiseAll() const;
+    // Takes a whole cell apart; false (and nothing changed) when it holds
+    // more than a compact cell can, or a selection reaches it.
+    bool Compact(GridObject& g);
+    bool Reached(const GridObject& g) const;
+    void CompactIdleCells();
+
+    size_t compactLimit_ = 8;
+    std::vector<GridObject*> wholeCells_;  // cells made or made whole since the last compaction
+    std::vector<CellPlace> cellByNumber_;  // by the n of "Cell<n>"
+    std::vector<CellPlace> textByNumber_;  // by the n of "Text<n>"
+    std::unordered_map<size_t, std::vector<std::unique_ptr<FormatState>>> exactPool_;
 
     friend class DumpWriter;
     friend class TextViewWriter;

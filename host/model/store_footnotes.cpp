@@ -32,7 +32,7 @@ const Store::Content* Store::MainContent() const {
         if (r.kind != kKindContent) continue;
         if (const Content* c = FindContent(r.name)) return c;
     }
-    return contents_.empty() ? nullptr : contents_.front().get();
+    return ContentInSlot(0);
 }
 
 const Store::Content* Store::PlacedText(const Named& named) const {
@@ -64,7 +64,8 @@ std::vector<std::string> Store::FootnoteOrder() const {
             if (placed == nullptr) placed = FindNamed(kObjNote, f.text);
             if (placed == nullptr) continue;
             if (placed->table != nullptr) {
-                for (const auto& cell : placed->table->cells) {  // row by row
+                // Row by row; a compact cell's text places nothing.
+                for (const auto& cell : placed->table->cells) {
                     if (const Content* text = CellText(*cell.second)) walk(*text, depth + 1);
                 }
             } else if (const Content* text = PlacedText(*placed)) {
@@ -73,7 +74,9 @@ std::vector<std::string> Store::FootnoteOrder() const {
         }
     };
     if (const Content* main = MainContent()) walk(*main, 0);
-    for (const auto& c : contents_) walk(*c, 0);
+    for (const auto& c : contents_) {
+        if (c != nullptr) walk(*c, 0);  // a compact cell's text places nothing
+    }
     for (const auto& n : named_) {
         if (n->role == NamedRole::Footnote && numbered.insert(n.get()).second) {
             order.push_back(n->name);

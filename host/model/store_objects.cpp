@@ -98,7 +98,13 @@ bool Store::IsLayoutRole(NamedRole role) { return SelectKindOf(role) == kKindLay
 
 Store::Named* Store::FindNamed(uint16_t selectKind, const std::string& name) const {
     auto it = namedByName_.find(NameKey(selectKind, name));
-    return it == namedByName_.end() ? nullptr : it->second;
+    if (it != namedByName_.end()) return it->second;
+    if (selectKind == kKindLayout) {
+        if (const CellPlace* place = CompactCellNamed(name)) {
+            return const_cast<Store*>(this)->Materialise(*place)->layout;
+        }
+    }
+    return nullptr;
 }
 
 Store::Named* Store::NamedOf(const Node* node) const {
@@ -107,9 +113,10 @@ Store::Named* Store::NamedOf(const Node* node) const {
 }
 
 Store::Named* Store::AddNamed(NamedRole role, uint16_t createKind, const std::string& name,
-                              Node* node) {
-    named_.push_back(std::make_unique<Named>());
-    Named* n = named_.back().get();
+                              Node* node, std::unique_ptr<Named>* holder) {
+    std::unique_ptr<Named>& place = holder != nullptr ? *holder : named_.emplace_back();
+    place = std::make_unique<Named>();
+    Named* n = place.get();
     n->role = role;
     n->createKind = createKind;
     n->name = name;
@@ -123,7 +130,8 @@ Store::Named* Store::AddNamed(NamedRole role, uint16_t createKind, const std::st
 
 bool Store::NameTaken(const std::string& name) const {
     return contentByName_.count(name) != 0 || styles_.count(name) != 0 ||
-           namedNames_.count(name) != 0;
+           namedNames_.count(name) != 0 || CompactCellNamed(name) != nullptr ||
+           CompactTextNamed(name) != nullptr;
 }
 
 Store::EmbeddedKind Store::EmbeddedKindOf(const std::string& name) const {
@@ -229,7 +237,7 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
         case kCreateNote: {
             Named* note = make(NamedRole::CommentNote, kCreateNote, "Note", kObjNote);
             note->content = AddContent(NewName("Text"));
-            ChildNode(note->node, "", "18", kKindText)->content = note->content;
+            AttachContent(ChildNode(note->node, "", "18", kKindText), note->content);
             return answer(note->name);
         }
         default: return 0;
@@ -242,7 +250,7 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
     case kObjBullet: {
         Named* bullet = make(NamedRole::Bullet, kind, "Bullet", kind);
         bullet->content = AddContent(NewName("Text"));
-        ChildNode(bullet->node, "", "18", kKindText)->content = bullet->content;
+        AttachContent(ChildNode(bullet->node, "", "18", kKindText), bullet->content);
         return answer(bullet->name);
     }
     case kObjTable: {
@@ -258,8 +266,8 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
     case kObjFootnote: {
         Named* note = make(NamedRole::Footnote, kind, "Footnote", kind);
         note->content = AddContent(NewName("Text"));
-        ChildNode(note->node, "", std::to_string(kKindContent), kKindContent)->content =
-            note->content;
+        AttachContent(ChildNode(note->node, "", std::to_string(kKindContent), kKindContent),
+                      note->content);
         return answer(note->name);
     }
     case kObjPowerField:
@@ -299,7 +307,7 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
     if (!named.empty()) {
         if (Content* content = FindContent(named)) {
             level.node = ChildNode(top.node, top.objectPath, "106:" + named, kKindContent);
-            level.node->content = content;
+            AttachContent(level.node, content);
             level.content = content;
             level.contentLevel = true;
             level.reading = exporting_ && content->cursor.has_value();
@@ -320,9 +328,9 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
     level.node = ChildNode(top.node, top.objectPath, "106", kKindContent);
     if (level.node->content == nullptr) {
         // Named by its path; a path a moved table cell once had may be taken.
-        level.node->content = AddContent(FindContent(level.node->path) == nullptr
-                                             ? level.node->path
-                                             : NewName("Text"));
+        AttachContent(level.node, AddContent(FindContent(level.node->path) == nullptr
+                                                 ? level.node->path
+                                                 : NewName("Text")));
         level.node->content->owner = top.node;
     }
     level.content = level.node->content;

@@ -25,8 +25,13 @@ std::optional<PositionValue> Store::CharacterValue(const std::string& content, s
                                                    uint16_t property) const {
     const Content* c = FindContent(content);
     if (c == nullptr || frib >= c->fribs.size()) return std::nullopt;
-    const FormatState* chars = c->charAt[frib];
-    const FormatState* para = ParagraphStateAt(*c, frib);
+    return CharacterValueIn(c->charAt[frib], ParagraphStateAt(*c, frib), objectPath, property);
+}
+
+std::optional<PositionValue> Store::CharacterValueIn(const FormatState* chars,
+                                                     const FormatState* para,
+                                                     const std::string& objectPath,
+                                                     uint16_t property) const {
     if (objectPath.empty()) {
         const ObjectData* self = chars->Find("");
         if (self != nullptr && self->props.count(property) != 0) {

@@ -71,14 +71,6 @@ void Shift(uint16_t* first, uint16_t* size, uint16_t at, uint16_t count) {
     }
 }
 
-std::string GridSegment(const Store::GridObject& g) {
-    switch (g.part) {
-    case kPartRow: return "6(24," + std::to_string(g.row) + ')';
-    case kPartColumn: return "6(43," + std::to_string(g.col) + ')';
-    default: return "6(25," + std::to_string(g.row) + ',' + std::to_string(g.col) + ')';
-    }
-}
-
 const Value* Own(const FormatState& objects, uint16_t property) {
     const ObjectData* data = objects.Find("");
     if (data == nullptr) return nullptr;
@@ -90,9 +82,18 @@ const Value* Own(const FormatState& objects, uint16_t property) {
 
 // ---- the grid ------------------------------------------------------------------
 
+std::string Store::GridSegmentOf(const GridObject& g) {
+    switch (g.part) {
+    case kPartRow: return "6(24," + std::to_string(g.row) + ')';
+    case kPartColumn: return "6(43," + std::to_string(g.col) + ')';
+    default: return "6(25," + std::to_string(g.row) + ',' + std::to_string(g.col) + ')';
+    }
+}
+
 Store::Table* Store::MakeTable(Named* named, bool parallel) {
     tables_.push_back(std::make_unique<Table>());
     Table* t = tables_.back().get();
+    t->number = static_cast<uint32_t>(tables_.size());
     t->named = named;
     t->parallel = parallel;
     t->contentNode = ChildNode(named->node, "", std::to_string(kKindContent), kKindContent);
@@ -138,7 +139,7 @@ Store::GridObject* Store::GridRow(Table& t, uint16_t row) {
         slot->table = &t;
         slot->part = kPartRow;
         slot->row = row;
-        slot->node = ChildNode(t.contentNode, "", GridSegment(*slot), kKindLayout);
+        slot->node = ChildNode(t.contentNode, "", GridSegmentOf(*slot), kKindLayout);
         gridByNode_[slot->node] = slot.get();
     }
     return slot.get();
@@ -152,7 +153,7 @@ Store::GridObject* Store::GridColumn(Table& t, uint16_t col) {
         slot->table = &t;
         slot->part = kPartColumn;
         slot->col = col;
-        slot->node = ChildNode(t.contentNode, "", GridSegment(*slot), kKindLayout);
+        slot->node = ChildNode(t.contentNode, "", GridSegmentOf(*slot), kKindLayout);
         gridByNode_[slot->node] = slot.get();
     }
     return slot.get();
@@ -160,6 +161,9 @@ Store::GridObject* Store::GridColumn(Table& t, uint16_t col) {
 
 Store::GridObject* Store::GridCell(Table& t, uint16_t row, uint16_t col) {
     if (!GrowGrid(t, uint32_t{row} + 1, uint32_t{col} + 1)) return nullptr;
+    if (t.compactCount != 0 && CompactAt(t, row, col) != nullptr) {
+        return Materialise(CellPlace{t.number, row, col});
+    }
     std::unique_ptr<GridObject>& slot = t.cells[GridKey(row, col)];
     if (!slot) {
         slot = std::make_unique<GridObject>();
@@ -167,9 +171,11 @@ Store::GridObject* Store::GridCell(Table& t, uint16_t row, uint16_t col) {
         slot->part = kPartCell;
         slot->row = row;
         slot->col = col;
-        slot->node = ChildNode(t.contentNode, "", GridSegment(*slot), kKindLayout);
+        slot->node = ChildNode(t.contentNode, "", GridSegmentOf(*slot), kKindLayout);
         gridByNode_[slot->node] = slot.get();
-        slot->layout = AddNamed(NamedRole::Cell, kPartCell, NewName("Cell"), slot->node);
+        slot->layout = AddNamed(NamedRole::Cell, kPartCell, NewName("Cell"), slot->node,
+                                &slot->layoutName);
+        wholeCells_.push_back(slot.get());
     }
     return slot.get();
 }
@@ -183,7 +189,8 @@ Store::Content* Store::CellContent(GridObject& cell) {
     if (cell.content == nullptr) {
         cell.content = AddContent(NewName("Text"));
         cell.content->owner = cell.node;
-        ChildNode(cell.node, "", std::to_string(kKindContent), kKindContent)->content = cell.content;
+        AttachContent(ChildNode(cell.node, "", std::to_string(kKindContent), kKindContent),
+                      cell.content);
     }
     return cell.content;
 }
@@ -215,6 +222,7 @@ bool Store::InsertGrid(Table& t, bool rows, uint16_t count, uint16_t after) {
     if (uint32_t{have} + count > (rows ? kMaxRows : kMaxCols)) return false;
     if (count == 0) return true;
     const uint16_t at = InsertPoint(have, after);
+    if (at != have) MaterialiseTable(t);  // compact cells do not move
     if (at == have) {
         // Appended: every object, join and range mark lies before the point.
         (rows ? t.rows : t.cols) = static_cast<uint16_t>(have + count);
@@ -271,7 +279,7 @@ void Store::Repath(Node* node, const std::string& parentPath) {
 void Store::MoveGridNodes(Table& t) {
     std::vector<std::pair<GridObject*, std::unique_ptr<Node>>> moving;
     auto take = [&](GridObject& g) {
-        if (g.node == nullptr || g.node->segment == GridSegment(g)) return;
+        if (g.node == nullptr || g.node->segment == GridSegmentOf(g)) return;
         auto it = t.contentNode->children.find(g.node->segment);
         if (it == t.contentNode->children.end()) return;
         ForgetPaths(it->second.get());
@@ -282,7 +290,7 @@ void Store::MoveGridNodes(Table& t) {
     for (auto& e : t.colObjects) take(*e.second);
     for (auto& e : t.cells) take(*e.second);
     for (auto& m : moving) {
-        m.second->segment = GridSegment(*m.first);
+        m.second->segment = GridSegmentOf(*m.first);
         std::unique_ptr<Node>& slot = t.contentNode->children[m.second->segment];
         slot = std::move(m.second);
         Repath(slot.get(), t.contentNode->path);

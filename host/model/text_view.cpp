@@ -12,8 +12,10 @@
 // host's own, never the one the last road left behind) holds for it.
 #include "host/model/text_view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -141,8 +143,14 @@ private:
     // About the size of the view: the bytes of every text run.
     size_t TextSize() const {
         size_t size = 0;
+        auto add = [&size](const Store::FribList& fribs) {
+            for (size_t i = 0; i < fribs.size(); ++i) size += fribs.Text(i).size() + 1;
+        };
         for (const auto& c : s_.contents_) {
-            for (size_t i = 0; i < c->fribs.size(); ++i) size += c->fribs.Text(i).size() + 1;
+            if (c != nullptr) add(c->fribs);
+        }
+        for (const auto& t : s_.tables_) {
+            if (t->compactFribs) add(*t->compactFribs);
         }
         return size;
     }
@@ -180,14 +188,28 @@ private:
         return s_.OwnContent(&node, "");
     }
 
-    // The symbol typeface in force at frib `frib` of `c`, or -1.
-    int SymbolFaceAt(const Store::Content& c, size_t frib) const {
-        const std::optional<PositionValue> face = s_.CharacterValue(c.name, frib, "28", kTypefaceProperty);
-        if (!face || face->value.type != Value::Type::String) return -1;
-        for (size_t i = 0; i < kSymbolFaceCount; ++i) {
-            if (face->value.text == kSymbolFaces[i].typeface) return static_cast<int>(i);
+    // The symbol typeface in force in a frib written in `chars` in a
+    // paragraph of `para`, or -1; runs in a row mostly share their states.
+    int SymbolFace(const FormatState* chars, const FormatState* para) {
+        const std::pair<const FormatState*, const FormatState*> key(chars, para);
+        if (key == lastStates_) return lastFace_;
+        auto known = faces_.find(key);
+        int found = -1;
+        if (known != faces_.end()) {
+            found = known->second;
+        } else {
+            const std::optional<PositionValue> face =
+                s_.CharacterValueIn(chars, para, "28", kTypefaceProperty);
+            if (face && face->value.type == Value::Type::String) {
+                for (size_t i = 0; i < kSymbolFaceCount; ++i) {
+                    if (face->value.text == kSymbolFaces[i].typeface) found = static_cast<int>(i);
+                }
+            }
+            faces_.emplace(key, found);
         }
-        return -1;
+        lastStates_ = key;
+        lastFace_ = found;
+        return found;
     }
 
     // A run in a symbol typeface: each character through its set's table;
@@ -213,18 +235,41 @@ private:
     // Text of a content; `inCell` joins its paragraphs with spaces.
     void Content(const Store::Content& c, bool inCell, std::string* out) {
         if (!visited_.insert(&c).second) return;  // a content placed in itself
+        Runs(c.fribs, 0, c.fribs.size(), inCell, out, [&](size_t i) {
+            return SymbolFace(c.charAt[i], s_.ParagraphStateAt(c, i));
+        });
+    }
+
+    // The text of a compact cell, read where its table keeps it.
+    void CompactText(const Store::Table& t, const Store::CompactCell& cell, std::string* out) {
+        const uint32_t* ends = t.compactParaEnds.data() + cell.paraFirst;
+        const FormatState* const* states = t.compactParaStates.data() + cell.paraFirst;
+        Runs(*t.compactFribs, cell.fribFirst, cell.fribCount, true, out, [&](size_t i) {
+            // The paragraph end at or after the frib.
+            const uint32_t* end = std::lower_bound(ends, ends + cell.paraCount, i);
+            const FormatState* para = end == ends + cell.paraCount ? cell.paraState : states[end - ends];
+            return SymbolFace(t.compactFribs->State(cell.fribFirst + i), para);
+        });
+    }
+
+    // The `count` fribs of `fribs` from `first`; faceAt(i) is the symbol
+    // typeface of the i-th of them.
+    template <typename FaceAt>
+    void Runs(const Store::FribList& fribs, size_t first, size_t count, bool inCell, std::string* out,
+              const FaceAt& faceAt) {
         std::string line;
         bool open = false;
-        for (size_t i = 0; i < c.fribs.size(); ++i) {
-            const FribKind kind = c.fribs.Kind(i);
+        for (size_t n = 0; n < count; ++n) {
+            const size_t i = first + n;
+            const FribKind kind = fribs.Kind(i);
             open = true;
             switch (kind) {
             case FribKind::Text: {
-                const int face = SymbolFaceAt(c, i);
+                const int face = faceAt(n);
                 if (face < 0) {
-                    PutAnsi(c.fribs.Text(i), &line);
+                    PutAnsi(fribs.Text(i), &line);
                 } else {
-                    PutSymbols(c.fribs.Text(i), static_cast<size_t>(face), &line);
+                    PutSymbols(fribs.Text(i), static_cast<size_t>(face), &line);
                 }
                 break;
             }
@@ -232,14 +277,14 @@ private:
             case FribKind::SpecialTab: line += '\t'; break;
             case FribKind::HardSpace: PutUtf8(0xA0, &line); break;
             case FribKind::Break: {
-                const Store::FribList::Numbers words = c.fribs.Words(i);
+                const Store::FribList::Numbers words = fribs.Words(i);
                 if (!words.empty() && (words[0] == kLineBreak || words[0] == kPageBreak))
                     line += inCell ? ' ' : '\n';
                 (void)kFlow;
                 break;
             }
             case FribKind::Unicode: {
-                const std::string_view text = c.fribs.Text(i);
+                const std::string_view text = fribs.Text(i);
                 if (text.size() == 2) {
                     PutUtf8(static_cast<unsigned char>(text[0]) |
                                 (static_cast<uint32_t>(static_cast<unsigned char>(text[1])) << 8),
@@ -247,7 +292,7 @@ private:
                 }
                 break;
             }
-            case FribKind::Embed: Embedded(std::string(c.fribs.Text(i)), inCell, &line, out); break;
+            case FribKind::Embed: Embedded(std::string(fribs.Text(i)), inCell, &line, out); break;
             case FribKind::ParaEnd:
                 if (inCell) {
                     line += ' ';
@@ -294,8 +339,12 @@ private:
         for (uint32_t row = 0; row < t.rows; ++row) {
             for (uint32_t col = 0; col < t.cols; ++col) {
                 if (col > 0) *out += '\t';
-                const Store::GridObject* cell = s_.FindGridCell(
-                    t, static_cast<uint16_t>(row), static_cast<uint16_t>(col));
+                const uint16_t r = static_cast<uint16_t>(row), c = static_cast<uint16_t>(col);
+                if (const Store::CompactCell* compact = s_.CompactAt(t, r, c)) {
+                    if (compact->textNumber != 0) CompactText(t, *compact, out);
+                    continue;
+                }
+                const Store::GridObject* cell = s_.FindGridCell(t, r, c);
                 const Store::Content* text = cell == nullptr ? nullptr : s_.CellText(*cell);
                 if (text != nullptr) Content(*text, true, out);
             }
@@ -320,6 +369,9 @@ private:
     bool tableRead_[kSymbolFaceCount] = {};
     std::vector<const Store::Content*> later_;
     std::set<const Store::Content*> visited_;
+    std::map<std::pair<const FormatState*, const FormatState*>, int> faces_;
+    std::pair<const FormatState*, const FormatState*> lastStates_{nullptr, nullptr};
+    int lastFace_ = -1;
 };
 
 std::string Store::TextView(const std::string& appDir) const {

@@ -1,0 +1,325 @@
+// Compact cells: a table cell held as a few numbers and pooled states while
+// nothing reaches it. store.h ("compact cells") says when a cell is taken
+// apart and when it is made whole again.
+#include <cstring>
+
+#include "host/model/store.h"
+
+namespace qphost {
+namespace {
+
+constexpr uint16_t kPartCell = 25;
+constexpr uint16_t kPropContent = 106;
+constexpr const char* kCellPrefix = "Cell";
+constexpr const char* kTextPrefix = "Text";
+// The compact fribs of one table stay well inside the list's places.
+constexpr size_t kMaxCompactFribs = size_t{1} << 30;
+
+// Runs that name no other object: a text of nothing else has no part in
+// what placement, footnote order or marks find.
+bool PlainRun(FribKind kind) {
+    switch (kind) {
+    case FribKind::Text:
+    case FribKind::ParaEnd:
+    case FribKind::Tab:
+    case FribKind::HardSpace:
+    case FribKind::Break:
+    case FribKind::SpecialTab:
+    case FribKind::Unicode: return true;
+    default: return false;
+    }
+}
+
+std::string Numbered(const char* prefix, uint32_t n) { return prefix + std::to_string(n); }
+
+}  // namespace
+
+uint32_t Store::NameNumber(const std::string& name, const char* prefix) {
+    const size_t length = std::strlen(prefix);
+    if (name.size() <= length || name.size() > length + 9 || name.compare(0, length, prefix) != 0 ||
+        name[length] == '0') {
+        return 0;
+    }
+    uint32_t n = 0;
+    for (size_t i = length; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        n = n * 10 + static_cast<uint32_t>(name[i] - '0');
+    }
+    return n;
+}
+
+size_t Store::CompactCellCount() const {
+    size_t count = 0;
+    for (const auto& t : tables_) count += t->compactCount;
+    return count;
+}
+
+const FormatState* Store::Pooled(const FormatState& state) {
+    std::vector<std::unique_ptr<FormatState>>& bucket = exactPool_[state.ValueHash()];
+    for (const auto& pooled : bucket) {
+        if (*pooled == state) return pooled.get();
+    }
+    bucket.push_back(std::make_unique<FormatState>(state));
+    return bucket.back().get();
+}
+
+Store::CompactCell* Store::CompactAt(Table& t, uint16_t row, uint16_t col) {
+    if (row >= t.compact.size() || col >= t.compact[row].size()) return nullptr;
+    CompactCell& cell = t.compact[row][col];
+    return cell.cellNumber == 0 ? nullptr : &cell;
+}
+
+const Store::CompactCell* Store::CompactAt(const Table& t, uint16_t row, uint16_t col) const {
+    return const_cast<Store*>(this)->CompactAt(const_cast<Table&>(t), row, col);
+}
+
+const Store::CellPlace* Store::CompactCellNamed(const std::string& name) const {
+    const uint32_t n = NameNumber(name, kCellPrefix);
+    if (n == 0 || n >= cellByNumber_.size() || cellByNumber_[n].table == 0) return nullptr;
+    return &cellByNumber_[n];
+}
+
+const Store::CellPlace* Store::CompactTextNamed(const std::string& name) const {
+    const uint32_t n = NameNumber(name, kTextPrefix);
+    if (n == 0 || n >= textByNumber_.size() || textByNumber_[n].table == 0) return nullptr;
+    return &textByNumber_[n];
+}
+
+// ---- made whole ----------------------------------------------------------------
+
+Store::GridObject* Store::Materialise(const CellPlace& where) {
+    const CellPlace place = where;  // `where` may be an entry of the indexes cleared below
+    Table& t = *tables_[place.table - 1];
+    const CompactCell cc = t.compact[place.row][place.col];
+    t.compact[place.row][place.col] = CompactCell();
+    --t.compactCount;
+    cellByNumber_[cc.cellNumber] = CellPlace();
+    if (cc.textNumber != 0) textByNumber_[cc.textNumber] = CellPlace();
+
+    std::unique_ptr<GridObject>& slot = t.cells[GridKey(place.row, place.col)];
+    slot = std::make_unique<GridObject>();
+    GridObject& g = *slot;
+    g.table = &t;
+    g.part = kPartCell;
+    g.row = place.row;
+    g.col = place.col;
+    g.node = ChildNode(t.contentNode, "", GridSegmentOf(g), kKindLayout);
+    if (cc.objects != nullptr) g.node->objects = *cc.objects;
+    gridByNode_[g.node] = &g;
+    g.layout = AddNamed(NamedRole::Cell, kPartCell, Numbered(kCellPrefix, cc.cellNumber), g.node,
+                        &g.layoutName);
+    if (cc.textNumber != 0) {
+        auto made = std::make_unique<Content>();
+        Content* c = made.get();
+        c->name = Numbered(kTextPrefix, cc.textNumber);
+        c->owner = g.node;
+        c->slot = cc.contentSlot;
+        const FribList& fribs = *t.compactFribs;
+        for (uint32_t i = 0; i < cc.fribCount; ++i) {
+            c->fribs.Append(fribs[cc.fribFirst + i], fribs.State(cc.fribFirst + i));
+        }
+        for (uint32_t i = 0; i < cc.paraCount; ++i) {
+            c->paraEnds.push_back(t.compactParaEnds[cc.paraFirst + i]);
+            c->paraStates.push_back(t.compactParaStates[cc.paraFirst + i]);
+        }
+        c->charState = *cc.charState;
+        c->paraState = *cc.paraState;
+        contents_[cc.contentSlot] = std::move(made);
+        contentByName_[c->name] = c;
+        g.content = c;
+        AttachContent(ChildNode(g.node, "", std::to_string(kKindContent), kKindContent), c);
+        if (cc.alias != 0) {
+            const AliasSite& site = t.aliasSites[cc.alias - 1];
+            AttachContent(ChildNode(site.parent, site.parentObject,
+                                    std::to_string(site.kind) + ':' + c->name, site.kind),
+                          c);
+        }
+    }
+    wholeCells_.push_back(&g);
+    return &g;
+}
+
+void Store::MaterialiseTable(Table& t) {
+    for (size_t row = 0; row < t.compact.size() && t.compactCount != 0; ++row) {
+        for (size_t col = 0; col < t.compact[row].size(); ++col) {
+            if (t.compact[row][col].cellNumber == 0) continue;
+            Materialise(CellPlace{t.number, static_cast<uint16_t>(row), static_cast<uint16_t>(col)});
+        }
+    }
+    t.compact.clear();
+}
+
+void Store::MaterialiseAll() const {
+    Store& self = *const_cast<Store*>(this);
+    for (const auto& t : self.tables_) {
+        if (t->compactCount != 0) self.MaterialiseTable(*t);
+    }
+}
+
+const Store::Content* Store::ContentInSlot(size_t slot) const {
+    if (slot >= contents_.size()) return nullptr;
+    if (contents_[slot] == nullptr) MaterialiseAll();
+    return contents_[slot].get();
+}
+
+// ---- taken apart ---------------------------------------------------------------
+
+bool Store::Reached(const GridObject& g) const {
+    for (const Level& level : stack_) {
+        if (level.failed()) continue;
+        if (level.node == g.node) return true;
+        if (g.content == nullptr) continue;
+        if (level.content == g.content) return true;
+        for (const Node* alias : g.content->aliases) {
+            if (level.node == alias) return true;
+        }
+    }
+    return false;
+}
+
+bool Store::Compact(GridObject& g) {
+    // What a compact cell can hold: a cell of a table, its layout name and
+    // plain values, its text of plain runs, and one selection of the text
+    // by name besides its own.
+    Table& t = *g.table;
+    const Named* n = g.layout;
+    if (g.part != kPartCell || !g.formula.empty() || n == nullptr || n->role != NamedRole::Cell ||
+        n->createKind != kPartCell || n->node != g.node || n->content != nullptr ||
+        n->owner != nullptr || !n->page.empty() || !n->frames.empty() || !n->pictureFile.empty() ||
+        n->pictureSent || n->pictureCopied || n->table != nullptr) {
+        return false;
+    }
+    const uint32_t cellNumber = NameNumber(n->name, kCellPrefix);
+    auto named = namedByName_.find(NameKey(kKindLayout, n->name));
+    if (cellNumber == 0 || named == namedByName_.end() || named->second != n ||
+        marksOn_.count(g.node) != 0 || CompactCellNamed(n->name) != nullptr) {
+        return false;
+    }
+    Node& node = *g.node;
+    if (node.content != nullptr || !node.commands.empty() || node.parent != t.contentNode ||
+        !node.parentObject.empty() || node.segment != GridSegmentOf(g)) {
+        return false;
+    }
+    if (const ObjectData* self = node.objects.Find("")) {
+        if (self->props.count(kPropContent) != 0) return false;  // its text is another content
+    }
+    auto bare = [](const Node& x) {
+        return x.objects.objects().empty() && x.commands.empty() && x.children.empty();
+    };
+    Content* c = g.content;
+    Node* own = nullptr;
+    Node* alias = nullptr;
+    uint32_t textNumber = 0;
+    if (c == nullptr) {
+        if (!node.children.empty()) return false;
+    } else {
+        if (node.children.size() != 1 || node.children.begin()->first != "106") return false;
+        own = node.children.begin()->second.get();
+        if (own->content != c || own->kind != kKindContent || !bare(*own)) return false;
+        textNumber = NameNumber(c->name, kTextPrefix);
+        auto byName = contentByName_.find(c->name);
+        if (textNumber == 0 || byName == contentByName_.end() || byName->second != c ||
+            CompactTextNamed(c->name) != nullptr || c->owner != g.node || !c->commands.empty() ||
+            c->cursor.has_value() || c->cursorPinned || c->wholeView != nullptr ||
+            contents_[c->slot].get() != c) {
+            return false;
+        }
+        for (size_t i = 0; i < c->fribs.size(); ++i) {
+            if (!PlainRun(c->fribs.Kind(i))) return false;
+        }
+        for (Node* a : c->aliases) {
+            if (a == own) continue;
+            if (alias != nullptr) return false;
+            alias = a;
+        }
+        if (alias != nullptr &&
+            (alias->content != c || !bare(*alias) || alias->parent == nullptr ||
+             (alias->kind != kKindText && alias->kind != kKindContent) ||
+             alias->segment != std::to_string(alias->kind) + ':' + c->name)) {
+            return false;
+        }
+        if (!t.compactFribs) t.compactFribs = std::make_unique<FribList>();
+        if (t.compactFribs->size() + c->fribs.size() > kMaxCompactFribs) return false;
+    }
+
+    CompactCell cc;
+    cc.cellNumber = cellNumber;
+    if (!node.objects.objects().empty()) cc.objects = Pooled(node.objects);
+    if (c != nullptr) {
+        cc.textNumber = textNumber;
+        cc.contentSlot = static_cast<uint32_t>(c->slot);
+        cc.fribFirst = static_cast<uint32_t>(t.compactFribs->size());
+        cc.fribCount = static_cast<uint32_t>(c->fribs.size());
+        for (size_t i = 0; i < c->fribs.size(); ++i) t.compactFribs->Append(c->fribs[i], c->fribs.State(i));
+        cc.paraFirst = static_cast<uint32_t>(t.compactParaEnds.size());
+        cc.paraCount = static_cast<uint32_t>(c->paraEnds.size());
+        for (size_t i = 0; i < c->paraEnds.size(); ++i) {
+            t.compactParaEnds.push_back(static_cast<uint32_t>(c->paraEnds[i]));
+            t.compactParaStates.push_back(c->paraStates[i]);
+        }
+        cc.charState = Pooled(c->charState);
+        cc.paraState = Pooled(c->paraState);
+        if (alias != nullptr) {
+            size_t site = 0;
+            while (site < t.aliasSites.size() &&
+                   (t.aliasSites[site].parent != alias->parent ||
+                    t.aliasSites[site].parentObject != alias->parentObject ||
+                    t.aliasSites[site].kind != alias->kind)) {
+                ++site;
+            }
+            if (site == t.aliasSites.size()) {
+                t.aliasSites.push_back(AliasSite{alias->parent, alias->parentObject, alias->kind});
+            }
+            cc.alias = static_cast<uint32_t>(site + 1);
+        }
+    }
+
+    // Out of every index, then out of the tree.
+    const uint16_t row = g.row, col = g.col;
+    const CellPlace place{t.number, row, col};
+    if (alias != nullptr) {
+        nodes_.erase(alias->path);
+        alias->parent->children.erase(JoinPath(alias->parentObject, alias->segment));
+    }
+    ForgetPaths(&node);
+    gridByNode_.erase(&node);
+    namedByNode_.erase(&node);
+    namedByName_.erase(named);
+    auto taken = namedNames_.find(n->name);
+    if (taken != namedNames_.end()) namedNames_.erase(taken);
+    if (c != nullptr) {
+        contentByName_.erase(c->name);
+        contents_[c->slot].reset();
+        if (textByNumber_.size() <= textNumber) textByNumber_.resize(textNumber + 1);
+        textByNumber_[textNumber] = place;
+    }
+    if (cellByNumber_.size() <= cellNumber) cellByNumber_.resize(cellNumber + 1);
+    cellByNumber_[cellNumber] = place;
+    const std::string segment = node.segment;
+    t.contentNode->children.erase(segment);
+    t.cells.erase(GridKey(row, col));
+
+    if (t.compact.size() <= row) t.compact.resize(size_t{row} + 1);
+    std::vector<CompactCell>& cells = t.compact[row];
+    if (cells.size() <= col) {
+        if (cells.empty()) cells.reserve(std::max<size_t>(t.cols, size_t{col} + 1));
+        cells.resize(size_t{col} + 1);
+    }
+    cells[col] = cc;
+    ++t.compactCount;
+    return true;
+}
+
+void Store::CompactIdleCells() {
+    std::vector<GridObject*> reached;
+    for (GridObject* g : wholeCells_) {
+        if (Reached(*g)) {
+            reached.push_back(g);
+        } else {
+            Compact(*g);  // one that holds more stays whole
+        }
+    }
+    wholeCells_.swap(reached);
+}
+
+}  // namespace qphost

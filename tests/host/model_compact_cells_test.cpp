@@ -1,0 +1,230 @@
+// Table cells kept compact: the same commands sent to a store that keeps
+// every cell whole and to one that takes each idle cell apart at once must
+// get the same answers and leave the same document behind (text view first,
+// read in place; then the dump, the paths and the contents, which make
+// every cell whole).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/codec/trace_format.h"
+#include "host/model/store.h"
+
+namespace {
+
+using qphost::Value;
+
+Value W(uint16_t v) { return Value::Word(v); }
+Value L(uint32_t v) { return Value::Long(v); }
+Value S(const std::string& s) { return Value::String(s); }
+
+constexpr uint16_t kRow = 24;
+
+class CompactCellsTest : public ::testing::Test {
+protected:
+    CompactCellsTest() {
+        whole_.SetCompactCellLimit(0);
+        compact_.SetCompactCellLimit(1);
+        for (qphost::Store* s : {&whole_, &compact_}) {
+            s->SetFailureSink([this](const std::string& f) { failures_.push_back(f); });
+        }
+    }
+
+    // Runs a command on both stores; returns the answer and the responses
+    // of the store that keeps its cells whole, after checking the other's.
+    uint16_t Run(uint16_t verb, std::vector<Value> args = {}) {
+        qphost::Command c;
+        c.blockType = verb == 1 || verb == 2 ? 1 : 2;
+        c.verb = verb;
+        c.args = std::move(args);
+        std::vector<Value> wholeAnswers, compactAnswers;
+        const uint16_t answer = whole_.Execute(c, &wholeAnswers);
+        EXPECT_EQ(compact_.Execute(c, &compactAnswers), answer) << Trace(c);
+        EXPECT_EQ(Texts(compactAnswers), Texts(wholeAnswers)) << Trace(c);
+        responses_ = wholeAnswers;
+        return answer;
+    }
+    uint16_t Select(std::vector<Value> args) { return Run(1, std::move(args)); }
+    void Deselect(int n = 1) {
+        for (int i = 0; i < n; ++i) Run(2);
+    }
+    std::string Name() const { return responses_.empty() ? std::string() : responses_.back().text; }
+    void Foundry() {
+        Select({W(522)});
+        Select({W(84)});
+    }
+    void Cell(uint16_t row, uint16_t col) { EXPECT_EQ(Select({W(6), W(25), W(row), W(col)}), 1); }
+
+    static std::string Trace(const qphost::Command& c) {
+        std::string text = "verb " + std::to_string(c.verb);
+        for (const Value& v : c.args) text += ' ' + qphost::FormatTraceValue(v);
+        return text;
+    }
+    static std::vector<std::string> Texts(const std::vector<Value>& values) {
+        std::vector<std::string> texts;
+        for (const Value& v : values) texts.push_back(qphost::FormatTraceValue(v));
+        return texts;
+    }
+
+    // What the two stores hold must be the same, however it is read.
+    void ExpectSameDocument(const char* when) {
+        EXPECT_GT(compact_.CompactCellCount(), 0u) << when;
+        EXPECT_EQ(whole_.CompactCellCount(), 0u) << when;
+        EXPECT_EQ(compact_.TextView(), whole_.TextView()) << when;
+        EXPECT_EQ(compact_.Dump(), whole_.Dump()) << when;
+        EXPECT_EQ(compact_.CompactCellCount(), 0u) << when << ": the dump reads every cell whole";
+        EXPECT_EQ(compact_.Paths(), whole_.Paths()) << when;
+        EXPECT_EQ(compact_.ContentNames(), whole_.ContentNames()) << when;
+    }
+
+    // A 3 x 3 table under the foundry, each cell written as a worksheet
+    // filter does: its names asked, its text given an alignment and a run
+    // (two paragraphs in the second row), plain values on its layout.
+    std::string WriteTable() {
+        Foundry();
+        Select({W(84)});
+        Run(21, {W(429)});
+        const std::string table = Name();
+        EXPECT_EQ(Select({W(6), S(table)}), 1);
+        EXPECT_EQ(Select({W(106)}), 1);
+        Run(5, {W(kRow), W(1), W(3), W(0), W(0)});
+        Run(5, {W(43), W(1), W(3), W(0), W(0)});
+        for (uint16_t r = 0; r < 3; ++r) {
+            for (uint16_t c = 0; c < 3; ++c) {
+                Cell(r, c);
+                Run(10, {W(29)});
+                const std::string layout = Name();
+                Select({W(106)});
+                Run(10, {W(29)});
+                const std::string text = Name();
+                Deselect(2);
+                Foundry();
+                EXPECT_EQ(Select({W(106), S(text)}), 1);
+                Select({W(146)});
+                Run(9, {W(146), W(r == 2 ? 2 : 3)});
+                Deselect();
+                Run(16, {S("r" + std::to_string(r) + "c" + std::to_string(c))});
+                if (r == 1) {
+                    Run(35);
+                    Run(16, {S("second")});
+                }
+                Deselect(3);
+                Foundry();
+                EXPECT_EQ(Select({W(6), S(layout)}), 1);
+                Run(9, {W(129), W(0)});
+                Run(9, {W(322), W(0)});
+                Deselect(3);
+            }
+        }
+        Deselect(5);
+        return table;
+    }
+
+    qphost::Store whole_, compact_;
+    std::vector<std::string> failures_;
+    std::vector<Value> responses_;
+};
+
+TEST_F(CompactCellsTest, AWorksheetsCellsReadTheSameTakenApart) {
+    WriteTable();
+    ExpectSameDocument("after the cells are written");
+    EXPECT_TRUE(failures_.empty()) << failures_[0];
+}
+
+// Every way back to a compact cell makes it whole as it was, and what is
+// sent there afterwards lands as it would have.
+TEST_F(CompactCellsTest, ACellReachedAgainIsWholeAsItWas) {
+    const std::string table = WriteTable();
+    // By its text's name: more text, and a paragraph.
+    Foundry();
+    EXPECT_EQ(Select({W(106), S("Text2")}), 1);
+    Run(16, {S(" more")});
+    Run(35);
+    Deselect(3);
+    // By its layout's name: a value, its names, where its values come from.
+    Foundry();
+    EXPECT_EQ(Select({W(6), S("Cell4")}), 1);
+    Run(9, {W(14), L(5 * 65536)});
+    Run(10, {W(29)});
+    EXPECT_EQ(Name(), "Cell4");
+    Run(58, {W(322)});
+    Select({W(106)});
+    Run(10, {W(29)});
+    Deselect(4);
+    // By its place, under the table's layout rather than its content.
+    Foundry();
+    Select({W(84)});
+    EXPECT_EQ(Select({W(6), S(table)}), 1);
+    Cell(2, 2);
+    Run(10, {W(106)});
+    Run(10, {W(301)});
+    Run(10, {W(14)});
+    Deselect();
+    // What keeps a cell whole: a formula, a mark, a second place its text
+    // is selected at, a value naming another text.
+    Select({W(106)});
+    Select({W(318)});
+    Run(94, {W(0), W(1), S("=A1")});
+    Deselect();
+    Cell(1, 2);
+    Run(68, {W(309)});
+    Deselect();
+    Cell(2, 0);
+    Run(9, {W(106), S("Text1")});
+    Deselect(6);
+    EXPECT_EQ(Select({W(18), S("Text9")}), 1);
+    Run(16, {S("!")});
+    Deselect();
+    // A row inserted before the others moves the cells, compact ones too.
+    Foundry();
+    Select({W(84)});
+    Select({W(6), S(table)});
+    Select({W(106)});
+    Run(5, {W(kRow), W(1), W(1), W(0), W(0)});
+    Cell(3, 1);
+    Run(10, {W(29)});
+    Deselect(5);
+    // And one new cell, past the grid, among the compact ones.
+    Foundry();
+    Select({W(84)});
+    Select({W(6), S(table)});
+    Select({W(106)});
+    Cell(4, 3);
+    Select({W(106)});
+    Run(16, {S("grown")});
+    Deselect(6);
+    Foundry();
+    Select({W(84)});
+    Select({W(6), S(table)});
+    Select({W(106)});
+    Cell(0, 0);  // a selection that stays while the store is read
+    ExpectSameDocument("after the cells are reached again");
+    EXPECT_TRUE(failures_.empty()) << failures_[0];
+}
+
+// The text view reads compact cells in place, a worksheet's main body
+// included; the same names stay taken.
+TEST_F(CompactCellsTest, TheTextViewAndNewNamesSeeCompactCells) {
+    const std::string table = WriteTable();
+    Foundry();
+    Select({W(84)});
+    Select({W(6), S(table)});
+    Select({W(106)});
+    Run(10, {W(29)});
+    const std::string content = Name();
+    Deselect(5);
+    Run(187, {W(106), S(content)});
+    ASSERT_GT(compact_.CompactCellCount(), 0u);
+    EXPECT_EQ(compact_.TextView(), "r0c0\tr0c1\tr0c2\nr1c0 second\tr1c1 second\tr1c2 second\nr2c0\tr2c1\tr2c2\n");
+    EXPECT_GT(compact_.CompactCellCount(), 0u) << "the text view makes nothing whole";
+    // A new text and a new layout name do not take a compact cell's.
+    Foundry();
+    Run(21, {W(18)});
+    EXPECT_EQ(Name(), "Text10");
+    Deselect(2);
+    ExpectSameDocument("after a text is made");
+    EXPECT_TRUE(failures_.empty()) << failures_[0];
+}
+
+}  // namespace
