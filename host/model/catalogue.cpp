@@ -1,5 +1,7 @@
 #include "host/model/catalogue.h"
 
+#include <vector>
+
 namespace qphost {
 namespace {
 
@@ -206,10 +208,16 @@ const PropertyInfo kPositionProperties[] = {
 }  // namespace
 
 const KindInfo* FindKind(uint16_t kind) {
-    for (const KindInfo& k : kKinds) {
-        if (k.kind == kind) return &k;
-    }
-    return nullptr;
+    // The catalogue by object number (the first entry of a number), built once.
+    static const std::vector<const KindInfo*> byKind = [] {
+        std::vector<const KindInfo*> index;
+        for (const KindInfo& k : kKinds) {
+            if (k.kind >= index.size()) index.resize(size_t{k.kind} + 1, nullptr);
+            if (index[k.kind] == nullptr) index[k.kind] = &k;
+        }
+        return index;
+    }();
+    return kind < byKind.size() ? byKind[kind] : nullptr;
 }
 
 const PropertyInfo* FindProperty(const KindInfo* info, uint16_t property) {

@@ -591,6 +591,8 @@ private:
         size_t size() const { return size_; }
         bool empty() const { return size_ == 0; }
         void Append(Frib frib, const FormatState* state);
+        // Appends frib i of another list, with its state.
+        void AppendFrom(const FribList& from, size_t i);
         void clear();
         // Changes with every append and clear.
         uint64_t Generation() const { return generation_; }
@@ -660,7 +662,7 @@ private:
         std::string_view CharsAt(uint32_t place, size_t length) const;
         // Copies `text` into the characters; false when it does not fit a
         // chunk or the places run out.
-        bool PlaceText(const std::string& text, uint32_t* place);
+        bool PlaceText(std::string_view text, uint32_t* place);
         // The packed record of `frib`; false when packing cannot hold it.
         bool Pack(const Frib& frib, uint32_t* index);
 
@@ -850,6 +852,10 @@ private:
     std::vector<CellPlace> cellByNumber_;  // by the n of "Cell<n>"
     std::vector<CellPlace> textByNumber_;  // by the n of "Text<n>"
     std::unordered_map<size_t, std::vector<std::unique_ptr<FormatState>>> exactPool_;
+    // The states pooled last: cells mostly repeat them.
+    static constexpr size_t kRecentPooled = 4;
+    const FormatState* recentPooled_[kRecentPooled] = {};
+    size_t recentNext_ = 0;
 
     friend class DumpWriter;
     friend class TextViewWriter;

@@ -55,12 +55,24 @@ size_t Store::CompactCellCount() const {
 }
 
 const FormatState* Store::Pooled(const FormatState& state) {
-    std::vector<std::unique_ptr<FormatState>>& bucket = exactPool_[state.ValueHash()];
-    for (const auto& pooled : bucket) {
-        if (*pooled == state) return pooled.get();
+    for (const FormatState* recent : recentPooled_) {
+        if (recent != nullptr && *recent == state) return recent;
     }
-    bucket.push_back(std::make_unique<FormatState>(state));
-    return bucket.back().get();
+    std::vector<std::unique_ptr<FormatState>>& bucket = exactPool_[state.ValueHash()];
+    const FormatState* found = nullptr;
+    for (const auto& pooled : bucket) {
+        if (*pooled == state) {
+            found = pooled.get();
+            break;
+        }
+    }
+    if (found == nullptr) {
+        bucket.push_back(std::make_unique<FormatState>(state));
+        found = bucket.back().get();
+    }
+    recentPooled_[recentNext_] = found;
+    recentNext_ = (recentNext_ + 1) % kRecentPooled;
+    return found;
 }
 
 Store::CompactCell* Store::CompactAt(Table& t, uint16_t row, uint16_t col) {
@@ -116,7 +128,7 @@ Store::GridObject* Store::Materialise(const CellPlace& where) {
         c->slot = cc.contentSlot;
         const FribList& fribs = *t.compactFribs;
         for (uint32_t i = 0; i < cc.fribCount; ++i) {
-            c->fribs.Append(fribs[cc.fribFirst + i], fribs.State(cc.fribFirst + i));
+            c->fribs.AppendFrom(fribs, cc.fribFirst + i);
         }
         for (uint32_t i = 0; i < cc.paraCount; ++i) {
             c->paraEnds.push_back(t.compactParaEnds[cc.paraFirst + i]);
@@ -250,7 +262,7 @@ bool Store::Compact(GridObject& g) {
         cc.contentSlot = static_cast<uint32_t>(c->slot);
         cc.fribFirst = static_cast<uint32_t>(t.compactFribs->size());
         cc.fribCount = static_cast<uint32_t>(c->fribs.size());
-        for (size_t i = 0; i < c->fribs.size(); ++i) t.compactFribs->Append(c->fribs[i], c->fribs.State(i));
+        for (size_t i = 0; i < c->fribs.size(); ++i) t.compactFribs->AppendFrom(c->fribs, i);
         cc.paraFirst = static_cast<uint32_t>(t.compactParaEnds.size());
         cc.paraCount = static_cast<uint32_t>(c->paraEnds.size());
         for (size_t i = 0; i < c->paraEnds.size(); ++i) {

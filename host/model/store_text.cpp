@@ -58,7 +58,7 @@ T* Slot(std::vector<std::unique_ptr<T[]>>& chunks, size_t* firstCap, size_t chun
 
 // ---- fribs --------------------------------------------------------------------------
 
-bool Store::FribList::PlaceText(const std::string& text, uint32_t* place) {
+bool Store::FribList::PlaceText(std::string_view text, uint32_t* place) {
     if (text.size() > kTextChunk) return false;
     size_t chunk = chars_.empty() ? 0 : chars_.size() - 1;
     size_t used = chars_.empty() ? 0 : charsUsed_;
@@ -129,6 +129,27 @@ void Store::FribList::Append(Frib frib, const FormatState* state) {
             std::move(frib);
         rec.ref = asideCount_++;
         rec.info |= kAside;
+    }
+    *Slot(records_, &recordsCap_, size_ >> kRecordShift, size_ & (kRecordChunk - 1), 1, kRecordChunk) = rec;
+    ++size_;
+    ++generation_;
+}
+
+void Store::FribList::AppendFrom(const FribList& from, size_t i) {
+    const Record& source = from.Rec(i);
+    if ((source.info & (kAside | kPacked)) != 0) {
+        Append(from[i], source.state);
+        return;
+    }
+    // A run of text alone: its characters copied, no Frib built.
+    Record rec{source.state, 0, source.info & kKindMask};
+    const std::string_view text = from.Text(i);
+    if (!text.empty()) {
+        if (!PlaceText(text, &rec.ref)) {
+            Append(from[i], source.state);
+            return;
+        }
+        rec.info |= static_cast<uint32_t>(text.size()) << kLengthShift;
     }
     *Slot(records_, &recordsCap_, size_ >> kRecordShift, size_ & (kRecordChunk - 1), 1, kRecordChunk) = rec;
     ++size_;

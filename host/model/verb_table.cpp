@@ -1,5 +1,7 @@
 #include "host/model/verb_table.h"
 
+#include <vector>
+
 namespace qphost {
 namespace {
 
@@ -54,10 +56,16 @@ const VerbEntry kVerbs[] = {
 }  // namespace
 
 const VerbEntry* FindVerb(uint16_t verb) {
-    for (const VerbEntry& e : kVerbs) {
-        if (e.verb == verb) return &e;
-    }
-    return nullptr;
+    // The table by verb number (the first entry of a number), built once.
+    static const std::vector<const VerbEntry*> byVerb = [] {
+        std::vector<const VerbEntry*> index;
+        for (const VerbEntry& e : kVerbs) {
+            if (e.verb >= index.size()) index.resize(size_t{e.verb} + 1, nullptr);
+            if (index[e.verb] == nullptr) index[e.verb] = &e;
+        }
+        return index;
+    }();
+    return verb < byVerb.size() ? byVerb[verb] : nullptr;
 }
 
 std::string VerbName(uint16_t verb) {
