@@ -1,5 +1,6 @@
 #include "host/model/object_data.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 
@@ -22,15 +23,29 @@ void ObjectData::Remove(uint16_t property) {
 std::string JoinPath(const std::string& a, const std::string& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
-    return a + '/' + b;
+    std::string joined;
+    joined.reserve(a.size() + 1 + b.size());
+    joined.append(a).push_back('/');
+    joined.append(b);
+    return joined;
 }
 
 uint16_t LastKind(const std::string& path) {
-    if (path.empty()) return 0;
+    // The number the last segment starts with (as strtoul reads it).
     const size_t slash = path.rfind('/');
-    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-    const unsigned long v = std::strtoul(last.c_str(), nullptr, 10);
-    return v > 0xFFFF ? 0 : static_cast<uint16_t>(v);
+    size_t at = slash == std::string::npos ? 0 : slash + 1;
+    while (at < path.size() && std::isspace(static_cast<unsigned char>(path[at]))) ++at;
+    if (at < path.size() && path[at] == '+') {
+        ++at;
+    } else if (at < path.size() && path[at] == '-') {
+        return 0;  // a negative number reads as past 0xFFFF, or as 0
+    }
+    uint32_t v = 0;
+    for (; at < path.size() && path[at] >= '0' && path[at] <= '9'; ++at) {
+        v = v * 10 + static_cast<uint32_t>(path[at] - '0');
+        if (v > 0xFFFF) return 0;
+    }
+    return static_cast<uint16_t>(v);
 }
 
 bool FormatState::Under(const std::string& path, const std::string& prefix) {

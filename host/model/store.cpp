@@ -125,7 +125,12 @@ Store::Level Store::RootLevel() {
 
 Store::Node* Store::ChildNode(Node* parent, const std::string& parentObject,
                               const std::string& segment, uint16_t kind) {
-    const std::string relative = JoinPath(parentObject, segment);
+    // Below the node itself the segment is the key; no joined copy.
+    std::string joined;
+    if (!parentObject.empty()) joined = JoinPath(parentObject, segment);
+    const std::string& relative = parentObject.empty() ? segment : joined;
+    auto found = parent->children.find(relative);
+    if (found != parent->children.end() && found->second) return found->second.get();
     std::unique_ptr<Node>& slot = parent->children[relative];
     if (!slot) {
         slot = std::make_unique<Node>();

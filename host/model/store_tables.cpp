@@ -83,11 +83,21 @@ const Value* Own(const FormatState& objects, uint16_t property) {
 // ---- the grid ------------------------------------------------------------------
 
 std::string Store::GridSegmentOf(const GridObject& g) {
-    switch (g.part) {
-    case kPartRow: return "6(24," + std::to_string(g.row) + ')';
-    case kPartColumn: return "6(43," + std::to_string(g.col) + ')';
-    default: return "6(25," + std::to_string(g.row) + ',' + std::to_string(g.col) + ')';
-    }
+    auto number = [](uint16_t n, std::string* out) {
+        char digits[5];
+        size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + n % 10);
+            n = static_cast<uint16_t>(n / 10);
+        } while (n != 0);
+        while (count > 0) out->push_back(digits[--count]);
+    };
+    std::string segment = g.part == kPartRow ? "6(24," : g.part == kPartColumn ? "6(43," : "6(25,";
+    if (g.part != kPartColumn) number(g.row, &segment);
+    if (g.part != kPartRow && g.part != kPartColumn) segment.push_back(',');
+    if (g.part != kPartRow) number(g.col, &segment);
+    segment.push_back(')');
+    return segment;
 }
 
 Store::Table* Store::MakeTable(Named* named, bool parallel) {

@@ -1,7 +1,8 @@
 // The plain-text view: the main body, one paragraph a line (a line or page
-// break ends its line too), in UTF-8; a table placed in the text, or a table
-// that is the main body itself (a worksheet), gives one line per row with
-// its cells separated by tabs; the contents of other objects placed in the
+// break ends its line too), in UTF-8, then the other bodies marked as roots
+// of kind 106 in their order; a table placed in the text, or a table that is
+// a body itself (a worksheet), gives one line per row with its cells
+// separated by tabs; the contents of other objects placed in the
 // text (notes, frames, footnotes) follow the main body, in the order they
 // were placed, and then the headers and footers, in the order their
 // sub-layouts were made.
@@ -110,14 +111,13 @@ public:
         if (main == nullptr) return std::string();
         std::string out;
         if (sink_ == nullptr) out.reserve(TextSize());
-        if (const Store::Table* table = TableOf(*main)) {
-            // A table as the document (a worksheet): its rows, then any text
-            // of its own.
-            visited_.insert(main);
-            Rows(*table, &out);
-            visited_.erase(main);
+        Body(*main, &out);
+        // Later bodies (a worksheet split into several tables), in order.
+        for (const RootEntry& root : s_.roots_) {
+            if (root.kind != kKindContent) continue;
+            const Store::Content* c = s_.FindContent(root.name);
+            if (c != nullptr && !visited_.count(c)) Body(*c, &out);
         }
-        Content(*main, false, &out);
         for (size_t i = 0; i < later_.size(); ++i) Content(*later_[i], false, &out);
         for (const auto& n : s_.named_) {
             if (n->role != Store::NamedRole::Header && n->role != Store::NamedRole::Footer) continue;
@@ -132,6 +132,17 @@ public:
     }
 
 private:
+    // A body: a table's rows when it is a table's content (a worksheet),
+    // then any text of its own.
+    void Body(const Store::Content& c, std::string* out) {
+        if (const Store::Table* table = TableOf(c)) {
+            visited_.insert(&c);
+            Rows(*table, out);
+            visited_.erase(&c);
+        }
+        Content(c, false, out);
+    }
+
     // The table whose content (106) `c` is, or null.
     const Store::Table* TableOf(const Store::Content& c) const {
         for (const auto& t : s_.tables_) {

@@ -613,6 +613,28 @@ TEST_F(TablesTest, TheTextViewShowsATableThatIsTheMainBody) {
     }
 }
 
+// A worksheet too large for one table comes as several, each marked as a
+// body of its own: the view shows them all, in the order marked.
+TEST_F(TablesTest, TheTextViewShowsEveryTableMarkedAsABody) {
+    std::vector<Value> contents;
+    for (const char* first : {"a", "b", "c"}) {
+        NewTable();
+        contents.push_back(Get(29));
+        Insert(kRow, 2, 0);
+        Insert(kColumn, 1, 0);
+        for (uint16_t r = 0; r < 2; ++r) {
+            Cell(r, 0);
+            Select({W(106)});
+            Text(std::string(first) + std::to_string(r + 1));
+            Deselect(2);
+        }
+        CloseTable();
+    }
+    for (size_t i : {0u, 1u, 2u, 0u}) Run(187, {W(106), contents[i]});  // one marked twice
+    EXPECT_EQ(store.TextView(), "a1\na2\nb1\nb2\nc1\nc2\n");
+    EXPECT_TRUE(failures.empty()) << failures[0];
+}
+
 std::string Golden(const std::string& name) {
     std::ifstream in(std::string(QP_FIXTURES_DIR) + "/host/" + name, std::ios::binary);
     std::stringstream s;
