@@ -79,6 +79,8 @@ void Store::Clear() {
     textByNumber_.clear();
     tables_.clear();
     exactPool_.clear();
+    looks_.clear();
+    lookIndex_.clear();
     std::fill(std::begin(recentPooled_), std::end(recentPooled_), nullptr);
     tableByNode_.clear();
     gridByNode_.clear();

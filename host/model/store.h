@@ -420,12 +420,28 @@ public:
         uint32_t cellNumber = 0;   // its layout "Cell<n>"; 0: no compact cell here
         uint32_t textNumber = 0;   // its text "Text<n>"; 0: no text
         uint32_t contentSlot = 0;  // the text's place in contents_
-        uint32_t fribFirst = 0, fribCount = 0;  // in the table's compactFribs
-        uint32_t paraFirst = 0, paraCount = 0;  // in the table's compactParaEnds
-        uint32_t alias = 0;        // 1 + the table's alias site the text was selected at; 0: none
-        const FormatState* objects = nullptr;    // the node's values (pooled); null: none
-        const FormatState* charState = nullptr;  // the text's running states (pooled)
+        uint32_t fribFirst = 0;    // in the table's compactFribs
+        uint32_t paraFirst = 0;    // in the table's compactParaEnds
+        uint32_t look = 0;         // its CellLook in looks_
+        uint16_t fribCount = 0, paraCount = 0;
+    };
+    // What many compact cells share: the node's values, the text's running
+    // states (pooled; objects null: none) and where the text was selected.
+    struct CellLook {
+        const FormatState* objects = nullptr;
+        const FormatState* charState = nullptr;
         const FormatState* paraState = nullptr;
+        uint32_t alias = 0;  // 1 + the table's alias site; 0: none
+        bool operator<(const CellLook& o) const {
+            if (objects != o.objects) return std::less<const FormatState*>()(objects, o.objects);
+            if (charState != o.charState) return std::less<const FormatState*>()(charState, o.charState);
+            if (paraState != o.paraState) return std::less<const FormatState*>()(paraState, o.paraState);
+            return alias < o.alias;
+        }
+        bool operator==(const CellLook& o) const {
+            return objects == o.objects && charState == o.charState && paraState == o.paraState &&
+                   alias == o.alias;
+        }
     };
     // Where a compact cell's text had been selected by name: the node it
     // hung from, below which object, as which object number.
@@ -828,6 +844,7 @@ private:
     // The number n of a name "<prefix><n>" (digits without a leading zero), or 0.
     static uint32_t NameNumber(const std::string& name, const char* prefix);
     const FormatState* Pooled(const FormatState& state);
+    uint32_t LookOf(const CellLook& look);
     // The compact cell of a table at (row, col), or null.
     CompactCell* CompactAt(Table& t, uint16_t row, uint16_t col);
     const CompactCell* CompactAt(const Table& t, uint16_t row, uint16_t col) const;
@@ -856,6 +873,8 @@ private:
     static constexpr size_t kRecentPooled = 4;
     const FormatState* recentPooled_[kRecentPooled] = {};
     size_t recentNext_ = 0;
+    std::vector<CellLook> looks_;
+    std::map<CellLook, uint32_t> lookIndex_;
 
     friend class DumpWriter;
     friend class TextViewWriter;

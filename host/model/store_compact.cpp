@@ -75,6 +75,16 @@ const FormatState* Store::Pooled(const FormatState& state) {
     return found;
 }
 
+uint32_t Store::LookOf(const CellLook& look) {
+    if (!looks_.empty() && looks_.back() == look) return static_cast<uint32_t>(looks_.size() - 1);
+    auto known = lookIndex_.find(look);
+    if (known != lookIndex_.end()) return known->second;
+    looks_.push_back(look);
+    const uint32_t index = static_cast<uint32_t>(looks_.size() - 1);
+    lookIndex_.emplace(look, index);
+    return index;
+}
+
 Store::CompactCell* Store::CompactAt(Table& t, uint16_t row, uint16_t col) {
     if (row >= t.compact.size() || col >= t.compact[row].size()) return nullptr;
     CompactCell& cell = t.compact[row][col];
@@ -115,8 +125,9 @@ Store::GridObject* Store::Materialise(const CellPlace& where) {
     g.part = kPartCell;
     g.row = place.row;
     g.col = place.col;
+    const CellLook look = looks_[cc.look];
     g.node = ChildNode(t.contentNode, "", GridSegmentOf(g), kKindLayout);
-    if (cc.objects != nullptr) g.node->objects = *cc.objects;
+    if (look.objects != nullptr) g.node->objects = *look.objects;
     gridByNode_[g.node] = &g;
     g.layout = AddNamed(NamedRole::Cell, kPartCell, Numbered(kCellPrefix, cc.cellNumber), g.node,
                         &g.layoutName);
@@ -134,14 +145,14 @@ Store::GridObject* Store::Materialise(const CellPlace& where) {
             c->paraEnds.push_back(t.compactParaEnds[cc.paraFirst + i]);
             c->paraStates.push_back(t.compactParaStates[cc.paraFirst + i]);
         }
-        c->charState = *cc.charState;
-        c->paraState = *cc.paraState;
+        c->charState = *look.charState;
+        c->paraState = *look.paraState;
         contents_[cc.contentSlot] = std::move(made);
         contentByName_[c->name] = c;
         g.content = c;
         AttachContent(ChildNode(g.node, "", std::to_string(kKindContent), kKindContent), c);
-        if (cc.alias != 0) {
-            const AliasSite& site = t.aliasSites[cc.alias - 1];
+        if (look.alias != 0) {
+            const AliasSite& site = t.aliasSites[look.alias - 1];
             AttachContent(ChildNode(site.parent, site.parentObject,
                                     std::to_string(site.kind) + ':' + c->name, site.kind),
                           c);
@@ -204,7 +215,8 @@ bool Store::Compact(GridObject& g) {
     const uint32_t cellNumber = NameNumber(n->name, kCellPrefix);
     auto named = namedByName_.find(NameKey(kKindLayout, n->name));
     if (cellNumber == 0 || named == namedByName_.end() || named->second != n ||
-        marksOn_.count(g.node) != 0 || CompactCellNamed(n->name) != nullptr) {
+        marksOn_.count(g.node) != 0 ||
+        (cellNumber < cellByNumber_.size() && cellByNumber_[cellNumber].table != 0)) {
         return false;
     }
     Node& node = *g.node;
@@ -231,7 +243,8 @@ bool Store::Compact(GridObject& g) {
         textNumber = NameNumber(c->name, kTextPrefix);
         auto byName = contentByName_.find(c->name);
         if (textNumber == 0 || byName == contentByName_.end() || byName->second != c ||
-            CompactTextNamed(c->name) != nullptr || c->owner != g.node || !c->commands.empty() ||
+            (textNumber < textByNumber_.size() && textByNumber_[textNumber].table != 0) ||
+            c->owner != g.node || !c->commands.empty() ||
             c->cursor.has_value() || c->cursorPinned || c->wholeView != nullptr ||
             contents_[c->slot].get() != c) {
             return false;
@@ -251,26 +264,30 @@ bool Store::Compact(GridObject& g) {
             return false;
         }
         if (!t.compactFribs) t.compactFribs = std::make_unique<FribList>();
-        if (t.compactFribs->size() + c->fribs.size() > kMaxCompactFribs) return false;
+        if (t.compactFribs->size() + c->fribs.size() > kMaxCompactFribs ||
+            c->fribs.size() > 0xFFFF || c->paraEnds.size() > 0xFFFF) {
+            return false;
+        }
     }
 
     CompactCell cc;
+    CellLook look;
     cc.cellNumber = cellNumber;
-    if (!node.objects.objects().empty()) cc.objects = Pooled(node.objects);
+    if (!node.objects.objects().empty()) look.objects = Pooled(node.objects);
     if (c != nullptr) {
         cc.textNumber = textNumber;
         cc.contentSlot = static_cast<uint32_t>(c->slot);
         cc.fribFirst = static_cast<uint32_t>(t.compactFribs->size());
-        cc.fribCount = static_cast<uint32_t>(c->fribs.size());
+        cc.fribCount = static_cast<uint16_t>(c->fribs.size());
         for (size_t i = 0; i < c->fribs.size(); ++i) t.compactFribs->AppendFrom(c->fribs, i);
         cc.paraFirst = static_cast<uint32_t>(t.compactParaEnds.size());
-        cc.paraCount = static_cast<uint32_t>(c->paraEnds.size());
+        cc.paraCount = static_cast<uint16_t>(c->paraEnds.size());
         for (size_t i = 0; i < c->paraEnds.size(); ++i) {
             t.compactParaEnds.push_back(static_cast<uint32_t>(c->paraEnds[i]));
             t.compactParaStates.push_back(c->paraStates[i]);
         }
-        cc.charState = Pooled(c->charState);
-        cc.paraState = Pooled(c->paraState);
+        look.charState = Pooled(c->charState);
+        look.paraState = Pooled(c->paraState);
         if (alias != nullptr) {
             size_t site = 0;
             while (site < t.aliasSites.size() &&
@@ -282,9 +299,10 @@ bool Store::Compact(GridObject& g) {
             if (site == t.aliasSites.size()) {
                 t.aliasSites.push_back(AliasSite{alias->parent, alias->parentObject, alias->kind});
             }
-            cc.alias = static_cast<uint32_t>(site + 1);
+            look.alias = static_cast<uint32_t>(site + 1);
         }
     }
+    cc.look = LookOf(look);
 
     // Out of every index, then out of the tree.
     const uint16_t row = g.row, col = g.col;

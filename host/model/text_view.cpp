@@ -258,7 +258,8 @@ private:
         Runs(*t.compactFribs, cell.fribFirst, cell.fribCount, true, out, [&](size_t i) {
             // The paragraph end at or after the frib.
             const uint32_t* end = std::lower_bound(ends, ends + cell.paraCount, i);
-            const FormatState* para = end == ends + cell.paraCount ? cell.paraState : states[end - ends];
+            const FormatState* para =
+                end == ends + cell.paraCount ? s_.looks_[cell.look].paraState : states[end - ends];
             return SymbolFace(t.compactFribs->State(cell.fribFirst + i), para);
         });
     }
