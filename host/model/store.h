@@ -867,7 +867,9 @@ private:
     size_t compactLimit_ = 8;
     std::vector<GridObject*> wholeCells_;  // cells made or made whole since the last compaction
     std::vector<CellPlace> cellByNumber_;  // by the n of "Cell<n>"
-    std::vector<CellPlace> textByNumber_;  // by the n of "Text<n>"
+    // The n of "Text<n>" of a compact cell whose layout is not "Cell<n>"
+    // (the others are found through cellByNumber_).
+    std::unordered_map<uint32_t, CellPlace> textByNumber_;
     std::unordered_map<size_t, std::vector<std::unique_ptr<FormatState>>> exactPool_;
     // The states pooled last: cells mostly repeat them.
     static constexpr size_t kRecentPooled = 4;

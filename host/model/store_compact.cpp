@@ -103,8 +103,13 @@ const Store::CellPlace* Store::CompactCellNamed(const std::string& name) const {
 
 const Store::CellPlace* Store::CompactTextNamed(const std::string& name) const {
     const uint32_t n = NameNumber(name, kTextPrefix);
-    if (n == 0 || n >= textByNumber_.size() || textByNumber_[n].table == 0) return nullptr;
-    return &textByNumber_[n];
+    if (n == 0) return nullptr;
+    if (n < cellByNumber_.size() && cellByNumber_[n].table != 0) {
+        const CellPlace& place = cellByNumber_[n];
+        if (tables_[place.table - 1]->compact[place.row][place.col].textNumber == n) return &place;
+    }
+    auto other = textByNumber_.find(n);
+    return other == textByNumber_.end() ? nullptr : &other->second;
 }
 
 // ---- made whole ----------------------------------------------------------------
@@ -116,7 +121,7 @@ Store::GridObject* Store::Materialise(const CellPlace& where) {
     t.compact[place.row][place.col] = CompactCell();
     --t.compactCount;
     cellByNumber_[cc.cellNumber] = CellPlace();
-    if (cc.textNumber != 0) textByNumber_[cc.textNumber] = CellPlace();
+    if (cc.textNumber != 0 && cc.textNumber != cc.cellNumber) textByNumber_.erase(cc.textNumber);
 
     std::unique_ptr<GridObject>& slot = t.cells[GridKey(place.row, place.col)];
     slot = std::make_unique<GridObject>();
@@ -243,7 +248,7 @@ bool Store::Compact(GridObject& g) {
         textNumber = NameNumber(c->name, kTextPrefix);
         auto byName = contentByName_.find(c->name);
         if (textNumber == 0 || byName == contentByName_.end() || byName->second != c ||
-            (textNumber < textByNumber_.size() && textByNumber_[textNumber].table != 0) ||
+            CompactTextNamed(c->name) != nullptr ||
             c->owner != g.node || !c->commands.empty() ||
             c->cursor.has_value() || c->cursorPinned || c->wholeView != nullptr ||
             contents_[c->slot].get() != c) {
@@ -320,8 +325,7 @@ bool Store::Compact(GridObject& g) {
     if (c != nullptr) {
         contentByName_.erase(c->name);
         contents_[c->slot].reset();
-        if (textByNumber_.size() <= textNumber) textByNumber_.resize(textNumber + 1);
-        textByNumber_[textNumber] = place;
+        if (textNumber != cellNumber) textByNumber_[textNumber] = place;
     }
     if (cellByNumber_.size() <= cellNumber) cellByNumber_.resize(cellNumber + 1);
     cellByNumber_[cellNumber] = place;

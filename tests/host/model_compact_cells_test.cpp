@@ -135,6 +135,10 @@ TEST_F(CompactCellsTest, AWorksheetsCellsReadTheSameTakenApart) {
 // Every way back to a compact cell makes it whole as it was, and what is
 // sent there afterwards lands as it would have.
 TEST_F(CompactCellsTest, ACellReachedAgainIsWholeAsItWas) {
+    // A text made first: the cells' texts are numbered one past their layouts.
+    Foundry();
+    Run(21, {W(18)});
+    Deselect(2);
     const std::string table = WriteTable();
     // By its text's name: more text, and a paragraph.
     Foundry();
