@@ -1,5 +1,7 @@
 #include "host/model/catalogue.h"
 
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace qphost {
@@ -222,10 +224,28 @@ const KindInfo* FindKind(uint16_t kind) {
 
 const PropertyInfo* FindProperty(const KindInfo* info, uint16_t property) {
     if (info == nullptr) return nullptr;
-    for (const PropertyInfo& p : info->properties) {
-        if (p.number == property) return &p;
+    constexpr size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
+    const bool catalogued = std::less_equal<const KindInfo*>()(kKinds, info) &&
+                            std::less<const KindInfo*>()(info, kKinds + kKindCount);
+    if (!catalogued) {
+        for (const PropertyInfo& p : info->properties) {
+            if (p.number == property) return &p;
+        }
+        return nullptr;
     }
-    return nullptr;
+    // Every kind's properties by (the kind's place, number), the first of a
+    // number; built once.
+    static const std::unordered_map<uint32_t, const PropertyInfo*> byNumber = [] {
+        std::unordered_map<uint32_t, const PropertyInfo*> index;
+        for (size_t k = 0; k < kKindCount; ++k) {
+            for (const PropertyInfo& p : kKinds[k].properties) {
+                index.emplace(static_cast<uint32_t>(k << 16) | p.number, &p);
+            }
+        }
+        return index;
+    }();
+    auto it = byNumber.find(static_cast<uint32_t>(static_cast<size_t>(info - kKinds) << 16) | property);
+    return it == byNumber.end() ? nullptr : it->second;
 }
 
 bool IsModelled(uint16_t kind, uint16_t property, bool position) {

@@ -864,7 +864,7 @@ private:
     bool Reached(const GridObject& g) const;
     void CompactIdleCells();
 
-    size_t compactLimit_ = 8;
+    size_t compactLimit_ = 2;
     std::vector<GridObject*> wholeCells_;  // cells made or made whole since the last compaction
     std::vector<CellPlace> cellByNumber_;  // by the n of "Cell<n>"
     // The n of "Text<n>" of a compact cell whose layout is not "Cell<n>"

@@ -35,6 +35,7 @@ std::string Numbered(const char* prefix, uint32_t n) { return prefix + std::to_s
 }  // namespace
 
 uint32_t Store::NameNumber(const std::string& name, const char* prefix) {
+    if (name.empty() || name[0] != prefix[0]) return 0;
     const size_t length = std::strlen(prefix);
     if (name.size() <= length || name.size() > length + 9 || name.compare(0, length, prefix) != 0 ||
         name[length] == '0') {
@@ -320,8 +321,6 @@ bool Store::Compact(GridObject& g) {
     gridByNode_.erase(&node);
     namedByNode_.erase(&node);
     namedByName_.erase(named);
-    auto taken = namedNames_.find(n->name);
-    if (taken != namedNames_.end()) namedNames_.erase(taken);
     if (c != nullptr) {
         contentByName_.erase(c->name);
         contents_[c->slot].reset();

@@ -123,14 +123,15 @@ Store::Named* Store::AddNamed(NamedRole role, uint16_t createKind, const std::st
     n->node = node;
     namedByName_[NameKey(SelectKindOf(role), n->name)] = n;
     namedByNode_[node] = n;
-    namedNames_.insert(name);
+    if (holder == nullptr) namedNames_.insert(name);  // a cell's is found by namedByName_
     PlacementChanged();
     return n;
 }
 
 bool Store::NameTaken(const std::string& name) const {
     return contentByName_.count(name) != 0 || styles_.count(name) != 0 ||
-           namedNames_.count(name) != 0 || CompactCellNamed(name) != nullptr ||
+           namedNames_.count(name) != 0 || namedByName_.count(NameKey(kKindLayout, name)) != 0 ||
+           CompactCellNamed(name) != nullptr ||
            CompactTextNamed(name) != nullptr;
 }
 
