@@ -125,7 +125,7 @@ private:
         for (const auto& st : s_.styleOrder_) {
             const Store::Node* node = s_.FindStyle(st.first);
             Line(1, "style " + Quoted(st.first) + (st.second == 39 ? " character" : " paragraph") +
-                        " @ " + (node != nullptr ? node->path : std::string()));
+                        " @ " + (node != nullptr ? Store::PathOf(node) : std::string()));
         }
         for (const auto& n : s_.named_) {
             if (n->role != Store::NamedRole::Cell) WriteNamedObject(*n);  // with their table
@@ -140,17 +140,18 @@ private:
         for (const Store::Bookmark& b : s_.bookmarks_) {
             Line(1, "bookmark " + Quoted(b.name) + " mark " + Quoted(b.mark));
         }
-        std::sort(markedOthers.begin(), markedOthers.end(),
-                  [](const Store::Node* a, const Store::Node* b) { return a->path < b->path; });
+        std::sort(markedOthers.begin(), markedOthers.end(), [](const Store::Node* a, const Store::Node* b) {
+            return Store::PathOf(a) < Store::PathOf(b);
+        });
         for (const Store::Node* node : markedOthers) {
-            Line(1, "marks @ " + node->path + Names(s_.marksOn_.at(node)));
+            Line(1, "marks @ " + Store::PathOf(node) + Names(s_.marksOn_.at(node)));
         }
     }
 
     void WriteNamedObject(const Store::Named& n) {
         std::string head = std::string(RoleWord(n.role)) + ' ' + Quoted(n.name);
         if (n.role == Store::NamedRole::LayoutStyle) head += ' ' + std::to_string(n.createKind);
-        Line(1, head + " @ " + n.node->path);
+        Line(1, head + " @ " + Store::PathOf(n.node));
         if (n.owner != nullptr) {
             Line(2, "of " + Quoted(n.owner->name) + (n.page.empty() ? "" : " page " + n.page));
         }

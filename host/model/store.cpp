@@ -56,9 +56,7 @@ Store::~Store() = default;
 void Store::Clear() {
     stack_.clear();
     styles_.clear();
-    nodes_.clear();
     root_ = std::make_unique<Node>();
-    nodes_[root_->path] = root_.get();
     contents_.clear();
     contentByName_.clear();
     statePool_.clear();
@@ -114,7 +112,7 @@ void Store::NoteUnmodelled(const std::string& what) {
 
 std::string Store::CurrentPath() const {
     for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
-        if (!it->failed()) return JoinPath(it->node->path, it->objectPath);
+        if (!it->failed()) return JoinPath(PathOf(it->node), it->objectPath);
     }
     return std::string();
 }
@@ -140,8 +138,6 @@ Store::Node* Store::ChildNode(Node* parent, const std::string& parentObject,
         slot->parent = parent;
         slot->parentObject = parentObject;
         slot->segment = segment;
-        slot->path = JoinPath(parent->path, relative);
-        nodes_[slot->path] = slot.get();
     }
     return slot.get();
 }
@@ -397,67 +393,70 @@ std::vector<std::string> Store::ContentNames() const {
 
 // ContentFribs is with the fribs (store_text.cpp).
 
+// Every node with its path, parents first.
+void Store::WalkNodes(const std::function<void(const Node&, const std::string&)>& visit) const {
+    std::function<void(const Node&, const std::string&)> walk = [&](const Node& n,
+                                                                   const std::string& path) {
+        visit(n, path);
+        for (const auto& child : n.children) walk(*child.second, JoinPath(path, child.first));
+    };
+    walk(*root_, std::string());
+}
+
+std::string Store::PathOf(const Node* node) {
+    if (node->parent == nullptr) return std::string();
+    return JoinPath(PathOf(node->parent), JoinPath(node->parentObject, node->segment));
+}
+
 std::vector<std::string> Store::Paths() const {
     MaterialiseAll();
     std::vector<std::string> paths;
-    for (const auto& entry : nodes_) {
-        for (const auto& object : entry.second->objects.objects()) {
-            if (!object.second.Empty()) {
-                paths.push_back(JoinPath(std::string(entry.first), object.first));
-            }
+    WalkNodes([&paths](const Node& n, const std::string& path) {
+        for (const auto& object : n.objects.objects()) {
+            if (!object.second.Empty()) paths.push_back(JoinPath(path, object.first));
         }
-    }
+    });
     std::sort(paths.begin(), paths.end());
     return paths;
 }
 
-namespace {
-
-// Splits a full path into the deepest node path that is a prefix of it and
-// the object path below that node.
-template <typename Map>
-bool SplitPath(const Map& nodes, const std::string& path, std::string* node, std::string* object) {
-    std::string head = path;
-    for (;;) {
-        if (nodes.count(head) != 0) {
-            *node = head;
-            *object = head.size() == path.size() ? std::string()
-                      : head.empty()             ? path
-                                                 : path.substr(head.size() + 1);
-            return true;
+// The object at a full path: below the node of the longest path that is a
+// prefix of it (at a '/'), the rest of the path.
+const ObjectData* Store::ObjectAt(const std::string& path) const {
+    MaterialiseAll();
+    const Node* best = nullptr;
+    size_t bestLength = 0;
+    WalkNodes([&](const Node& n, const std::string& nodePath) {
+        const bool prefix = nodePath.empty() ||
+                            (path.compare(0, nodePath.size(), nodePath) == 0 &&
+                             (path.size() == nodePath.size() || path[nodePath.size()] == '/'));
+        if (prefix && (best == nullptr || nodePath.size() >= bestLength)) {
+            best = &n;
+            bestLength = nodePath.size();
         }
-        if (head.empty()) return false;
-        const size_t slash = head.rfind('/');
-        head = slash == std::string::npos ? std::string() : head.substr(0, slash);
-    }
+    });
+    if (best == nullptr) return nullptr;
+    const std::string object = bestLength == path.size() ? std::string()
+                               : bestLength == 0          ? path
+                                                          : path.substr(bestLength + 1);
+    return best->objects.Find(object);
 }
 
-}  // namespace
-
 const Value* Store::Property(const std::string& path, uint16_t property) const {
-    MaterialiseAll();
-    std::string node, object;
-    if (!SplitPath(nodes_, path, &node, &object)) return nullptr;
-    const ObjectData* data = nodes_.at(node)->objects.Find(object);
+    const ObjectData* data = ObjectAt(path);
     if (data == nullptr) return nullptr;
     auto it = data->props.find(property);
     return it == data->props.end() ? nullptr : &it->second;
 }
 
 std::map<uint16_t, Value> Store::Properties(const std::string& path) const {
-    MaterialiseAll();
-    std::string node, object;
-    if (!SplitPath(nodes_, path, &node, &object)) return {};
-    const ObjectData* data = nodes_.at(node)->objects.Find(object);
+    const ObjectData* data = ObjectAt(path);
     return data == nullptr ? std::map<uint16_t, Value>() : data->props;
 }
 
 const Value* Store::ArrayProperty(const std::string& path, uint16_t property,
                                   uint16_t index) const {
-    MaterialiseAll();
-    std::string node, object;
-    if (!SplitPath(nodes_, path, &node, &object)) return nullptr;
-    const ObjectData* data = nodes_.at(node)->objects.Find(object);
+    const ObjectData* data = ObjectAt(path);
     if (data == nullptr) return nullptr;
     auto it = data->arrays.find(std::make_pair(property, index));
     return it == data->arrays.end() ? nullptr : &it->second;

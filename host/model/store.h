@@ -502,8 +502,6 @@ private:
     void MoveGridNodes(Table& t);
     // The path segment of a grid object at its place ("6(25,r,c)").
     static std::string GridSegmentOf(const GridObject& g);
-    void Repath(Node* node, const std::string& parentPath);
-    void ForgetPaths(const Node* node);
     Content* CellContent(GridObject& cell);
     // The join covering (row, col), or null.
     const GridRange* JoinAt(const Table& t, uint16_t row, uint16_t col) const;
@@ -736,7 +734,6 @@ private:
     struct Node {
         uint16_t kind = 0;
         Node* parent = nullptr;
-        std::string path;
         FormatState objects;  // "" is the node itself
         std::map<std::string, std::unique_ptr<Node>> children;  // by relative path
         std::string parentObject;  // the object path of the parent it hangs from
@@ -768,6 +765,11 @@ private:
     Level RootLevel();
     Node* ChildNode(Node* parent, const std::string& parentObject, const std::string& segment,
                     uint16_t kind);
+    // A node's path ("522/84/6:Table1/106"), from its parents' segments.
+    static std::string PathOf(const Node* node);
+    // Visits every node with its path, parents first.
+    void WalkNodes(const std::function<void(const Node&, const std::string&)>& visit) const;
+    const ObjectData* ObjectAt(const std::string& path) const;
     Content* FindContent(const std::string& name) const;
     Content* AddContent(const std::string& name);
     // Makes `node` stand for `content` (a selection of it).
@@ -807,9 +809,7 @@ private:
     FailureSink fail_;
     bool exporting_ = false;
     std::unique_ptr<Node> root_;
-    // Keys are views of the nodes' paths and the contents' names (a node's
-    // entry goes before its path changes).
-    std::unordered_map<std::string_view, Node*> nodes_;  // by path
+    // Keys are views of the contents' names.
     std::vector<std::unique_ptr<Content>> contents_;
     std::unordered_map<std::string_view, Content*> contentByName_;
     std::unordered_map<size_t, std::vector<StatePtr>> statePool_;  // by ValueHash

@@ -313,11 +313,7 @@ bool Store::Compact(GridObject& g) {
     // Out of every index, then out of the tree.
     const uint16_t row = g.row, col = g.col;
     const CellPlace place{t.number, row, col};
-    if (alias != nullptr) {
-        nodes_.erase(alias->path);
-        alias->parent->children.erase(JoinPath(alias->parentObject, alias->segment));
-    }
-    ForgetPaths(&node);
+    if (alias != nullptr) alias->parent->children.erase(JoinPath(alias->parentObject, alias->segment));
     gridByNode_.erase(&node);
     namedByNode_.erase(&node);
     namedByName_.erase(named);

@@ -329,9 +329,8 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
     level.node = ChildNode(top.node, top.objectPath, "106", kKindContent);
     if (level.node->content == nullptr) {
         // Named by its path; a path a moved table cell once had may be taken.
-        AttachContent(level.node, AddContent(FindContent(level.node->path) == nullptr
-                                                 ? level.node->path
-                                                 : NewName("Text")));
+        const std::string path = PathOf(level.node);
+        AttachContent(level.node, AddContent(FindContent(path) == nullptr ? path : NewName("Text")));
         level.node->content->owner = top.node;
     }
     level.content = level.node->content;

@@ -272,27 +272,15 @@ bool Store::InsertGrid(Table& t, bool rows, uint16_t count, uint16_t after) {
     return true;
 }
 
-void Store::ForgetPaths(const Node* node) {
-    nodes_.erase(node->path);
-    for (const auto& child : node->children) ForgetPaths(child.second.get());
-}
-
-void Store::Repath(Node* node, const std::string& parentPath) {
-    node->path = JoinPath(parentPath, JoinPath(node->parentObject, node->segment));
-    nodes_[node->path] = node;
-    for (const auto& child : node->children) Repath(child.second.get(), node->path);
-}
-
-// Gives every grid object whose place changed the segment of its new place
-// (and its subtree the paths): all of them are taken out first, so that
-// one's new segment never meets another's old one.
+// Gives every grid object whose place changed the segment of its new place:
+// all of them are taken out first, so that one's new segment never meets
+// another's old one.
 void Store::MoveGridNodes(Table& t) {
     std::vector<std::pair<GridObject*, std::unique_ptr<Node>>> moving;
     auto take = [&](GridObject& g) {
         if (g.node == nullptr || g.node->segment == GridSegmentOf(g)) return;
         auto it = t.contentNode->children.find(g.node->segment);
         if (it == t.contentNode->children.end()) return;
-        ForgetPaths(it->second.get());
         moving.emplace_back(&g, std::move(it->second));
         t.contentNode->children.erase(it);
     };
@@ -303,7 +291,6 @@ void Store::MoveGridNodes(Table& t) {
         m.second->segment = GridSegmentOf(*m.first);
         std::unique_ptr<Node>& slot = t.contentNode->children[m.second->segment];
         slot = std::move(m.second);
-        Repath(slot.get(), t.contentNode->path);
     }
 }
 

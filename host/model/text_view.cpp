@@ -175,12 +175,13 @@ private:
         // Of several, the one first in path order.
         const std::string segment = "228:" + name;
         const Store::Node* found = nullptr;
-        for (const auto& entry : s_.nodes_) {
-            if (entry.second->segment == segment &&
-                (found == nullptr || entry.second->path < found->path)) {
-                found = entry.second;
+        std::string foundPath;
+        s_.WalkNodes([&](const Store::Node& n, const std::string& path) {
+            if (n.segment == segment && (found == nullptr || path < foundPath)) {
+                found = &n;
+                foundPath = path;
             }
-        }
+        });
         return found;
     }
 
