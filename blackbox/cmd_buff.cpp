@@ -52,9 +52,8 @@ CCmdLog* CCmdbuff::NewCmd(uint16_t type) {
         cBlocks[i] = nullptr;
     }
     if (!block) return QpNew<CCmdLog>(cpLogging, type);
+    // DeleteCmd cleared both forks when it pooled the block.
     block->cBlockType = type;
-    CCommandFork::Clear(block->cArgumentFork);
-    CCommandFork::Clear(block->cResponseFork);
     return block;
 }
 

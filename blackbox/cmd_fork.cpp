@@ -42,7 +42,8 @@ void CCommandFork::Clear(CCommandForkData& fork) {
 }
 
 void CCommandFork::InvalidateCache(CCommandForkData& fork) {
-    for (CCommandDWordData& entry : fork.cCache) entry = CCommandDWordData{0, 0, 0};
+    // Every entry, whatever the count says: the host may have set any.
+    std::memset(fork.cCache, 0, sizeof fork.cCache);
 }
 
 int16_t CCommandFork::PutData(CCommandForkData& fork, CFLogging* logging, uint16_t type,

@@ -50,6 +50,9 @@ public:
     // early); more than kBufferSize bytes go in chunks with a flush between.
     void Add(uint8_t c);
     void Add(const uint8_t* text, uint16_t length);
+    // As Add(c) for each byte in turn: the buffer is sent exactly when it
+    // is full and another byte comes.
+    void AddEach(const uint8_t* text, uint32_t length);
     uint16_t Add(const uint8_t* text);
     void Send();
     // False when the buffer could not be allocated: Add is then a no-op and

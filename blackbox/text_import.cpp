@@ -129,6 +129,28 @@ void CFText::Add(const uint8_t* text, uint16_t length) {
     }
 }
 
+void CFText::AddEach(const uint8_t* text, uint32_t length) {
+    if (!cpTextBuf || !text) return;
+    while (length > 0) {
+        // NULs are dropped, and only a byte that is kept sends a full buffer.
+        if (*text == 0) {
+            ++text;
+            --length;
+            continue;
+        }
+        if (cPosition >= kBufferSize) Send();
+        if (cPosition >= kBufferSize) return;  // Send always empties it
+        uint32_t room = kBufferSize - cPosition;
+        if (room > length) room = length;
+        const void* nul = std::memchr(text, 0, room);
+        const uint32_t n = nul ? static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - text) : room;
+        std::memcpy(cpTextBuf + cPosition, text, n);
+        cPosition = static_cast<uint16_t>(cPosition + n);
+        text += n;
+        length -= n;
+    }
+}
+
 uint16_t CFText::Add(const uint8_t* text) {
     if (!text) return 0;
     size_t length = std::strlen(reinterpret_cast<const char*>(text));

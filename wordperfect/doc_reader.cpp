@@ -78,6 +78,7 @@ private:
     uint32_t StringLeft() const { return static_cast<uint32_t>(cLength) - cPos; }
     bool More();
     void Character(uint8_t b);
+    void CharactersAfter();
     void Code(uint8_t b);
     Frame FrameFromString(CWPCode& code);
     Frame FrameFromInput(CWPCode& code, uint32_t codeStart);
@@ -109,10 +110,12 @@ void CRun::Run() {
             b = Input()->ReadByte();
             if (b == 0 && Input()->IsAtEnd()) break;
         }
-        if (IsCharacter(b))
+        if (IsCharacter(b)) {
             Character(b);
-        else
+            if (cpString == nullptr) CharactersAfter();
+        } else {
             Code(b);
+        }
     }
     // Parallel columns still on at the end of the input are closed here, and
     // so are those a sub-document read from the input started and did not
@@ -150,6 +153,35 @@ void CRun::Character(uint8_t b) {
     } else if (readerState == kReaderStyleDefinition && style != nullptr && style->cStyleType == kStyleTypeParagraph) {
         AddBulletText(b, style);
     }
+}
+
+// The characters that follow one of the main text (or of a table) in the
+// input's read-ahead window, taken in one go. Character did for the first
+// what it does for each: the paragraph flags reset, the page layout and a
+// page break that waited sent. When nothing waits now, it would only add
+// each of the rest to the text, and so they are added.
+void CRun::CharactersAfter() {
+    CWPState* state = cpState;
+    const uint16_t readerState = state->cReaderState;
+    if (cpText == nullptr || state != WPState() || readerState == kReaderStyleEndCodes ||
+        (readerState != kReaderMainText && !state->cbTableActive))
+        return;
+    const CWPPage* page = state->cPage.Get();
+    const bool layoutWaits = page != nullptr && page->cbChanged &&
+                             (cpText->cStreamType == CFText::kMainBody || cpText->cStreamType == CFText::kFrame);
+    if (layoutWaits || state->cbPendingPageBreak) return;
+    const uint8_t* bytes = nullptr;
+    uint32_t n = Input()->Buffered(&bytes);
+    if (cEnd != UINT32_MAX) {
+        const uint32_t at = Input()->Tell();
+        const uint32_t left = at < cEnd ? cEnd - at : 0;
+        if (n > left) n = left;
+    }
+    uint32_t count = 0;
+    while (count < n && IsCharacter(bytes[count])) ++count;
+    if (count == 0) return;
+    cpText->AddEach(bytes, count);
+    Input()->Consume(count);
 }
 
 Frame CRun::EndAtRunEnd() {

@@ -87,15 +87,55 @@ void Append(unsigned char* name, const char* text) {
 
 }  // namespace
 
+CWPFontMapCache::CWPFontMapCache() : cEntries{}, cNext(0), cbHasFile(0), cFile{} {}
+
+bool CWPFontMapCache::UseFile(const char* file) {
+    const size_t n = std::strlen(file);
+    if (cbHasFile && n < kFileNameSize && std::strcmp(file, cFile) == 0) return true;
+    for (Entry& entry : cEntries) entry.cSize = 0;
+    cNext = 0;
+    cbHasFile = n < kFileNameSize ? 1 : 0;
+    if (cbHasFile) std::memcpy(cFile, file, n + 1);
+    return cbHasFile != 0;
+}
+
+bool CWPFontMapCache::Find(const unsigned char* name, const char* file, unsigned char* result, uint16_t size) {
+    if (!UseFile(file)) return false;
+    for (const Entry& entry : cEntries) {
+        if (entry.cSize != size || std::strcmp(reinterpret_cast<const char*>(entry.cName),
+                                               reinterpret_cast<const char*>(name)) != 0)
+            continue;
+        std::memcpy(result, entry.cValue, std::strlen(reinterpret_cast<const char*>(entry.cValue)) + 1);
+        return true;
+    }
+    return false;
+}
+
+void CWPFontMapCache::Remember(const unsigned char* name, const char* file, const unsigned char* value,
+                               uint16_t size) {
+    const size_t nameLength = std::strlen(reinterpret_cast<const char*>(name));
+    const size_t valueLength = std::strlen(reinterpret_cast<const char*>(value));
+    if (size == 0 || size > kFontMapResultSize || nameLength >= kNameSize || valueLength >= size) return;
+    if (!UseFile(file)) return;
+    Entry& entry = cEntries[cNext];
+    cNext = static_cast<uint16_t>((cNext + 1) % kEntries);
+    entry.cSize = size;
+    std::memcpy(entry.cName, name, nameLength + 1);
+    std::memcpy(entry.cValue, value, valueLength + 1);
+}
+
 int16_t FontMapLookUp(const unsigned char* name, unsigned char* result, uint16_t size) {
     if (result == nullptr || size == 0) return 0;
     result[0] = 0;
-    const CWPState* state = WPState();
+    CWPState* state = WPState();
     if (name == nullptr || name[0] == 0 || state == nullptr || state->cpIni == nullptr) return 0;
-    state->cpIni->GetString(kFontMapSection, reinterpret_cast<const char*>(name), "",
-                            reinterpret_cast<char*>(result), size,
-                            reinterpret_cast<const char*>(state->cIniFileName));
-    result[size - 1] = 0;
+    const char* file = reinterpret_cast<const char*>(state->cIniFileName);
+    if (!state->cFontMapCache.Find(name, file, result, size)) {
+        state->cpIni->GetString(kFontMapSection, reinterpret_cast<const char*>(name), "",
+                                reinterpret_cast<char*>(result), size, file);
+        result[size - 1] = 0;
+        state->cFontMapCache.Remember(name, file, result, size);
+    }
     return result[0] != 0 ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "blackbox/wire/callbacks.h"
 #include "win16/win16.h"
+#include "wordperfect/font_map.h"
 
 class CFBasicLayout;
 class CFBlackBox;
@@ -181,6 +182,7 @@ public:
     CResStringMgr* cpStrings;
     CWPIniAccess* cpIni;
     unsigned char cIniFileName[kIniFileNameSize];
+    CWPFontMapCache cFontMapCache;  // the look-ups of the profile's font map
     int16_t cbPendingAlignmentRevert;
     int16_t cbPendingPageBreak;
     CWPOwned<CWPNoteOptions> cFootnoteOptions;

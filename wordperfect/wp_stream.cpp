@@ -157,7 +157,7 @@ void CWPStream::Advance(uint32_t count) {
     cPosition = count > UINT32_MAX - cPosition ? UINT32_MAX : cPosition + count;
 }
 
-uint8_t CWPStream::ReadByte() {
+uint8_t CWPStream::ReadByteGathered() {
     uint8_t byte = 0;
     const uint32_t got = Gather(&byte, 1);
     Advance(got);

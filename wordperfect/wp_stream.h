@@ -55,13 +55,30 @@ public:
     // Fixed-width reads gather up to their size from the host; a short
     // read sets the end flag and yields the bytes read with zeros above
     // them (0 when nothing was read).
-    uint8_t ReadByte();
+    uint8_t ReadByte() {
+        // A byte of the window needs no call.
+        if (WindowHolds()) return cReadAheadBytes[cPosition++ - cAheadStart];
+        return ReadByteGathered();
+    }
     uint16_t ReadWord();
     uint32_t ReadDword();
     // Up to count bytes into buffer; returns the count read (never above
     // count). A failed host read counts 0 and sets the end flag; so does
     // reading nothing when bytes were wanted. A count of 0 changes nothing.
     uint32_t Read(void* buffer, uint32_t count);
+    // Import mode: the bytes of the read-ahead window from the read position
+    // on, for a caller that scans them in place and then takes the ones it
+    // used with Consume; 0 (and *bytes null) when the window does not hold
+    // the position. The bytes stay valid until the next read, seek or write.
+    uint32_t Buffered(const uint8_t** bytes) const {
+        *bytes = nullptr;
+        if (!WindowHolds()) return 0;
+        *bytes = cReadAheadBytes + (cPosition - cAheadStart);
+        return cAheadLength - (cPosition - cAheadStart);
+    }
+    // Moves the read position over count bytes (at most those Buffered gave),
+    // as reading them would.
+    void Consume(uint32_t count) { Advance(count); }
 
     // Writes never move the cached position and ignore the host's result,
     // except Write, which returns 1 on success and 0 on failure.
@@ -107,6 +124,14 @@ public:
 
 private:
     bool Usable() const { return cpCallbacks != nullptr && cHostStream != nullptr; }
+    // Import mode with the byte at the read position in the window, and a
+    // stream Gather would read from.
+    bool WindowHolds() const {
+        return cMode == kModeImport && cPosition >= cAheadStart && cPosition - cAheadStart < cAheadLength &&
+               Usable() && cpCallbacks->ReadStream != nullptr;
+    }
+    // ReadByte through Gather.
+    uint8_t ReadByteGathered();
     // Up to count bytes from the cached position (through the read-ahead
     // window in import mode); the count read. The position is not moved.
     uint32_t Gather(uint8_t* buffer, uint32_t count);

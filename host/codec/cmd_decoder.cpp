@@ -1,115 +1,139 @@
 #include "host/codec/cmd_decoder.h"
 
-#include <iterator>
-
 namespace qphost {
 namespace {
 
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-std::string At(uint16_t i) { return "entry " + std::to_string(i) + ": "; }
+constexpr int64_t kNoNumber = -1;
+
+// A refusal's reason: "entry i: " (unless i is kNoNumber), then the texts
+// with the numbers between them. Out of line: the entries that decode are
+// the path every command takes.
+[[gnu::cold]] [[gnu::noinline]] bool Refuse(std::string* reason, int64_t i, const char* what,
+                                           int64_t n1 = kNoNumber, const char* more = "",
+                                           int64_t n2 = kNoNumber, const char* end = "") {
+    std::string text = i == kNoNumber ? std::string() : "entry " + std::to_string(i) + ": ";
+    text += what;
+    if (n1 != kNoNumber) text += std::to_string(n1);
+    text += more;
+    if (n2 != kNoNumber) text += std::to_string(n2);
+    text += end;
+    *reason = std::move(text);
+    return false;
+}
+
+// The value is written in place: a string's storage is reused.
+void SetWord(Value* out, uint16_t v) {
+    out->type = Value::Type::Word;
+    out->number = v;
+    out->text.clear();
+}
+
+void SetLong(Value* out, uint32_t v) {
+    out->type = Value::Type::Long;
+    out->number = v;
+    out->text.clear();
+}
 
 bool ReadItem(const CCommandForkData& fork, uint16_t i, Value* out, std::string* reason) {
-    if (fork.cDataSize > fork.cForkSize) {
-        *reason = "data size " + std::to_string(fork.cDataSize) + " above fork size " +
-                  std::to_string(fork.cForkSize);
-        return false;
-    }
-    if (fork.cForkIndex == nullptr || i >= fork.cIndexSize) {
-        *reason = At(i) + "no index entry (index size " + std::to_string(fork.cIndexSize) + ")";
-        return false;
-    }
+    if (fork.cDataSize > fork.cForkSize)
+        return Refuse(reason, kNoNumber, "data size ", fork.cDataSize, " above fork size ", fork.cForkSize);
+    if (fork.cForkIndex == nullptr || i >= fork.cIndexSize)
+        return Refuse(reason, i, "no index entry (index size ", fork.cIndexSize, ")");
     const uint32_t offset = ReadU16(fork.cForkIndex + 2u * i);
     const uint32_t size = fork.cDataSize;
-    if (fork.cForkBlock == nullptr || offset + 2 > size) {
-        *reason = At(i) + "item offset " + std::to_string(offset) + " beyond data size " +
-                  std::to_string(size);
-        return false;
-    }
+    if (fork.cForkBlock == nullptr || offset + 2 > size)
+        return Refuse(reason, i, "item offset ", offset, " beyond data size ", size);
     const uint8_t* item = fork.cForkBlock + offset;
     const uint16_t type = ReadU16(item);
     switch (type) {
     case cmdblock::kWord:
         if (offset + cmdblock::kWordItemSize > size) break;
-        *out = Value::Word(ReadU16(item + 2));
+        SetWord(out, ReadU16(item + 2));
         return true;
     case cmdblock::kDWord:
         if (offset + cmdblock::kDWordItemSize > size) break;
-        *out = Value::Long(ReadU16(item + 2) | (static_cast<uint32_t>(ReadU16(item + 4)) << 16));
+        SetLong(out, ReadU16(item + 2) | (static_cast<uint32_t>(ReadU16(item + 4)) << 16));
         return true;
     case cmdblock::kString: {
         if (offset + 4 > size) break;
         const uint32_t length = ReadU16(item + 2);  // characters + 1
-        if (length == 0) {
-            *reason = At(i) + "string length 0";
-            return false;
-        }
+        if (length == 0) return Refuse(reason, i, "string length 0");
         if (offset + 4 + length > size) break;
-        if (item[4 + length - 1] != 0) {
-            *reason = At(i) + "string without its terminating 0";
-            return false;
-        }
-        *out = Value::String(std::string(reinterpret_cast<const char*>(item + 4), length - 1));
+        if (item[4 + length - 1] != 0) return Refuse(reason, i, "string without its terminating 0");
+        out->type = Value::Type::String;
+        out->number = 0;
+        out->text.assign(reinterpret_cast<const char*>(item + 4), length - 1);
         return true;
     }
     default:
-        *reason = At(i) + "item of type " + std::to_string(type);
-        return false;
+        return Refuse(reason, i, "item of type ", type);
     }
-    *reason = At(i) + "item at offset " + std::to_string(offset) + " runs past data size " +
-              std::to_string(size);
-    return false;
+    return Refuse(reason, i, "item at offset ", offset, " runs past data size ", size);
+}
+
+inline bool ReadEntry(const CCommandForkData& fork, uint16_t i, Value* out, std::string* reason) {
+    if (i >= fork.cForkCount) return Refuse(reason, i, "absent (count ", fork.cForkCount, ")");
+    if (i < cmdblock::kCacheEntries && fork.cCache[i].cDataType != cmdblock::kNone) {
+        const CCommandDWordData& c = fork.cCache[i];
+        if (c.cDataType == cmdblock::kWord) {
+            SetWord(out, c.cWord1);
+            return true;
+        }
+        if (c.cDataType == cmdblock::kDWord) {
+            SetLong(out, c.cWord1 | (static_cast<uint32_t>(c.cWord2) << 16));
+            return true;
+        }
+        return Refuse(reason, i, "cache entry of type ", c.cDataType);
+    }
+    return ReadItem(fork, i, out, reason);
+}
+
+// Entries first..cForkCount-1 into *values from its start. Values already
+// there are overwritten in place (their strings' storage is reused); the
+// vector grows one entry at a time, so a count the fork cannot back costs
+// nothing. On a failure it keeps the entries read before.
+bool ReadEntries(const CCommandForkData& fork, uint16_t first, std::vector<Value>* values,
+                 std::string* reason) {
+    size_t at = 0;
+    for (uint32_t i = first; i < fork.cForkCount; ++i, ++at) {
+        if (at == values->size()) values->emplace_back();
+        if (!ReadEntry(fork, static_cast<uint16_t>(i), &(*values)[at], reason)) {
+            values->resize(at);
+            return false;
+        }
+    }
+    values->resize(at);
+    return true;
 }
 
 }  // namespace
 
 bool ReadForkEntry(const CCommandForkData& fork, uint16_t i, Value* out, std::string* reason) {
-    if (i >= fork.cForkCount) {
-        *reason = At(i) + "absent (count " + std::to_string(fork.cForkCount) + ")";
-        return false;
-    }
-    if (i < cmdblock::kCacheEntries && fork.cCache[i].cDataType != cmdblock::kNone) {
-        const CCommandDWordData& c = fork.cCache[i];
-        if (c.cDataType == cmdblock::kWord) {
-            *out = Value::Word(c.cWord1);
-            return true;
-        }
-        if (c.cDataType == cmdblock::kDWord) {
-            *out = Value::Long(c.cWord1 | (static_cast<uint32_t>(c.cWord2) << 16));
-            return true;
-        }
-        *reason = At(i) + "cache entry of type " + std::to_string(c.cDataType);
-        return false;
-    }
-    return ReadItem(fork, i, out, reason);
+    return ReadEntry(fork, i, out, reason);
 }
 
 bool DecodeFork(const CCommandForkData& fork, std::vector<Value>* out, std::string* reason) {
-    out->clear();
-    out->reserve(fork.cForkCount < 64 ? fork.cForkCount : 64);
-    for (uint32_t i = 0; i < fork.cForkCount; ++i) {
-        Value v;
-        if (!ReadForkEntry(fork, static_cast<uint16_t>(i), &v, reason)) return false;
-        out->push_back(std::move(v));
-    }
-    return true;
+    return ReadEntries(fork, 0, out, reason);
 }
 
 bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* reason) {
-    std::vector<Value> entries;
-    if (!DecodeFork(block.cArgumentFork, &entries, reason)) return false;
-    if (entries.empty()) {
+    const CCommandForkData& fork = block.cArgumentFork;
+    if (fork.cForkCount == 0) {
         *reason = "no verb";
         return false;
     }
-    if (entries[0].type != Value::Type::Word) {
+    // Every entry is read before the verb's type is judged, so that a
+    // malformed entry is the reason given.
+    Value verb;
+    if (!ReadEntry(fork, 0, &verb, reason) || !ReadEntries(fork, 1, &out->args, reason)) return false;
+    if (verb.type != Value::Type::Word) {
         *reason = "verb is not a word";
         return false;
     }
     out->blockType = block.cBlockType;
-    out->verb = static_cast<uint16_t>(entries[0].number);
-    out->args.assign(std::make_move_iterator(entries.begin() + 1),
-                     std::make_move_iterator(entries.end()));
+    out->verb = static_cast<uint16_t>(verb.number);
     return true;
 }
 

@@ -16,10 +16,12 @@ namespace qphost {
 // Entry i of a fork. False with a reason when it is absent or malformed.
 bool ReadForkEntry(const CCommandForkData& fork, uint16_t i, Value* out, std::string* reason);
 
-// Every entry of a fork, in order.
+// Every entry of a fork, in order. The entries overwrite those *out held
+// (whose storage is reused); on a failure it holds those read before it.
 bool DecodeFork(const CCommandForkData& fork, std::vector<Value>* out, std::string* reason);
 
-// The verb (a word in entry 0) and the arguments after it.
+// The verb (a word in entry 0) and the arguments after it. A Command decoded
+// into again reuses its storage; after a failure its arguments are partial.
 bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* reason);
 
 }  // namespace qphost

@@ -35,12 +35,12 @@ const char* ResponseStatusText(ResponseWriter::Status status) {
 void ResponseWriter::Reset() {
     fork_->cForkCount = 0;
     fork_->cDataSize = 0;
-    for (CCommandDWordData& c : fork_->cCache) c = CCommandDWordData{0, 0, 0};
+    std::memset(fork_->cCache, 0, sizeof fork_->cCache);
 }
 
 ResponseWriter::Status ResponseWriter::Usable(const uint8_t* block, uint32_t bytes) const {
     if (block == nullptr) return Status::kOk;
-    if (!memory_->Owns(block) || bytes > memory_->SizeOf(block)) return Status::kForeignMemory;
+    if (!memory_->Holds(block, bytes)) return Status::kForeignMemory;
     return Status::kOk;
 }
 

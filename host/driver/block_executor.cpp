@@ -12,18 +12,37 @@ namespace {
 // the fork says.
 bool ForkMemoryIsHosts(const CCommandForkData& fork, const HostMemory& memory,
                        std::string* reason) {
-    if (fork.cForkBlock != nullptr &&
-        (!memory.Owns(fork.cForkBlock) || fork.cForkSize > memory.SizeOf(fork.cForkBlock))) {
+    if (fork.cForkBlock != nullptr && !memory.Holds(fork.cForkBlock, fork.cForkSize)) {
         *reason = "argument data is not a CBCallNew block of its size";
         return false;
     }
-    if (fork.cForkIndex != nullptr && (!memory.Owns(fork.cForkIndex) ||
-                                       2u * fork.cIndexSize > memory.SizeOf(fork.cForkIndex))) {
+    if (fork.cForkIndex != nullptr && !memory.Holds(fork.cForkIndex, 2u * fork.cIndexSize)) {
         *reason = "argument index is not a CBCallNew block of its size";
         return false;
     }
     return true;
 }
+
+// The conversion's scratch for the time of one block; a block executed
+// while another is (never in the roads as they are) gets its own.
+class ScratchLease {
+public:
+    explicit ScratchLease(Conversion& conversion)
+        : scratch_(conversion.blockScratch().busy ? own_ : conversion.blockScratch()) {
+        scratch_.busy = true;
+        scratch_.responses.clear();
+    }
+    ~ScratchLease() { scratch_.busy = false; }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+
+    Command& command() { return scratch_.command; }
+    std::vector<Value>& responses() { return scratch_.responses; }
+
+private:
+    Conversion::BlockScratch own_;
+    Conversion::BlockScratch& scratch_;
+};
 
 }  // namespace
 
@@ -37,7 +56,8 @@ int16_t ExecuteBlock(Conversion& conversion, CCmdLogData* block) {
     ResponseWriter writer(&block->cResponseFork, &conversion.memory());
     writer.Reset();
 
-    Command command;
+    ScratchLease scratch(conversion);
+    Command& command = scratch.command();
     std::string reason;
     if (!ForkMemoryIsHosts(block->cArgumentFork, conversion.memory(), &reason) ||
         !DecodeCommand(*block, &command, &reason)) {
@@ -52,7 +72,7 @@ int16_t ExecuteBlock(Conversion& conversion, CCmdLogData* block) {
                         std::to_string(command.blockType));
     }
 
-    std::vector<Value> responses;
+    std::vector<Value>& responses = scratch.responses();
     uint16_t answer = store.Execute(command, &responses);
     size_t written = 0;
     for (const Value& v : responses) {

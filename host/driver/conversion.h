@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/codec/command.h"
 #include "host/driver/host_memory.h"
 #include "host/driver/stream_table.h"
 #include "host/model/store.h"
@@ -43,6 +44,16 @@ public:
     // left are reported and freed).
     void CheckLeaks(const char* entryPoint);
 
+    // What the block executor decodes a command and collects its responses
+    // into, kept from one block to the next so that their storage is
+    // reused. `busy` while a block is being executed with it.
+    struct BlockScratch {
+        Command command;
+        std::vector<Value> responses;
+        bool busy = false;
+    };
+    BlockScratch& blockScratch() { return blockScratch_; }
+
 private:
     const HostOptions& options_;
     Store* store_;
@@ -50,6 +61,7 @@ private:
     std::vector<std::string> failures_;
     HostMemory memory_;
     StreamTable streams_;
+    BlockScratch blockScratch_;
 };
 
 Conversion* CurrentConversion();

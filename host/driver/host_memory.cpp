@@ -15,17 +15,41 @@ void* HostMemory::Allocate(uint16_t size) {
     return p;
 }
 
+bool HostMemory::Find(const void* p, uint16_t* size) const {
+    if (p == nullptr) return false;
+    for (const Recent& r : recent_) {
+        if (r.block == p) {
+            *size = r.size;
+            return true;
+        }
+    }
+    auto it = live_.find(const_cast<void*>(p));
+    if (it == live_.end()) return false;
+    recent_[nextRecent_] = Recent{p, it->second};
+    nextRecent_ = static_cast<uint8_t>((nextRecent_ + 1) % kRecent);
+    *size = it->second;
+    return true;
+}
+
 bool HostMemory::Free(void* p) {
     auto it = live_.find(p);
     if (it == live_.end()) return false;
+    for (Recent& r : recent_) {
+        if (r.block == p) r = Recent{};
+    }
     delete[] static_cast<uint8_t*>(it->first);
     live_.erase(it);
     return true;
 }
 
 uint16_t HostMemory::SizeOf(const void* p) const {
-    auto it = live_.find(const_cast<void*>(p));
-    return it == live_.end() ? 0 : it->second;
+    uint16_t size = 0;
+    return Find(p, &size) ? size : 0;
+}
+
+bool HostMemory::Holds(const void* p, uint32_t bytes) const {
+    uint16_t size = 0;
+    return Find(p, &size) && bytes <= size;
 }
 
 uint32_t HostMemory::LiveBytes() const {
@@ -37,6 +61,7 @@ uint32_t HostMemory::LiveBytes() const {
 void HostMemory::ReleaseAll() {
     for (auto& entry : live_) delete[] static_cast<uint8_t*>(entry.first);
     live_.clear();
+    for (Recent& r : recent_) r = Recent{};
 }
 
 }  // namespace qphost

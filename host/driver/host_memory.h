@@ -21,9 +21,15 @@ public:
     void* Allocate(uint16_t size);
     // False for a pointer this allocator does not hold (it is not freed).
     bool Free(void* p);
-    bool Owns(const void* p) const { return live_.count(const_cast<void*>(p)) != 0; }
+    bool Owns(const void* p) const {
+        uint16_t size = 0;
+        return Find(p, &size);
+    }
     // Usable size of a block this allocator holds; 0 otherwise.
     uint16_t SizeOf(const void* p) const;
+    // Whether p is a block this allocator holds of at least `bytes` bytes
+    // (Owns and SizeOf in one look-up).
+    bool Holds(const void* p, uint32_t bytes) const;
 
     size_t LiveCount() const { return live_.size(); }
     uint32_t LiveBytes() const;
@@ -37,7 +43,20 @@ public:
     }
 
 private:
+    // Whether p is held, and its size.
+    bool Find(const void* p, uint16_t* size) const;
+
     std::unordered_map<void*, uint16_t> live_;
+    // The blocks found last: a filter's command blocks keep their memory
+    // from one command to the next, and every command checks it again. A
+    // block leaves when it is freed.
+    struct Recent {
+        const void* block = nullptr;
+        uint16_t size = 0;
+    };
+    static constexpr uint8_t kRecent = 4;
+    mutable Recent recent_[kRecent];
+    mutable uint8_t nextRecent_ = 0;
     uint32_t calls_ = 0;
     uint32_t failAt_ = 0;
 };

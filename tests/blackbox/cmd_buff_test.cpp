@@ -62,6 +62,50 @@ TEST_F(CmdBuffTest, PoolRecyclesBlocksAndGrowsByOne) {
     buf->DeleteCmd(nullptr);
 }
 
+// A block taken again from the pool holds nothing of its last command:
+// the host sees only the new arguments, and none of the responses the host
+// wrote for the last one (in the cache, even beyond the count it gave, or
+// as items) can be read.
+TEST_F(CmdBuffTest, APooledBlockCarriesNothingIntoItsNextCommand) {
+    CCmdbuff* buf = host.Buffer();
+    CCmdLog* block = buf->NewCmd(2);
+    ASSERT_NE(block, nullptr);
+    for (uint16_t i = 0; i < 12; ++i) ASSERT_EQ(block->PutWordArgument(static_cast<uint16_t>(100 + i)), 1);
+    ASSERT_EQ(block->PutStringArgument(U("a string argument"), 0), 1);
+    host.respond = [](cmdfake::FakeHost& h, CCmdLogData* sent) {
+        // Item 10 a string; every cache entry a word, though the count is 3.
+        h.SetItems(sent->cResponseFork, {3, 0, 4, 0, 'o', 'l', 'd', 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 11);
+        for (uint16_t i = 0; i < 10; ++i) sent->cResponseFork.cCache[i] = CCommandDWordData{1, 7, 0};
+        sent->cResponseFork.cForkCount = 3;
+    };
+    ASSERT_EQ(block->SendMessage(), 1);
+    uint16_t w = 0;
+    ASSERT_EQ(block->GetWordResponse(9, &w), 1) << "the host's answers are there";
+    block->cResponseFork.cForkCount = 11;
+    const unsigned char* text = nullptr;
+    ASSERT_EQ(block->GetStringResponseReference(10, &text), 1);
+    block->cResponseFork.cForkCount = 3;
+    buf->DeleteCmd(block);
+
+    host.respond = nullptr;
+    ASSERT_EQ(buf->NewCmd(1), block) << "the same block, from the pool";
+    EXPECT_EQ(block->cBlockType, 1);
+    EXPECT_EQ(block->GetResponseCount(), 0);
+    for (uint16_t i = 0; i < 11; ++i) {
+        w = 0xAAAA;
+        EXPECT_EQ(block->GetWordResponse(i, &w), 0) << "response " << i;
+        EXPECT_EQ(w, 0xAAAA);
+    }
+    EXPECT_EQ(block->GetStringResponseReference(10, &text), 0);
+    ASSERT_EQ(block->PutWordArgument(5), 1);
+    ASSERT_EQ(block->PutStringArgument(U("x"), 0), 1);
+    ASSERT_EQ(block->SendMessage(), 1);
+    ASSERT_EQ(host.sent.size(), 2u);
+    EXPECT_EQ(host.sent[1].args, (Args{W(5), S("x")}));
+    EXPECT_EQ(host.sent[1].raw.dataSize, 6) << "one string item of one character";
+    buf->DeleteCmd(block);
+}
+
 TEST_F(CmdBuffTest, NewCmdIsNullWhenMemoryIsShort) {
     W16_FailAllocationAfter(1);
     EXPECT_EQ(host.Buffer()->NewCmd(2), nullptr);

@@ -168,6 +168,52 @@ TEST_F(TextImportTest, LongAddGoesInChunksWithAFlushBetween) {
     EXPECT_EQ(RunLengths(), (std::vector<size_t>{2046, 954}));
 }
 
+// AddEach takes bytes as Add(c) takes them one by one: a run is sent only
+// when the buffer is full and a byte that is kept comes, so the runs are
+// those of the byte-by-byte path whatever the fill level and the NULs.
+TEST_F(TextImportTest, AddEachSendsTheRunsOfAddingByteByByte) {
+    struct Case {
+        const char* name;
+        uint16_t fill;  // bytes in the buffer before
+        std::string bytes;
+        std::vector<size_t> runs;  // sent by the add itself
+        uint16_t position;         // after it
+    };
+    const uint16_t full = CFText::kBufferSize;
+    const std::string nul(1, '\0');
+    const Case cases[] = {
+        {"into an empty buffer", 0, "abc", {}, 3},
+        {"up to full exactly", 0, std::string(full, 'a'), {}, full},
+        {"one past full", 0, std::string(full + 1u, 'a'), {full}, 1},
+        {"onto a nearly full buffer", static_cast<uint16_t>(full - 2), "xyz", {full}, 1},
+        {"a NUL on a full buffer sends nothing", full, nul, {}, full},
+        {"NULs then a byte on a full buffer", full, nul + nul + "q", {full}, 1},
+        {"NULs across the boundary", static_cast<uint16_t>(full - 1), "a" + nul + nul + "bc", {full}, 2},
+        {"more than two buffers", 10, std::string(5000, 'r'), {full, full}, 10 + 5000 - 2 * full},
+        {"only NULs", 5, nul + nul + nul, {}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lines sent[2];  // the add's and the flush's commands, each way
+        for (int byByte = 0; byByte <= 1; ++byByte) {
+            for (uint16_t i = 0; i < c.fill; ++i) text.Add('f');
+            conv.host.ClearTrace();
+            const auto* bytes = reinterpret_cast<const uint8_t*>(c.bytes.data());
+            if (byByte) {
+                for (size_t i = 0; i < c.bytes.size(); ++i) text.Add(bytes[i]);
+            } else {
+                text.AddEach(bytes, static_cast<uint32_t>(c.bytes.size()));
+            }
+            EXPECT_EQ(RunLengths(), c.runs) << "byte by byte " << byByte;
+            EXPECT_EQ(text.cPosition, c.position) << "byte by byte " << byByte;
+            text.Send();
+            sent[byByte] = Trace();
+            conv.host.ClearTrace();
+        }
+        EXPECT_EQ(sent[0], sent[1]);
+    }
+}
+
 TEST_F(TextImportTest, NulBytesAreDropped) {
     text.Add('a');
     text.Add(uint8_t{0});

@@ -88,6 +88,17 @@ const std::vector<DecodeCase>& Cases() {
     return cases;
 }
 
+void ExpectDecoded(const Command& cmd, const DecodeCase& c) {
+    EXPECT_EQ(cmd.blockType, c.blockType);
+    EXPECT_EQ(cmd.verb, c.verb);
+    ASSERT_EQ(cmd.args.size(), c.args.size());
+    for (size_t i = 0; i < c.args.size(); ++i) {
+        EXPECT_EQ(cmd.args[i].type, c.args[i].type) << "argument " << i;
+        EXPECT_EQ(cmd.args[i].number, c.args[i].number) << "argument " << i;
+        EXPECT_EQ(cmd.args[i].text, c.args[i].text) << "argument " << i;
+    }
+}
+
 TEST(CmdDecoder, ReadsHandWrittenBlocks) {
     for (const DecodeCase& c : Cases()) {
         SCOPED_TRACE(c.name);
@@ -95,13 +106,30 @@ TEST(CmdDecoder, ReadsHandWrittenBlocks) {
         Command cmd;
         std::string reason;
         ASSERT_TRUE(qphost::DecodeCommand(*block.get(), &cmd, &reason)) << reason;
-        EXPECT_EQ(cmd.blockType, c.blockType);
-        EXPECT_EQ(cmd.verb, c.verb);
-        ASSERT_EQ(cmd.args.size(), c.args.size());
-        for (size_t i = 0; i < c.args.size(); ++i) {
-            EXPECT_EQ(cmd.args[i].type, c.args[i].type) << "argument " << i;
-            EXPECT_EQ(cmd.args[i].number, c.args[i].number) << "argument " << i;
-            EXPECT_EQ(cmd.args[i].text, c.args[i].text) << "argument " << i;
+        ExpectDecoded(cmd, c);
+    }
+}
+
+// The executor decodes every block into the same Command: nothing of the
+// block before (more arguments, a longer string, a string where a word now
+// is, the partial arguments of a refused block) may show in the next one.
+TEST(CmdDecoder, ACommandDecodedIntoAgainHoldsOnlyTheNewBlock) {
+    // Entry 1 is a string, entry 2 cuts short: refused after one argument.
+    HandBlock refused(2, ForkBytes{3, {W(16)}, {0x03, 0x00, 0x04, 0x00, 'q', 'r', 's', 0x00, 0x01, 0x00},
+                                   {0xEE, 0xEE, 0x00, 0x00, 0x08, 0x00}});
+    for (const DecodeCase& before : Cases()) {
+        for (const DecodeCase& after : Cases()) {
+            SCOPED_TRACE(std::string(before.name) + " then " + after.name);
+            HandBlock first(before.blockType, before.fork);
+            HandBlock second(after.blockType, after.fork);
+            Command cmd;
+            std::string reason;
+            ASSERT_TRUE(qphost::DecodeCommand(*first.get(), &cmd, &reason)) << reason;
+            ASSERT_TRUE(qphost::DecodeCommand(*second.get(), &cmd, &reason)) << reason;
+            ExpectDecoded(cmd, after);
+            EXPECT_FALSE(qphost::DecodeCommand(*refused.get(), &cmd, &reason));
+            ASSERT_TRUE(qphost::DecodeCommand(*second.get(), &cmd, &reason)) << reason;
+            ExpectDecoded(cmd, after);
         }
     }
 }

@@ -129,4 +129,29 @@ TEST_F(ResponseWriterTest, RefusesWhatItCannotWrite) {
     EXPECT_EQ(w.Put(Value::String("x")), Status::kForeignMemory);
 }
 
+// The memory checks are made for every block anew: a block written to
+// before and freed since (a fork left pointing at it) is no longer the
+// host's, nor is anything after a release of all memory.
+TEST_F(ResponseWriterTest, MemoryFreedSinceTheLastResponsesIsNeverWritten) {
+    ResponseWriter w(&fork_, &memory_);
+    for (int release = 0; release <= 1; ++release) {
+        SCOPED_TRACE(release ? "all released" : "block freed");
+        memory_.ReleaseAll();
+        SetUp();
+        w.Reset();
+        ASSERT_EQ(w.Put(Value::String("first")), Status::kOk);
+        ASSERT_TRUE(memory_.Holds(fork_.cForkBlock, 32));
+        if (release) {
+            memory_.ReleaseAll();
+        } else {
+            ASSERT_TRUE(memory_.Free(fork_.cForkBlock));
+        }
+        EXPECT_FALSE(memory_.Owns(fork_.cForkBlock));
+        EXPECT_FALSE(memory_.Holds(fork_.cForkBlock, 0));
+        EXPECT_EQ(memory_.SizeOf(fork_.cForkBlock), 0);
+        w.Reset();
+        EXPECT_EQ(w.Put(Value::String("second")), Status::kForeignMemory);
+    }
+}
+
 }  // namespace

@@ -166,6 +166,63 @@ TEST_F(ReaderTest, AnInputRunEndsAtItsLengthAndACodeAcrossItsEndEndsIt) {
     EXPECT_EQ(Flush(), (Lines{Text("c")}));
 }
 
+// Characters from the input are taken as far as the read-ahead window and
+// the run go: a run of text crossing the window's edge or the 2,046-byte
+// buffer is the same text, and a run's length ending among characters
+// leaves those after it unread.
+TEST_F(ReaderTest, CharactersFromTheInputCrossTheReadAheadAndStopAtTheRunsEnd) {
+    std::string letters;
+    for (int i = 0; i < 20000; ++i) letters += static_cast<char>('a' + i % 26);
+    // The 2,046-byte runs of a text, as the buffer sends them.
+    auto Runs = [](const std::string& s) {
+        Lines out;
+        for (size_t at = 0; at < s.size(); at += CFText::kBufferSize) out.push_back(Text(s.substr(at, CFText::kBufferSize)));
+        return out;
+    };
+    const Blob code = Var(0xDE, 0, Str("xyz"));  // 11 bytes, no text
+    const std::string before = letters.substr(0, CWPStream::kReadAhead - 3);
+    const std::string after = letters.substr(0, 5000);
+    const struct Case {
+        const char* what;
+        Blob bytes;
+        int32_t length;
+        Lines want;
+        uint32_t tell;
+    } cases[] = {
+        {"20,000 characters", Str(letters), -1, Runs(letters), 20000},
+        {"a code across the window's edge", Cat({Str(before), code, Str(after)}), -1, Runs(before + after),
+         static_cast<uint32_t>(before.size() + code.size() + after.size())},
+        {"a run ending among characters", Str("abcdef"), 3, {Text("abc")}, 3},
+        {"a run ending past the window", Str(letters), 9000, Runs(letters.substr(0, 9000)), 9000},
+        {"a run ending at the window's edge", Str(letters), CWPStream::kReadAhead,
+         Runs(letters.substr(0, CWPStream::kReadAhead)), CWPStream::kReadAhead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FromInput(c.bytes, c.length), c.want);
+        EXPECT_EQ(state.cpStream->Tell(), c.tell);
+    }
+}
+
+// What the first character of a run sends waits for none of those after
+// it; a page layout that could not be made then is tried again at the next
+// character, as with characters taken one by one.
+TEST_F(ReaderTest, APendingPageBreakOrLayoutGoesBeforeARunOfCharactersFromTheInput) {
+    state.cbPendingPageBreak = 1;
+    EXPECT_EQ(FromInput(Str("abc")), (Lines{"BREAK 7", Text("abc")}));
+    EXPECT_EQ(state.cbPendingPageBreak, 0);
+
+    ASSERT_NE(Page(), nullptr);
+    Page()->cbChanged = 1;
+    W16_FailAllocationAfter(1);  // the layout the first character makes
+    const Lines trace = FromInput(Str("abc"));
+    W16_FailAllocationAfter(0);
+    EXPECT_EQ(Page()->cbChanged, 0);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front(), Text("a"));
+    EXPECT_EQ(trace.back(), Text("bc"));
+}
+
 TEST_F(ReaderTest, AnUnallocatableBufferSkipsTheCode) {
     SetDocument(Cat({Str("a"), Var(0xDE, 0, Str("xyz")), {0xC5, 'x', 'y', 'z', 0xC5}, Str("b")}));
     W16_FailAllocationAfter(1);  // the variable code's buffer

@@ -188,6 +188,76 @@ TEST_F(FontMapTest, WhereTheNameComesFromTable) {
     }
 }
 
+// The profile reads of the font map, passed on to the host's own.
+int gProfileReads = 0;
+decltype(CMDBLKCALLBACKS::CBIniGetString) gHostGetString = nullptr;
+int16_t CountingGetString(const char* section, const char* key, const char* def, char* buffer, uint16_t size,
+                          uint16_t location, const char* file) {
+    ++gProfileReads;
+    return gHostGetString(section, key, def, buffer, size, location, file);
+}
+
+// A conversion reads the profile once per name: a name looked up again (a
+// document changes fonts many times) is answered as the profile answered it,
+// found or not; another size, another file, a name too long to keep, or one
+// pushed out by 32 newer ones is read again.
+TEST_F(FontMapTest, ANameLookedUpAgainIsAnsweredWithoutReadingTheProfile) {
+    auto* table = static_cast<CMDBLKCALLBACKS*>(GlobalLock(commands));
+    gHostGetString = table->CBIniGetString;
+    table->CBIniGetString = CountingGetString;
+    GlobalUnlock(commands);
+    std::ofstream(dir.file("other.ini")) << "[FontMap]\nHelvetica=Other Face\n";
+    const std::string longName = "Helvetica" + std::string(60, 'x');
+    const std::string section = "[FontMap]\n";
+    ASSERT_EQ(std::string(kTestProfile).rfind(section, 0), 0u);
+    std::ofstream(dir.file("qpd4wp.ini")) << section << longName << "=Long Name Face\n"
+                                          << kTestProfile + section.size();
+
+    struct Step {
+        const char* what;
+        std::string name;
+        uint16_t size;
+        const char* file;
+        std::string want;
+        bool read;  // the profile is read for it
+    } steps[] = {
+        {"first look-up", "Helvetica", 32, "qpd4wp.ini", "Cut Face", true},
+        {"again", "Helvetica", 32, "qpd4wp.ini", "Cut Face", false},
+        {"a name the profile lacks", "Nowhere", 32, "qpd4wp.ini", "", true},
+        {"lacking it again", "Nowhere", 32, "qpd4wp.ini", "", false},
+        {"a smaller result", "Helvetica", 4, "qpd4wp.ini", "Cut", true},
+        {"the smaller one again", "Helvetica", 4, "qpd4wp.ini", "Cut", false},
+        {"the full size still kept", "Helvetica", 32, "qpd4wp.ini", "Cut Face", false},
+        {"a value cut to 31 characters", "Long", 32, "qpd4wp.ini", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcde", true},
+        {"cut the same again", "Long", 32, "qpd4wp.ini", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcde", false},
+        {"a name too long to keep", longName, 32, "qpd4wp.ini", "Long Name Face", true},
+        {"read every time", longName, 32, "qpd4wp.ini", "Long Name Face", true},
+        {"another profile", "Helvetica", 32, "other.ini", "Other Face", true},
+        {"back: its look-ups were forgotten", "Helvetica", 32, "qpd4wp.ini", "Cut Face", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        std::strcpy(reinterpret_cast<char*>(state->cIniFileName), step.file);
+        unsigned char result[kFontMapResultSize];
+        const int before = gProfileReads;
+        const int16_t found = FontMapLookUp(reinterpret_cast<const unsigned char*>(step.name.c_str()), result, step.size);
+        EXPECT_EQ(S(result), step.want);
+        EXPECT_EQ(found, step.want.empty() ? 0 : 1);
+        EXPECT_EQ(gProfileReads - before, step.read ? 1 : 0);
+    }
+
+    // 32 newer names push the first one out.
+    unsigned char result[kFontMapResultSize];
+    for (int i = 0; i < CWPFontMapCache::kEntries; ++i) {
+        const std::string name = "Name" + std::to_string(i);
+        FontMapLookUp(reinterpret_cast<const unsigned char*>(name.c_str()), result, sizeof result);
+    }
+    const int before = gProfileReads;
+    EXPECT_EQ(FontMapLookUp(reinterpret_cast<const unsigned char*>("Helvetica"), result, sizeof result), 1);
+    EXPECT_EQ(S(result), "Cut Face");
+    EXPECT_EQ(gProfileReads - before, 1);
+}
+
 TEST_F(FontMapTest, WithoutAStateTheNameIsKept) {
     SetWPState(nullptr);
     EXPECT_EQ(MapName("Helvetica (Bold)", 0x80).face, "Helvetica");

@@ -394,6 +394,43 @@ TEST_F(WPStreamTest, ImportReadsAheadAndSeeksInsideTheWindowWithoutAHostCall) {
     }
 }
 
+// Buffered shows the window from the read position without reading; what
+// is consumed of it is read, and the reads go on after it.
+TEST_F(WPStreamTest, BufferedShowsTheWindowFromThePositionAndConsumeReadsIt) {
+    Bytes data(CWPStream::kReadAhead + 50);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 13 + 1);
+    file.data = data;
+    CWPStream s(&table, CWPStream::kModeImport, &file);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&s);
+    EXPECT_EQ(s.Buffered(&bytes), 0u) << "nothing read ahead yet";
+    EXPECT_EQ(bytes, nullptr);
+
+    ASSERT_EQ(s.ReadByte(), data[0]);
+    ASSERT_EQ(s.Buffered(&bytes), CWPStream::kReadAhead - 1);
+    EXPECT_TRUE(std::equal(bytes, bytes + CWPStream::kReadAhead - 1, data.begin() + 1));
+    EXPECT_EQ(s.Tell(), 1u) << "Buffered reads nothing";
+    s.Consume(10);
+    EXPECT_EQ(s.Tell(), 11u);
+    EXPECT_EQ(s.ReadByte(), data[11]);
+    ASSERT_EQ(s.Buffered(&bytes), CWPStream::kReadAhead - 12);
+    EXPECT_EQ(bytes[0], data[12]);
+
+    // Consumed to the window's end: nothing shows until a read refills it.
+    s.Consume(CWPStream::kReadAhead - 12);
+    EXPECT_EQ(s.Buffered(&bytes), 0u);
+    EXPECT_EQ(s.ReadByte(), data[CWPStream::kReadAhead]);
+    EXPECT_EQ(s.Buffered(&bytes), 49u);
+    EXPECT_EQ(s.IsAtEnd(), 0);
+
+    // A seek outside the window hides it; an export stream has none.
+    ASSERT_EQ(s.Seek(0), 1);
+    EXPECT_EQ(s.Buffered(&bytes), 0u);
+    CWPStream out(&table, CWPStream::kModeExport, &file);
+    ASSERT_EQ(out.Seek(0), 1);
+    EXPECT_EQ(out.ReadByte(), data[0]);
+    EXPECT_EQ(out.Buffered(&bytes), 0u);
+}
+
 TEST_F(WPStreamTest, AnImportReopenedOrWrittenReadsTheFileAgain) {
     file.data = {1, 2, 3, 4};
     CWPStream s(&table, CWPStream::kModeImport, &file);
