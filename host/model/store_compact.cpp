@@ -1,6 +1,7 @@
 // Compact cells: a table cell held as a few numbers and pooled states while
 // nothing reaches it. store.h ("compact cells") says when a cell is taken
 // apart and when it is made whole again.
+#include <algorithm>
 #include <cstring>
 
 #include "host/model/store.h"
