@@ -210,15 +210,9 @@ const PropertyInfo kPositionProperties[] = {
 }  // namespace
 
 const KindInfo* FindKind(uint16_t kind) {
-    // The catalogue by object number (the first entry of a number), built once.
-    static const std::vector<const KindInfo*> byKind = [] {
-        std::vector<const KindInfo*> index;
-        for (const KindInfo& k : kKinds) {
-            if (k.kind >= index.size()) index.resize(size_t{k.kind} + 1, nullptr);
-            if (index[k.kind] == nullptr) index[k.kind] = &k;
-        }
-        return index;
-    }();
+    // The catalogue by object number, built once.
+    static const std::vector<const KindInfo*> byKind =
+        IndexByNumber(kKinds, [](const KindInfo& k) { return size_t{k.kind}; });
     return kind < byKind.size() ? byKind[kind] : nullptr;
 }
 

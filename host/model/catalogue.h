@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "host/qphost.h"
 
@@ -120,6 +121,19 @@ constexpr uint16_t kCreateParagraphStyle = 35;
 constexpr uint16_t kCreateCharacterStyle = 39;
 
 const KindInfo* FindKind(uint16_t kind);
+
+// The entries of a table by their number (`number` gives an entry's), the
+// first entry of a number where several share one; null for none.
+template <typename Entry, size_t N, typename Number>
+std::vector<const Entry*> IndexByNumber(const Entry (&table)[N], Number number) {
+    std::vector<const Entry*> index;
+    for (const Entry& e : table) {
+        const size_t n = number(e);
+        if (n >= index.size()) index.resize(n + 1, nullptr);
+        if (index[n] == nullptr) index[n] = &e;
+    }
+    return index;
+}
 const PropertyInfo* FindProperty(const KindInfo* info, uint16_t property);
 // Whether `property` is known for a kind (at a text position: `position`).
 bool IsModelled(uint16_t kind, uint16_t property, bool position);

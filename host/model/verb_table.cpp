@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "host/model/catalogue.h"
+
 namespace qphost {
 namespace {
 
@@ -56,15 +58,9 @@ const VerbEntry kVerbs[] = {
 }  // namespace
 
 const VerbEntry* FindVerb(uint16_t verb) {
-    // The table by verb number (the first entry of a number), built once.
-    static const std::vector<const VerbEntry*> byVerb = [] {
-        std::vector<const VerbEntry*> index;
-        for (const VerbEntry& e : kVerbs) {
-            if (e.verb >= index.size()) index.resize(size_t{e.verb} + 1, nullptr);
-            if (index[e.verb] == nullptr) index[e.verb] = &e;
-        }
-        return index;
-    }();
+    // The table by verb number, built once.
+    static const std::vector<const VerbEntry*> byVerb =
+        IndexByNumber(kVerbs, [](const VerbEntry& e) { return size_t{e.verb}; });
     return verb < byVerb.size() ? byVerb[verb] : nullptr;
 }
 

@@ -3,21 +3,17 @@
 // get the same answers and leave the same document behind (text view first,
 // read in place; then the dump, the paths and the contents, which make
 // every cell whole).
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "host/codec/trace_format.h"
-#include "host/model/store.h"
+#include "tests/host/model_fixture.h"
 
 namespace {
 
+using modeltest::L;
+using modeltest::S;
+using modeltest::W;
 using qphost::Value;
-
-Value W(uint16_t v) { return Value::Word(v); }
-Value L(uint32_t v) { return Value::Long(v); }
-Value S(const std::string& s) { return Value::String(s); }
 
 constexpr uint16_t kRow = 24;
 
