@@ -275,12 +275,8 @@ int32_t CRun::Dispatch(CWPCode& code) {
 }
 
 void CRun::Code(uint8_t b) {
-    CWPSingleCode single(b);
-    CWPFixedCode fixed(b);
-    CWPVarCode var(b, 0);
-    CWPCode& code = b >= 0xD0 ? static_cast<CWPCode&>(var)
-                    : b >= 0xC0 ? static_cast<CWPCode&>(fixed)
-                                : static_cast<CWPCode&>(single);
+    CWPReadCode read(b);
+    CWPCode& code = read.Code();
     code.cpText = cpText;
 
     const uint32_t codeStart = cpString ? 0 : Input()->Tell() - 1;

@@ -121,6 +121,27 @@ public:
     uint8_t cbHeaderRead;
 };
 
+// The code object a code byte read from a document takes: a variable-length
+// code from 0xD0, a fixed-length one from 0xC0, the byte alone below.
+class CWPReadCode {
+public:
+    explicit CWPReadCode(uint8_t code) : cByte(code), cSingle(code), cFixed(code), cVar(code, 0) {}
+    CWPReadCode(const CWPReadCode&) = delete;
+    CWPReadCode& operator=(const CWPReadCode&) = delete;
+
+    CWPCode& Code() {
+        return cByte >= 0xD0 ? static_cast<CWPCode&>(cVar)
+               : cByte >= 0xC0 ? static_cast<CWPCode&>(cFixed)
+                               : static_cast<CWPCode&>(cSingle);
+    }
+
+private:
+    uint8_t cByte;
+    CWPSingleCode cSingle;
+    CWPFixedCode cFixed;
+    CWPVarCode cVar;
+};
+
 // Reads the header of a variable-length code once: from the caller's data
 // (advancing the data pointer) or from the input; the subfunction only
 // while it is 0. 1 when the header is there and its length word is at

@@ -92,12 +92,8 @@ uint64_t ReadAreaCodes(CWPStream& s) {
             sum += b;
             continue;
         }
-        CWPSingleCode single(b);
-        CWPFixedCode fixed(b);
-        CWPVarCode var(b, 0);
-        CWPCode& code = b >= 0xD0 ? static_cast<CWPCode&>(var)
-                        : b >= 0xC0 ? static_cast<CWPCode&>(fixed)
-                                    : static_cast<CWPCode&>(single);
+        CWPReadCode read(b);
+        CWPCode& code = read.Code();
         const uint32_t codeStart = s.Tell() - 1;
         if (!code.ReadData()) break;
         if (code.cpData != nullptr && code.cAvailable > 0) sum += code.cpData[0];
