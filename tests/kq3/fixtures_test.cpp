@@ -15,6 +15,7 @@
 
 #include "host/qphost.h"
 #include "tests/common/golden.h"
+#include "tests/common/host_import.h"
 #include "tests/common/temp_dir.h"
 #include "tests/kq3/sheet_writer.h"
 
@@ -26,11 +27,7 @@ void ExpectGolden(const std::string& name, const std::string& actual) { qptest::
 
 // ---- imports -----------------------------------------------------------------------------------
 
-struct Imported {
-    qphost::RoadResult result;
-    std::string dump;
-    std::string text;
-};
+using Imported = qptest::HostImport;
 
 // How an import is asked for.
 struct Ask {
@@ -67,12 +64,7 @@ protected:
         o.configDir = config.path();
         o.tableModeOff = ask.tableModeOff;
         if (!ask.macro.empty()) o.macro = ask.macro;
-        qphost::Host host(o);
-        Imported out;
-        out.result = host.Import(path, "kq3");
-        out.dump = host.Dump();
-        out.text = host.TextView();
-        return out;
+        return qptest::ImportThroughHost(o, path, "kq3");
     }
 
     // An import that must finish cleanly: the road ends with 3 and no

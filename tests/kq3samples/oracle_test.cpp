@@ -119,7 +119,7 @@ TEST(Kq3Oracle, CellValuesAgreeWithTheIndependentReader) {
         for (const Mode mode : {Mode::Table, Mode::Merge}) {
             const char* what = mode == Mode::Table ? "table" : "merge";
             const auto r = kq3samples::ImportWorksheet(kq3samples::SamplePath(file), mode, dir.path());
-            ASSERT_TRUE(r.road.success) << file << ": " << kq3samples::RoadFault(r.road);
+            ASSERT_TRUE(r.result.success) << file << ": " << kq3samples::RoadFault(r.result);
             Cells ours;
             if (mode == Mode::Table) {
                 const auto tables = kq3samples::TablesFromDump(r.dump);

@@ -43,10 +43,10 @@ TEST(Kq3Findings, EveryFindingEndsCleanly) {
                 ASSERT_TRUE(kq3samples::WriteFile(dir.file("in.tz3"), bytes.substr(split)));
             }
             const auto r = kq3samples::ImportWorksheet(dir.file("in.kq3"), mode, dir.path());
-            EXPECT_EQ(kq3samples::RoadFault(r.road), "")
+            EXPECT_EQ(kq3samples::RoadFault(r.result), "")
                 << file << (mode == kq3samples::Mode::Table ? " table" : " merge");
-            if (!r.road.success) {
-                EXPECT_NE(r.road.code, 0) << file;
+            if (!r.result.success) {
+                EXPECT_NE(r.result.code, 0) << file;
             }
         }
     }

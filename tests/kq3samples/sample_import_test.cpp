@@ -50,14 +50,14 @@ TEST(Kq3Samples, EveryWorksheetImportsInBothModes) {
             const char* what = mode == Mode::Table ? "table mode" : "merge mode";
             qptest::TempDir dir;
             const auto r = ImportWorksheet(SamplePath(file), mode, dir.path());
-            EXPECT_TRUE(r.road.success) << file << ", " << what << ": stage " << r.road.stage
-                                        << " code " << r.road.code << " "
-                                        << kq3samples::RoadFault(r.road);
-            EXPECT_FALSE(r.road.refused) << file << ", " << what;
-            EXPECT_EQ(r.road.filter, "kq3") << file;
-            EXPECT_EQ(kq3samples::RoadFault(r.road), "") << file << ", " << what;
-            EXPECT_TRUE(r.road.messages.empty())
-                << file << ", " << what << ": message " << r.road.LastMessage();
+            EXPECT_TRUE(r.result.success) << file << ", " << what << ": stage " << r.result.stage
+                                        << " code " << r.result.code << " "
+                                        << kq3samples::RoadFault(r.result);
+            EXPECT_FALSE(r.result.refused) << file << ", " << what;
+            EXPECT_EQ(r.result.filter, "kq3") << file;
+            EXPECT_EQ(kq3samples::RoadFault(r.result), "") << file << ", " << what;
+            EXPECT_TRUE(r.result.messages.empty())
+                << file << ", " << what << ": message " << r.result.LastMessage();
             // Table mode makes one table of the worksheet's cells; merge mode
             // makes merge data only, one paragraph a row.
             const auto tables = kq3samples::TablesFromDump(r.dump);
@@ -104,7 +104,7 @@ TEST(Kq3Samples, MergeModeFollowsTableModeAndTheMacro) {
         options.merge = c.mergeFlag;
         if (c.macro) options.macro = std::string(c.macro);
         const auto r = ImportWorksheet(SamplePath("kq3/small.kq3"), Mode::Table, dir.path(), options);
-        ASSERT_TRUE(r.road.success) << c.what << ": " << kq3samples::RoadFault(r.road);
+        ASSERT_TRUE(r.result.success) << c.what << ": " << kq3samples::RoadFault(r.result);
         EXPECT_EQ(!kq3samples::TablesFromDump(r.dump).empty(), c.table) << c.what;
     }
 }
@@ -116,7 +116,7 @@ TEST(Kq3Samples, TheSideFileOfTheSameNameGivesFontsAndStyles) {
     if (!kq3samples::HaveSamples()) GTEST_SKIP() << "samples folder missing: " << QP_SAMPLES_DIR;
     qptest::TempDir dir;
     const auto with = ImportWorksheet(SamplePath("kq3/formatted.kq3"), Mode::Table, dir.path());
-    ASSERT_TRUE(with.road.success) << kq3samples::RoadFault(with.road);
+    ASSERT_TRUE(with.result.success) << kq3samples::RoadFault(with.result);
     // The side file has no style sheet: only the default style is made,
     // with font 0 of the font table (Arial, 12 points), and every cell
     // takes it.
@@ -131,7 +131,7 @@ TEST(Kq3Samples, TheSideFileOfTheSameNameGivesFontsAndStyles) {
     const std::string alone = dir.file("formatted.kq3");
     ASSERT_TRUE(kq3samples::WriteFile(alone, kq3samples::ReadFile(SamplePath("kq3/formatted.kq3"))));
     const auto without = ImportWorksheet(alone, Mode::Table, dir.path());
-    ASSERT_TRUE(without.road.success) << kq3samples::RoadFault(without.road);
+    ASSERT_TRUE(without.result.success) << kq3samples::RoadFault(without.result);
     EXPECT_FALSE(Contains(without.dump, "Celsio Default"));
     EXPECT_FALSE(Contains(without.dump, "typeface"));
 
@@ -147,11 +147,11 @@ TEST(Kq3Samples, WorksheetsOfOtherReleasesAreRefused) {
     for (const char* file : {"other/older-sheet.dat", "other/newer-sheet.dat"}) {
         qptest::TempDir dir;
         const auto r = ImportWorksheet(SamplePath(file), Mode::Table, dir.path());
-        EXPECT_TRUE(r.road.refused) << file;
-        EXPECT_EQ(r.road.stage, "OPENIMPORTFILTER") << file;
-        EXPECT_EQ(r.road.code, 2) << file;
-        EXPECT_EQ(kq3samples::RoadFault(r.road), "") << file;
-        EXPECT_TRUE(r.road.messages.empty()) << file << ": " << r.road.LastMessage();
+        EXPECT_TRUE(r.result.refused) << file;
+        EXPECT_EQ(r.result.stage, "OPENIMPORTFILTER") << file;
+        EXPECT_EQ(r.result.code, 2) << file;
+        EXPECT_EQ(kq3samples::RoadFault(r.result), "") << file;
+        EXPECT_TRUE(r.result.messages.empty()) << file << ": " << r.result.LastMessage();
     }
 }
 

@@ -71,7 +71,7 @@ TEST_P(Kq3Truncation, ACutGivesThePrefixOrAnErrorCode) {
     for (const Mode mode : {Mode::Table, Mode::Merge}) {
         qptest::TempDir config;
         const auto full = kq3samples::ImportWorksheet(worksheet.string(), mode, config.path());
-        ASSERT_TRUE(full.road.success) << sample << ": " << kq3samples::RoadFault(full.road);
+        ASSERT_TRUE(full.result.success) << sample << ": " << kq3samples::RoadFault(full.result);
         const Cells whole = SheetCells(full, mode, {});
         ASSERT_FALSE(whole.empty()) << sample;
 
@@ -90,9 +90,9 @@ TEST_P(Kq3Truncation, ACutGivesThePrefixOrAnErrorCode) {
             }
             const auto r = kq3samples::ImportWorksheet(target, mode, dir.path());
             const std::string where = Where(sample, mode, cut);
-            ASSERT_EQ(kq3samples::RoadFault(r.road), "") << where;
-            if (!r.road.success) {
-                EXPECT_NE(r.road.code, 0) << where << ": failed without an error code";
+            ASSERT_EQ(kq3samples::RoadFault(r.result), "") << where;
+            if (!r.result.success) {
+                EXPECT_NE(r.result.code, 0) << where << ": failed without an error code";
                 continue;
             }
             if (sideFile) {

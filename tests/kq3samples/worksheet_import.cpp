@@ -15,12 +15,7 @@ WorksheetImport ImportWorksheet(const std::string& path, Mode mode, const std::s
     options.appDir = QP_APP_DIR;
     options.configDir = configDir;
     if (mode == Mode::Merge) options.tableModeOff = true;
-    qphost::Host host(options);
-    WorksheetImport out;
-    out.road = host.Import(path, "kq3");
-    out.dump = host.Dump();
-    out.text = host.TextView();
-    return out;
+    return qptest::ImportThroughHost(options, path, "kq3");
 }
 
 bool HaveSamples() { return fs::is_directory(QP_SAMPLES_DIR); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/common/files.h"
+#include "tests/common/host_import.h"
 
 #include <string>
 #include <vector>
@@ -13,11 +14,7 @@ namespace kq3samples {
 
 enum class Mode { Table, Merge };
 
-struct WorksheetImport {
-    qphost::RoadResult road;
-    std::string dump;
-    std::string text;
-};
+using WorksheetImport = qptest::HostImport;
 
 // Imports `path` with the kq3 filter; merge mode turns table mode off in the
 // parameter block (the filter's way of asking for merge data). `configDir`

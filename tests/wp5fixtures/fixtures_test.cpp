@@ -16,6 +16,7 @@
 #include "host/qphost.h"
 #include "tests/common/files.h"
 #include "tests/common/golden.h"
+#include "tests/common/host_import.h"
 #include "tests/common/run_tool.h"
 #include "tests/common/temp_dir.h"
 #include "tools/wp5gen/wp5_records.h"
@@ -369,11 +370,7 @@ const Fixture kFixtures[] = {
      "HELLO"},
 };
 
-struct Imported {
-    qphost::RoadResult result;
-    std::string dump;
-    std::string text;  // the host's plain-text view
-};
+using Imported = qptest::HostImport;
 
 std::string FixturePath(const Fixture& f, const qptest::TempDir& dir) { return dir.file(std::string(f.name) + ".wp"); }
 
@@ -386,12 +383,7 @@ Imported Import(const Fixture& f, const qptest::TempDir& dir) {
     o.appDir = QP_APP_DIR;
     o.configDir = dir.path();
     if (f.password != nullptr) o.password = f.password;
-    qphost::Host host(o);
-    Imported out;
-    out.result = host.Import(path, "wp5filter");
-    out.dump = host.Dump();
-    out.text = host.TextView();
-    return out;
+    return qptest::ImportThroughHost(o, path, "wp5filter");
 }
 
 TEST(Wp5Fixtures, EachImportsToItsGoldenDump) {
