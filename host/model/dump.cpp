@@ -71,7 +71,7 @@ public:
         WriteNodeBody(*s_.root_, 1);
         WriteNamed();
         Line(0, "contents");
-        for (const auto& c : s_.contents_) WriteContent(*c, 1);
+        for (const Store::Content* c : s_.contents_) WriteContent(*c, 1);
         if (!s_.unmodelled_.empty()) {
             Line(0, "unmodelled");
             for (const std::string& u : s_.unmodelled_) {

@@ -73,7 +73,8 @@ void Store::Clear() {
     marksOn_.clear();
     namedNames_.clear();
     wholeCells_.clear();
-    cellByNumber_.clear();
+    cellRuns_.clear();
+    cellOutOfRun_.clear();
     textByNumber_.clear();
     tables_.clear();
     exactPool_.clear();
@@ -94,7 +95,7 @@ void Store::Clear() {
 void Store::BeginConversion(bool exporting) {
     exporting_ = exporting;
     stack_.clear();
-    for (const auto& c : contents_) {
+    for (Content* c : contents_) {
         if (c == nullptr) continue;  // a compact cell's text: it has no cursor
         c->cursor.reset();
         c->cursorPinned = false;
@@ -145,17 +146,16 @@ Store::Node* Store::ChildNode(Node* parent, const std::string& parentObject,
 Store::Content* Store::FindContent(const std::string& name) const {
     auto it = contentByName_.find(name);
     if (it != contentByName_.end()) return it->second;
-    if (const CellPlace* place = CompactTextNamed(name)) {
-        return const_cast<Store*>(this)->Materialise(*place)->content;
-    }
+    CellPlace place;
+    if (CompactTextNamed(name, &place)) return const_cast<Store*>(this)->Materialise(place)->content;
     return nullptr;
 }
 
 Store::Content* Store::AddContent(const std::string& name) {
-    contents_.push_back(std::make_unique<Content>());
-    Content* c = contents_.back().get();
+    auto made = std::make_unique<Content>();
+    Content* c = made.get();
     c->name = name;
-    c->slot = contents_.size() - 1;
+    c->slot = contents_.Add(std::move(made));
     contentByName_[c->name] = c;
     return c;
 }
@@ -387,7 +387,7 @@ uint16_t Store::DoDeselect(const Command&, Responses*) {
 std::vector<std::string> Store::ContentNames() const {
     MaterialiseAll();
     std::vector<std::string> names;
-    for (const auto& c : contents_) names.push_back(c->name);
+    for (const Content* c : contents_) names.push_back(c->name);
     return names;
 }
 

@@ -47,6 +47,7 @@
 #include "host/model/catalogue.h"
 #include "host/model/host_defaults.h"
 #include "host/model/object_data.h"
+#include "host/model/slot_list.h"
 #include "host/qphost.h"
 
 namespace qphost {
@@ -420,10 +421,15 @@ public:
         uint32_t cellNumber = 0;   // its layout "Cell<n>"; 0: no compact cell here
         uint32_t textNumber = 0;   // its text "Text<n>"; 0: no text
         uint32_t contentSlot = 0;  // the text's place in contents_
-        uint32_t fribFirst = 0;    // in the table's compactFribs
-        uint32_t paraFirst = 0;    // in the table's compactParaEnds
+        // Its fribs in the table's compactFribs; a text of one plain run
+        // keeps no frib there, only the run's characters (LoneRun).
+        uint32_t fribFirst = 0;    // the first frib, or the run's characters
         uint32_t look = 0;         // its CellLook in looks_
-        uint16_t fribCount = 0, paraCount = 0;
+        uint16_t fribCount = 0;    // the fribs, or the run's length
+        // Its paragraph ends (their first: the table's compactParaFirst).
+        uint16_t paraCount = 0;
+        static constexpr uint16_t kLoneRun = 0xFFFF;  // paraCount of a lone run
+        bool LoneRun() const { return paraCount == kLoneRun; }
     };
     // What many compact cells share: the node's values, the text's running
     // states (pooled; objects null: none) and where the text was selected.
@@ -431,16 +437,19 @@ public:
         const FormatState* objects = nullptr;
         const FormatState* charState = nullptr;
         const FormatState* paraState = nullptr;
+        const FormatState* runState = nullptr;  // a lone run's (the fribs' own state)
         uint32_t alias = 0;  // 1 + the table's alias site; 0: none
         bool operator<(const CellLook& o) const {
-            if (objects != o.objects) return std::less<const FormatState*>()(objects, o.objects);
-            if (charState != o.charState) return std::less<const FormatState*>()(charState, o.charState);
-            if (paraState != o.paraState) return std::less<const FormatState*>()(paraState, o.paraState);
+            std::less<const FormatState*> less;
+            if (objects != o.objects) return less(objects, o.objects);
+            if (charState != o.charState) return less(charState, o.charState);
+            if (paraState != o.paraState) return less(paraState, o.paraState);
+            if (runState != o.runState) return less(runState, o.runState);
             return alias < o.alias;
         }
         bool operator==(const CellLook& o) const {
             return objects == o.objects && charState == o.charState && paraState == o.paraState &&
-                   alias == o.alias;
+                   runState == o.runState && alias == o.alias;
         }
     };
     // Where a compact cell's text had been selected by name: the node it
@@ -477,6 +486,7 @@ public:
         size_t compactCount = 0;
         std::unique_ptr<FribList> compactFribs;
         std::vector<uint32_t> compactParaEnds;  // from the cell's first frib
+        std::unordered_map<uint32_t, uint32_t> compactParaFirst;  // by cell number
         std::vector<const FormatState*> compactParaStates;
         std::vector<AliasSite> aliasSites;
     };
@@ -607,6 +617,18 @@ private:
         void Append(Frib frib, const FormatState* state);
         // Appends frib i of another list, with its state.
         void AppendFrom(const FribList& from, size_t i);
+        // Appends a run of `kind` that holds only `text`.
+        void AppendRun(FribKind kind, std::string_view text, const FormatState* state);
+        // Whether frib i holds nothing but its kind and text.
+        bool PlainAt(size_t i) const { return (Rec(i).info & (kAside | kPacked)) == 0; }
+        // Characters kept without a frib: `text` placed in the list's
+        // characters (false when it does not fit a chunk), and read back.
+        bool PlaceText(std::string_view text, uint32_t* place);
+        std::string_view CharsAt(uint32_t place, size_t length) const;
+        // About how many characters the list keeps.
+        size_t CharsHeld() const {
+            return chars_.empty() ? 0 : (chars_.size() - 1) * kTextChunk + charsUsed_;
+        }
         void clear();
         // Changes with every append and clear.
         uint64_t Generation() const { return generation_; }
@@ -673,10 +695,6 @@ private:
         const Packed& PackedAt(uint32_t index) const {
             return packed_[index / kPackedChunk][index % kPackedChunk];
         }
-        std::string_view CharsAt(uint32_t place, size_t length) const;
-        // Copies `text` into the characters; false when it does not fit a
-        // chunk or the places run out.
-        bool PlaceText(std::string_view text, uint32_t* place);
         // The packed record of `frib`; false when packing cannot hold it.
         bool Pack(const Frib& frib, uint32_t* index);
 
@@ -810,7 +828,7 @@ private:
     bool exporting_ = false;
     std::unique_ptr<Node> root_;
     // Keys are views of the contents' names.
-    std::vector<std::unique_ptr<Content>> contents_;
+    SlotList<Content> contents_;  // a compact cell's text leaves its place empty
     std::unordered_map<std::string_view, Content*> contentByName_;
     std::unordered_map<size_t, std::vector<StatePtr>> statePool_;  // by ValueHash
     std::map<std::string, Node*> styles_;  // by name
@@ -849,8 +867,13 @@ private:
     CompactCell* CompactAt(Table& t, uint16_t row, uint16_t col);
     const CompactCell* CompactAt(const Table& t, uint16_t row, uint16_t col) const;
     // The compact cell a layout name or a text name belongs to.
-    const CellPlace* CompactCellNamed(const std::string& name) const;
-    const CellPlace* CompactTextNamed(const std::string& name) const;
+    bool CompactCellNamed(const std::string& name, CellPlace* place = nullptr) const;
+    bool CompactTextNamed(const std::string& name, CellPlace* place = nullptr) const;
+    // Where the compact cell of layout "Cell<n>" is: noted when it is
+    // taken apart, forgotten when it is made whole.
+    void NoteCellPlace(uint32_t n, const CellPlace& place);
+    void ForgetCellPlace(uint32_t n);
+    bool CellPlaceOf(uint32_t n, CellPlace* place) const;
     // Makes a compact cell whole again; returns its grid object.
     GridObject* Materialise(const CellPlace& place);
     // Every compact cell of a table, or of all of them, made whole. The
@@ -866,9 +889,18 @@ private:
 
     size_t compactLimit_ = 2;
     std::vector<GridObject*> wholeCells_;  // cells made or made whole since the last compaction
-    std::vector<CellPlace> cellByNumber_;  // by the n of "Cell<n>"
+    // The places of compact cells by the n of "Cell<n>": runs of numbers
+    // taken apart along a row in order, and the others one by one. A run
+    // can outlive its cells; a place counts only while its compact cell has
+    // the number.
+    struct PlaceRun {
+        uint32_t first = 0, count = 0;
+        CellPlace place;  // of number `first`; the others follow along the row
+    };
+    std::vector<PlaceRun> cellRuns_;
+    std::unordered_map<uint32_t, CellPlace> cellOutOfRun_;
     // The n of "Text<n>" of a compact cell whose layout is not "Cell<n>"
-    // (the others are found through cellByNumber_).
+    // (the others are found through the cell's number).
     std::unordered_map<uint32_t, CellPlace> textByNumber_;
     std::unordered_map<size_t, std::vector<std::unique_ptr<FormatState>>> exactPool_;
     // The states pooled last: cells mostly repeat them.

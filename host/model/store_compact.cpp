@@ -97,21 +97,66 @@ const Store::CompactCell* Store::CompactAt(const Table& t, uint16_t row, uint16_
     return const_cast<Store*>(this)->CompactAt(const_cast<Table&>(t), row, col);
 }
 
-const Store::CellPlace* Store::CompactCellNamed(const std::string& name) const {
-    const uint32_t n = NameNumber(name, kCellPrefix);
-    if (n == 0 || n >= cellByNumber_.size() || cellByNumber_[n].table == 0) return nullptr;
-    return &cellByNumber_[n];
+void Store::NoteCellPlace(uint32_t n, const CellPlace& place) {
+    if (!cellRuns_.empty()) {
+        PlaceRun& last = cellRuns_.back();
+        const uint32_t end = last.first + last.count;
+        if (n == end && place.table == last.place.table && place.row == last.place.row &&
+            place.col == uint32_t{last.place.col} + last.count) {
+            ++last.count;
+            return;
+        }
+        if (n < end) {
+            cellOutOfRun_[n] = place;
+            return;
+        }
+    }
+    cellRuns_.push_back(PlaceRun{n, 1, place});
 }
 
-const Store::CellPlace* Store::CompactTextNamed(const std::string& name) const {
+void Store::ForgetCellPlace(uint32_t n) {
+    if (!cellOutOfRun_.empty()) cellOutOfRun_.erase(n);
+}
+
+bool Store::CellPlaceOf(uint32_t n, CellPlace* place) const {
+    auto holds = [&](const CellPlace& at) {
+        if (at.table == 0 || at.table > tables_.size()) return false;
+        const CompactCell* cell = CompactAt(*tables_[at.table - 1], at.row, at.col);
+        if (cell == nullptr || cell->cellNumber != n) return false;
+        if (place != nullptr) *place = at;
+        return true;
+    };
+    if (n == 0) return false;
+    if (!cellOutOfRun_.empty()) {
+        auto it = cellOutOfRun_.find(n);
+        if (it != cellOutOfRun_.end() && holds(it->second)) return true;
+    }
+    auto run = std::upper_bound(cellRuns_.begin(), cellRuns_.end(), n,
+                                [](uint32_t x, const PlaceRun& r) { return x < r.first; });
+    if (run == cellRuns_.begin()) return false;
+    --run;
+    if (n - run->first >= run->count) return false;
+    CellPlace at = run->place;
+    at.col = static_cast<uint16_t>(at.col + (n - run->first));
+    return holds(at);
+}
+
+bool Store::CompactCellNamed(const std::string& name, CellPlace* place) const {
+    return CellPlaceOf(NameNumber(name, kCellPrefix), place);
+}
+
+bool Store::CompactTextNamed(const std::string& name, CellPlace* place) const {
     const uint32_t n = NameNumber(name, kTextPrefix);
-    if (n == 0) return nullptr;
-    if (n < cellByNumber_.size() && cellByNumber_[n].table != 0) {
-        const CellPlace& place = cellByNumber_[n];
-        if (tables_[place.table - 1]->compact[place.row][place.col].textNumber == n) return &place;
+    if (n == 0) return false;
+    CellPlace at;
+    if (CellPlaceOf(n, &at) && tables_[at.table - 1]->compact[at.row][at.col].textNumber == n) {
+        if (place != nullptr) *place = at;
+        return true;
     }
     auto other = textByNumber_.find(n);
-    return other == textByNumber_.end() ? nullptr : &other->second;
+    if (other == textByNumber_.end()) return false;
+    if (place != nullptr) *place = other->second;
+    return true;
 }
 
 // ---- made whole ----------------------------------------------------------------
@@ -122,7 +167,7 @@ Store::GridObject* Store::Materialise(const CellPlace& where) {
     const CompactCell cc = t.compact[place.row][place.col];
     t.compact[place.row][place.col] = CompactCell();
     --t.compactCount;
-    cellByNumber_[cc.cellNumber] = CellPlace();
+    ForgetCellPlace(cc.cellNumber);
     if (cc.textNumber != 0 && cc.textNumber != cc.cellNumber) textByNumber_.erase(cc.textNumber);
 
     std::unique_ptr<GridObject>& slot = t.cells[GridKey(place.row, place.col)];
@@ -145,16 +190,22 @@ Store::GridObject* Store::Materialise(const CellPlace& where) {
         c->owner = g.node;
         c->slot = cc.contentSlot;
         const FribList& fribs = *t.compactFribs;
-        for (uint32_t i = 0; i < cc.fribCount; ++i) {
-            c->fribs.AppendFrom(fribs, cc.fribFirst + i);
+        if (cc.LoneRun()) {
+            c->fribs.AppendRun(FribKind::Text, fribs.CharsAt(cc.fribFirst, cc.fribCount), look.runState);
+        } else {
+            for (uint32_t i = 0; i < cc.fribCount; ++i) c->fribs.AppendFrom(fribs, cc.fribFirst + i);
         }
-        for (uint32_t i = 0; i < cc.paraCount; ++i) {
-            c->paraEnds.push_back(t.compactParaEnds[cc.paraFirst + i]);
-            c->paraStates.push_back(t.compactParaStates[cc.paraFirst + i]);
+        if (cc.paraCount != 0 && !cc.LoneRun()) {
+            auto first = t.compactParaFirst.find(cc.cellNumber);
+            for (uint32_t i = 0; i < cc.paraCount; ++i) {
+                c->paraEnds.push_back(t.compactParaEnds[first->second + i]);
+                c->paraStates.push_back(t.compactParaStates[first->second + i]);
+            }
+            t.compactParaFirst.erase(first);
         }
         c->charState = *look.charState;
         c->paraState = *look.paraState;
-        contents_[cc.contentSlot] = std::move(made);
+        contents_.Put(cc.contentSlot, std::move(made));
         contentByName_[c->name] = c;
         g.content = c;
         AttachContent(ChildNode(g.node, "", std::to_string(kKindContent), kKindContent), c);
@@ -189,7 +240,7 @@ void Store::MaterialiseAll() const {
 const Store::Content* Store::ContentInSlot(size_t slot) const {
     if (slot >= contents_.size()) return nullptr;
     if (contents_[slot] == nullptr) MaterialiseAll();
-    return contents_[slot].get();
+    return contents_[slot];
 }
 
 // ---- taken apart ---------------------------------------------------------------
@@ -222,8 +273,7 @@ bool Store::Compact(GridObject& g) {
     const uint32_t cellNumber = NameNumber(n->name, kCellPrefix);
     auto named = namedByName_.find(NameKey(kKindLayout, n->name));
     if (cellNumber == 0 || named == namedByName_.end() || named->second != n ||
-        marksOn_.count(g.node) != 0 ||
-        (cellNumber < cellByNumber_.size() && cellByNumber_[cellNumber].table != 0)) {
+        marksOn_.count(g.node) != 0 || CellPlaceOf(cellNumber, nullptr)) {
         return false;
     }
     Node& node = *g.node;
@@ -250,10 +300,10 @@ bool Store::Compact(GridObject& g) {
         textNumber = NameNumber(c->name, kTextPrefix);
         auto byName = contentByName_.find(c->name);
         if (textNumber == 0 || byName == contentByName_.end() || byName->second != c ||
-            CompactTextNamed(c->name) != nullptr ||
+            CompactTextNamed(c->name) ||
             c->owner != g.node || !c->commands.empty() ||
             c->cursor.has_value() || c->cursorPinned || c->wholeView != nullptr ||
-            contents_[c->slot].get() != c) {
+            contents_[c->slot] != c) {
             return false;
         }
         for (size_t i = 0; i < c->fribs.size(); ++i) {
@@ -272,7 +322,7 @@ bool Store::Compact(GridObject& g) {
         }
         if (!t.compactFribs) t.compactFribs = std::make_unique<FribList>();
         if (t.compactFribs->size() + c->fribs.size() > kMaxCompactFribs ||
-            c->fribs.size() > 0xFFFF || c->paraEnds.size() > 0xFFFF) {
+            c->fribs.size() > 0xFFFF || c->paraEnds.size() >= CompactCell::kLoneRun) {
             return false;
         }
     }
@@ -284,14 +334,26 @@ bool Store::Compact(GridObject& g) {
     if (c != nullptr) {
         cc.textNumber = textNumber;
         cc.contentSlot = static_cast<uint32_t>(c->slot);
-        cc.fribFirst = static_cast<uint32_t>(t.compactFribs->size());
-        cc.fribCount = static_cast<uint16_t>(c->fribs.size());
-        for (size_t i = 0; i < c->fribs.size(); ++i) t.compactFribs->AppendFrom(c->fribs, i);
-        cc.paraFirst = static_cast<uint32_t>(t.compactParaEnds.size());
-        cc.paraCount = static_cast<uint16_t>(c->paraEnds.size());
-        for (size_t i = 0; i < c->paraEnds.size(); ++i) {
-            t.compactParaEnds.push_back(static_cast<uint32_t>(c->paraEnds[i]));
-            t.compactParaStates.push_back(c->paraStates[i]);
+        const bool lone = c->fribs.size() == 1 && c->paraEnds.empty() &&
+                          c->fribs.Kind(0) == FribKind::Text && c->fribs.PlainAt(0) &&
+                          c->fribs.Text(0).size() <= 0xFFFF &&
+                          t.compactFribs->PlaceText(c->fribs.Text(0), &cc.fribFirst);
+        if (lone) {
+            cc.fribCount = static_cast<uint16_t>(c->fribs.Text(0).size());
+            cc.paraCount = CompactCell::kLoneRun;
+            look.runState = c->fribs.State(0);
+        } else {
+            cc.fribFirst = static_cast<uint32_t>(t.compactFribs->size());
+            cc.fribCount = static_cast<uint16_t>(c->fribs.size());
+            for (size_t i = 0; i < c->fribs.size(); ++i) t.compactFribs->AppendFrom(c->fribs, i);
+            cc.paraCount = static_cast<uint16_t>(c->paraEnds.size());
+            if (cc.paraCount != 0) {
+                t.compactParaFirst[cellNumber] = static_cast<uint32_t>(t.compactParaEnds.size());
+            }
+            for (size_t i = 0; i < c->paraEnds.size(); ++i) {
+                t.compactParaEnds.push_back(static_cast<uint32_t>(c->paraEnds[i]));
+                t.compactParaStates.push_back(c->paraStates[i]);
+            }
         }
         look.charState = Pooled(c->charState);
         look.paraState = Pooled(c->paraState);
@@ -320,11 +382,10 @@ bool Store::Compact(GridObject& g) {
     namedByName_.erase(named);
     if (c != nullptr) {
         contentByName_.erase(c->name);
-        contents_[c->slot].reset();
+        contents_.Reset(c->slot);
         if (textNumber != cellNumber) textByNumber_[textNumber] = place;
     }
-    if (cellByNumber_.size() <= cellNumber) cellByNumber_.resize(cellNumber + 1);
-    cellByNumber_[cellNumber] = place;
+    NoteCellPlace(cellNumber, place);
     const std::string segment = node.segment;
     t.contentNode->children.erase(segment);
     t.cells.erase(GridKey(row, col));

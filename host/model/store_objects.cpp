@@ -100,8 +100,9 @@ Store::Named* Store::FindNamed(uint16_t selectKind, const std::string& name) con
     auto it = namedByName_.find(NameKey(selectKind, name));
     if (it != namedByName_.end()) return it->second;
     if (selectKind == kKindLayout) {
-        if (const CellPlace* place = CompactCellNamed(name)) {
-            return const_cast<Store*>(this)->Materialise(*place)->layout;
+        CellPlace place;
+        if (CompactCellNamed(name, &place)) {
+            return const_cast<Store*>(this)->Materialise(place)->layout;
         }
     }
     return nullptr;
@@ -131,8 +132,7 @@ Store::Named* Store::AddNamed(NamedRole role, uint16_t createKind, const std::st
 bool Store::NameTaken(const std::string& name) const {
     return contentByName_.count(name) != 0 || styles_.count(name) != 0 ||
            namedNames_.count(name) != 0 || namedByName_.count(NameKey(kKindLayout, name)) != 0 ||
-           CompactCellNamed(name) != nullptr ||
-           CompactTextNamed(name) != nullptr;
+           CompactCellNamed(name) || CompactTextNamed(name);
 }
 
 Store::EmbeddedKind Store::EmbeddedKindOf(const std::string& name) const {

@@ -141,12 +141,18 @@ void Store::FribList::AppendFrom(const FribList& from, size_t i) {
         Append(from[i], source.state);
         return;
     }
+    AppendRun(static_cast<FribKind>(source.info & kKindMask), from.Text(i), source.state);
+}
+
+void Store::FribList::AppendRun(FribKind kind, std::string_view text, const FormatState* state) {
     // A run of text alone: its characters copied, no Frib built.
-    Record rec{source.state, 0, source.info & kKindMask};
-    const std::string_view text = from.Text(i);
+    Record rec{state, 0, static_cast<uint32_t>(kind)};
     if (!text.empty()) {
         if (!PlaceText(text, &rec.ref)) {
-            Append(from[i], source.state);
+            Frib frib;
+            frib.kind = kind;
+            frib.text = std::string(text);
+            Append(std::move(frib), state);
             return;
         }
         rec.info |= static_cast<uint32_t>(text.size()) << kLengthShift;

@@ -157,11 +157,11 @@ private:
         auto add = [&size](const Store::FribList& fribs) {
             for (size_t i = 0; i < fribs.size(); ++i) size += fribs.Text(i).size() + 1;
         };
-        for (const auto& c : s_.contents_) {
+        for (const Store::Content* c : s_.contents_) {
             if (c != nullptr) add(c->fribs);
         }
         for (const auto& t : s_.tables_) {
-            if (t->compactFribs) add(*t->compactFribs);
+            if (t->compactFribs) size += t->compactFribs->CharsHeld() + t->compactCount;
         }
         return size;
     }
@@ -254,15 +254,35 @@ private:
 
     // The text of a compact cell, read where its table keeps it.
     void CompactText(const Store::Table& t, const Store::CompactCell& cell, std::string* out) {
-        const uint32_t* ends = t.compactParaEnds.data() + cell.paraFirst;
-        const FormatState* const* states = t.compactParaStates.data() + cell.paraFirst;
+        const Store::CellLook& look = s_.looks_[cell.look];
+        if (cell.LoneRun()) {
+            std::string line;
+            PutRun(t.compactFribs->CharsAt(cell.fribFirst, cell.fribCount),
+                   SymbolFace(look.runState, look.paraState), &line);
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            *out += line;
+            return;
+        }
+        size_t paraFirst = 0;
+        if (cell.paraCount != 0) paraFirst = t.compactParaFirst.at(cell.cellNumber);
+        const uint32_t* ends = t.compactParaEnds.data() + paraFirst;
+        const FormatState* const* states = t.compactParaStates.data() + paraFirst;
         Runs(*t.compactFribs, cell.fribFirst, cell.fribCount, true, out, [&](size_t i) {
             // The paragraph end at or after the frib.
             const uint32_t* end = std::lower_bound(ends, ends + cell.paraCount, i);
             const FormatState* para =
-                end == ends + cell.paraCount ? s_.looks_[cell.look].paraState : states[end - ends];
+                end == ends + cell.paraCount ? look.paraState : states[end - ends];
             return SymbolFace(t.compactFribs->State(cell.fribFirst + i), para);
         });
+    }
+
+    // A run of text; face: its symbol typeface, or -1.
+    void PutRun(std::string_view text, int face, std::string* line) {
+        if (face < 0) {
+            PutAnsi(text, line);
+        } else {
+            PutSymbols(text, static_cast<size_t>(face), line);
+        }
     }
 
     // The `count` fribs of `fribs` from `first`; faceAt(i) is the symbol
@@ -277,15 +297,7 @@ private:
             const FribKind kind = fribs.Kind(i);
             open = true;
             switch (kind) {
-            case FribKind::Text: {
-                const int face = faceAt(n);
-                if (face < 0) {
-                    PutAnsi(fribs.Text(i), &line);
-                } else {
-                    PutSymbols(fribs.Text(i), static_cast<size_t>(face), &line);
-                }
-                break;
-            }
+            case FribKind::Text: PutRun(fribs.Text(i), faceAt(n), &line); break;
             case FribKind::Tab:
             case FribKind::SpecialTab: line += '\t'; break;
             case FribKind::HardSpace: PutUtf8(0xA0, &line); break;
@@ -374,7 +386,7 @@ private:
         out->clear();
     }
 
-    static constexpr size_t kFlushBytes = 1u << 20;
+    static constexpr size_t kFlushBytes = 1u << 16;
     const Store& s_;
     const std::string appDir_;
     const std::function<void(std::string_view)>* sink_;

@@ -185,6 +185,15 @@ TEST_F(CompactCellsTest, ACellReachedAgainIsWholeAsItWas) {
     Cell(3, 1);
     Run(10, {W(29)});
     Deselect(5);
+    // Moved cells are found by their names, at their new places.
+    Foundry();
+    EXPECT_EQ(Select({W(6), S("Cell5")}), 1);
+    Run(9, {W(129), W(1)});
+    Deselect(3);
+    Foundry();
+    EXPECT_EQ(Select({W(106), S("Text7")}), 1);
+    Run(16, {S("moved")});
+    Deselect(3);
     // And one new cell, past the grid, among the compact ones.
     Foundry();
     Select({W(84)});
