@@ -39,12 +39,18 @@ std::string Segment(const std::vector<Value>& args, bool ignoreIds) {
     std::string numbers;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i].type == Value::Type::String) {
-            seg += ':' + args[i].text;
+            seg += ':';
+            seg += args[i].text;
         } else if (!ignoreIds) {
-            numbers += (numbers.empty() ? "" : ",") + std::to_string(args[i].number);
+            if (!numbers.empty()) numbers += ',';
+            numbers += std::to_string(args[i].number);
         }
     }
-    if (!numbers.empty()) seg += '(' + numbers + ')';
+    if (!numbers.empty()) {
+        seg += '(';
+        seg += numbers;
+        seg += ')';
+    }
     return seg;
 }
 
@@ -175,8 +181,18 @@ const Store::Level* Store::InnermostContentLevel() const {
 }
 
 std::string Store::NewName(const std::string& prefix) {
+    uint32_t* counter = nullptr;
+    for (auto& known : nameCounters_) {
+        if (known.first == prefix) counter = &known.second;
+    }
+    if (counter == nullptr) {
+        nameCounters_.emplace_back(prefix, 0);
+        counter = &nameCounters_.back().second;
+    }
+    std::string name;
     for (;;) {
-        std::string name = prefix + std::to_string(++nameCounters_[prefix]);
+        name.assign(prefix);
+        name += std::to_string(++*counter);
         if (!NameTaken(name)) return name;
     }
 }
@@ -229,7 +245,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         // settings sent from inside a text are the ones an export reads.
         level.node = root_.get();
         level.objectPath = std::to_string(kKindDocument);
-        stack_.push_back(level);
+        stack_.push_back(std::move(level));
         return 1;
     }
     if ((kind == kKindText || kind == kKindContent) && name != nullptr) {
@@ -243,7 +259,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         level.content = content;
         level.contentLevel = true;
         level.reading = exporting_ && content->cursor.has_value();
-        stack_.push_back(level);
+        stack_.push_back(std::move(level));
         return 1;
     }
     if (kind == kKindContent && !hasIds && top.scope == Scope::None && !top.contentLevel) {
@@ -258,7 +274,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
             styles_[name->text] = level.node;
             styleOrder_.emplace_back(name->text, kCreateParagraphStyle);
         }
-        stack_.push_back(level);
+        stack_.push_back(std::move(level));
         return 1;
     }
     if (name != nullptr && c.args.size() == 2) {
@@ -292,7 +308,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         }
         if (registry) {
             level.node = node;
-            stack_.push_back(level);
+            stack_.push_back(std::move(level));
             return node != nullptr ? 1 : 0;
         }
     }
@@ -310,7 +326,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
                            (layout->role == NamedRole::LayoutStyle && layout->createKind == kCreatePage));
         if (page && (top.objectPath.empty() || top.objectPath == "14" || top.objectPath == "16")) {
             level.node = HeadFoot(*layout, top.objectPath, kind)->node;
-            stack_.push_back(level);
+            stack_.push_back(std::move(level));
             return 1;
         }
     }
@@ -323,14 +339,14 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
             level.content = owner->content;
             level.contentLevel = true;
             level.reading = exporting_ && owner->content->cursor.has_value();
-            stack_.push_back(level);
+            stack_.push_back(std::move(level));
             return 1;
         }
     }
     if (kind == kKindLayout && name == nullptr && !hasIds && top.content != nullptr &&
         top.content->owner != nullptr) {
         level.node = top.content->owner;  // the layout of the current content
-        stack_.push_back(level);
+        stack_.push_back(std::move(level));
         return 1;
     }
 
@@ -350,7 +366,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         level.objectPath = subPath("");
         level.localView = view;
         level.maskRead = false;
-        stack_.push_back(level);
+        stack_.push_back(std::move(level));
         return 1;
     }
     if (top.scope != Scope::None && name == nullptr && (!hasIds || ignoreIds)) {
@@ -358,7 +374,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         level.objectPath = subPath(top.objectPath);
         level.localView = top.localView || view;
         level.maskRead = false;
-        stack_.push_back(level);
+        stack_.push_back(std::move(level));
         return 1;
     }
     if (name != nullptr || (hasIds && !ignoreIds)) {
@@ -368,7 +384,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         level.objectPath = subPath(top.objectPath);
         level.localView = top.localView || view;
     }
-    stack_.push_back(level);
+    stack_.push_back(std::move(level));
     return 1;
 }
 

@@ -834,7 +834,7 @@ private:
     std::map<std::string, Node*> styles_;  // by name
     std::vector<RootEntry> roots_;
     std::vector<Level> stack_;
-    std::map<std::string, uint32_t> nameCounters_;
+    std::vector<std::pair<std::string, uint32_t>> nameCounters_;  // by prefix (a few)
     std::vector<std::string> unmodelled_;
     std::set<std::string> unmodelledSeen_;
 

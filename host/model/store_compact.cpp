@@ -131,10 +131,14 @@ bool Store::CellPlaceOf(uint32_t n, CellPlace* place) const {
         auto it = cellOutOfRun_.find(n);
         if (it != cellOutOfRun_.end() && holds(it->second)) return true;
     }
-    auto run = std::upper_bound(cellRuns_.begin(), cellRuns_.end(), n,
-                                [](uint32_t x, const PlaceRun& r) { return x < r.first; });
-    if (run == cellRuns_.begin()) return false;
-    --run;
+    if (cellRuns_.empty()) return false;
+    auto run = cellRuns_.end() - 1;  // mostly the run being taken apart
+    if (n < run->first) {
+        run = std::upper_bound(cellRuns_.begin(), cellRuns_.end(), n,
+                               [](uint32_t x, const PlaceRun& r) { return x < r.first; });
+        if (run == cellRuns_.begin()) return false;
+        --run;
+    }
     if (n - run->first >= run->count) return false;
     CellPlace at = run->place;
     at.col = static_cast<uint16_t>(at.col + (n - run->first));

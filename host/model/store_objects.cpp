@@ -317,8 +317,8 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
         } else if (Named* ole = FindNamed(kObjOle, named)) {
             level.node = ole->node;
         }
-        stack_.push_back(level);  // a 106 naming nothing: a failed level
-        return level.failed() ? 0 : 1;
+        stack_.push_back(std::move(level));  // a 106 naming nothing: a failed level
+        return stack_.back().failed() ? 0 : 1;
     }
     if (top.objectPath.empty()) {  // a table cell's text has a name of its own
         auto grid = gridByNode_.find(top.node);
@@ -336,7 +336,7 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
     level.content = level.node->content;
     level.contentLevel = true;
     level.reading = exporting_ && level.content->cursor.has_value();
-    stack_.push_back(level);
+    stack_.push_back(std::move(level));
     return 1;
 }
 

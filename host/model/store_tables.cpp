@@ -307,7 +307,7 @@ uint16_t Store::SelectGridObject(Table& t, const std::vector<Value>& args) {
     }
     Level level;
     level.node = g == nullptr ? nullptr : g->node;
-    stack_.push_back(level);
+    stack_.push_back(std::move(level));
     return g == nullptr ? 0 : 1;
 }
 
