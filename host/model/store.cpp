@@ -136,9 +136,11 @@ Store::Node* Store::ChildNode(Node* parent, const std::string& parentObject,
     std::string joined;
     if (!parentObject.empty()) joined = JoinPath(parentObject, segment);
     const std::string& relative = parentObject.empty() ? segment : joined;
-    auto found = parent->children.find(relative);
-    if (found != parent->children.end() && found->second) return found->second.get();
-    std::unique_ptr<Node>& slot = parent->children[relative];
+    auto found = parent->children.lower_bound(relative);
+    if (found == parent->children.end() || found->first != relative) {
+        found = parent->children.emplace_hint(found, relative, nullptr);
+    }
+    std::unique_ptr<Node>& slot = found->second;
     if (!slot) {
         slot = std::make_unique<Node>();
         slot->kind = kind;
