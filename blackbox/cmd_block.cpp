@@ -54,14 +54,8 @@ bool FindString(const CCommandForkData& fork, uint16_t index, const uint8_t*& ch
 
 }  // namespace
 
-int16_t CCommandBlock::PutWordArgument(uint16_t value) {
-    CCommandForkData& fork = cArgumentFork;
-    if (fork.cForkCount < cmdblock::kCacheEntries) {
-        fork.cCache[fork.cForkCount] = CCommandDWordData{cmdblock::kWord, value, 0};
-        fork.cForkCount++;
-        return 1;
-    }
-    return CCommandFork::PutData(fork, cpLogging, cmdblock::kWord, &value, 0);
+int16_t CCommandBlock::PutWordItem(uint16_t value) {
+    return CCommandFork::PutData(cArgumentFork, cpLogging, cmdblock::kWord, &value, 0);
 }
 
 int16_t CCommandBlock::PutLongArgument(uint32_t value) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "blackbox/wire/callbacks.h"
 #include "blackbox/wire/command_block.h"
@@ -20,17 +21,29 @@ public:
     static void Destruct(CCommandForkData& fork, CFLogging* logging);
     static uint16_t GetCount(const CCommandForkData& fork) { return fork.cForkCount; }
     // Count and data size 0, cache invalidated, memory kept.
-    static void Clear(CCommandForkData& fork);
+    static void Clear(CCommandForkData& fork) {
+        fork.cForkCount = 0;
+        fork.cDataSize = 0;
+        InvalidateCache(fork);
+    }
     // Appends an item; 1 = stored, 0 = refused (no memory, or a size above
     // 65,535). A failed index growth rolls back count and data size.
     static int16_t PutData(CCommandForkData& fork, CFLogging* logging, uint16_t type,
                            const void* data, uint16_t length);
-    static void InvalidateCache(CCommandForkData& fork);
+    // Every entry, whatever the count says: the host may have set any.
+    static void InvalidateCache(CCommandForkData& fork) { std::memset(fork.cCache, 0, sizeof fork.cCache); }
 };
 
 class CCommandBlock : public CCmdLogData {
 public:
-    int16_t PutWordArgument(uint16_t value);
+    // The first ten arguments go in the cache, the others as items.
+    int16_t PutWordArgument(uint16_t value) {
+        CCommandForkData& fork = cArgumentFork;
+        if (fork.cForkCount >= cmdblock::kCacheEntries) return PutWordItem(value);
+        fork.cCache[fork.cForkCount] = CCommandDWordData{cmdblock::kWord, value, 0};
+        fork.cForkCount++;
+        return 1;
+    }
     int16_t PutLongArgument(uint32_t value);
     int16_t PutUNITArgument(int32_t value);
     // length 0: up to the terminating NUL; a null string goes as "".
@@ -44,6 +57,9 @@ public:
     int16_t GetStringResponseReference(uint16_t index, const unsigned char** out) const;
     int16_t GetWordResponseReference(uint16_t index, const uint16_t** out) const;
     uint16_t GetResponseCount() const { return cResponseFork.cForkCount; }
+
+private:
+    int16_t PutWordItem(uint16_t value);
 };
 
 class CCmdLog : public CCommandBlock {

@@ -15,6 +15,7 @@ constexpr uint16_t kPropertyBaseFoundry = 84;
 CCmdbuff::CCmdbuff(CFLogging* logging)
     : cBlockCount(kInitialPoolSlots),
       cBlocks(nullptr),
+      cPooled(0),
       cpLogging(logging),
       cBaseFoundry(0),
       cbSelectDivisionByName(0),
@@ -33,6 +34,7 @@ void CCmdbuff::InitCmdBuff() {
     if (cBlocks) CloseCmdBuff();
     if (cBlockCount == 0) cBlockCount = kInitialPoolSlots;
     cBlocks = QpNewArray<CCmdLog*>(cBlockCount);
+    cPooled = 0;
     // Without a pool, blocks are allocated and freed one by one.
     if (!cBlocks) cBlockCount = 0;
 }
@@ -43,18 +45,21 @@ void CCmdbuff::CloseCmdBuff() {
     delete[] cBlocks;
     cBlocks = nullptr;
     cBlockCount = 0;
+    cPooled = 0;
 }
 
 CCmdLog* CCmdbuff::NewCmd(uint16_t type) {
-    CCmdLog* block = nullptr;
-    for (uint16_t i = 0; cBlocks && i < cBlockCount && !block; ++i) {
-        block = cBlocks[i];
+    // The pooled block of the first slot that holds one.
+    for (uint16_t i = 0; cPooled && i < cBlockCount; ++i) {
+        CCmdLog* block = cBlocks[i];
+        if (!block) continue;
         cBlocks[i] = nullptr;
+        --cPooled;
+        // DeleteCmd cleared both forks when it pooled the block.
+        block->cBlockType = type;
+        return block;
     }
-    if (!block) return QpNew<CCmdLog>(cpLogging, type);
-    // DeleteCmd cleared both forks when it pooled the block.
-    block->cBlockType = type;
-    return block;
+    return QpNew<CCmdLog>(cpLogging, type);
 }
 
 void CCmdbuff::DeleteCmd(CCmdLog* block) {
@@ -65,13 +70,15 @@ void CCmdbuff::DeleteCmd(CCmdLog* block) {
         delete block;
         return;
     }
-    uint16_t freeSlot = cBlockCount;
-    for (uint16_t i = 0; i < cBlockCount; ++i) {
+    // An empty pool: the block cannot be in it, and the first slot is free.
+    uint16_t freeSlot = cPooled ? cBlockCount : 0;
+    for (uint16_t i = 0; cPooled && i < cBlockCount; ++i) {
         if (cBlocks[i] == block) return;  // given back twice: already pooled
         if (!cBlocks[i] && freeSlot == cBlockCount) freeSlot = i;
     }
     if (freeSlot < cBlockCount) {
         cBlocks[freeSlot] = block;
+        ++cPooled;
         return;
     }
     CCmdLog** grown = cBlockCount < 0xFFFF ? QpNewArray<CCmdLog*>(cBlockCount + 1u) : nullptr;
@@ -84,6 +91,7 @@ void CCmdbuff::DeleteCmd(CCmdLog* block) {
     delete[] cBlocks;
     cBlocks = grown;
     cBlockCount++;
+    ++cPooled;
 }
 
 uint16_t CCmdbuff::GetBaseFoundry(int16_t query) {

@@ -42,6 +42,7 @@ public:
 
     uint16_t cBlockCount;
     CCmdLog** cBlocks;  // pool; null slots free; null when there is no pool
+    uint16_t cPooled;   // slots of cBlocks holding a block
     CFLogging* cpLogging;
     uint16_t cBaseFoundry;
     int16_t cbSelectDivisionByName;

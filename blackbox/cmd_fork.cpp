@@ -35,17 +35,6 @@ void CCommandFork::Destruct(CCommandForkData& fork, CFLogging* logging) {
     Clear(fork);
 }
 
-void CCommandFork::Clear(CCommandForkData& fork) {
-    fork.cForkCount = 0;
-    fork.cDataSize = 0;
-    InvalidateCache(fork);
-}
-
-void CCommandFork::InvalidateCache(CCommandForkData& fork) {
-    // Every entry, whatever the count says: the host may have set any.
-    std::memset(fork.cCache, 0, sizeof fork.cCache);
-}
-
 int16_t CCommandFork::PutData(CCommandForkData& fork, CFLogging* logging, uint16_t type,
                               const void* data, uint16_t length) {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);

@@ -52,13 +52,15 @@ public:
         if (cSent) cBlock->GetLongResponse(index, &value);
         return value;
     }
-    // A new copy of a string response; a new empty string when absent.
-    unsigned char* StringResponse(uint16_t index) const {
+    // A string response in place; an empty string when absent.
+    const unsigned char* StringReference(uint16_t index) const {
         static const unsigned char kEmpty[] = {0};
         const unsigned char* s = nullptr;
         if (!cSent || !cBlock->GetStringResponseReference(index, &s)) s = kEmpty;
-        return QpStrDup(s);
+        return s;
     }
+    // A new copy of a string response; a new empty string when absent.
+    unsigned char* StringResponse(uint16_t index) const { return QpStrDup(StringReference(index)); }
 
 private:
     CCmdbuff* cBuffer;
@@ -192,6 +194,12 @@ unsigned char* GETSTRINGPROPERTY(uint16_t property) {
     Command c(BBCMDBUFF, cmdblock::kCommand, verb::kGetProperty);
     c.Word(property).Send();
     return c.StringResponse(1);
+}
+
+void UseStringProperty(uint16_t property, void (*use)(void* context, const unsigned char* value), void* context) {
+    Command c(BBCMDBUFF, cmdblock::kCommand, verb::kGetProperty);
+    c.Word(property).Send();
+    if (use) use(context, c.StringReference(1));
 }
 
 uint16_t GETWHYPROPERTY(uint16_t value) {

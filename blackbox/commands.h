@@ -65,6 +65,9 @@ uint32_t GETLONGPROPERTY(uint16_t property);
 int32_t GETUNITPROPERTY(uint16_t property, const uint16_t* qualifier);
 // A new copy (never null unless memory is short); free with QpFreeString.
 unsigned char* GETSTRINGPROPERTY(uint16_t property);
+// The same command without the copy: the answer (an empty string when there
+// is none) is handed to use, and is valid only while use runs.
+void UseStringProperty(uint16_t property, void (*use)(void* context, const unsigned char* value), void* context);
 uint16_t GETWHYPROPERTY(uint16_t value);
 void SETSIMPLEARRAYPROPERTY(uint16_t property, uint16_t index, uint16_t value);
 uint16_t GETSIMPLEARRAYPROPERTY(uint16_t property, uint16_t index);

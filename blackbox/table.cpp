@@ -32,6 +32,12 @@ void ReplaceName(uint8_t** field, const uint8_t* name) {
     *field = IsEmpty(name) ? nullptr : QpStrDup(name);
 }
 
+// The names the host gives a cell, copied from its answer.
+void TakeLayoutName(void* cell, const uint8_t* name) { static_cast<CFCell*>(cell)->SetLayoutName(name); }
+void TakeContentName(void* text, const uint8_t* name) {
+    static_cast<CFText*>(text)->SetContentName(const_cast<uint8_t*>(name), 1);  // copied, not taken over
+}
+
 void SetBits(int32_t* field, int32_t bits, int16_t on) {
     if (on)
         *field |= bits;
@@ -526,13 +532,9 @@ void CFTable::SelectCurrentCell(int16_t goToEnd) {
         cbFirstCellSelected = 1;
     }
     SELECT(kObjectLayout, kObjectCell, cell->GetRow(), cell->GetColumn());
-    uint8_t* layoutName = GETSTRINGPROPERTY(kPropName);
-    cell->SetLayoutName(layoutName);
-    QpFreeString(layoutName);
+    UseStringProperty(kPropName, TakeLayoutName, cell);
     SELECT(kObjectContent);
-    uint8_t* contentName = GETSTRINGPROPERTY(kPropName);
-    cpCurrentCell->SetContentName(contentName, 1);
-    QpFreeString(contentName);
+    UseStringProperty(kPropName, TakeContentName, cpCurrentCell);
     DESELECT();
     DESELECT();
     SelectFoundry();

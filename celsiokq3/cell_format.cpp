@@ -49,7 +49,8 @@ CFormatRecord::CFormatRecord(int16_t isKQ4)
       cNumberOfColumns(0),
       cGlobal(kNoFormat),
       cGAlign(kDefaultAlign),
-      cbIsKQ4(isKQ4 ? 1 : 0) {
+      cbIsKQ4(isKQ4 ? 1 : 0),
+      cWrittenColumns(kColumns) {
     ClearFormatData();
 }
 
@@ -60,7 +61,8 @@ void CFormatRecord::Reset() {
 }
 
 void CFormatRecord::ClearFormatData() {
-    for (uint32_t& w : cCurrentFormat) w = kNoFormat;
+    for (uint16_t i = 0; i < cWrittenColumns; ++i) cCurrentFormat[i] = kNoFormat;
+    cWrittenColumns = 0;
     cNumberOfColumns = 0;
 }
 
@@ -68,6 +70,7 @@ void CFormatRecord::SetFormat(uint16_t column, uint32_t word) {
     if (column >= kColumns) return;
     cCurrentFormat[column] = word & ~kRepeatFollows;
     cNumberOfColumns = static_cast<uint16_t>(column + 1);
+    if (cWrittenColumns < cNumberOfColumns) cWrittenColumns = cNumberOfColumns;
 }
 
 int16_t CFormatRecord::WriteFormat(CMyFileIO* file) {
@@ -99,6 +102,7 @@ uint16_t CFormatRecord::ReadFormat(CMyFileIO* file, uint16_t row, uint8_t worksh
         ClearFormatData();
         for (uint16_t i = 0; i < count; ++i) cCurrentFormat[i] = Long(words + 4 * i);
         cNumberOfColumns = count;
+        cWrittenColumns = count;
         if (!KeyBefore(cWorksheet, cRow, worksheet, row)) return cRow;
     }
     ClearFormatData();

@@ -111,6 +111,9 @@ public:
     uint32_t cGlobal;
     uint32_t cGAlign;
     uint8_t cbIsKQ4;
+    // Words of cCurrentFormat from the first that may hold something other
+    // than 255: clearing fills no more than these.
+    uint16_t cWrittenColumns;
 
 private:
     // The column's word when the loaded row holds one for the cell.

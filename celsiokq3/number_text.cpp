@@ -1,5 +1,6 @@
 #include "celsiokq3/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,11 +43,20 @@ uint8_t DecimalOf(const CNumberSymbols& symbols) {
     return symbols.cDecimalChar ? symbols.cDecimalChar : static_cast<uint8_t>('.');
 }
 
+// The printf "%.*e" form of a finite value (the digits, exactly rounded,
+// and an exponent of at least two digits) into work, terminated; an empty
+// text if it does not fit.
+void ExponentForm(double value, int decimals, char* work, uint16_t size) {
+    const std::to_chars_result r =
+        std::to_chars(work, work + size - 1, value, std::chars_format::scientific, decimals);
+    *(r.ec == std::errc() ? r.ptr : work) = 0;
+}
+
 // The `count` significant digits of a finite magnitude into digits (count
 // characters and NUL) and the decimal position (exponent + 1).
 int16_t SignificantDigits(double magnitude, uint16_t count, uint8_t* digits) {
     char work[48];
-    std::snprintf(work, sizeof work, "%.*e", static_cast<int>(count) - 1, magnitude);
+    ExponentForm(magnitude, static_cast<int>(count) - 1, work, sizeof work);
     uint16_t n = 0;
     const char* p = work;
     for (; *p && *p != 'e' && *p != 'E'; ++p) {
@@ -64,7 +74,7 @@ void ScientificText(double magnitude, uint16_t decimals, uint8_t decimalChar, in
     uint8_t work[64];
     char form[48];
     if (decimals > kTableDecimals) decimals = kTableDecimals;
-    std::snprintf(form, sizeof form, "%.*e", static_cast<int>(decimals), magnitude);
+    ExponentForm(magnitude, static_cast<int>(decimals), form, sizeof form);
     uint16_t n = 0;
     const char* p = form;
     for (; *p && *p != 'e' && *p != 'E'; ++p) {
@@ -228,7 +238,8 @@ void SetNumBuff(int16_t value, const CNumberTextFormat* format, const CNumberSym
         *sign = 1;
         magnitude = -magnitude;
     }
-    std::snprintf(reinterpret_cast<char*>(text), kTextSize, "%d", static_cast<int>(magnitude));
+    char* const digits = reinterpret_cast<char*>(text);
+    *std::to_chars(digits, digits + kTextSize - 1, magnitude).ptr = 0;
     if (!textMode) return;
     const uint16_t decimals = format ? format->GetDecimalCount() : 0;
     if (decimals > 0) PutDecimal(0, text, kTextSize, decimals, 1, DecimalOf(symbols));

@@ -78,6 +78,7 @@ TEST_F(CmdCommandsTest, EachFunctionSendsItsVerbAndArguments) {
         {"GETUNITPROPERTY(null)", [] { GETUNITPROPERTY(86, nullptr); }, 2, {W(10), W(86)}},
         {"GETUNITPROPERTY(q)", [&] { GETUNITPROPERTY(86, &qualifier); }, 2, {W(10), W(86), W(3)}},
         {"GETSTRINGPROPERTY", [] { FreeString(GETSTRINGPROPERTY(87)); }, 2, {W(10), W(87)}},
+        {"UseStringProperty", [] { UseStringProperty(87, nullptr, nullptr); }, 2, {W(10), W(87)}},
         {"GETWHYPROPERTY(0)", [] { GETWHYPROPERTY(0); }, 2, {W(58)}},
         {"GETWHYPROPERTY(4)", [] { GETWHYPROPERTY(4); }, 2, {W(58), W(4)}},
         {"SETSIMPLEARRAYPROPERTY", [] { SETSIMPLEARRAYPROPERTY(1, 2, 3); }, 2, {W(69), W(1), W(2), W(3)}},
@@ -183,6 +184,12 @@ TEST_F(CmdCommandsTest, StringGettersReturnANewCopy) {
         ASSERT_NE(s, nullptr) << k.name << ": never null";
         EXPECT_EQ(Str(s), k.expected) << k.name;
         QpFreeString(s);  // a copy of its own: the block's memory is the host's
+        if (k.named) continue;
+        // Without the copy: the same answer, handed over in place.
+        std::string used = "(not used)";
+        UseStringProperty(87, [](void* out, const unsigned char* v) { *static_cast<std::string*>(out) = Str(v); }, &used);
+        EXPECT_EQ(used, k.expected) << k.name << ", in place";
+        EXPECT_TRUE(BlockIsBack()) << k.name;
     }
 }
 
@@ -251,6 +258,13 @@ const std::vector<std::pair<const char*, std::function<int32_t()>>>& RefusedCall
              unsigned char* s = GETSTRINGPROPERTY(1);
              int32_t empty = s && !*s ? 0 : 1;
              QpFreeString(s);
+             return empty;
+         }},
+        {"UseStringProperty",
+         [] {
+             int32_t empty = 1;
+             UseStringProperty(
+                 1, [](void* out, const unsigned char* v) { *static_cast<int32_t*>(out) = v && !*v ? 0 : 1; }, &empty);
              return empty;
          }},
         {"GETNAMEDPROPERTY",

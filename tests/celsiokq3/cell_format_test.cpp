@@ -376,6 +376,24 @@ TEST(CellFormatQuestions, ColumnWordRules) {
     EXPECT_EQ(r.Row(), 0);
 }
 
+// Every word is 255 again after a clear, also one written beyond the count
+// a later, narrower row left.
+TEST(CellFormatQuestions, ClearingLeavesNoWordBehind) {
+    CFormatRecord r(0);
+    r.SetFormat(200, 0x12);
+    r.SetFormat(3, 0x22);
+    ASSERT_EQ(r.NumberOfColumns(), 4);
+    for (int pass = 0; pass < 2; ++pass) {
+        r.ClearFormatData();
+        EXPECT_EQ(r.NumberOfColumns(), 0);
+        for (uint16_t i = 0; i < CFormatRecord::kColumns; ++i)
+            ASSERT_EQ(r.cCurrentFormat[i], CFormatRecord::kNoFormat) << "pass " << pass << ", word " << i;
+    }
+    r.SetFormat(254, 0x01);
+    r.Reset();
+    EXPECT_EQ(r.cCurrentFormat[254], CFormatRecord::kNoFormat);
+}
+
 // ---- number text over the store ---------------------------------------------------------
 
 TEST_F(CellFormatTest, NumberTextUsesTheCellsFormat) {

@@ -97,6 +97,12 @@ TEST(NumberTextTableMode, PlainValueWith15Decimals) {
         // 15 significant digits: the rest is zeros.
         {123456789012345678.0, std::nullopt, "123456789012346000.000000000000000", 0},
         {0.000123456789, std::nullopt, "0.000123456789000", 0},
+        // The fifteenth digit exactly rounded: a tie goes to the even digit,
+        // a carry runs into the integer part.
+        {562949953421312.5, std::nullopt, "562949953421312.000000000000000", 0},
+        {562949953421313.5, std::nullopt, "562949953421314.000000000000000", 0},
+        {0.1 + 0.2, std::nullopt, "0.300000000000000", 0},
+        {9.999999999999999, std::nullopt, "10.000000000000000", 0},
         // Formats do not change the plain value in table mode.
         {0.05, kPercent0, "0.050000000000000", 0},
         {12345, kSci2, "12345.000000000000000", 0},
@@ -161,6 +167,11 @@ TEST(NumberTextTextMode, Scientific) {
         {1e100, kSci3, "1.000E+100", 0},
         {1.5e-100, kSci3, "1.500E-100", 0},
         {123456789012.0, kSci2, "1.23E+11", 0},
+        // Exact ties go to the even digit.
+        {2.5, kSci0, "2E+00", 0},
+        {3.5, kSci0, "4E+00", 0},
+        {1.125, kSci2, "1.12E+00", 0},
+        {1.375, kSci2, "1.38E+00", 0},
     };
     for (const NumberCase& c : cases) {
         const Result r = Format(c.value, c.word, 1);
