@@ -7,6 +7,7 @@
 // with a fixed non-zero byte, so that a missing ZEROINIT shows in tests.
 // GlobalFree frees a block whatever its lock count (the host frees blocks a
 // filter left locked).
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -31,11 +32,14 @@ struct Block {
     uint16_t flags = 0;
 };
 
-uint32_t gFailAfter = 0;  // guarded by layerMutex()
+// Set and counted down under layerMutex(); read without it while off.
+std::atomic<uint32_t> gFailAfter{0};
 
 bool shouldFailLocked() {
-    if (gFailAfter == 0) return false;
-    return --gFailAfter == 0;
+    const uint32_t n = gFailAfter.load(std::memory_order_relaxed);
+    if (n == 0) return false;
+    gFailAfter.store(n - 1, std::memory_order_relaxed);
+    return n == 1;
 }
 
 void fillTail(Block& b, uint32_t from, uint32_t to, uint16_t flags) {
@@ -168,10 +172,11 @@ uint32_t W16_LiveHandleCount(void) {
 
 void W16_FailAllocationAfter(uint32_t n) {
     w16::LayerGuard guard(w16::layerMutex());
-    gFailAfter = n;
+    gFailAfter.store(n, std::memory_order_relaxed);
 }
 
 BOOL W16_AllocationShouldFail(void) {
+    if (gFailAfter.load(std::memory_order_relaxed) == 0) return 0;  // the common case: no lock
     w16::LayerGuard guard(w16::layerMutex());
     return shouldFailLocked() ? 1 : 0;
 }
