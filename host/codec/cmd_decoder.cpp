@@ -108,6 +108,50 @@ bool ReadEntries(const CCommandForkData& fork, uint16_t first, std::vector<Value
     return true;
 }
 
+// A vector resized (out of line: a command's arguments are mostly decoded
+// into a vector of their count already).
+[[gnu::noinline]] void Resize(std::vector<Value>* values, size_t n) { values->resize(n); }
+
+// Entry i, any but a word in the cache, into *v; on a failure the values
+// are cut to those before it.
+[[gnu::noinline]] bool ReadOther(const CCommandForkData& fork, uint32_t i, Value* v,
+                                 std::vector<Value>* values, std::string* reason) {
+    if (ReadEntry(fork, static_cast<uint16_t>(i), v, reason)) return true;
+    values->resize(i - 1);
+    return false;
+}
+
+// Arguments 1..count-1 of a fork whose entries all fit the cache, into
+// *values resized to them; words read straight from the cache.
+inline bool ReadCachedArguments(const CCommandForkData& fork, std::vector<Value>* values,
+                                std::string* reason) {
+    const uint32_t count = fork.cForkCount;
+    if (values->size() != count - 1) Resize(values, count - 1);
+    Value* v = values->data();
+    for (uint32_t i = 1; i < count; ++i, ++v) {
+        const CCommandDWordData& c = fork.cCache[i];
+        if (c.cDataType == cmdblock::kWord) {
+            SetWord(v, c.cWord1);
+        } else if (!ReadOther(fork, i, v, values, reason)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The verb and arguments of a fork whose verb is not a word in the cache,
+// or that has entries past the cache.
+[[gnu::noinline]] bool DecodeAny(const CCommandForkData& fork, Command* out, std::string* reason) {
+    Value verb;
+    if (!ReadEntry(fork, 0, &verb, reason) || !ReadEntries(fork, 1, &out->args, reason)) return false;
+    if (verb.type != Value::Type::Word) {
+        *reason = "verb is not a word";
+        return false;
+    }
+    out->verb = static_cast<uint16_t>(verb.number);
+    return true;
+}
+
 }  // namespace
 
 bool ReadForkEntry(const CCommandForkData& fork, uint16_t i, Value* out, std::string* reason) {
@@ -126,14 +170,13 @@ bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* reason) 
     }
     // Every entry is read before the verb's type is judged, so that a
     // malformed entry is the reason given.
-    Value verb;
-    if (!ReadEntry(fork, 0, &verb, reason) || !ReadEntries(fork, 1, &out->args, reason)) return false;
-    if (verb.type != Value::Type::Word) {
-        *reason = "verb is not a word";
+    if (fork.cCache[0].cDataType == cmdblock::kWord && fork.cForkCount <= cmdblock::kCacheEntries) {
+        if (!ReadCachedArguments(fork, &out->args, reason)) return false;
+        out->verb = fork.cCache[0].cWord1;
+    } else if (!DecodeAny(fork, out, reason)) {
         return false;
     }
     out->blockType = block.cBlockType;
-    out->verb = static_cast<uint16_t>(verb.number);
     return true;
 }
 

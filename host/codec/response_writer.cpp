@@ -32,21 +32,17 @@ const char* ResponseStatusText(ResponseWriter::Status status) {
     return "?";
 }
 
-void ResponseWriter::Reset() {
-    fork_->cForkCount = 0;
-    fork_->cDataSize = 0;
-    std::memset(fork_->cCache, 0, sizeof fork_->cCache);
-}
-
-ResponseWriter::Status ResponseWriter::Usable(const uint8_t* block, uint32_t bytes) const {
+ResponseWriter::Status ResponseWriter::Usable(HeldMemo Memos::*memo, const uint8_t* block,
+                                              uint32_t bytes) const {
     if (block == nullptr) return Status::kOk;
-    if (!memory_->Holds(block, bytes)) return Status::kForeignMemory;
-    return Status::kOk;
+    const bool held = memos_ != nullptr ? (memos_->*memo).Holds(*memory_, block, bytes)
+                                        : memory_->Holds(block, bytes);
+    return held ? Status::kOk : Status::kForeignMemory;
 }
 
 ResponseWriter::Status ResponseWriter::EnsureData(uint32_t needed) {
     const uint32_t capacity = fork_->cForkBlock ? fork_->cForkSize : 0;
-    Status s = Usable(fork_->cForkBlock, capacity);
+    Status s = Usable(&Memos::data, fork_->cForkBlock, capacity);
     if (s != Status::kOk) return s;
     if (needed <= capacity) return Status::kOk;
     if (needed > kMaxBytes) return Status::kTooLarge;
@@ -64,7 +60,7 @@ ResponseWriter::Status ResponseWriter::EnsureData(uint32_t needed) {
 
 ResponseWriter::Status ResponseWriter::EnsureIndex(uint32_t entries) {
     const uint32_t capacity = fork_->cForkIndex ? fork_->cIndexSize : 0;
-    Status s = Usable(fork_->cForkIndex, capacity * 2);
+    Status s = Usable(&Memos::index, fork_->cForkIndex, capacity * 2);
     if (s != Status::kOk) return s;
     if (entries <= capacity) return Status::kOk;
     if (entries > kMaxIndexEntries) return Status::kTooLarge;

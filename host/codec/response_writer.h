@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "blackbox/wire/command_block.h"
 #include "host/driver/host_memory.h"
@@ -22,20 +23,36 @@ public:
         kForeignMemory,  // the fork's memory is not a CBCallNew block of its size
     };
 
-    ResponseWriter(CCommandForkData* fork, HostMemory* memory) : fork_(fork), memory_(memory) {}
+    // The fork's data and index blocks found the host's, for a writer that
+    // writes into the same fork block after block.
+    struct Memos {
+        HeldMemo data;
+        HeldMemo index;
+    };
+
+    // Without memos every block is looked up.
+    ResponseWriter(CCommandForkData* fork, HostMemory* memory, Memos* memos = nullptr)
+        : fork_(fork), memory_(memory), memos_(memos) {}
+    ResponseWriter(const ResponseWriter&) = delete;
+    ResponseWriter& operator=(const ResponseWriter&) = delete;
 
     // An empty fork: count 0, data size 0, cache cleared; memory kept.
-    void Reset();
+    void Reset() {
+        fork_->cForkCount = 0;
+        fork_->cDataSize = 0;
+        std::memset(fork_->cCache, 0, sizeof fork_->cCache);
+    }
     // Appends one response as entry cForkCount.
     Status Put(const Value& value);
 
 private:
-    Status Usable(const uint8_t* block, uint32_t bytes) const;
+    Status Usable(HeldMemo Memos::*memo, const uint8_t* block, uint32_t bytes) const;
     Status EnsureData(uint32_t needed);
     Status EnsureIndex(uint32_t entries);
 
     CCommandForkData* fork_;
     HostMemory* memory_;
+    Memos* memos_;
 };
 
 const char* ResponseStatusText(ResponseWriter::Status status);

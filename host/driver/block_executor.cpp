@@ -10,39 +10,84 @@ namespace {
 
 // The argument fork's memory must be CBCallNew blocks at least as large as
 // the fork says.
-bool ForkMemoryIsHosts(const CCommandForkData& fork, const HostMemory& memory,
-                       std::string* reason) {
-    if (fork.cForkBlock != nullptr && !memory.Holds(fork.cForkBlock, fork.cForkSize)) {
+[[gnu::always_inline]] inline bool ForkMemoryIsHosts(const CCommandForkData& fork,
+                                                     const HostMemory& memory,
+                                                     Conversion::BlockScratch& scratch,
+                                                     std::string* reason) {
+    if (fork.cForkBlock != nullptr &&
+        !scratch.argumentData.Holds(memory, fork.cForkBlock, fork.cForkSize)) {
         *reason = "argument data is not a CBCallNew block of its size";
         return false;
     }
-    if (fork.cForkIndex != nullptr && !memory.Holds(fork.cForkIndex, 2u * fork.cIndexSize)) {
+    if (fork.cForkIndex != nullptr &&
+        !scratch.argumentIndex.Holds(memory, fork.cForkIndex, 2u * fork.cIndexSize)) {
         *reason = "argument index is not a CBCallNew block of its size";
         return false;
     }
     return true;
 }
 
-// The conversion's scratch for the time of one block; a block executed
-// while another is (never in the roads as they are) gets its own.
-class ScratchLease {
-public:
-    explicit ScratchLease(Conversion& conversion)
-        : scratch_(conversion.blockScratch().busy ? own_ : conversion.blockScratch()) {
-        scratch_.busy = true;
-        scratch_.responses.clear();
+[[gnu::cold]] [[gnu::noinline]] int16_t Malformed(Conversion& conversion,
+                                                 const std::string& reason) {
+    conversion.Fail("malformed command block: " + reason);
+    conversion.AddTrace(std::string(conversion.store().Depth() * 2, ' ') + "MALFORMED " + reason +
+                        " = 0");
+    return 0;
+}
+
+[[gnu::cold]] [[gnu::noinline]] void WrongBlockType(Conversion& conversion,
+                                                    const Command& command) {
+    conversion.Fail(VerbName(command.verb) + " in a block of type " +
+                    std::to_string(command.blockType));
+}
+
+// Executes the block with the scratch given, which is busy meanwhile.
+[[gnu::always_inline]] inline int16_t ExecuteWith(Conversion& conversion, CCmdLogData* block,
+                                                  Conversion::BlockScratch& scratch) {
+    ResponseWriter writer(&block->cResponseFork, &conversion.memory(), &scratch.responseMemory);
+    writer.Reset();
+
+    Command& command = scratch.CommandFor(block->cArgumentFork.cForkCount);
+    std::string reason;
+    if (!ForkMemoryIsHosts(block->cArgumentFork, conversion.memory(), scratch, &reason) ||
+        !DecodeCommand(*block, &command, &reason)) {
+        return Malformed(conversion, reason);
     }
-    ~ScratchLease() { scratch_.busy = false; }
-    ScratchLease(const ScratchLease&) = delete;
-    ScratchLease& operator=(const ScratchLease&) = delete;
+    Store& store = conversion.store();
+    const bool tracing = conversion.tracing();
+    const size_t depth = tracing ? store.Depth() : 0;  // before the command moves it
+    const bool selection = command.verb == kVerbSelect || command.verb == kVerbDeselect;
+    const uint16_t expected = selection ? cmdblock::kSelection : cmdblock::kCommand;
+    if (command.blockType != expected) WrongBlockType(conversion, command);
 
-    Command& command() { return scratch_.command; }
-    std::vector<Value>& responses() { return scratch_.responses; }
+    std::vector<Value>& responses = scratch.responses;
+    responses.clear();
+    uint16_t answer = store.Execute(command, &responses);
+    for (auto v = responses.begin(); v != responses.end(); ++v) {
+        const ResponseWriter::Status status = writer.Put(*v);
+        if (status != ResponseWriter::Status::kOk) {
+            if (status != ResponseWriter::Status::kNoMemory) {
+                conversion.Fail(VerbName(command.verb) + ": " + ResponseStatusText(status));
+            }
+            answer = 0;
+            responses.erase(v, responses.end());
+            break;
+        }
+    }
+    if (tracing) {
+        conversion.AddTrace(
+            FormatTraceLine(depth, VerbName(command.verb), command.args, responses, answer));
+    }
+    return answer == 1 ? 1 : 0;
+}
 
-private:
-    Conversion::BlockScratch own_;
-    Conversion::BlockScratch& scratch_;
-};
+// A block executed while another is (never in the roads as they are) gets
+// a scratch of its own.
+[[gnu::cold]] [[gnu::noinline]] int16_t ExecuteNested(Conversion& conversion, CCmdLogData* block) {
+    Conversion::BlockScratch own;
+    own.busy = true;
+    return ExecuteWith(conversion, block, own);
+}
 
 }  // namespace
 
@@ -51,47 +96,14 @@ int16_t ExecuteBlock(Conversion& conversion, CCmdLogData* block) {
         conversion.Fail("CBSendMessage with a null block");
         return 0;
     }
-    Store& store = conversion.store();
-    const size_t depth = store.Depth();
-    ResponseWriter writer(&block->cResponseFork, &conversion.memory());
-    writer.Reset();
-
-    ScratchLease scratch(conversion);
-    Command& command = scratch.command();
-    std::string reason;
-    if (!ForkMemoryIsHosts(block->cArgumentFork, conversion.memory(), &reason) ||
-        !DecodeCommand(*block, &command, &reason)) {
-        conversion.Fail("malformed command block: " + reason);
-        conversion.AddTrace(std::string(depth * 2, ' ') + "MALFORMED " + reason + " = 0");
-        return 0;
-    }
-    const bool selection = command.verb == kVerbSelect || command.verb == kVerbDeselect;
-    const uint16_t expected = selection ? cmdblock::kSelection : cmdblock::kCommand;
-    if (command.blockType != expected) {
-        conversion.Fail(VerbName(command.verb) + " in a block of type " +
-                        std::to_string(command.blockType));
-    }
-
-    std::vector<Value>& responses = scratch.responses();
-    uint16_t answer = store.Execute(command, &responses);
-    size_t written = 0;
-    for (const Value& v : responses) {
-        const ResponseWriter::Status status = writer.Put(v);
-        if (status != ResponseWriter::Status::kOk) {
-            if (status != ResponseWriter::Status::kNoMemory) {
-                conversion.Fail(VerbName(command.verb) + ": " + ResponseStatusText(status));
-            }
-            answer = 0;
-            break;
-        }
-        ++written;
-    }
-    responses.resize(written);
-    if (conversion.tracing()) {
-        conversion.AddTrace(
-            FormatTraceLine(depth, VerbName(command.verb), command.args, responses, answer));
-    }
-    return answer == 1 ? 1 : 0;
+    // The conversion's scratch, kept from one block to the next so that its
+    // storage is reused.
+    Conversion::BlockScratch& scratch = conversion.blockScratch();
+    if (scratch.busy) return ExecuteNested(conversion, block);
+    scratch.busy = true;
+    const int16_t answer = ExecuteWith(conversion, block, scratch);
+    scratch.busy = false;
+    return answer;
 }
 
 }  // namespace qphost

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "blackbox/wire/command_block.h"
 #include "host/codec/command.h"
+#include "host/codec/response_writer.h"
 #include "host/driver/host_memory.h"
 #include "host/driver/stream_table.h"
 #include "host/model/store.h"
@@ -48,8 +50,19 @@ public:
     // into, kept from one block to the next so that their storage is
     // reused. `busy` while a block is being executed with it.
     struct BlockScratch {
-        Command command;
+        // A command for each count of entries up to the cache's (the last
+        // for every count above): decoded into again, the arguments are
+        // overwritten in place, none made or unmade.
+        Command commands[cmdblock::kCacheEntries + 2];
+        Command& CommandFor(uint16_t entries) {
+            constexpr uint16_t kMore = cmdblock::kCacheEntries + 1;
+            return commands[entries < kMore ? entries : kMore];
+        }
         std::vector<Value> responses;
+        // The forks' data and index blocks found the host's.
+        HeldMemo argumentData;
+        HeldMemo argumentIndex;
+        ResponseWriter::Memos responseMemory;
         bool busy = false;
     };
     BlockScratch& blockScratch() { return blockScratch_; }

@@ -39,6 +39,7 @@ bool HostMemory::Free(void* p) {
     }
     delete[] static_cast<uint8_t*>(it->first);
     live_.erase(it);
+    ++freeGeneration_;
     return true;
 }
 
@@ -62,6 +63,15 @@ void HostMemory::ReleaseAll() {
     for (auto& entry : live_) delete[] static_cast<uint8_t*>(entry.first);
     live_.clear();
     for (Recent& r : recent_) r = Recent{};
+    ++freeGeneration_;
+}
+
+bool HeldMemo::LookUp(const HostMemory& memory, const void* p, uint32_t bytes) {
+    if (!memory.Holds(p, bytes)) return false;
+    block_ = p;
+    bytes_ = bytes;
+    generation_ = memory.FreeGeneration();
+    return true;
 }
 
 }  // namespace qphost

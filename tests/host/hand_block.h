@@ -31,6 +31,14 @@ inline CCommandDWordData L(uint32_t v) {
 }
 inline CCommandDWordData None() { return CCommandDWordData{0, 0, 0}; }
 
+// Frees *block and puts a smaller block of `size` in its place. With both
+// sizes between 25 and 40 bytes the allocator mostly gives the freed address
+// out again, so that a check that trusts the address alone is caught.
+inline void ReplaceBlock(qphost::HostMemory* memory, uint8_t** block, uint16_t size) {
+    memory->Free(*block);
+    *block = static_cast<uint8_t*>(memory->Allocate(size));
+}
+
 class HandBlock {
 public:
     HandBlock(uint16_t type, const ForkBytes& args, qphost::HostMemory* memory = nullptr)

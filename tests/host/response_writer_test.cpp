@@ -154,4 +154,52 @@ TEST_F(ResponseWriterTest, MemoryFreedSinceTheLastResponsesIsNeverWritten) {
     }
 }
 
+// A writer with memos (the executor's, kept from block to block) looks a
+// block up once, and again once anything was freed or the fork claims more.
+TEST_F(ResponseWriterTest, MemosFindChangedMemoryForeign) {
+    struct Case {
+        const char* name;
+        void (*change)(CCommandForkData& fork, HostMemory& memory);
+        Status second;
+    };
+    const Case cases[] = {
+        {"unchanged", [](CCommandForkData&, HostMemory&) {}, Status::kOk},
+        {"another block freed", [](CCommandForkData&, HostMemory& m) { m.Free(m.Allocate(8)); },
+         Status::kOk},
+        {"data freed, a smaller block in its place",
+         [](CCommandForkData& f, HostMemory& m) { qptest::ReplaceBlock(&m, &f.cForkBlock, 28); },
+         Status::kForeignMemory},
+        {"index freed, a smaller block in its place",
+         [](CCommandForkData& f, HostMemory& m) { qptest::ReplaceBlock(&m, &f.cForkIndex, 32); },
+         Status::kForeignMemory},
+        {"data size above its block", [](CCommandForkData& f, HostMemory&) { f.cForkSize = 64; },
+         Status::kForeignMemory},
+        {"all released", [](CCommandForkData&, HostMemory& m) { m.ReleaseAll(); },
+         Status::kForeignMemory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        memory_.ReleaseAll();
+        SetUp();
+        // An index of 20 entries, 40 bytes.
+        memory_.Free(fork_.cForkIndex);
+        fork_.cForkIndex = static_cast<uint8_t*>(memory_.Allocate(40));
+        fork_.cIndexSize = 20;
+        ResponseWriter::Memos memos;
+        {
+            ResponseWriter w(&fork_, &memory_, &memos);
+            w.Reset();
+            ASSERT_EQ(w.Put(Value::String("first")), Status::kOk);
+        }
+        c.change(fork_, memory_);
+        ResponseWriter w(&fork_, &memory_, &memos);
+        w.Reset();
+        EXPECT_EQ(w.Put(Value::String("second")), c.second);
+        if (c.second == Status::kOk) {
+            EXPECT_EQ(Bytes(fork_.cForkBlock, 10),
+                      (std::vector<uint8_t>{0x03, 0x00, 0x07, 0x00, 's', 'e', 'c', 'o', 'n', 'd'}));
+        }
+    }
+}
+
 }  // namespace

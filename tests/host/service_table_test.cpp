@@ -236,6 +236,62 @@ TEST_F(ServiceTableTest, SendMessageRefusesBadBlocks) {
     EXPECT_EQ(trace_[0].substr(trace_[0].size() - 4), " = 0");
 }
 
+// A filter sends block after block from the same memory; what was found
+// the host's once is found so again only while it stays so.
+TEST_F(ServiceTableTest, ArgumentMemoryChangedSinceTheLastBlockIsRefused) {
+    qphost::HostMemory& mem = conv_.memory();
+    // TEXT "a" in blocks of 40 bytes: data of 6 bytes, an index of 20 entries.
+    ForkBytes text{2, {W(16)}, {0x03, 0x00, 0x02, 0x00, 'a', 0x00}, {0xEE, 0xEE, 0x00, 0x00}};
+    text.data.resize(40);
+    text.dataSize = 6;
+    text.index.resize(40);
+    struct Case {
+        const char* name;
+        void (*change)(CCommandForkData& fork, qphost::HostMemory& mem);
+        const char* refusal;  // nullptr: the block is the host's still
+    };
+    const Case cases[] = {
+        {"unchanged", [](CCommandForkData&, qphost::HostMemory&) {}, nullptr},
+        {"another block freed",
+         [](CCommandForkData&, qphost::HostMemory& m) { m.Free(m.Allocate(4)); }, nullptr},
+        {"data freed, a smaller block in its place",
+         [](CCommandForkData& f, qphost::HostMemory& m) { qptest::ReplaceBlock(&m, &f.cForkBlock, 32); },
+         "argument data is not"},
+        {"data size above its block",
+         [](CCommandForkData& f, qphost::HostMemory&) { f.cForkSize = 42; }, "argument data is not"},
+        {"index freed, a smaller block in its place",
+         [](CCommandForkData& f, qphost::HostMemory& m) { qptest::ReplaceBlock(&m, &f.cForkIndex, 32); },
+         "argument index is not"},
+        {"index size above its block",
+         [](CCommandForkData& f, qphost::HostMemory&) { f.cIndexSize = 21; }, "argument index is not"},
+    };
+    // Whether a failure from the `from`-th on holds `part`.
+    auto failedSince = [this](size_t from, const char* part) {
+        const std::vector<std::string>& all = conv_.failures();
+        for (size_t i = from; i < all.size(); ++i) {
+            if (all[i].find(part) != std::string::npos) return true;
+        }
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HandBlock block(2, text, &mem);
+        size_t from = conv_.failures().size();
+        t_.CBSendMessage(block.get());
+        ASSERT_FALSE(failedSince(from, "CBCallNew block"));
+        c.change(block.get()->cArgumentFork, mem);
+        from = conv_.failures().size();
+        const int16_t answer = t_.CBSendMessage(block.get());
+        if (c.refusal == nullptr) {
+            EXPECT_FALSE(failedSince(from, "CBCallNew block"));
+        } else {
+            EXPECT_EQ(answer, 0);
+            EXPECT_TRUE(failedSince(from, c.refusal));
+        }
+        store_.ResetSelection();
+    }
+}
+
 TEST_F(ServiceTableTest, FailedResponseMemoryAnswersZero) {
     qphost::HostMemory& mem = conv_.memory();
     HandBlock create(2, ForkBytes{2, {W(21), W(18)}, {}, {}}, &mem);
