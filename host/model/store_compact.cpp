@@ -406,15 +406,17 @@ bool Store::Compact(GridObject& g) {
 }
 
 void Store::CompactIdleCells() {
-    std::vector<GridObject*> reached;
+    // Those a selection reaches stay listed, in order (taking a cell apart
+    // lists nothing).
+    size_t kept = 0;
     for (GridObject* g : wholeCells_) {
         if (Reached(*g)) {
-            reached.push_back(g);
+            wholeCells_[kept++] = g;
         } else {
             Compact(*g);  // one that holds more stays whole
         }
     }
-    wholeCells_.swap(reached);
+    wholeCells_.resize(kept);
 }
 
 }  // namespace qphost
