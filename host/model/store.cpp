@@ -1,6 +1,7 @@
 #include "host/model/store.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "host/codec/trace_format.h"
 #include "host/model/verb_table.h"
@@ -34,6 +35,18 @@ bool IsGridForm(const std::vector<Value>& args) {
 
 // The path segment of a SELECT: the object, ":NAME" for a name, "(A,B)" for
 // the numbers after it; only the object when the kind ignores ids.
+// base + "/" + the object number (the number alone under an empty base).
+std::string ChildPath(const std::string& base, uint16_t kind) {
+    char digits[8];
+    const char* end = std::to_chars(digits, digits + sizeof digits, kind).ptr;
+    std::string path;
+    path.reserve(base.size() + 1 + static_cast<size_t>(end - digits));
+    path.append(base);
+    if (!base.empty()) path.push_back('/');
+    path.append(digits, static_cast<size_t>(end - digits));
+    return path;
+}
+
 std::string Segment(const std::vector<Value>& args, bool ignoreIds) {
     std::string seg = std::to_string(args[0].number);
     std::string numbers;
@@ -235,7 +248,10 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         stack_.push_back(Level());
         return 0;
     }
-    const Level top = stack_.empty() ? RootLevel() : stack_.back();
+    Level root;
+    if (stack_.empty()) root = RootLevel();
+    // Read before the one push each way below ends with.
+    const Level& top = stack_.empty() ? root : stack_.back();
     const uint16_t kind = static_cast<uint16_t>(c.args[0].number);
     const Value* name = FirstString(c.args);
     const bool hasIds = c.args.size() > (name != nullptr ? 2u : 1u);
@@ -356,7 +372,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
     const bool view = info != nullptr && info->viewOf != 0;
     // The object path a bare object number (or a view) gives under `base`.
     auto subPath = [&](const std::string& base) {
-        if (!view) return JoinPath(base, std::to_string(kind));
+        if (!view) return ChildPath(base, kind);
         const std::string of = std::to_string(info->viewOf);
         return LastKind(base) == info->viewOf ? base : JoinPath(base, of);
     };
