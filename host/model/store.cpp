@@ -76,6 +76,7 @@ void Store::Clear() {
     stack_.clear();
     styles_.clear();
     root_ = std::make_unique<Node>();
+    spareNodes_.clear();
     contents_.clear();
     contentByName_.clear();
     statePool_.clear();
@@ -150,18 +151,39 @@ Store::Node* Store::ChildNode(Node* parent, const std::string& parentObject,
     if (!parentObject.empty()) joined = JoinPath(parentObject, segment);
     const std::string& relative = parentObject.empty() ? segment : joined;
     auto found = parent->children.lower_bound(relative);
+    bool made = false;
     if (found == parent->children.end() || found->first != relative) {
-        found = parent->children.emplace_hint(found, relative, nullptr);
+        if (spareNodes_.empty()) {
+            found = parent->children.emplace_hint(found, relative, nullptr);
+        } else {
+            NodeMap::node_type spare = std::move(spareNodes_.back());
+            spareNodes_.pop_back();
+            spare.key() = relative;
+            found = parent->children.insert(found, std::move(spare));
+        }
+        made = true;
     }
     std::unique_ptr<Node>& slot = found->second;
     if (!slot) {
         slot = std::make_unique<Node>();
+        made = true;
+    }
+    if (made) {
         slot->kind = kind;
         slot->parent = parent;
         slot->parentObject = parentObject;
         slot->segment = segment;
     }
     return slot.get();
+}
+
+void Store::RecycleNode(NodeMap& children, NodeMap::iterator it) {
+    constexpr size_t kSpareNodes = 16;
+    if (it == children.end()) return;
+    NodeMap::node_type taken = children.extract(it);
+    if (spareNodes_.size() >= kSpareNodes || !taken.mapped() || !taken.mapped()->children.empty()) return;
+    *taken.mapped() = Node();
+    spareNodes_.push_back(std::move(taken));
 }
 
 Store::Content* Store::FindContent(const std::string& name) const {

@@ -783,6 +783,10 @@ private:
     Level RootLevel();
     Node* ChildNode(Node* parent, const std::string& parentObject, const std::string& segment,
                     uint16_t kind);
+    // Takes a node without children out of its parent's children and keeps
+    // it, emptied, for the next node ChildNode makes (a few are kept).
+    using NodeMap = std::map<std::string, std::unique_ptr<Node>>;
+    void RecycleNode(NodeMap& children, NodeMap::iterator it);
     // A node's path ("522/84/6:Table1/106"), from its parents' segments.
     static std::string PathOf(const Node* node);
     // Visits every node with its path, parents first.
@@ -827,6 +831,7 @@ private:
     FailureSink fail_;
     bool exporting_ = false;
     std::unique_ptr<Node> root_;
+    std::vector<NodeMap::node_type> spareNodes_;  // emptied nodes, with their map entries
     // Keys are views of the contents' names.
     SlotList<Content> contents_;  // a compact cell's text leaves its place empty
     std::unordered_map<std::string_view, Content*> contentByName_;

@@ -380,7 +380,10 @@ bool Store::Compact(GridObject& g) {
     // Out of every index, then out of the tree.
     const uint16_t row = g.row, col = g.col;
     const CellPlace place{t.number, row, col};
-    if (alias != nullptr) alias->parent->children.erase(JoinPath(alias->parentObject, alias->segment));
+    if (alias != nullptr) {
+        NodeMap& siblings = alias->parent->children;
+        RecycleNode(siblings, siblings.find(JoinPath(alias->parentObject, alias->segment)));
+    }
     gridByNode_.erase(&node);
     namedByNode_.erase(&node);
     namedByName_.erase(named);
@@ -390,8 +393,8 @@ bool Store::Compact(GridObject& g) {
         if (textNumber != cellNumber) textByNumber_[textNumber] = place;
     }
     NoteCellPlace(cellNumber, place);
-    const std::string segment = node.segment;
-    t.contentNode->children.erase(segment);
+    if (own != nullptr) RecycleNode(node.children, node.children.begin());
+    RecycleNode(t.contentNode->children, t.contentNode->children.find(node.segment));
     t.cells.erase(GridKey(row, col));
 
     if (t.compact.size() <= row) t.compact.resize(size_t{row} + 1);
