@@ -52,8 +52,16 @@ void PutUtf8(uint32_t cp, std::string* out) {
 }
 
 void PutAnsi(std::string_view text, std::string* out) {
-    for (unsigned char ch : text) {
-        PutUtf8(ch >= 0x80 && ch < 0xA0 ? kCp1252High[ch - 0x80] : ch, out);
+    size_t i = 0;
+    while (i < text.size()) {
+        // A run of ASCII goes over as it is.
+        size_t ascii = i;
+        while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+        out->append(text.data() + i, ascii - i);
+        if (ascii == text.size()) break;
+        const unsigned char ch = static_cast<unsigned char>(text[ascii]);
+        PutUtf8(ch < 0xA0 ? kCp1252High[ch - 0x80] : ch, out);
+        i = ascii + 1;
     }
 }
 
