@@ -865,7 +865,7 @@ private:
         uint16_t row = 0, col = 0;
     };
     // The number n of a name "<prefix><n>" (digits without a leading zero), or 0.
-    static uint32_t NameNumber(const std::string& name, const char* prefix);
+    static uint32_t NameNumber(const std::string& name, std::string_view prefix);
     const FormatState* Pooled(const FormatState& state);
     uint32_t LookOf(const CellLook& look);
     // The compact cell of a table at (row, col), or null.

@@ -2,7 +2,9 @@
 // nothing reaches it. store.h ("compact cells") says when a cell is taken
 // apart and when it is made whole again.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "host/model/store.h"
 
@@ -11,8 +13,8 @@ namespace {
 
 constexpr uint16_t kPartCell = 25;
 constexpr uint16_t kPropContent = 106;
-constexpr const char* kCellPrefix = "Cell";
-constexpr const char* kTextPrefix = "Text";
+constexpr std::string_view kCellPrefix = "Cell";
+constexpr std::string_view kTextPrefix = "Text";
 // The compact fribs of one table stay well inside the list's places.
 constexpr size_t kMaxCompactFribs = size_t{1} << 30;
 
@@ -31,15 +33,26 @@ bool PlainRun(FribKind kind) {
     }
 }
 
-std::string Numbered(const char* prefix, uint32_t n) { return prefix + std::to_string(n); }
+std::string Numbered(std::string_view prefix, uint32_t n) {
+    std::string name(prefix);
+    name += std::to_string(n);
+    return name;
+}
+
+// Whether segment is "<kind>:<name>".
+bool KindAndName(const std::string& segment, uint16_t kind, const std::string& name) {
+    char digits[8];
+    const size_t k = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, kind).ptr - digits);
+    return segment.size() == k + 1 + name.size() && segment.compare(0, k, digits, k) == 0 &&
+           segment[k] == ':' && segment.compare(k + 1, name.size(), name) == 0;
+}
 
 }  // namespace
 
-uint32_t Store::NameNumber(const std::string& name, const char* prefix) {
-    if (name.empty() || name[0] != prefix[0]) return 0;
-    const size_t length = std::strlen(prefix);
-    if (name.size() <= length || name.size() > length + 9 || name.compare(0, length, prefix) != 0 ||
-        name[length] == '0') {
+uint32_t Store::NameNumber(const std::string& name, std::string_view prefix) {
+    const size_t length = prefix.size();
+    if (name.size() <= length || name.size() > length + 9 || name[0] != prefix[0] ||
+        std::string_view(name).substr(0, length) != prefix || name[length] == '0') {
         return 0;
     }
     uint32_t n = 0;
@@ -321,7 +334,7 @@ bool Store::Compact(GridObject& g) {
         if (alias != nullptr &&
             (alias->content != c || !bare(*alias) || alias->parent == nullptr ||
              (alias->kind != kKindText && alias->kind != kKindContent) ||
-             alias->segment != std::to_string(alias->kind) + ':' + c->name)) {
+             !KindAndName(alias->segment, alias->kind, c->name))) {
             return false;
         }
         if (!t.compactFribs) t.compactFribs = std::make_unique<FribList>();

@@ -83,21 +83,27 @@ const Value* Own(const FormatState& objects, uint16_t property) {
 // ---- the grid ------------------------------------------------------------------
 
 std::string Store::GridSegmentOf(const GridObject& g) {
-    auto number = [](uint16_t n, std::string* out) {
+    // "6(25,r,c)" at the most: 5 + 5 + 1 + 5 + 1 characters.
+    char text[20];
+    size_t used = 0;
+    auto put = [&](const char* s) {
+        while (*s != '\0') text[used++] = *s++;
+    };
+    auto number = [&](uint16_t n) {
         char digits[5];
         size_t count = 0;
         do {
             digits[count++] = static_cast<char>('0' + n % 10);
             n = static_cast<uint16_t>(n / 10);
         } while (n != 0);
-        while (count > 0) out->push_back(digits[--count]);
+        while (count > 0) text[used++] = digits[--count];
     };
-    std::string segment = g.part == kPartRow ? "6(24," : g.part == kPartColumn ? "6(43," : "6(25,";
-    if (g.part != kPartColumn) number(g.row, &segment);
-    if (g.part != kPartRow && g.part != kPartColumn) segment.push_back(',');
-    if (g.part != kPartRow) number(g.col, &segment);
-    segment.push_back(')');
-    return segment;
+    put(g.part == kPartRow ? "6(24," : g.part == kPartColumn ? "6(43," : "6(25,");
+    if (g.part != kPartColumn) number(g.row);
+    if (g.part != kPartRow && g.part != kPartColumn) text[used++] = ',';
+    if (g.part != kPartRow) number(g.col);
+    text[used++] = ')';
+    return std::string(text, used);
 }
 
 Store::Table* Store::MakeTable(Named* named, bool parallel) {
