@@ -198,6 +198,7 @@ Store::Content* Store::AddContent(const std::string& name) {
     auto made = std::make_unique<Content>();
     Content* c = made.get();
     c->name = name;
+    c->aliases.reserve(2);  // its own node and one it is selected at, mostly
     c->slot = contents_.Add(std::move(made));
     contentByName_[c->name] = c;
     return c;
