@@ -82,6 +82,8 @@ void Store::Clear() {
     statePool_.clear();
     roots_.clear();
     nameCounters_.clear();
+    highestNumbered_.clear();
+    for (RecentLetters& r : recentLetters_) r = RecentLetters();
     unmodelled_.clear();
     unmodelledSeen_.clear();
     named_.clear();
@@ -201,6 +203,7 @@ Store::Content* Store::AddContent(const std::string& name) {
     c->aliases.reserve(2);  // its own node and one it is selected at, mostly
     c->slot = contents_.Add(std::move(made));
     contentByName_[c->name] = c;
+    NoteNameTaken(c->name);
     return c;
 }
 
@@ -219,20 +222,48 @@ const Store::Level* Store::InnermostContentLevel() const {
 }
 
 std::string Store::NewName(const std::string& prefix) {
-    uint32_t* counter = nullptr;
-    for (auto& known : nameCounters_) {
-        if (known.first == prefix) counter = &known.second;
+    NameCounter* counter = nullptr;
+    for (NameCounter& known : nameCounters_) {
+        if (known.prefix == prefix) counter = &known;
     }
     if (counter == nullptr) {
-        nameCounters_.emplace_back(prefix, 0);
-        counter = &nameCounters_.back().second;
+        counter = &nameCounters_.emplace_back();
+        counter->prefix = prefix;
+        // Above the highest number taken with these letters, a name is free.
+        if (!prefix.empty() && (prefix.back() < '0' || prefix.back() > '9')) {
+            counter->highest = &highestNumbered_[prefix];
+        }
     }
     std::string name;
     for (;;) {
         name.assign(prefix);
-        name += std::to_string(++*counter);
+        name += std::to_string(++counter->count);
+        if (counter->highest != nullptr && counter->count > *counter->highest) return name;
         if (!NameTaken(name)) return name;
     }
+}
+
+void Store::NoteNameTaken(const std::string& name) {
+    size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+    if (digits == 0 || digits == name.size()) return;  // no letters, or no number
+    if (name[digits] == '0') return;  // never a name NewName makes
+    uint32_t n = UINT32_MAX;  // more than nine digits: above every counter
+    if (name.size() - digits <= 9) {
+        n = 0;
+        for (size_t i = digits; i < name.size(); ++i) n = n * 10 + static_cast<uint32_t>(name[i] - '0');
+    }
+    const std::string_view letters(name.data(), digits);
+    uint32_t* highest = nullptr;
+    for (const RecentLetters& r : recentLetters_) {
+        if (r.highest != nullptr && r.letters == letters) highest = r.highest;
+    }
+    if (highest == nullptr) {
+        highest = &highestNumbered_[std::string(letters)];
+        recentLetters_[1] = std::move(recentLetters_[0]);
+        recentLetters_[0] = RecentLetters{std::string(letters), highest};
+    }
+    if (n > *highest) *highest = n;
 }
 
 void Store::StoreCommand(Level& level, const std::string& text, bool unmodelled) {
@@ -313,6 +344,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         } else {  // made on select (a paragraph style)
             level.node = ChildNode(top.node, top.objectPath, Segment(c.args, false), kind);
             styles_[name->text] = level.node;
+            NoteNameTaken(name->text);
             styleOrder_.emplace_back(name->text, kCreateParagraphStyle);
         }
         stack_.push_back(std::move(level));

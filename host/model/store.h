@@ -271,6 +271,8 @@ private:
     Named* AddNamed(NamedRole role, uint16_t createKind, const std::string& name, Node* node,
                     std::unique_ptr<Named>* holder = nullptr);
     bool NameTaken(const std::string& name) const;
+    // Every name that NameTaken would find is noted here when it is taken.
+    void NoteNameTaken(const std::string& name);
     Node* CreateParent(std::string* objectPath);
     uint16_t CreateNamed(const Command& c, Responses* r);
     // The header (107) or footer (108) sub-layout of a page of `layout`.
@@ -839,7 +841,22 @@ private:
     std::map<std::string, Node*> styles_;  // by name
     std::vector<RootEntry> roots_;
     std::vector<Level> stack_;
-    std::vector<std::pair<std::string, uint32_t>> nameCounters_;  // by prefix (a few)
+    struct NameCounter {
+        std::string prefix;
+        uint32_t count = 0;
+        const uint32_t* highest = nullptr;  // its letters' in highestNumbered_; null: a digit ends it
+    };
+    std::vector<NameCounter> nameCounters_;  // a few
+    // The highest n of a name "<letters><n>" ever taken, by its letters: a
+    // new name above it is free without asking the registries.
+    std::unordered_map<std::string, uint32_t> highestNumbered_;
+    // The letters noted last, with their entry there (names mostly come in
+    // a few kinds at a time).
+    struct RecentLetters {
+        std::string letters;
+        uint32_t* highest = nullptr;
+    };
+    RecentLetters recentLetters_[2];
     std::vector<std::string> unmodelled_;
     std::set<std::string> unmodelledSeen_;
 

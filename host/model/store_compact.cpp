@@ -224,6 +224,7 @@ Store::GridObject* Store::Materialise(const CellPlace& where) {
         c->paraState = *look.paraState;
         contents_.Put(cc.contentSlot, std::move(made));
         contentByName_[c->name] = c;
+        NoteNameTaken(c->name);
         g.content = c;
         AttachContent(ChildNode(g.node, "", std::to_string(kKindContent), kKindContent), c);
         if (look.alias != 0) {

@@ -123,6 +123,7 @@ Store::Named* Store::AddNamed(NamedRole role, uint16_t createKind, const std::st
     n->name = name;
     n->node = node;
     namedByName_[NameKey(SelectKindOf(role), n->name)] = n;
+    NoteNameTaken(n->name);
     namedByNode_[node] = n;
     if (holder == nullptr) namedNames_.insert(name);  // a cell's is found by namedByName_
     PlacementChanged();
@@ -215,6 +216,7 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
         if (type == kCreateParagraphStyle || type == kCreateCharacterStyle) {
             if (styles_.count(name) == 0) {
                 styles_[name] = ChildNode(parent, objectPath, "9:" + name, kKindStyle);
+                NoteNameTaken(name);
                 styleOrder_.emplace_back(name, static_cast<uint16_t>(type));
             }
             return answer(name);
@@ -465,6 +467,7 @@ uint16_t Store::DoObjectSet(const Command& c, Responses* r) {
     auto taken = namedNames_.find(bullet->name);
     if (taken != namedNames_.end()) namedNames_.erase(taken);
     namedNames_.insert(name);
+    NoteNameTaken(name);
     bullet->name = name;
     namedByName_[NameKey(kObjBullet, bullet->name)] = bullet;
     return 1;

@@ -50,6 +50,10 @@ TEST_F(LayoutsTest, CreatesAnswerTheNamesTheHostMakes) {
         // A name taken by a layout style is passed over.
         {{W(9), S("Frame2"), W(8)}, "Frame2", Store::EmbeddedKind::Frame},
         {{W(6), W(8)}, "Frame3", Store::EmbeddedKind::Frame},
+        // So is one taken by a text style, well above the count so far.
+        {{W(9), S("Frame5"), W(35)}, "Frame5", Store::EmbeddedKind::Unknown},
+        {{W(6), W(8)}, "Frame4", Store::EmbeddedKind::Frame},
+        {{W(6), W(8)}, "Frame6", Store::EmbeddedKind::Frame},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Create(c.args), c.name);
