@@ -46,6 +46,16 @@ public:
         Release(i / kChunk);
     }
 
+    // Empties place i, handing over what stood there.
+    std::unique_ptr<T> Take(size_t i) {
+        std::unique_ptr<Chunk>& chunk = chunks_[i / kChunk];
+        if (chunk == nullptr) return nullptr;
+        std::unique_ptr<T> taken = std::move(chunk->slots[i % kChunk]);
+        if (taken != nullptr) --chunk->live;
+        Release(i / kChunk);
+        return taken;
+    }
+
     // Empties place i.
     void Reset(size_t i) {
         if (chunks_[i / kChunk] != nullptr) Put(i, nullptr);

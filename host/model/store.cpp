@@ -77,6 +77,7 @@ void Store::Clear() {
     styles_.clear();
     root_ = std::make_unique<Node>();
     spareNodes_.clear();
+    spareContents_.clear();
     contents_.clear();
     contentByName_.clear();
     statePool_.clear();
@@ -179,6 +180,30 @@ Store::Node* Store::ChildNode(Node* parent, const std::string& parentObject,
     return slot.get();
 }
 
+void Store::RecycleContent(std::unique_ptr<Content> content) {
+    constexpr size_t kSpareContents = 4;
+    if (content == nullptr || spareContents_.size() >= kSpareContents || !content->fribs.Reuse()) return;
+    // As a new one: every member as Content() has it (its fribs emptied
+    // above, their first chunks kept).
+    Content& c = *content;
+    c.name.clear();
+    c.owner = nullptr;
+    c.wholeView.reset();
+    c.wholeGeneration = 0;
+    c.paraEnds.clear();
+    c.paraStates.clear();
+    c.charState.Clear();
+    c.paraState.Clear();
+    c.charSnap.reset();
+    c.paraSnap.reset();
+    c.cursor.reset();
+    c.cursorPinned = false;
+    c.commands.clear();
+    c.slot = 0;
+    c.aliases.clear();
+    spareContents_.push_back(std::move(content));
+}
+
 void Store::RecycleNode(NodeMap& children, NodeMap::iterator it) {
     constexpr size_t kSpareNodes = 16;
     if (it == children.end()) return;
@@ -197,7 +222,13 @@ Store::Content* Store::FindContent(const std::string& name) const {
 }
 
 Store::Content* Store::AddContent(const std::string& name) {
-    auto made = std::make_unique<Content>();
+    std::unique_ptr<Content> made;
+    if (spareContents_.empty()) {
+        made = std::make_unique<Content>();
+    } else {
+        made = std::move(spareContents_.back());
+        spareContents_.pop_back();
+    }
     Content* c = made.get();
     c->name = name;
     c->aliases.reserve(2);  // its own node and one it is selected at, mostly

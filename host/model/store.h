@@ -632,6 +632,9 @@ private:
             return chars_.empty() ? 0 : (chars_.size() - 1) * kTextChunk + charsUsed_;
         }
         void clear();
+        // Empty again, keeping the first chunks of records and characters
+        // (false, and nothing changed, when it holds more than those).
+        bool Reuse();
         // Changes with every append and clear.
         uint64_t Generation() const { return generation_; }
 
@@ -729,7 +732,8 @@ private:
 
     // A text content: fribs, each with the character state it was written
     // in, and the paragraph ends with their paragraphs' states; the running
-    // states; the read cursor. The states are statePool_'s.
+    // states; the read cursor. The states are statePool_'s. (RecycleContent
+    // empties every member: a new one is emptied there too.)
     struct Content {
         std::string name;
         Node* owner = nullptr;  // the layout whose 106 this is, or null
@@ -836,6 +840,10 @@ private:
     std::vector<NodeMap::node_type> spareNodes_;  // emptied nodes, with their map entries
     // Keys are views of the contents' names.
     SlotList<Content> contents_;  // a compact cell's text leaves its place empty
+    // Texts of cells taken apart, emptied, for the next contents made.
+    std::vector<std::unique_ptr<Content>> spareContents_;
+    // Keeps a content taken out of contents_ for reuse when it is small.
+    void RecycleContent(std::unique_ptr<Content> content);
     std::unordered_map<std::string_view, Content*> contentByName_;
     std::unordered_map<size_t, std::vector<StatePtr>> statePool_;  // by ValueHash
     std::map<std::string, Node*> styles_;  // by name

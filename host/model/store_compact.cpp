@@ -403,7 +403,7 @@ bool Store::Compact(GridObject& g) {
     namedByName_.erase(named);
     if (c != nullptr) {
         contentByName_.erase(c->name);
-        contents_.Reset(c->slot);
+        RecycleContent(contents_.Take(c->slot));
         if (textNumber != cellNumber) textByNumber_[textNumber] = place;
     }
     NoteCellPlace(cellNumber, place);

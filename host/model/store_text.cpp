@@ -162,6 +162,17 @@ void Store::FribList::AppendRun(FribKind kind, std::string_view text, const Form
     ++generation_;
 }
 
+bool Store::FribList::Reuse() {
+    if (records_.size() > 1 || chars_.size() > 1 || !numbers_.empty() || !packed_.empty() ||
+        !aside_.empty()) {
+        return false;
+    }
+    charsUsed_ = 0;
+    size_ = 0;
+    ++generation_;
+    return true;
+}
+
 void Store::FribList::clear() {
     records_.clear();
     chars_.clear();
