@@ -190,13 +190,7 @@ void Store::RecycleContent(std::unique_ptr<Content> content) {
     c.owner = nullptr;
     c.wholeView.reset();
     c.wholeGeneration = 0;
-    c.paraEnds.clear();
-    c.paraStates.clear();
-    c.charState.Clear();
-    c.paraState.Clear();
-    c.charSnap.reset();
-    c.paraSnap.reset();
-    c.cursor.reset();
+    c.EmptyStates();
     c.cursorPinned = false;
     c.commands.clear();
     c.slot = 0;

@@ -754,6 +754,18 @@ private:
         std::vector<StoredCommand> commands;
         size_t slot = 0;             // its place in contents_
         std::vector<Node*> aliases;  // the nodes that stand for it
+
+        // Its paragraph ends, running states and cursor emptied (its fribs
+        // are the caller's to empty).
+        void EmptyStates() {
+            paraEnds.clear();
+            paraStates.clear();
+            charState.Clear();
+            paraState.Clear();
+            charSnap.reset();
+            paraSnap.reset();
+            cursor.reset();
+        }
     };
     struct Node {
         uint16_t kind = 0;

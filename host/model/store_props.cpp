@@ -573,13 +573,7 @@ uint16_t Store::DoClear(const Command& c, Responses* r) {
     Content& content = *at->content;
     content.fribs.clear();
     content.charAt.clear();
-    content.paraEnds.clear();
-    content.paraStates.clear();
-    content.charState.Clear();
-    content.paraState.Clear();
-    content.charSnap.reset();
-    content.paraSnap.reset();
-    content.cursor.reset();
+    content.EmptyStates();
     PlacementChanged();
     return 1;
 }
