@@ -56,11 +56,6 @@ public:
         return taken;
     }
 
-    // Empties place i.
-    void Reset(size_t i) {
-        if (chunks_[i / kChunk] != nullptr) Put(i, nullptr);
-    }
-
     void clear() {
         chunks_.clear();
         size_ = 0;

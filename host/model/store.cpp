@@ -273,12 +273,9 @@ void Store::NoteNameTaken(const std::string& name) {
     while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
     if (digits == 0 || digits == name.size()) return;  // no letters, or no number
     if (name[digits] == '0') return;  // never a name NewName makes
-    uint32_t n = UINT32_MAX;  // more than nine digits: above every counter
-    if (name.size() - digits <= 9) {
-        n = 0;
-        for (size_t i = digits; i < name.size(); ++i) n = n * 10 + static_cast<uint32_t>(name[i] - '0');
-    }
     const std::string_view letters(name.data(), digits);
+    uint32_t n = NameNumber(name, letters);
+    if (n == 0) n = UINT32_MAX;  // more than nine digits: above every counter
     uint32_t* highest = nullptr;
     for (const RecentLetters& r : recentLetters_) {
         if (r.highest != nullptr && r.letters == letters) highest = r.highest;

@@ -700,6 +700,8 @@ private:
         const Packed& PackedAt(uint32_t index) const {
             return packed_[index / kPackedChunk][index % kPackedChunk];
         }
+        // Appends a record at the end.
+        void PushRecord(const Record& rec);
         // The packed record of `frib`; false when packing cannot hold it.
         bool Pack(const Frib& frib, uint32_t* index);
 

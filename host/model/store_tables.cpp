@@ -2,6 +2,7 @@
 // cells), inserts, joins, formulas and range marks, and what the grid
 // answers. store.h ("tables") describes the behaviour.
 #include <algorithm>
+#include <charconv>
 
 #include "host/model/resolver.h"
 #include "host/model/store.h"
@@ -90,13 +91,7 @@ std::string Store::GridSegmentOf(const GridObject& g) {
         while (*s != '\0') text[used++] = *s++;
     };
     auto number = [&](uint16_t n) {
-        char digits[5];
-        size_t count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + n % 10);
-            n = static_cast<uint16_t>(n / 10);
-        } while (n != 0);
-        while (count > 0) text[used++] = digits[--count];
+        used = static_cast<size_t>(std::to_chars(text + used, text + sizeof text, n).ptr - text);
     };
     put(g.part == kPartRow ? "6(24," : g.part == kPartColumn ? "6(43," : "6(25,");
     if (g.part != kPartColumn) number(g.row);

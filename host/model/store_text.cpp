@@ -114,6 +114,12 @@ bool Store::FribList::Pack(const Frib& frib, uint32_t* index) {
     return true;
 }
 
+void Store::FribList::PushRecord(const Record& rec) {
+    *Slot(records_, &recordsCap_, size_ >> kRecordShift, size_ & (kRecordChunk - 1), 1, kRecordChunk) = rec;
+    ++size_;
+    ++generation_;
+}
+
 void Store::FribList::Append(Frib frib, const FormatState* state) {
     Record rec{state, 0, static_cast<uint32_t>(frib.kind)};
     bool aside = false;
@@ -130,9 +136,7 @@ void Store::FribList::Append(Frib frib, const FormatState* state) {
         rec.ref = asideCount_++;
         rec.info |= kAside;
     }
-    *Slot(records_, &recordsCap_, size_ >> kRecordShift, size_ & (kRecordChunk - 1), 1, kRecordChunk) = rec;
-    ++size_;
-    ++generation_;
+    PushRecord(rec);
 }
 
 void Store::FribList::AppendFrom(const FribList& from, size_t i) {
@@ -157,9 +161,7 @@ void Store::FribList::AppendRun(FribKind kind, std::string_view text, const Form
         }
         rec.info |= static_cast<uint32_t>(text.size()) << kLengthShift;
     }
-    *Slot(records_, &recordsCap_, size_ >> kRecordShift, size_ & (kRecordChunk - 1), 1, kRecordChunk) = rec;
-    ++size_;
-    ++generation_;
+    PushRecord(rec);
 }
 
 bool Store::FribList::Reuse() {
