@@ -123,9 +123,10 @@ constexpr uint16_t kCreateCharacterStyle = 39;
 const KindInfo* FindKind(uint16_t kind);
 
 // The entries of a table by their number (`number` gives an entry's), the
-// first entry of a number where several share one; null for none.
+// first entry of a number where several share one; null for none. Kept out
+// of line, so the lookups that build their index once stay small.
 template <typename Entry, size_t N, typename Number>
-std::vector<const Entry*> IndexByNumber(const Entry (&table)[N], Number number) {
+[[gnu::noinline]] std::vector<const Entry*> IndexByNumber(const Entry (&table)[N], Number number) {
     std::vector<const Entry*> index;
     for (const Entry& e : table) {
         const size_t n = number(e);

@@ -5,6 +5,7 @@
 // "37/76/384").
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -30,8 +31,65 @@ struct TabStop {
     }
 };
 
+// Properties by number, in order, kept in one small sorted vector: objects
+// hold a few each. Iterators and references last until the next insert or
+// erase.
+class PropMap {
+public:
+    using value_type = std::pair<uint16_t, Value>;
+    using iterator = std::vector<value_type>::iterator;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    iterator begin() { return items_.begin(); }
+    iterator end() { return items_.end(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    void clear() { items_.clear(); }
+
+    iterator find(uint16_t property) {
+        iterator it = LowerBound(property);
+        return it != items_.end() && it->first == property ? it : items_.end();
+    }
+    const_iterator find(uint16_t property) const {
+        return const_cast<PropMap*>(this)->find(property);
+    }
+    size_t count(uint16_t property) const { return find(property) != end() ? 1 : 0; }
+    // The value of a property the map holds (count() says whether it does).
+    const Value& at(uint16_t property) const { return find(property)->second; }
+    Value& operator[](uint16_t property) {
+        if (items_.capacity() == 0) items_.reserve(2);
+        iterator it = LowerBound(property);
+        if (it != items_.end() && it->first == property) return it->second;
+        return items_.emplace(it, property, Value())->second;
+    }
+    std::pair<iterator, bool> insert(const value_type& item) {
+        iterator it = LowerBound(item.first);
+        if (it != items_.end() && it->first == item.first) return {it, false};
+        return {items_.insert(it, item), true};
+    }
+    size_t erase(uint16_t property) {
+        iterator it = find(property);
+        if (it == items_.end()) return 0;
+        items_.erase(it);
+        return 1;
+    }
+    bool operator==(const PropMap& o) const { return items_ == o.items_; }
+    bool operator!=(const PropMap& o) const { return !(*this == o); }
+    // The same properties as a std::map.
+    std::map<uint16_t, Value> ToMap() const { return std::map<uint16_t, Value>(begin(), end()); }
+
+private:
+    iterator LowerBound(uint16_t property) {
+        return std::lower_bound(items_.begin(), items_.end(), property,
+                                [](const value_type& item, uint16_t p) { return item.first < p; });
+    }
+    std::vector<value_type> items_;
+};
+
 struct ObjectData {
-    std::map<uint16_t, Value> props;
+    PropMap props;
     std::map<std::pair<uint16_t, uint16_t>, Value> arrays;
     std::optional<std::vector<TabStop>> tabs;  // a ruler set here (may hold no tab)
 

@@ -39,11 +39,11 @@ bool IsGridForm(const std::vector<Value>& args) {
 std::string ChildPath(const std::string& base, uint16_t kind) {
     char digits[8];
     const char* end = std::to_chars(digits, digits + sizeof digits, kind).ptr;
+    const size_t length = static_cast<size_t>(end - digits);
+    if (base.empty()) return std::string(digits, length);
     std::string path;
-    path.reserve(base.size() + 1 + static_cast<size_t>(end - digits));
-    path.append(base);
-    if (!base.empty()) path.push_back('/');
-    path.append(digits, static_cast<size_t>(end - digits));
+    path.reserve(base.size() + 1 + length);
+    path.append(base).append(1, '/').append(digits, length);
     return path;
 }
 
@@ -147,12 +147,15 @@ Store::Level Store::RootLevel() {
     return root;
 }
 
+const std::string& Store::ChildKey(const std::string& parentObject, const std::string& segment) {
+    if (parentObject.empty()) return segment;  // below the node itself: the segment
+    keyScratch_.assign(parentObject).append(1, '/').append(segment);
+    return keyScratch_;
+}
+
 Store::Node* Store::ChildNode(Node* parent, const std::string& parentObject,
                               const std::string& segment, uint16_t kind) {
-    // Below the node itself the segment is the key; no joined copy.
-    std::string joined;
-    if (!parentObject.empty()) joined = JoinPath(parentObject, segment);
-    const std::string& relative = parentObject.empty() ? segment : joined;
+    const std::string& relative = ChildKey(parentObject, segment);
     auto found = parent->children.lower_bound(relative);
     bool made = false;
     if (found == parent->children.end() || found->first != relative) {
@@ -203,7 +206,15 @@ void Store::RecycleNode(NodeMap& children, NodeMap::iterator it) {
     if (it == children.end()) return;
     NodeMap::node_type taken = children.extract(it);
     if (spareNodes_.size() >= kSpareNodes || !taken.mapped() || !taken.mapped()->children.empty()) return;
-    *taken.mapped() = Node();
+    // As a new one, its strings' room kept.
+    Node& node = *taken.mapped();
+    node.kind = 0;
+    node.parent = nullptr;
+    node.objects.Clear();
+    node.parentObject.clear();
+    node.segment.clear();
+    node.content = nullptr;
+    node.commands.clear();
     spareNodes_.push_back(std::move(taken));
 }
 
@@ -562,7 +573,7 @@ const Value* Store::Property(const std::string& path, uint16_t property) const {
 
 std::map<uint16_t, Value> Store::Properties(const std::string& path) const {
     const ObjectData* data = ObjectAt(path);
-    return data == nullptr ? std::map<uint16_t, Value>() : data->props;
+    return data == nullptr ? std::map<uint16_t, Value>() : data->props.ToMap();
 }
 
 const Value* Store::ArrayProperty(const std::string& path, uint16_t property,

@@ -769,6 +769,7 @@ private:
             cursor.reset();
         }
     };
+    // (RecycleNode resets every member: a new one is reset there too.)
     struct Node {
         uint16_t kind = 0;
         Node* parent = nullptr;
@@ -801,6 +802,11 @@ private:
     };
 
     Level RootLevel();
+    // The key of a child in its parent's children: the segment below the
+    // node itself, else the object path joined with it (in a buffer the
+    // next call reuses).
+    const std::string& ChildKey(const std::string& parentObject, const std::string& segment);
+    std::string keyScratch_;
     Node* ChildNode(Node* parent, const std::string& parentObject, const std::string& segment,
                     uint16_t kind);
     // Takes a node without children out of its parent's children and keeps

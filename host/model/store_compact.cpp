@@ -396,7 +396,7 @@ bool Store::Compact(GridObject& g) {
     const CellPlace place{t.number, row, col};
     if (alias != nullptr) {
         NodeMap& siblings = alias->parent->children;
-        RecycleNode(siblings, siblings.find(JoinPath(alias->parentObject, alias->segment)));
+        RecycleNode(siblings, siblings.find(ChildKey(alias->parentObject, alias->segment)));
     }
     gridByNode_.erase(&node);
     namedByNode_.erase(&node);

@@ -293,12 +293,21 @@ uint16_t Store::AppendFrib(const Command& c, FribKind kind, bool needsText) {
         return 0;
     }
     Content& content = *at->content;
-    Frib frib;
-    frib.kind = kind;
-    if (text != nullptr) frib.text = text->text;
-    frib.words = Numbers(c.args);
-    if (kind != FribKind::Text) frib.args = c.args;  // a run is its text
-    content.fribs.Append(std::move(frib), Snapshot(content.charState, &content.charSnap).get());
+    const FormatState* state = Snapshot(content.charState, &content.charSnap).get();
+    const bool numbers = std::any_of(c.args.begin(), c.args.end(),
+                                     [](const Value& v) { return v.type != Value::Type::String; });
+    if (!numbers && (kind == FribKind::Text || c.args.empty())) {
+        // Characters alone (a run is its text): no Frib built.
+        content.fribs.AppendRun(kind, text != nullptr ? std::string_view(text->text) : std::string_view(),
+                                state);
+    } else {
+        Frib frib;
+        frib.kind = kind;
+        if (text != nullptr) frib.text = text->text;
+        frib.words = Numbers(c.args);
+        if (kind != FribKind::Text) frib.args = c.args;  // a run is its text
+        content.fribs.Append(std::move(frib), state);
+    }
     if (kind == FribKind::ParaEnd) {
         content.paraEnds.push_back(content.fribs.size() - 1);
         content.paraStates.push_back(Snapshot(content.paraState, &content.paraSnap).get());
