@@ -89,7 +89,6 @@ void Store::Clear() {
     unmodelledSeen_.clear();
     named_.clear();
     namedByName_.clear();
-    namedByNode_.clear();
     styleOrder_.clear();
     userFields_.clear();
     bookmarks_.clear();
@@ -105,7 +104,6 @@ void Store::Clear() {
     lookIndex_.clear();
     std::fill(std::begin(recentPooled_), std::end(recentPooled_), nullptr);
     tableByNode_.clear();
-    gridByNode_.clear();
     rangeMarks_.clear();
     rangeMarkByNode_.clear();
     PlacementChanged();
@@ -215,6 +213,8 @@ void Store::RecycleNode(NodeMap& children, NodeMap::iterator it) {
     node.segment.clear();
     node.content = nullptr;
     node.commands.clear();
+    node.named = nullptr;
+    node.grid = nullptr;
     spareNodes_.push_back(std::move(taken));
 }
 

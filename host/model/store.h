@@ -297,7 +297,6 @@ private:
     };
     std::vector<std::unique_ptr<Named>> named_;  // in creation order
     std::unordered_map<NameKey, Named*, NameKeyHash> namedByName_;
-    std::unordered_map<const Node*, Named*> namedByNode_;
     std::vector<std::pair<std::string, uint16_t>> styleOrder_;  // name, 35 or 39
     std::vector<UserField> userFields_;
     std::vector<Bookmark> bookmarks_;
@@ -512,6 +511,8 @@ private:
     bool GrowGrid(Table& t, uint32_t rows, uint32_t cols);
     bool InsertGrid(Table& t, bool rows, uint16_t count, uint16_t after);
     void MoveGridNodes(Table& t);
+    // The row, column or cell a node is (null for none or no node).
+    static GridObject* GridOf(const Node* node) { return node == nullptr ? nullptr : node->grid; }
     // The path segment of a grid object at its place ("6(25,r,c)").
     static std::string GridSegmentOf(const GridObject& g);
     Content* CellContent(GridObject& cell);
@@ -532,7 +533,6 @@ private:
 
     std::vector<std::unique_ptr<Table>> tables_;
     std::unordered_map<const Node*, Table*> tableByNode_;  // its layout and its content
-    std::unordered_map<const Node*, GridObject*> gridByNode_;
     std::map<std::string, RangeMark*> rangeMarks_;  // by name
     std::unordered_map<const Node*, RangeMark*> rangeMarkByNode_;
 
@@ -779,6 +779,8 @@ private:
         std::string segment;       // "18:Text1", "6(24,3)"
         Content* content = nullptr;
         std::vector<StoredCommand> commands;
+        Named* named = nullptr;      // the named object this node is, if any
+        GridObject* grid = nullptr;  // the row, column or cell of a table it is, if any
     };
     struct Level {
         Node* node = nullptr;  // null: a failed selection
@@ -836,6 +838,12 @@ private:
     void Fail(const std::string& what);
     void NoteUnmodelled(const std::string& what);
     void NoteProperty(const Target& t, uint16_t property);
+    struct ModelledMemo {
+        uint16_t kind = 0, property = 0;
+        bool position = false, known = false, modelled = false;
+    };
+    static constexpr size_t kModelledMemo = 64;
+    ModelledMemo modelledMemo_[kModelledMemo];
     void StoreCommand(Level& level, const std::string& text, bool unmodelled);
 
     // Properties (store_props.cpp).

@@ -197,7 +197,7 @@ Store::GridObject* Store::Materialise(const CellPlace& where) {
     const CellLook look = looks_[cc.look];
     g.node = ChildNode(t.contentNode, "", GridSegmentOf(g), kKindLayout);
     if (look.objects != nullptr) g.node->objects = *look.objects;
-    gridByNode_[g.node] = &g;
+    g.node->grid = &g;
     g.layout = AddNamed(NamedRole::Cell, kPartCell, Numbered(kCellPrefix, cc.cellNumber), g.node,
                         &g.layoutName);
     if (cc.textNumber != 0) {
@@ -398,8 +398,8 @@ bool Store::Compact(GridObject& g) {
         NodeMap& siblings = alias->parent->children;
         RecycleNode(siblings, siblings.find(ChildKey(alias->parentObject, alias->segment)));
     }
-    gridByNode_.erase(&node);
-    namedByNode_.erase(&node);
+    node.grid = nullptr;
+    node.named = nullptr;
     namedByName_.erase(named);
     if (c != nullptr) {
         contentByName_.erase(c->name);

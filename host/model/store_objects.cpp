@@ -109,8 +109,7 @@ Store::Named* Store::FindNamed(uint16_t selectKind, const std::string& name) con
 }
 
 Store::Named* Store::NamedOf(const Node* node) const {
-    auto it = namedByNode_.find(node);
-    return it == namedByNode_.end() ? nullptr : it->second;
+    return node == nullptr ? nullptr : node->named;
 }
 
 Store::Named* Store::AddNamed(NamedRole role, uint16_t createKind, const std::string& name,
@@ -124,7 +123,7 @@ Store::Named* Store::AddNamed(NamedRole role, uint16_t createKind, const std::st
     n->node = node;
     namedByName_[NameKey(SelectKindOf(role), n->name)] = n;
     NoteNameTaken(n->name);
-    namedByNode_[node] = n;
+    node->named = n;
     if (holder == nullptr) namedNames_.insert(name);  // a cell's is found by namedByName_
     PlacementChanged();
     return n;
@@ -323,9 +322,9 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
         return stack_.back().failed() ? 0 : 1;
     }
     if (top.objectPath.empty()) {  // a table cell's text has a name of its own
-        auto grid = gridByNode_.find(top.node);
-        if (grid != gridByNode_.end() && grid->second->layout != nullptr) {
-            CellContent(*grid->second);
+        GridObject* grid = top.node->grid;
+        if (grid != nullptr && grid->layout != nullptr) {
+            CellContent(*grid);
         }
     }
     level.node = ChildNode(top.node, top.objectPath, "106", kKindContent);

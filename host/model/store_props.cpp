@@ -93,7 +93,13 @@ void Store::Changed(const Level& level) {
 }
 
 void Store::NoteProperty(const Target& t, uint16_t property) {
-    if (!IsModelled(t.kind, property, t.position)) {
+    // The catalogue's answer, remembered: a few pairs come again and again.
+    ModelledMemo& memo = modelledMemo_[(t.kind * 31u + property * 2u + (t.position ? 1u : 0u)) %
+                                       kModelledMemo];
+    if (!memo.known || memo.kind != t.kind || memo.property != property || memo.position != t.position) {
+        memo = ModelledMemo{t.kind, property, t.position, true, IsModelled(t.kind, property, t.position)};
+    }
+    if (!memo.modelled) {
         NoteUnmodelled("SETPROP " + std::to_string(property));
     }
 }

@@ -128,8 +128,7 @@ Store::Table* Store::FormulaTableAt(const Level& level) const {
         level.objectPath != std::to_string(kObjFormula)) {
         return nullptr;
     }
-    auto grid = gridByNode_.find(level.node);
-    if (grid != gridByNode_.end()) return grid->second->table;
+    if (const GridObject* grid = GridOf(level.node)) return grid->table;
     auto table = tableByNode_.find(level.node);
     return table == tableByNode_.end() ? nullptr : table->second;
 }
@@ -151,7 +150,7 @@ Store::GridObject* Store::GridRow(Table& t, uint16_t row) {
         slot->part = kPartRow;
         slot->row = row;
         slot->node = ChildNode(t.contentNode, "", GridSegmentOf(*slot), kKindLayout);
-        gridByNode_[slot->node] = slot.get();
+        slot->node->grid = slot.get();
     }
     return slot.get();
 }
@@ -165,7 +164,7 @@ Store::GridObject* Store::GridColumn(Table& t, uint16_t col) {
         slot->part = kPartColumn;
         slot->col = col;
         slot->node = ChildNode(t.contentNode, "", GridSegmentOf(*slot), kKindLayout);
-        gridByNode_[slot->node] = slot.get();
+        slot->node->grid = slot.get();
     }
     return slot.get();
 }
@@ -183,7 +182,7 @@ Store::GridObject* Store::GridCell(Table& t, uint16_t row, uint16_t col) {
         slot->row = row;
         slot->col = col;
         slot->node = ChildNode(t.contentNode, "", GridSegmentOf(*slot), kKindLayout);
-        gridByNode_[slot->node] = slot.get();
+        slot->node->grid = slot.get();
         slot->layout = AddNamed(NamedRole::Cell, kPartCell, NewName("Cell"), slot->node,
                                 &slot->layoutName);
         wholeCells_.push_back(slot.get());
@@ -410,9 +409,9 @@ std::optional<Value> Store::TableAnswer(size_t index, uint16_t property) {
             default: return std::nullopt;
             }
         }
-        auto grid = gridByNode_.find(level.node);
-        if (grid != gridByNode_.end() && grid->second->part == kPartCell) {
-            GridObject& cell = *grid->second;
+        GridObject* grid = GridOf(level.node);
+        if (grid != nullptr && grid->part == kPartCell) {
+            GridObject& cell = *grid;
             const Table& t = *cell.table;
             if (property == kPropJoinedRows || property == kPropJoinedColumns) {
                 const GridRange* join = JoinAt(t, cell.row, cell.col);
@@ -458,9 +457,9 @@ std::optional<Value> Store::GridDefaultOf(const Level& level, uint16_t property)
         if (const Value* v = qphost::GridDefault(GridPart::TableLayout, p)) return *v;
         return std::nullopt;
     };
-    auto grid = gridByNode_.find(level.node);
-    if (grid != gridByNode_.end() && !level.contentLevel) {
-        const GridObject& g = *grid->second;
+    const GridObject* grid = GridOf(level.node);
+    if (grid != nullptr && !level.contentLevel) {
+        const GridObject& g = *grid;
         switch (g.part) {
         case kPartRow:
             if (property == kPropHeight) return tableValue(*g.table, kPropDefaultRowHeight);
@@ -490,9 +489,9 @@ std::optional<Value> Store::GridDefaultOf(const Level& level, uint16_t property)
 // A cell's values in force: after its own, the layout style its 9 names,
 // then the table's default cell layout (297).
 void Store::AddCellStyleLayers(const Node* node, std::vector<Layer>* layers) const {
-    auto grid = gridByNode_.find(node);
-    if (grid == gridByNode_.end() || grid->second->part != kPartCell) return;
-    const Table& t = *grid->second->table;
+    const GridObject* grid = GridOf(node);
+    if (grid == nullptr || grid->part != kPartCell) return;
+    const Table& t = *grid->table;
     const Node* added = node;
     auto add = [&](const Value* name) {
         if (name == nullptr || name->type != Value::Type::String || name->text.empty()) return;
