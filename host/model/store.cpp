@@ -257,23 +257,28 @@ const Store::Level* Store::InnermostContentLevel() const {
     return nullptr;
 }
 
-std::string Store::NewName(const std::string& prefix) {
+std::string Store::NewName(std::string_view prefix) {
     NameCounter* counter = nullptr;
     for (NameCounter& known : nameCounters_) {
-        if (known.prefix == prefix) counter = &known;
+        if (known.prefix == prefix) {
+            counter = &known;
+            break;
+        }
     }
     if (counter == nullptr) {
         counter = &nameCounters_.emplace_back();
-        counter->prefix = prefix;
+        counter->prefix = std::string(prefix);
         // Above the highest number taken with these letters, a name is free.
         if (!prefix.empty() && (prefix.back() < '0' || prefix.back() > '9')) {
-            counter->highest = &highestNumbered_[prefix];
+            counter->highest = &highestNumbered_[counter->prefix];
         }
     }
-    std::string name;
     for (;;) {
-        name.assign(prefix);
-        name += std::to_string(++counter->count);
+        char digits[12];
+        const char* end = std::to_chars(digits, digits + sizeof digits, ++counter->count).ptr;
+        std::string name;
+        name.reserve(prefix.size() + static_cast<size_t>(end - digits));
+        name.append(prefix).append(digits, static_cast<size_t>(end - digits));
         if (counter->highest != nullptr && counter->count > *counter->highest) return name;
         if (!NameTaken(name)) return name;
     }

@@ -834,7 +834,7 @@ private:
     // before (statePool_).
     StatePtr Snapshot(const FormatState& state, StatePtr* cache);
     uint16_t AppendFrib(const Command& c, FribKind kind, bool needsText);
-    std::string NewName(const std::string& prefix);
+    std::string NewName(std::string_view prefix);
     void Fail(const std::string& what);
     void NoteUnmodelled(const std::string& what);
     void NoteProperty(const Target& t, uint16_t property);
