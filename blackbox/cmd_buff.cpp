@@ -48,31 +48,26 @@ void CCmdbuff::CloseCmdBuff() {
     cPooled = 0;
 }
 
-CCmdLog* CCmdbuff::NewCmd(uint16_t type) {
+CCmdLog* CCmdbuff::NewCmdFromPool(uint16_t type) {
     // The pooled block of the first slot that holds one.
     for (uint16_t i = 0; cPooled && i < cBlockCount; ++i) {
         CCmdLog* block = cBlocks[i];
         if (!block) continue;
         cBlocks[i] = nullptr;
         --cPooled;
-        // DeleteCmd cleared both forks when it pooled the block.
         block->cBlockType = type;
         return block;
     }
     return QpNew<CCmdLog>(cpLogging, type);
 }
 
-void CCmdbuff::DeleteCmd(CCmdLog* block) {
-    if (!block) return;
-    CCommandFork::Clear(block->cArgumentFork);
-    CCommandFork::Clear(block->cResponseFork);
+void CCmdbuff::PoolCleared(CCmdLog* block) {
     if (!cBlocks) {
         delete block;
         return;
     }
-    // An empty pool: the block cannot be in it, and the first slot is free.
-    uint16_t freeSlot = cPooled ? cBlockCount : 0;
-    for (uint16_t i = 0; cPooled && i < cBlockCount; ++i) {
+    uint16_t freeSlot = cBlockCount;
+    for (uint16_t i = 0; i < cBlockCount; ++i) {
         if (cBlocks[i] == block) return;  // given back twice: already pooled
         if (!cBlocks[i] && freeSlot == cBlockCount) freeSlot = i;
     }

@@ -72,7 +72,7 @@ int16_t CCommandFork::PutData(CCommandForkData& fork, CFLogging* logging, uint16
 
     const uint16_t offset = fork.cDataSize;
     uint8_t* item = fork.cForkBlock + offset;
-    std::memset(item, 0, size);
+    // Every byte of the item is written: host memory comes uncleared.
     Put16(item, type);
     if (type == cmdblock::kWord) {
         uint16_t v = 0;
@@ -86,7 +86,8 @@ int16_t CCommandFork::PutData(CCommandForkData& fork, CFLogging* logging, uint16
     } else {
         Put16(item + 2, static_cast<uint16_t>(chars + 1));
         if (chars) std::memcpy(item + 4, bytes, chars);
-        // The terminating 0 and any pad byte are already zero.
+        item[4 + chars] = 0;
+        if (size > chars + 5) item[5 + chars] = 0;  // the pad byte
     }
 
     fork.cForkCount++;

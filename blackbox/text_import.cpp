@@ -155,9 +155,13 @@ uint16_t CFText::Add(const uint8_t* text) {
     if (!text) return 0;
     size_t length = std::strlen(reinterpret_cast<const char*>(text));
     const uint16_t reported = length > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(length);
+    // Up to its terminator the text holds no NUL to drop: whole runs are copied.
+    if (!cpTextBuf) return reported;
     while (length > 0) {
         const uint16_t part = length > kBufferSize ? kBufferSize : static_cast<uint16_t>(length);
-        Add(text, part);
+        if (static_cast<uint32_t>(cPosition) + part > kBufferSize) Send();
+        std::memcpy(cpTextBuf + cPosition, text, part);
+        cPosition = static_cast<uint16_t>(cPosition + part);
         text += part;
         length -= part;
     }
@@ -437,12 +441,36 @@ void CFText::SendRevisionMark(rev_type rev) {
 // ---- names and layouts ----------------------------------------------------------
 
 void CFText::SetContentName(uint8_t* name, int16_t copy) {
-    if (cbOwnsContentName) QpFreeString(cpContentName);
-    cpContentName = nullptr;
-    cbOwnsContentName = 0;
     // On import a name handed over without a copy becomes the stream's own;
     // on export it stays the caller's.
     const bool takeOver = !copy && (!BLACKBOX || BLACKBOX->IsImport());
+    if (name && name == cpContentName) {
+        // The stream's own name given again: freed once at most, and copied
+        // only when the stream does not own it yet.
+        if (IsEmpty(name)) {
+            if (cbOwnsContentName || takeOver) QpFreeString(name);
+            cpContentName = nullptr;
+            cbOwnsContentName = 0;
+        } else if (copy && !cbOwnsContentName) {
+            cpContentName = QpStrDup(name);
+            cbOwnsContentName = cpContentName != nullptr;
+        } else if (takeOver) {
+            cbOwnsContentName = 1;
+        }
+        return;
+    }
+    if (copy && cbOwnsContentName && cpContentName && !IsEmpty(name)) {
+        // A copy that fits in the name owned now goes there: a new cell
+        // name is mostly as long as the last one.
+        const size_t length = std::strlen(reinterpret_cast<const char*>(name));
+        if (length <= std::strlen(reinterpret_cast<const char*>(cpContentName))) {
+            std::memmove(cpContentName, name, length + 1);
+            return;
+        }
+    }
+    if (cbOwnsContentName) QpFreeString(cpContentName);
+    cpContentName = nullptr;
+    cbOwnsContentName = 0;
     if (IsEmpty(name)) {
         if (takeOver) QpFreeString(name);
         return;

@@ -397,6 +397,32 @@ TEST_F(TextImportTest, ContentNameCopiedOrTakenOver) {
     EXPECT_EQ(text.cpDivisionName, nullptr);
 }
 
+// A stream's own name handed back to it (copied or not) is kept, never
+// freed first and read after; names that follow, shorter or longer, are
+// each the stream's exact copy.
+TEST_F(TextImportTest, ContentNameGivenItsOwnNameOrTheNext) {
+    uint8_t first[] = "Text1234";
+    text.SetContentName(first, 1);
+    text.SetContentName(text.cpContentName, 1);
+    EXPECT_STREQ(reinterpret_cast<char*>(text.cpContentName), "Text1234");
+    uint8_t* own = text.cpContentName;
+    text.SetContentName(own, 0);
+    EXPECT_EQ(text.cpContentName, own);
+    EXPECT_STREQ(reinterpret_cast<char*>(text.cpContentName), "Text1234");
+    text.SetContentName(text.cpContentName + 4, 1);  // a tail of its own name
+    EXPECT_STREQ(reinterpret_cast<char*>(text.cpContentName), "1234");
+
+    for (const char* name : {"Text9", "Text10", "T", "Text123456789", "Text99"}) {
+        std::string copy = name;
+        text.SetContentName(reinterpret_cast<uint8_t*>(&copy[0]), 1);
+        copy.assign(copy.size(), 'x');  // the stream holds its own copy
+        EXPECT_STREQ(reinterpret_cast<char*>(text.cpContentName), name);
+    }
+    uint8_t empty[] = "";
+    text.SetContentName(empty, 1);
+    EXPECT_EQ(text.cpContentName, nullptr);
+}
+
 TEST_F(TextImportTest, MainBodyTextMarksTheBlackBox) {
     conv.bb->cpMainContent = QpStrDup(reinterpret_cast<const uint8_t*>("Text1"));
     uint8_t other[] = "Text2";

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "blackbox/cell.h"
 #include "blackbox/table_numbers.h"
@@ -114,6 +117,61 @@ TEST(NumberTextTableMode, PlainValueWith15Decimals) {
         const Result r = Format(c.value, c.word, 0);
         EXPECT_EQ(r.text, c.text) << c.value;
         EXPECT_EQ(r.sign, c.sign) << c.value;
+    }
+}
+
+// The table-mode text of a value built from the standard library's exponent
+// form with 15 significant digits: those digits placed at the decimal
+// exponent, cut at 15 decimals.
+std::string TableTextByExponentForm(double value) {
+    char form[64];
+    const std::to_chars_result r =
+        std::to_chars(form, form + sizeof form, std::fabs(value), std::chars_format::scientific, 14);
+    const std::string s(form, r.ptr);
+    const std::string mantissa = s.substr(0, 1) + s.substr(2, 14);
+    const int exponent = std::stoi(s.substr(s.find('e') + 1));
+    if (exponent < 0) return "0." + (std::string(-exponent - 1, '0') + mantissa).substr(0, 15);
+    std::string digits = mantissa;
+    digits.resize(exponent + 1 + 15, '0');
+    return digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+}
+
+// Across the magnitudes of worksheet numbers the fifteen digits are those
+// the exponent form rounds: random values, exact ties at the fifteenth
+// digit, numbers of cents, and the neighbours of every power of ten.
+TEST(NumberTextTableMode, FifteenDigitsAsTheExponentFormRoundsThem) {
+    std::vector<double> values;
+    uint64_t seed = 0x243F6A8885A308D3ULL;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;  // 53 bits
+    };
+    for (int i = 0; i < 40000; ++i) {
+        const int binaryExponent = static_cast<int>(next() % 95) - 80;  // about 1e-9 to 1e19
+        values.push_back(std::ldexp(static_cast<double>(next() | (1ULL << 52)), binaryExponent - 52));
+    }
+    for (int i = 0; i < 5000; ++i) {
+        const uint64_t n = 100000000000000ULL + next() % 800000000000000ULL;  // 15 digits
+        values.push_back(static_cast<double>(n) + 0.5);                       // a tie (n < 2^52)
+        values.push_back(static_cast<double>(n / 2 * 10 + 5));                // 16 digits, a tie
+        values.push_back(static_cast<double>(static_cast<int64_t>(next() % 2000000000) - 1000000000) / 100.0);
+    }
+    for (int j = -9; j <= 19; ++j) {
+        const double p = std::pow(10.0, j);
+        values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)});
+    }
+    values.insert(values.end(), {9223372036854775808.0, std::nextafter(9223372036854775808.0, 0.0), 0.5,
+                                 0.1 + 0.7, 4503599627370496.5, 999999999999999.5, 99999999999999.95});
+    int failures = 0;
+    for (double v : values) {
+        for (double signedValue : {v, -v}) {
+            const Result r = Format(signedValue, std::nullopt, 0);
+            if (r.text != TableTextByExponentForm(signedValue) || r.sign != (signedValue < 0 ? 1 : 0)) {
+                ADD_FAILURE() << std::hexfloat << signedValue << std::defaultfloat << ": " << r.text << " against "
+                              << TableTextByExponentForm(signedValue);
+                if (++failures == 10) return;
+            }
+        }
     }
 }
 
