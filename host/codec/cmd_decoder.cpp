@@ -64,7 +64,8 @@ bool ReadItem(const CCommandForkData& fork, uint16_t i, Value* out, std::string*
         if (item[4 + length - 1] != 0) return Refuse(reason, i, "string without its terminating 0");
         out->type = Value::Type::String;
         out->number = 0;
-        out->text.assign(reinterpret_cast<const char*>(item + 4), length - 1);
+        out->text.clear();  // and appended: cheaper than assign, the storage kept
+        out->text.append(reinterpret_cast<const char*>(item + 4), length - 1);
         return true;
     }
     default:
@@ -112,17 +113,9 @@ bool ReadEntries(const CCommandForkData& fork, uint16_t first, std::vector<Value
 // into a vector of their count already).
 [[gnu::noinline]] void Resize(std::vector<Value>* values, size_t n) { values->resize(n); }
 
-// Entry i, any but a word in the cache, into *v; on a failure the values
-// are cut to those before it.
-[[gnu::noinline]] bool ReadOther(const CCommandForkData& fork, uint32_t i, Value* v,
-                                 std::vector<Value>* values, std::string* reason) {
-    if (ReadEntry(fork, static_cast<uint16_t>(i), v, reason)) return true;
-    values->resize(i - 1);
-    return false;
-}
-
 // Arguments 1..count-1 of a fork whose entries all fit the cache, into
-// *values resized to them; words read straight from the cache.
+// *values resized to them; words read straight from the cache, items
+// straight from the data. On a failure the values are cut to those before.
 inline bool ReadCachedArguments(const CCommandForkData& fork, std::vector<Value>* values,
                                 std::string* reason) {
     const uint32_t count = fork.cForkCount;
@@ -132,7 +125,13 @@ inline bool ReadCachedArguments(const CCommandForkData& fork, std::vector<Value>
         const CCommandDWordData& c = fork.cCache[i];
         if (c.cDataType == cmdblock::kWord) {
             SetWord(v, c.cWord1);
-        } else if (!ReadOther(fork, i, v, values, reason)) {
+            continue;
+        }
+        const bool read = c.cDataType == cmdblock::kNone
+                              ? ReadItem(fork, static_cast<uint16_t>(i), v, reason)
+                              : ReadEntry(fork, static_cast<uint16_t>(i), v, reason);
+        if (!read) {
+            values->resize(i - 1);
             return false;
         }
     }
@@ -162,7 +161,7 @@ bool DecodeFork(const CCommandForkData& fork, std::vector<Value>* out, std::stri
     return ReadEntries(fork, 0, out, reason);
 }
 
-bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* reason) {
+bool DecodeCommandRest(const CCmdLogData& block, Command* out, std::string* reason) {
     const CCommandForkData& fork = block.cArgumentFork;
     if (fork.cForkCount == 0) {
         *reason = "no verb";

@@ -20,8 +20,31 @@ bool ReadForkEntry(const CCommandForkData& fork, uint16_t i, Value* out, std::st
 // (whose storage is reused); on a failure it holds those read before it.
 bool DecodeFork(const CCommandForkData& fork, std::vector<Value>* out, std::string* reason);
 
+// DecodeCommand for the blocks its inline code leaves.
+bool DecodeCommandRest(const CCmdLogData& block, Command* out, std::string* reason);
+
 // The verb (a word in entry 0) and the arguments after it. A Command decoded
 // into again reuses its storage; after a failure its arguments are partial.
-bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* reason);
+// Inline, the common block: a verb and words all in the cache, decoded into
+// a Command that held as many arguments before.
+inline bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* reason) {
+    const CCommandForkData& fork = block.cArgumentFork;
+    const uint32_t count = fork.cForkCount;
+    if (count - 1u >= cmdblock::kCacheEntries || fork.cCache[0].cDataType != cmdblock::kWord ||
+        out->args.begin() + (count - 1) != out->args.end()) {
+        return DecodeCommandRest(block, out, reason);
+    }
+    Value* v = out->args.data();
+    for (uint32_t i = 1; i < count; ++i, ++v) {
+        const CCommandDWordData& c = fork.cCache[i];
+        if (c.cDataType != cmdblock::kWord) return DecodeCommandRest(block, out, reason);
+        v->type = Value::Type::Word;
+        v->number = c.cWord1;
+        v->text.clear();
+    }
+    out->verb = fork.cCache[0].cWord1;
+    out->blockType = block.cBlockType;
+    return true;
+}
 
 }  // namespace qphost

@@ -19,6 +19,53 @@ uint32_t Grown(uint32_t needed, uint32_t current, uint32_t cap) {
     return needed > doubled ? needed : doubled;
 }
 
+using Status = ResponseWriter::Status;
+
+// Whether a fork's block of `bytes` is the host's (no block is); looked up
+// through the memo when there is one.
+inline bool Usable(const HostMemory& memory, HeldMemo* memo, const uint8_t* block, uint32_t bytes) {
+    if (block == nullptr) return true;
+    return memo != nullptr ? memo->Holds(memory, block, bytes) : memory.Holds(block, bytes);
+}
+
+// *block (of *capacity bytes, `keep` of them in use) replaced by a larger
+// one of at least `needed` bytes and at most `cap`.
+[[gnu::noinline]] Status Grow(HostMemory& memory, uint8_t** block, uint32_t* capacity, uint32_t keep,
+                              uint32_t needed, uint32_t cap) {
+    if (needed > cap) return Status::kTooLarge;
+    const uint32_t size = Grown(needed, *capacity, cap);
+    auto* grown = static_cast<uint8_t*>(memory.Allocate(static_cast<uint16_t>(size)));
+    if (grown == nullptr) return Status::kNoMemory;
+    if (*block != nullptr) {
+        std::memcpy(grown, *block, keep);
+        memory.Free(*block);
+    }
+    *block = grown;
+    *capacity = size;
+    return Status::kOk;
+}
+
+// The fork's item data made the host's and at least `needed` bytes long.
+inline Status EnsureData(CCommandForkData* fork, HostMemory& memory, HeldMemo* memo, uint32_t needed) {
+    uint32_t capacity = fork->cForkBlock ? fork->cForkSize : 0;
+    if (!Usable(memory, memo, fork->cForkBlock, capacity)) return Status::kForeignMemory;
+    if (needed <= capacity) return Status::kOk;
+    const Status s = Grow(memory, &fork->cForkBlock, &capacity, fork->cDataSize, needed, kMaxBytes);
+    if (s == Status::kOk) fork->cForkSize = static_cast<uint16_t>(capacity);
+    return s;
+}
+
+// The fork's index made the host's and at least `entries` entries long.
+inline Status EnsureIndex(CCommandForkData* fork, HostMemory& memory, HeldMemo* memo, uint32_t entries) {
+    const uint32_t capacity = fork->cForkIndex ? fork->cIndexSize : 0;
+    if (!Usable(memory, memo, fork->cForkIndex, capacity * 2)) return Status::kForeignMemory;
+    if (entries <= capacity) return Status::kOk;
+    uint32_t bytes = capacity * 2;
+    const Status s = Grow(memory, &fork->cForkIndex, &bytes, bytes, entries * 2, kMaxIndexEntries * 2);
+    if (s == Status::kOk) fork->cIndexSize = static_cast<uint16_t>(bytes / 2);
+    return s;
+}
+
 }  // namespace
 
 const char* ResponseStatusText(ResponseWriter::Status status) {
@@ -32,61 +79,9 @@ const char* ResponseStatusText(ResponseWriter::Status status) {
     return "?";
 }
 
-ResponseWriter::Status ResponseWriter::Usable(HeldMemo Memos::*memo, const uint8_t* block,
-                                              uint32_t bytes) const {
-    if (block == nullptr) return Status::kOk;
-    const bool held = memos_ != nullptr ? (memos_->*memo).Holds(*memory_, block, bytes)
-                                        : memory_->Holds(block, bytes);
-    return held ? Status::kOk : Status::kForeignMemory;
-}
-
-ResponseWriter::Status ResponseWriter::EnsureData(uint32_t needed) {
-    const uint32_t capacity = fork_->cForkBlock ? fork_->cForkSize : 0;
-    Status s = Usable(&Memos::data, fork_->cForkBlock, capacity);
-    if (s != Status::kOk) return s;
-    if (needed <= capacity) return Status::kOk;
-    if (needed > kMaxBytes) return Status::kTooLarge;
-    const uint32_t size = Grown(needed, capacity, kMaxBytes);
-    auto* block = static_cast<uint8_t*>(memory_->Allocate(static_cast<uint16_t>(size)));
-    if (block == nullptr) return Status::kNoMemory;
-    if (fork_->cForkBlock != nullptr) {
-        std::memcpy(block, fork_->cForkBlock, fork_->cDataSize);
-        memory_->Free(fork_->cForkBlock);
-    }
-    fork_->cForkBlock = block;
-    fork_->cForkSize = static_cast<uint16_t>(size);
-    return Status::kOk;
-}
-
-ResponseWriter::Status ResponseWriter::EnsureIndex(uint32_t entries) {
-    const uint32_t capacity = fork_->cForkIndex ? fork_->cIndexSize : 0;
-    Status s = Usable(&Memos::index, fork_->cForkIndex, capacity * 2);
-    if (s != Status::kOk) return s;
-    if (entries <= capacity) return Status::kOk;
-    if (entries > kMaxIndexEntries) return Status::kTooLarge;
-    const uint32_t count = Grown(entries, capacity, kMaxIndexEntries);
-    auto* index = static_cast<uint8_t*>(memory_->Allocate(static_cast<uint16_t>(count * 2)));
-    if (index == nullptr) return Status::kNoMemory;
-    if (fork_->cForkIndex != nullptr) {
-        std::memcpy(index, fork_->cForkIndex, capacity * 2);
-        memory_->Free(fork_->cForkIndex);
-    }
-    fork_->cForkIndex = index;
-    fork_->cIndexSize = static_cast<uint16_t>(count);
-    return Status::kOk;
-}
-
-ResponseWriter::Status ResponseWriter::Put(const Value& value) {
+ResponseWriter::Status ResponseWriter::PutItem(const Value& value) {
     const uint32_t n = fork_->cForkCount;
     if (n >= 0xFFFF) return Status::kTooLarge;
-    if (value.type != Value::Type::String && n < cmdblock::kCacheEntries) {
-        CCommandDWordData& c = fork_->cCache[n];
-        c.cDataType = value.type == Value::Type::Word ? cmdblock::kWord : cmdblock::kDWord;
-        c.cWord1 = static_cast<uint16_t>(value.number & 0xFFFF);
-        c.cWord2 = value.type == Value::Type::Word ? 0 : static_cast<uint16_t>(value.number >> 16);
-        fork_->cForkCount = static_cast<uint16_t>(n + 1);
-        return Status::kOk;
-    }
     uint32_t size = 0;
     switch (value.type) {
     case Value::Type::Word: size = cmdblock::kWordItemSize; break;
@@ -98,13 +93,12 @@ ResponseWriter::Status ResponseWriter::Put(const Value& value) {
     }
     const uint32_t offset = fork_->cDataSize;
     if (offset + size > kMaxBytes) return Status::kTooLarge;
-    Status s = EnsureData(offset + size);
+    Status s = EnsureData(fork_, *memory_, memos_ ? &memos_->data : nullptr, offset + size);
     if (s != Status::kOk) return s;
-    s = EnsureIndex(n + 1);
+    s = EnsureIndex(fork_, *memory_, memos_ ? &memos_->index : nullptr, n + 1);
     if (s != Status::kOk) return s;
 
     uint8_t* item = fork_->cForkBlock + offset;
-    std::memset(item, 0, size);
     PutU16(item, static_cast<uint32_t>(value.type));
     switch (value.type) {
     case Value::Type::Word: PutU16(item + 2, value.number & 0xFFFF); break;
@@ -112,10 +106,14 @@ ResponseWriter::Status ResponseWriter::Put(const Value& value) {
         PutU16(item + 2, value.number & 0xFFFF);
         PutU16(item + 4, value.number >> 16);
         break;
-    case Value::Type::String:
-        PutU16(item + 2, static_cast<uint32_t>(value.text.size()) + 1);
-        if (!value.text.empty()) std::memcpy(item + 4, value.text.data(), value.text.size());
+    case Value::Type::String: {
+        const uint32_t chars = static_cast<uint32_t>(value.text.size());
+        PutU16(item + 2, chars + 1);
+        if (chars != 0) std::memcpy(item + 4, value.text.data(), chars);
+        item[4 + chars] = 0;
+        if (size > 5 + chars) item[5 + chars] = 0;  // the pad byte
         break;
+    }
     }
     PutU16(fork_->cForkIndex + 2 * n, offset);
     fork_->cDataSize = static_cast<uint16_t>(offset + size);

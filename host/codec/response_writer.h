@@ -42,13 +42,23 @@ public:
         fork_->cDataSize = 0;
         std::memset(fork_->cCache, 0, sizeof fork_->cCache);
     }
-    // Appends one response as entry cForkCount.
-    Status Put(const Value& value);
+    // Appends one response as entry cForkCount. Inline, a word or long
+    // into the cache.
+    Status Put(const Value& value) {
+        const uint32_t n = fork_->cForkCount;
+        if (value.type == Value::Type::String || n >= cmdblock::kCacheEntries) return PutItem(value);
+        CCommandDWordData& c = fork_->cCache[n];
+        const bool word = value.type == Value::Type::Word;
+        c.cDataType = word ? cmdblock::kWord : cmdblock::kDWord;
+        c.cWord1 = static_cast<uint16_t>(value.number & 0xFFFF);
+        c.cWord2 = word ? 0 : static_cast<uint16_t>(value.number >> 16);
+        fork_->cForkCount = static_cast<uint16_t>(n + 1);
+        return Status::kOk;
+    }
 
 private:
-    Status Usable(HeldMemo Memos::*memo, const uint8_t* block, uint32_t bytes) const;
-    Status EnsureData(uint32_t needed);
-    Status EnsureIndex(uint32_t entries);
+    // Put for a response written as an item.
+    Status PutItem(const Value& value);
 
     CCommandForkData* fork_;
     HostMemory* memory_;

@@ -8,23 +8,28 @@
 namespace qphost {
 namespace {
 
+// Why the argument fork's memory is not the host's.
+[[gnu::cold]] [[gnu::noinline]] bool ForeignForkMemory(const CCommandForkData& fork,
+                                                      const HostMemory& memory, std::string* reason) {
+    if (fork.cForkBlock != nullptr && !memory.Holds(fork.cForkBlock, fork.cForkSize)) {
+        *reason = "argument data is not a CBCallNew block of its size";
+    } else {
+        *reason = "argument index is not a CBCallNew block of its size";
+    }
+    return false;
+}
+
 // The argument fork's memory must be CBCallNew blocks at least as large as
 // the fork says.
 [[gnu::always_inline]] inline bool ForkMemoryIsHosts(const CCommandForkData& fork,
                                                      const HostMemory& memory,
                                                      Conversion::BlockScratch& scratch,
                                                      std::string* reason) {
-    if (fork.cForkBlock != nullptr &&
-        !scratch.argumentData.Holds(memory, fork.cForkBlock, fork.cForkSize)) {
-        *reason = "argument data is not a CBCallNew block of its size";
-        return false;
+    if (scratch.argumentMemory.Holds(memory, fork.cForkBlock, fork.cForkSize, fork.cForkIndex,
+                                     2u * fork.cIndexSize)) {
+        return true;
     }
-    if (fork.cForkIndex != nullptr &&
-        !scratch.argumentIndex.Holds(memory, fork.cForkIndex, 2u * fork.cIndexSize)) {
-        *reason = "argument index is not a CBCallNew block of its size";
-        return false;
-    }
-    return true;
+    return ForeignForkMemory(fork, memory, reason);
 }
 
 [[gnu::cold]] [[gnu::noinline]] int16_t Malformed(Conversion& conversion,
@@ -48,10 +53,10 @@ namespace {
     writer.Reset();
 
     Command& command = scratch.CommandFor(block->cArgumentFork.cForkCount);
-    std::string reason;
-    if (!ForkMemoryIsHosts(block->cArgumentFork, conversion.memory(), scratch, &reason) ||
-        !DecodeCommand(*block, &command, &reason)) {
-        return Malformed(conversion, reason);
+    std::string* reason = &scratch.reason;
+    if (!ForkMemoryIsHosts(block->cArgumentFork, conversion.memory(), scratch, reason) ||
+        !DecodeCommand(*block, &command, reason)) {
+        return Malformed(conversion, *reason);
     }
     Store& store = conversion.store();
     const bool tracing = conversion.tracing();
@@ -89,9 +94,8 @@ namespace {
     return ExecuteWith(conversion, block, own);
 }
 
-}  // namespace
-
-int16_t ExecuteBlock(Conversion& conversion, CCmdLogData* block) {
+// ExecuteBlock, inline in both entries.
+[[gnu::always_inline]] inline int16_t Execute(Conversion& conversion, CCmdLogData* block) {
     if (block == nullptr) {
         conversion.Fail("CBSendMessage with a null block");
         return 0;
@@ -104,6 +108,15 @@ int16_t ExecuteBlock(Conversion& conversion, CCmdLogData* block) {
     const int16_t answer = ExecuteWith(conversion, block, scratch);
     scratch.busy = false;
     return answer;
+}
+
+}  // namespace
+
+int16_t ExecuteBlock(Conversion& conversion, CCmdLogData* block) { return Execute(conversion, block); }
+
+int16_t ExecuteCurrentBlock(CCmdLogData* block) {
+    Conversion* c = CurrentConversion();
+    return c != nullptr ? Execute(*c, block) : 0;
 }
 
 }  // namespace qphost

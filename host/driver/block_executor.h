@@ -13,4 +13,7 @@ namespace qphost {
 // memory is not the host's) is answered 0 and recorded as a check failure.
 int16_t ExecuteBlock(Conversion& conversion, CCmdLogData* block);
 
+// CBSendMessage: ExecuteBlock in the current conversion; 0 without one.
+int16_t ExecuteCurrentBlock(CCmdLogData* block);
+
 }  // namespace qphost

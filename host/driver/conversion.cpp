@@ -1,11 +1,11 @@
 #include "host/driver/conversion.h"
 
 namespace qphost {
-namespace {
+namespace conversion_detail {
 
-Conversion* g_current = nullptr;
+Conversion* current = nullptr;
 
-}  // namespace
+}  // namespace conversion_detail
 
 Conversion::Conversion(const HostOptions& options, Store* store, std::vector<std::string>* trace,
                        bool exporting)
@@ -43,9 +43,9 @@ void Conversion::CheckLeaks(const char* entryPoint) {
     memory_.ReleaseAll();
 }
 
-Conversion* CurrentConversion() { return g_current; }
-
-ScopedConversion::ScopedConversion(Conversion* c) : previous_(g_current) { g_current = c; }
-ScopedConversion::~ScopedConversion() { g_current = previous_; }
+ScopedConversion::ScopedConversion(Conversion* c) : previous_(conversion_detail::current) {
+    conversion_detail::current = c;
+}
+ScopedConversion::~ScopedConversion() { conversion_detail::current = previous_; }
 
 }  // namespace qphost

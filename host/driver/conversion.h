@@ -59,9 +59,10 @@ public:
             return commands[entries < kMore ? entries : kMore];
         }
         std::vector<Value> responses;
+        // Why the last block refused was malformed.
+        std::string reason;
         // The forks' data and index blocks found the host's.
-        HeldMemo argumentData;
-        HeldMemo argumentIndex;
+        HeldPairMemo argumentMemory;
         ResponseWriter::Memos responseMemory;
         bool busy = false;
     };
@@ -77,7 +78,11 @@ private:
     BlockScratch blockScratch_;
 };
 
-Conversion* CurrentConversion();
+namespace conversion_detail {
+extern Conversion* current;  // set by ScopedConversion only
+}  // namespace conversion_detail
+
+inline Conversion* CurrentConversion() { return conversion_detail::current; }
 
 // Makes a conversion current for its lifetime.
 class ScopedConversion {

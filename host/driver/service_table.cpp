@@ -27,11 +27,6 @@ int16_t CopyTruncated(char* buffer, uint16_t size, const char* text) {
 
 int16_t ClampSize(uint16_t size) { return static_cast<int16_t>(size > 0x7FFF ? 0x7FFF : size); }
 
-int16_t SendMessageCb(CCmdLogData* block) {
-    Conversion* c = CurrentConversion();
-    return c != nullptr ? ExecuteBlock(*c, block) : 0;
-}
-
 // ---- profiles -------------------------------------------------------------------
 
 int16_t IniIdWriteStringCb(uint16_t, const char*) {
@@ -180,7 +175,7 @@ int16_t CurrencyPlacementCb() { return 0; }
 
 CMDBLKCALLBACKS MakeServiceCallbacks() {
     CMDBLKCALLBACKS t;
-    t.CBSendMessage = SendMessageCb;
+    t.CBSendMessage = ExecuteCurrentBlock;
     t.CBIniIdWriteString = IniIdWriteStringCb;
     t.CBIniIdGetString = IniIdGetStringCb;
     t.CBIniIdWriteWord = IniIdWriteWordCb;

@@ -40,6 +40,12 @@ const std::vector<DecodeCase>& Cases() {
         std::vector<DecodeCase> v;
         // Ten words: all in the cache, no item data, no index.
         v.push_back({"ten words", 2, ForkBytes{10, Words(100, 10), {}, {}}, 100, WordValues(101, 9)});
+        // As many entries as the string blocks below: decoded into again,
+        // nothing of their strings may stay.
+        v.push_back({"three words", 2, ForkBytes{3, Words(7, 3), {}, {}}, 7, WordValues(8, 2)});
+        // A word, then a long in the cache after it.
+        v.push_back({"word then long", 2, ForkBytes{3, {W(5), W(6), L(0x00010002)}, {}, {}}, 5,
+                     {Value::Word(6), Value::Long(0x00010002)}});
         {
             // The eleventh word is a 4-byte item at offset 0, index entry 10.
             ForkBytes f{11, Words(100, 10), {0x01, 0x00, 0x6E, 0x00}, {}};

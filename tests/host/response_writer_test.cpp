@@ -59,6 +59,32 @@ TEST_F(ResponseWriterTest, GetterAnswerUsesCacheThenItems) {
     EXPECT_EQ(Bytes(fork_.cForkIndex + 4, 2), (std::vector<uint8_t>{0x00, 0x00}));
 }
 
+// The fork's data still holds an earlier block's bytes: every byte of a
+// string item, its terminating 0 and pad byte too, is written anew.
+TEST_F(ResponseWriterTest, StringItemsOverwriteEveryByteOfTheirSize) {
+    struct Case {
+        const char* text;
+        std::vector<uint8_t> item;
+    };
+    const Case cases[] = {
+        {"", {0x03, 0x00, 0x01, 0x00, 0x00, 0x00}},
+        {"a", {0x03, 0x00, 0x02, 0x00, 'a', 0x00}},
+        {"ab", {0x03, 0x00, 0x03, 0x00, 'a', 'b', 0x00, 0x00}},
+        {"abc", {0x03, 0x00, 0x04, 0x00, 'a', 'b', 'c', 0x00}},
+        {"abcd", {0x03, 0x00, 0x05, 0x00, 'a', 'b', 'c', 'd', 0x00, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::memset(fork_.cForkBlock, 0xEE, fork_.cForkSize);
+        ResponseWriter w(&fork_, &memory_);
+        w.Reset();
+        ASSERT_EQ(w.Put(Value::String(c.text)), Status::kOk);
+        EXPECT_EQ(fork_.cDataSize, c.item.size());
+        EXPECT_EQ(Bytes(fork_.cForkBlock, c.item.size()), c.item);
+        EXPECT_EQ(fork_.cForkBlock[c.item.size()], 0xEE);  // nothing past the item
+    }
+}
+
 TEST_F(ResponseWriterTest, EntriesFromTenOnAreItemsAndTheIndexGrows) {
     ResponseWriter w(&fork_, &memory_);
     w.Reset();
