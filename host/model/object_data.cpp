@@ -1,6 +1,7 @@
 #include "host/model/object_data.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <functional>
 
@@ -28,6 +29,18 @@ std::string JoinPath(const std::string& a, const std::string& b) {
     joined.append(a).push_back('/');
     joined.append(b);
     return joined;
+}
+
+// base + "/" + the object number (the number alone under an empty base).
+std::string ChildPath(const std::string& base, uint16_t kind) {
+    char digits[8];
+    const char* end = std::to_chars(digits, digits + sizeof digits, kind).ptr;
+    const size_t length = static_cast<size_t>(end - digits);
+    if (base.empty()) return std::string(digits, length);
+    std::string path;
+    path.reserve(base.size() + 1 + length);
+    path.append(base).append(1, '/').append(digits, length);
+    return path;
 }
 
 uint16_t LastKind(const std::string& path) {

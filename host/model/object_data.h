@@ -104,6 +104,8 @@ struct ObjectData {
 
 // Joins two object paths ("" is the identity).
 std::string JoinPath(const std::string& a, const std::string& b);
+// base + "/" + the object number (the number alone under an empty base).
+std::string ChildPath(const std::string& base, uint16_t kind);
 // The object number of the last segment of a path (0 for "").
 uint16_t LastKind(const std::string& path);
 

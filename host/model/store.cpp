@@ -10,7 +10,6 @@ namespace qphost {
 namespace {
 
 // No filter nests selections this deep; the bound keeps paths short.
-constexpr size_t kMaxDepth = 64;
 
 
 bool IsWord(const std::vector<Value>& args, size_t i) {
@@ -35,18 +34,6 @@ bool IsGridForm(const std::vector<Value>& args) {
 
 // The path segment of a SELECT: the object, ":NAME" for a name, "(A,B)" for
 // the numbers after it; only the object when the kind ignores ids.
-// base + "/" + the object number (the number alone under an empty base).
-std::string ChildPath(const std::string& base, uint16_t kind) {
-    char digits[8];
-    const char* end = std::to_chars(digits, digits + sizeof digits, kind).ptr;
-    const size_t length = static_cast<size_t>(end - digits);
-    if (base.empty()) return std::string(digits, length);
-    std::string path;
-    path.reserve(base.size() + 1 + length);
-    path.append(base).append(1, '/').append(digits, length);
-    return path;
-}
-
 std::string Segment(const std::vector<Value>& args, bool ignoreIds) {
     std::string seg = std::to_string(args[0].number);
     std::string numbers;
@@ -74,6 +61,7 @@ Store::~Store() = default;
 
 void Store::Clear() {
     stack_.clear();
+    openCells_.clear();
     styles_.clear();
     root_ = std::make_unique<Node>();
     spareNodes_.clear();
@@ -113,9 +101,14 @@ void Store::Clear() {
     roots_.push_back(RootEntry{kKindLayout, kDefaultPageLayout});
 }
 
-void Store::BeginConversion(bool exporting) {
-    exporting_ = exporting;
+void Store::ResetSelection() {
+    CloseOpenCells();
     stack_.clear();
+}
+
+void Store::BeginConversion(bool exporting) {
+    ResetSelection();
+    exporting_ = exporting;
     for (Content* c : contents_) {
         if (c == nullptr) continue;  // a compact cell's text: it has no cursor
         c->cursor.reset();
@@ -314,6 +307,11 @@ void Store::StoreCommand(Level& level, const std::string& text, bool unmodelled)
 }
 
 uint16_t Store::Execute(const Command& command, Responses* responses) {
+    if (!stack_.empty() && stack_.back().open != 0) {
+        uint16_t answer = 0;
+        if (OpenCommand(command, responses, &answer)) return answer;
+        MakeOpenCellsWhole();  // and on as at whole cells
+    }
     if (!stack_.empty() && stack_.back().failed() && command.verb != kVerbSelect &&
         command.verb != kVerbDeselect) {
         return 0;  // absorbed by a failed selection
@@ -359,6 +357,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         return 1;
     }
     if ((kind == kKindText || kind == kKindContent) && name != nullptr) {
+        if (c.args.size() == 2 && SelectOpenText(top, kind, name->text)) return 1;
         Content* content = FindContent(name->text);
         if (content == nullptr) {
             stack_.push_back(Level());
@@ -394,6 +393,9 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         bool registry = true;
         switch (kind) {
         case kKindLayout:
+            if (SelectOpenLayout(name->text)) return 1;
+            if (Named* n = FindNamed(kind, name->text)) node = n->node;
+            break;
         case kObjNote:
         case kObjPicture:
         case kObjOle:

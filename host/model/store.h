@@ -75,7 +75,7 @@ public:
     uint16_t Execute(const Command& command, Responses* responses);
 
     size_t Depth() const { return stack_.size(); }
-    void ResetSelection() { stack_.clear(); }
+    void ResetSelection();
     // Path of the innermost selected object ("" when nothing is selected).
     std::string CurrentPath() const;
     void Clear();
@@ -791,6 +791,11 @@ private:
         bool reading = false;
         bool localView = false;
         bool maskRead = false;  // the side mask was read at this level
+        // An open level (store_open_cells.cpp): 1 + its cell in openCells_;
+        // at its text, selected by name or under the cell.
+        uint32_t open = 0;
+        bool openText = false;
+        bool openAlias = false;
         bool failed() const { return node == nullptr; }
     };
     // What a property verb acts on.
@@ -838,6 +843,8 @@ private:
     void Fail(const std::string& what);
     void NoteUnmodelled(const std::string& what);
     void NoteProperty(const Target& t, uint16_t property);
+    // Whether the catalogue knows the property (remembered per kind).
+    bool Modelled(uint16_t kind, uint16_t property, bool position);
     struct ModelledMemo {
         uint16_t kind = 0, property = 0;
         bool position = false, known = false, modelled = false;
@@ -917,6 +924,7 @@ private:
         uint32_t table = 0;  // 1 + its index in tables_; 0: none
         uint16_t row = 0, col = 0;
     };
+    static std::string Numbered(std::string_view prefix, uint32_t n);  // "<prefix><n>"
     // The number n of a name "<prefix><n>" (digits without a leading zero), or 0.
     static uint32_t NameNumber(const std::string& name, std::string_view prefix);
     const FormatState* Pooled(const FormatState& state);
@@ -945,6 +953,12 @@ private:
     bool Reached(const GridObject& g) const;
     void CompactIdleCells();
 
+    // The slot of the compact cell at (row, col), made room for.
+    static CompactCell& CompactSlot(Table& t, uint16_t row, uint16_t col);
+    static constexpr std::string_view kCellPrefix = "Cell";
+    static constexpr std::string_view kTextPrefix = "Text";
+    static constexpr size_t kMaxDepth = 64;  // selection levels
+
     size_t compactLimit_ = 2;
     std::vector<GridObject*> wholeCells_;  // cells made or made whole since the last compaction
     // The places of compact cells by the n of "Cell<n>": runs of numbers
@@ -967,6 +981,52 @@ private:
     size_t recentNext_ = 0;
     std::vector<CellLook> looks_;
     std::map<CellLook, uint32_t> lookIndex_;
+
+    // ---- cells written compact (store_open_cells.cpp) ----
+    //
+    // A cell made by its place in the grid, or a compact one reached again
+    // by its place or the name of its layout or text, is written in its
+    // compact form while the commands at it are those a worksheet sends: its
+    // names asked, its text selected and given one run, plain values set on
+    // its layout and objects and on its text's paragraph and character
+    // objects. Its selections are open levels (Level::open) and its values
+    // open copies until no selection reaches it. Any other command at an
+    // open level makes the open cells whole first (their levels then select
+    // the whole objects) and runs as at a whole cell. Not while exporting,
+    // nor when every cell is kept whole.
+    struct OpenCell {
+        CellPlace place;
+        CellLook look;  // as it was opened, then as changed
+        // Copies of the look's states, made when one is first changed.
+        enum Part : uint8_t { kObjects, kChars, kParagraphs, kParts };
+        FormatState copies[kParts];
+        bool copied[kParts] = {};
+        size_t levels = 0;     // the selections that reach it; 0: a free entry
+        bool changed = false;  // since it was opened
+    };
+    // An open cell's state (its copy once made), to read or to change.
+    const FormatState& OpenState(const OpenCell& o, OpenCell::Part part) const;
+    FormatState* ChangeOpenState(OpenCell& o, OpenCell::Part part);
+    bool OpenCellsOn() const { return compactLimit_ != 0 && !exporting_; }
+    // Open levels at the cell at (row, col) of t (inside the grid), made
+    // compact when new; at a compact cell's layout by its name; at a compact
+    // cell's text selected by name at `top` as `kind`. False: nothing done.
+    bool SelectOpenCell(Table& t, uint16_t row, uint16_t col);
+    bool SelectOpenLayout(const std::string& name);
+    bool SelectOpenText(const Level& top, uint16_t kind, const std::string& name);
+    uint32_t OpenCellAt(const CellPlace& place);
+    void PushOpenLevel(Level level);
+    // The command at the open level on top when it is one of those above:
+    // true, with its answer; false (nothing changed) otherwise.
+    bool OpenCommand(const Command& c, Responses* r, uint16_t* answer);
+    bool OpenSelect(const Command& c);
+    bool OpenSet(const Command& c, uint16_t* answer);
+    bool OpenText(const Command& c);
+    // An open cell's values written back into its compact cell.
+    void CloseOpenCell(const OpenCell& o);
+    void CloseOpenCells();
+    void MakeOpenCellsWhole();
+    std::vector<OpenCell> openCells_;
 
     friend class DumpWriter;
     friend class TextViewWriter;

@@ -13,8 +13,6 @@ namespace {
 
 constexpr uint16_t kPartCell = 25;
 constexpr uint16_t kPropContent = 106;
-constexpr std::string_view kCellPrefix = "Cell";
-constexpr std::string_view kTextPrefix = "Text";
 // The compact fribs of one table stay well inside the list's places.
 constexpr size_t kMaxCompactFribs = size_t{1} << 30;
 
@@ -33,12 +31,6 @@ bool PlainRun(FribKind kind) {
     }
 }
 
-std::string Numbered(std::string_view prefix, uint32_t n) {
-    std::string name(prefix);
-    name += std::to_string(n);
-    return name;
-}
-
 // Whether segment is "<kind>:<name>".
 bool KindAndName(const std::string& segment, uint16_t kind, const std::string& name) {
     char digits[8];
@@ -48,6 +40,12 @@ bool KindAndName(const std::string& segment, uint16_t kind, const std::string& n
 }
 
 }  // namespace
+
+std::string Store::Numbered(std::string_view prefix, uint32_t n) {
+    std::string name(prefix);
+    name += std::to_string(n);
+    return name;
+}
 
 uint32_t Store::NameNumber(const std::string& name, std::string_view prefix) {
     const size_t length = prefix.size();
@@ -181,6 +179,10 @@ bool Store::CompactTextNamed(const std::string& name, CellPlace* place) const {
 Store::GridObject* Store::Materialise(const CellPlace& where) {
     const CellPlace place = where;  // `where` may be an entry of the indexes cleared below
     Table& t = *tables_[place.table - 1];
+    if (!openCells_.empty()) {
+        MakeOpenCellsWhole();  // which may make this one whole
+        if (CompactAt(t, place.row, place.col) == nullptr) return t.cells[GridKey(place.row, place.col)].get();
+    }
     const CompactCell cc = t.compact[place.row][place.col];
     t.compact[place.row][place.col] = CompactCell();
     --t.compactCount;
@@ -411,15 +413,19 @@ bool Store::Compact(GridObject& g) {
     RecycleNode(t.contentNode->children, t.contentNode->children.find(node.segment));
     t.cells.erase(GridKey(row, col));
 
+    CompactSlot(t, row, col) = cc;
+    ++t.compactCount;
+    return true;
+}
+
+Store::CompactCell& Store::CompactSlot(Table& t, uint16_t row, uint16_t col) {
     if (t.compact.size() <= row) t.compact.resize(size_t{row} + 1);
     std::vector<CompactCell>& cells = t.compact[row];
     if (cells.size() <= col) {
         if (cells.empty()) cells.reserve(std::max<size_t>(t.cols, size_t{col} + 1));
         cells.resize(size_t{col} + 1);
     }
-    cells[col] = cc;
-    ++t.compactCount;
-    return true;
+    return cells[col];
 }
 
 void Store::CompactIdleCells() {

@@ -92,14 +92,17 @@ void Store::Changed(const Level& level) {
     level.content->paraSnap.reset();
 }
 
-void Store::NoteProperty(const Target& t, uint16_t property) {
+bool Store::Modelled(uint16_t kind, uint16_t property, bool position) {
     // The catalogue's answer, remembered: a few pairs come again and again.
-    ModelledMemo& memo = modelledMemo_[(t.kind * 31u + property * 2u + (t.position ? 1u : 0u)) %
-                                       kModelledMemo];
-    if (!memo.known || memo.kind != t.kind || memo.property != property || memo.position != t.position) {
-        memo = ModelledMemo{t.kind, property, t.position, true, IsModelled(t.kind, property, t.position)};
+    ModelledMemo& memo = modelledMemo_[(kind * 31u + property * 2u + (position ? 1u : 0u)) % kModelledMemo];
+    if (!memo.known || memo.kind != kind || memo.property != property || memo.position != position) {
+        memo = ModelledMemo{kind, property, position, true, IsModelled(kind, property, position)};
     }
-    if (!memo.modelled) {
+    return memo.modelled;
+}
+
+void Store::NoteProperty(const Target& t, uint16_t property) {
+    if (!Modelled(t.kind, property, t.position)) {
         NoteUnmodelled("SETPROP " + std::to_string(property));
     }
 }

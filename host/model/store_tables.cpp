@@ -303,7 +303,9 @@ uint16_t Store::SelectGridObject(Table& t, const std::vector<Value>& args) {
     } else if (args.size() == 3 && WordOf(args[1]) == kPartColumn) {
         g = GridColumn(t, WordOf(args[2]));
     } else {
-        g = GridCell(t, WordOf(args[2]), WordOf(args[3]));
+        const uint16_t row = WordOf(args[2]), col = WordOf(args[3]);
+        if (SelectOpenCell(t, row, col)) return 1;
+        g = GridCell(t, row, col);
     }
     Level level;
     level.node = g == nullptr ? nullptr : g->node;

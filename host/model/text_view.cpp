@@ -112,7 +112,10 @@ std::string AnsiToUtf8(const std::string& text) {
 class TextViewWriter {
 public:
     TextViewWriter(const Store& store, std::string appDir, const std::function<void(std::string_view)>* sink = nullptr)
-        : s_(store), appDir_(std::move(appDir)), sink_(sink) {}
+        : s_(store), appDir_(std::move(appDir)), sink_(sink) {
+        // Compact cells are read in place; open ones are made whole first.
+        if (!store.openCells_.empty()) const_cast<Store&>(store).MakeOpenCellsWhole();
+    }
 
     std::string Write() {
         const Store::Content* main = s_.MainContent();

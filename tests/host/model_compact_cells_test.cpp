@@ -3,6 +3,7 @@
 // get the same answers and leave the same document behind (text view first,
 // read in place; then the dump, the paths and the contents, which make
 // every cell whole).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,18 @@ using qphost::Value;
 constexpr uint16_t kRow = 24;
 
 class CompactCellsTest : public ::testing::Test {
-protected:
+public:  // for the cases of the tests below
     CompactCellsTest() {
         whole_.SetCompactCellLimit(0);
         compact_.SetCompactCellLimit(1);
-        for (qphost::Store* s : {&whole_, &compact_}) {
-            s->SetFailureSink([this](const std::string& f) { failures_.push_back(f); });
-        }
+        whole_.SetFailureSink([this](const std::string& f) {
+            failures_.push_back(f);
+            wholeFailures_.push_back(f);
+        });
+        compact_.SetFailureSink([this](const std::string& f) {
+            failures_.push_back(f);
+            compactFailures_.push_back(f);
+        });
     }
 
     // Runs a command on both stores; returns the answer and the responses
@@ -118,7 +124,8 @@ protected:
     }
 
     qphost::Store whole_, compact_;
-    std::vector<std::string> failures_;
+    std::vector<std::string> failures_;  // of both
+    std::vector<std::string> wholeFailures_, compactFailures_;
     std::vector<Value> responses_;
 };
 
@@ -210,6 +217,139 @@ TEST_F(CompactCellsTest, ACellReachedAgainIsWholeAsItWas) {
     Cell(0, 0);  // a selection that stays while the store is read
     ExpectSameDocument("after the cells are reached again");
     EXPECT_TRUE(failures_.empty()) << failures_[0];
+}
+
+// A cell is written compact from the first; what it cannot hold that way,
+// sent while it is selected, makes it whole there and then, with the same
+// answers, notes and check failures (whose paths name its objects).
+TEST_F(CompactCellsTest, WhatACompactCellCannotHoldMakesItWholeAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(CompactCellsTest&)> send;  // at the cell's layout, selected by its place
+    };
+    const Case cases[] = {
+        {"an unmodelled value", [](CompactCellsTest& t) { t.Run(9, {W(4321), W(1)}); }},
+        {"a value of an object, then a side mask read",
+         [](CompactCellsTest& t) {
+             t.Select({W(536)});
+             t.Run(74, {W(141), W(48), W(11), W(2)});
+             t.Deselect();
+             t.Run(10, {W(322)});
+         }},
+        {"a SETALL without its last value",
+         [](CompactCellsTest& t) {
+             t.Select({W(106)});
+             t.Select({W(146)});
+             t.Run(74, {W(146), W(2), W(147)});
+             t.Deselect(2);
+         }},
+        {"a second run and a paragraph end",
+         [](CompactCellsTest& t) {
+             t.Select({W(106)});
+             t.Run(16, {S("one")});
+             t.Run(16, {S("two")});
+             t.Run(35);
+             t.Deselect();
+         }},
+        {"a value at the text position itself",
+         [](CompactCellsTest& t) {
+             t.Select({W(106)});
+             t.Run(9, {W(9), S("Body")});
+             t.Run(10, {W(9)});
+             t.Deselect();
+         }},
+        {"its own name stored, then asked",
+         [](CompactCellsTest& t) {
+             t.Run(9, {W(29), S("Mine")});
+             t.Run(10, {W(29)});
+         }},
+        {"a text named by the layout",
+         [](CompactCellsTest& t) {
+             t.Run(9, {W(106), S("Text1")});
+             t.Select({W(106)});
+             t.Run(10, {W(29)});
+             t.Deselect();
+         }},
+        {"the document selected there",
+         [](CompactCellsTest& t) {
+             t.Select({W(2)});
+             t.Run(9, {W(14), W(1)});
+             t.Deselect();
+         }},
+        {"a text selected there",
+         [](CompactCellsTest& t) {
+             t.Select({W(18)});
+             t.Run(16, {S("x")});
+             t.Deselect();
+         }},
+        {"a layout and a header selected there",
+         [](CompactCellsTest& t) {
+             t.Select({W(6)});
+             t.Run(9, {W(14), W(1)});
+             t.Deselect();
+             t.Select({W(107)});
+             t.Run(9, {W(14), W(1)});
+             t.Deselect();
+         }},
+        {"the layout of the cell's text selected at its paragraph",
+         [](CompactCellsTest& t) {
+             t.Select({W(106)});
+             t.Select({W(146)});
+             t.Select({W(6)});
+             t.Run(9, {W(14), W(3)});
+             t.Deselect(3);
+         }},
+        {"an object with ids, and one by name",
+         [](CompactCellsTest& t) {
+             t.Select({W(37), W(1)});
+             t.Run(9, {W(14), W(2)});
+             t.Deselect();
+             t.Select({W(150), S("Nothing")});
+             t.Deselect();
+         }},
+        {"its text selected by name at a second place",
+         [](CompactCellsTest& t) {
+             t.Select({W(106)});
+             t.Run(10, {W(29)});
+             const std::string text = t.Name();
+             t.Deselect();
+             for (uint16_t under : {84, 85}) {
+                 t.Select({W(522)});
+                 t.Select({W(under)});
+                 EXPECT_EQ(t.Select({W(106), S(text)}), 1);
+                 t.Run(16, {S("at " + std::to_string(under))});
+                 t.Deselect(3);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        whole_.Clear();
+        compact_.Clear();
+        Foundry();
+        Run(21, {W(18)});  // a text first, so texts and layouts differ in number
+        Deselect();
+        Select({W(84)});
+        Run(21, {W(429)});
+        const std::string table = Name();
+        Select({W(6), S(table)});
+        Select({W(106)});
+        Cell(0, 0);
+        Run(10, {W(29)});
+        const std::string layout = Name();
+        c.send(*this);
+        Deselect(5);
+        // And reached again by its layout's name: still the same cell.
+        Foundry();
+        EXPECT_EQ(Select({W(6), S(layout)}), 1);
+        Run(9, {W(129), W(1)});
+        Deselect(3);
+        EXPECT_EQ(compact_.Unmodelled(), whole_.Unmodelled());
+        EXPECT_EQ(compactFailures_, wholeFailures_);
+        EXPECT_EQ(compact_.Dump(), whole_.Dump());
+        wholeFailures_.clear();
+        compactFailures_.clear();
+    }
 }
 
 // The text view reads compact cells in place, a worksheet's main body

@@ -1,0 +1,369 @@
+// Cells written compact: a table cell made, or a compact one reached again,
+// stays compact while the commands at it are those a worksheet sends.
+// store.h ("cells written compact") says which; anything else makes the open
+// cells whole first, and runs as at whole cells.
+#include <utility>
+
+#include "host/model/store.h"
+#include "host/model/verb_table.h"
+
+namespace qphost {
+namespace {
+
+constexpr uint16_t kVerbSetProp = 9;
+constexpr uint16_t kVerbGetProp = 10;
+constexpr uint16_t kVerbText = 16;
+constexpr uint16_t kVerbSetAll = 74;
+constexpr uint16_t kPropName = 29;
+constexpr uint16_t kPropContent = 106;
+// Counters up to here keep a name's number within what NameNumber reads.
+constexpr uint32_t kNameCountLimit = 900000000;
+
+bool IsWordAt(const std::vector<Value>& args, size_t i) {
+    return i < args.size() && args[i].type == Value::Type::Word;
+}
+
+// Objects whose selection does more than name an object below the level.
+bool SelectsElsewhere(uint16_t kind) {
+    switch (kind) {
+    case kKindDocument:
+    case kKindLayout:
+    case kKindStyle:
+    case kKindText:
+    case kKindContent:
+    case kObjHeader:
+    case kObjFooter: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+// ---- opened ----------------------------------------------------------------------
+
+bool Store::SelectOpenCell(Table& t, uint16_t row, uint16_t col) {
+    if (!OpenCellsOn() || stack_.size() >= kMaxDepth || !GrowGrid(t, uint32_t{row} + 1, uint32_t{col} + 1) ||
+        t.cells.count(GridKey(row, col)) != 0) {
+        return false;
+    }
+    const CellPlace place{t.number, row, col};
+    if (CompactAt(t, row, col) == nullptr) {
+        // A new cell: its layout's name as GridCell gives it, no values.
+        for (const NameCounter& counter : nameCounters_) {
+            if (counter.prefix == kCellPrefix && counter.count >= kNameCountLimit) return false;
+        }
+        const std::string name = NewName(kCellPrefix);
+        const uint32_t number = NameNumber(name, kCellPrefix);
+        NoteNameTaken(name);
+        PlacementChanged();
+        CompactCell cc;
+        cc.cellNumber = number;
+        cc.look = LookOf(CellLook());
+        CompactSlot(t, row, col) = cc;
+        ++t.compactCount;
+        NoteCellPlace(number, place);
+    }
+    Level level;
+    level.node = t.contentNode;
+    level.open = OpenCellAt(place);
+    PushOpenLevel(std::move(level));
+    return true;
+}
+
+bool Store::SelectOpenLayout(const std::string& name) {
+    CellPlace place;
+    if (!OpenCellsOn() || namedByName_.count(NameKey(kKindLayout, name)) != 0 ||
+        !CompactCellNamed(name, &place)) {
+        return false;
+    }
+    Level level;
+    level.node = tables_[place.table - 1]->contentNode;
+    level.open = OpenCellAt(place);
+    PushOpenLevel(std::move(level));
+    return true;
+}
+
+bool Store::SelectOpenText(const Level& top, uint16_t kind, const std::string& name) {
+    CellPlace place;
+    if (!OpenCellsOn() || contentByName_.count(name) != 0 || !CompactTextNamed(name, &place)) {
+        return false;
+    }
+    // A compact cell's text is selected by name at one place besides its own.
+    Table& t = *tables_[place.table - 1];
+    size_t site = 0;
+    while (site < t.aliasSites.size() &&
+           (t.aliasSites[site].parent != top.node || t.aliasSites[site].parentObject != top.objectPath ||
+            t.aliasSites[site].kind != kind)) {
+        ++site;
+    }
+    const uint32_t alias = static_cast<uint32_t>(site + 1);
+    const uint32_t had = looks_[t.compact[place.row][place.col].look].alias;
+    if (had != 0 && had != alias) return false;
+    if (site == t.aliasSites.size()) t.aliasSites.push_back(AliasSite{top.node, top.objectPath, kind});
+    Level level;
+    level.node = t.contentNode;
+    level.contentLevel = true;
+    level.open = OpenCellAt(place);
+    level.openText = true;
+    level.openAlias = true;
+    OpenCell& o = openCells_[level.open - 1];
+    o.changed = o.changed || o.look.alias != alias;
+    o.look.alias = alias;
+    PushOpenLevel(std::move(level));
+    return true;
+}
+
+uint32_t Store::OpenCellAt(const CellPlace& place) {
+    size_t free = openCells_.size();
+    for (size_t i = 0; i < openCells_.size(); ++i) {
+        const OpenCell& o = openCells_[i];
+        if (o.levels == 0) {
+            if (free == openCells_.size()) free = i;
+            continue;
+        }
+        if (o.place.table == place.table && o.place.row == place.row && o.place.col == place.col) {
+            return static_cast<uint32_t>(i + 1);
+        }
+    }
+    if (free == openCells_.size()) openCells_.emplace_back();
+    OpenCell& o = openCells_[free];
+    o.place = place;
+    o.look = looks_[tables_[place.table - 1]->compact[place.row][place.col].look];
+    for (bool& copied : o.copied) copied = false;
+    o.changed = false;
+    return static_cast<uint32_t>(free + 1);
+}
+
+const FormatState& Store::OpenState(const OpenCell& o, OpenCell::Part part) const {
+    static const FormatState kNone;
+    if (o.copied[part]) return o.copies[part];
+    const FormatState* pooled = part == OpenCell::kObjects ? o.look.objects
+                                : part == OpenCell::kChars ? o.look.charState
+                                                           : o.look.paraState;
+    return pooled != nullptr ? *pooled : kNone;
+}
+
+FormatState* Store::ChangeOpenState(OpenCell& o, OpenCell::Part part) {
+    if (!o.copied[part]) {
+        o.copies[part] = OpenState(o, part);
+        o.copied[part] = true;
+    }
+    o.changed = true;
+    return &o.copies[part];
+}
+
+void Store::PushOpenLevel(Level level) {
+    ++openCells_[level.open - 1].levels;
+    stack_.push_back(std::move(level));
+}
+
+// ---- the commands at an open level ---------------------------------------------------
+
+bool Store::OpenCommand(const Command& c, Responses* r, uint16_t* answer) {
+    Level& top = stack_.back();
+    OpenCell& o = openCells_[top.open - 1];
+    const CompactCell& cc = tables_[o.place.table - 1]->compact[o.place.row][o.place.col];
+    switch (c.verb) {
+    case kVerbDeselect:
+        stack_.pop_back();
+        if (--o.levels == 0) {
+            CloseOpenCell(o);
+            o = OpenCell();
+            bool any = false;
+            for (const OpenCell& other : openCells_) any = any || other.levels != 0;
+            if (!any) openCells_.clear();
+        }
+        if (compactLimit_ != 0 && wholeCells_.size() >= compactLimit_) CompactIdleCells();
+        *answer = 1;
+        return true;
+    case kVerbSelect:
+        if (!OpenSelect(c)) return false;
+        *answer = 1;
+        return true;
+    case kVerbGetProp: {
+        // The names: the layout's (unless one is stored) and the text's.
+        if (c.args.size() != 1 || !IsWordAt(c.args, 0) || c.args[0].number != kPropName ||
+            !top.objectPath.empty() || top.scope != Scope::None) {
+            return false;
+        }
+        std::string name;
+        if (top.openText) {
+            name = Numbered(kTextPrefix, cc.textNumber);
+        } else {
+            const ObjectData* self = OpenState(o, OpenCell::kObjects).Find("");
+            if (self != nullptr && self->props.count(kPropName) != 0) return false;
+            name = Numbered(kCellPrefix, cc.cellNumber);
+        }
+        r->push_back(Value::Word(kPropName));
+        r->push_back(Value::String(std::move(name)));
+        *answer = 1;
+        return true;
+    }
+    case kVerbSetProp:
+    case kVerbSetAll: return OpenSet(c, answer);
+    case kVerbText:
+        if (!OpenText(c)) return false;
+        *answer = 1;
+        return true;
+    default: return false;
+    }
+}
+
+bool Store::OpenSelect(const Command& c) {
+    if (c.args.size() != 1 || !IsWordAt(c.args, 0) || stack_.size() >= kMaxDepth) return false;
+    const uint16_t kind = static_cast<uint16_t>(c.args[0].number);
+    const KindInfo* info = FindKind(kind);
+    if (info != nullptr && info->viewOf != 0) return false;
+    const Level& top = stack_.back();
+    OpenCell& o = openCells_[top.open - 1];
+    Table& t = *tables_[o.place.table - 1];
+    Level level = top;
+    level.maskRead = false;
+    if (!top.openText) {
+        if (kind == kKindContent && top.objectPath.empty()) {
+            // The cell's own text (none is named by a 106 of its own).
+            const ObjectData* self = OpenState(o, OpenCell::kObjects).Find("");
+            if (self != nullptr && self->props.count(kPropContent) != 0) return false;
+            CompactCell& cc = t.compact[o.place.row][o.place.col];
+            if (cc.textNumber == 0) {
+                for (const NameCounter& counter : nameCounters_) {
+                    if (counter.prefix == kTextPrefix && counter.count >= kNameCountLimit) return false;
+                }
+                const std::string name = NewName(kTextPrefix);
+                cc.textNumber = NameNumber(name, kTextPrefix);
+                cc.contentSlot = static_cast<uint32_t>(contents_.Add(nullptr));
+                NoteNameTaken(name);
+                if (cc.textNumber != cc.cellNumber) textByNumber_[cc.textNumber] = o.place;
+                o.changed = true;  // its text's states are kept from now
+            }
+            level.contentLevel = true;
+            level.openText = true;
+            level.openAlias = false;
+        } else if (SelectsElsewhere(kind)) {
+            return false;
+        } else {
+            level.objectPath = ChildPath(top.objectPath, kind);  // an object of the layout
+        }
+    } else if (top.contentLevel) {
+        // A paragraph or character object of the text.
+        if (info == nullptr || info->scope == Scope::None || SelectsElsewhere(kind)) return false;
+        level.contentLevel = false;
+        level.scope = info->scope;
+        level.objectPath = ChildPath(std::string(), kind);
+    } else {
+        if (SelectsElsewhere(kind)) return false;
+        level.objectPath = ChildPath(top.objectPath, kind);  // an object below it
+    }
+    PushOpenLevel(std::move(level));
+    return true;
+}
+
+bool Store::OpenSet(const Command& c, uint16_t* answer) {
+    const std::vector<Value>& a = c.args;
+    if (c.verb == kVerbSetProp ? a.size() != 2 : a.size() % 2 != 0) return false;
+    Level& top = stack_.back();
+    if (top.openText && top.scope == Scope::None) return false;  // the text position itself
+    OpenCell& o = openCells_[top.open - 1];
+    Target t;
+    t.level = &top;
+    t.objectPath = top.objectPath;
+    t.kind = top.objectPath.empty() ? uint16_t{kKindLayout} : LastKind(top.objectPath);
+    for (size_t i = 0; i < a.size(); i += 2) {
+        if (!IsWordAt(a, i)) return false;
+        const uint16_t property = static_cast<uint16_t>(a[i].number);
+        // Not the 106 naming another text, nor what would be noted unmodelled.
+        if (property == kPropContent && !top.openText && top.objectPath.empty()) return false;
+        if (!Modelled(t.kind, property, false)) return false;
+    }
+    t.state = ChangeOpenState(o, !top.openText                      ? OpenCell::kObjects
+                                 : top.scope == Scope::Character ? OpenCell::kChars
+                                                                 : OpenCell::kParagraphs);
+    t.local = t.state;
+    *answer = 1;
+    for (size_t i = 0; i < a.size() && *answer == 1; i += 2) {
+        *answer = SetOne(t, static_cast<uint16_t>(a[i].number), a[i + 1]);
+    }
+    return true;
+}
+
+bool Store::OpenText(const Command& c) {
+    // The first run of the text, alone and plain.
+    const Level& top = stack_.back();
+    OpenCell& o = openCells_[top.open - 1];
+    Table& t = *tables_[o.place.table - 1];
+    CompactCell& cc = t.compact[o.place.row][o.place.col];
+    if (!top.openText || top.scope != Scope::None || cc.fribCount != 0 || cc.paraCount != 0 ||
+        c.args.size() != 1 || c.args[0].type != Value::Type::String || c.args[0].text.empty() ||
+        c.args[0].text.size() > 0xFFFF) {
+        return false;
+    }
+    if (!t.compactFribs) t.compactFribs = std::make_unique<FribList>();
+    uint32_t first = 0;
+    if (!t.compactFribs->PlaceText(c.args[0].text, &first)) return false;
+    cc.fribFirst = first;
+    cc.fribCount = static_cast<uint16_t>(c.args[0].text.size());
+    cc.paraCount = CompactCell::kLoneRun;
+    StatePtr snapshot;
+    o.look.runState = Snapshot(OpenState(o, OpenCell::kChars), &snapshot).get();
+    o.changed = true;
+    return true;
+}
+
+// ---- closed, or made whole ---------------------------------------------------------
+
+void Store::CloseOpenCell(const OpenCell& o) {
+    if (!o.changed) return;  // its look holds it as it is
+    CompactCell& cc = tables_[o.place.table - 1]->compact[o.place.row][o.place.col];
+    // As Compact keeps them: a text's states always, the layout's when any.
+    CellLook look = o.look;
+    if (o.copied[OpenCell::kObjects]) {
+        const FormatState& objects = o.copies[OpenCell::kObjects];
+        look.objects = objects.objects().empty() ? nullptr : Pooled(objects);
+    }
+    if (cc.textNumber != 0) {
+        if (o.copied[OpenCell::kChars] || look.charState == nullptr) {
+            look.charState = Pooled(OpenState(o, OpenCell::kChars));
+        }
+        if (o.copied[OpenCell::kParagraphs] || look.paraState == nullptr) {
+            look.paraState = Pooled(OpenState(o, OpenCell::kParagraphs));
+        }
+    }
+    cc.look = LookOf(look);
+}
+
+void Store::CloseOpenCells() {
+    for (const OpenCell& o : openCells_) {
+        if (o.levels != 0) CloseOpenCell(o);
+    }
+    openCells_.clear();
+    for (Level& level : stack_) level.open = 0;
+}
+
+void Store::MakeOpenCellsWhole() {
+    std::vector<OpenCell> open;
+    open.swap(openCells_);
+    std::vector<GridObject*> whole(open.size(), nullptr);
+    for (size_t i = 0; i < open.size(); ++i) {
+        if (open[i].levels == 0) continue;
+        CloseOpenCell(open[i]);
+        whole[i] = Materialise(open[i].place);
+    }
+    // Their levels select the whole objects, as if made whole all along.
+    for (Level& level : stack_) {
+        if (level.open == 0) continue;
+        GridObject& g = *whole[level.open - 1];
+        if (!level.openText) {
+            level.node = g.node;
+        } else {
+            level.content = g.content;
+            for (Node* alias : g.content->aliases) {
+                if ((alias->parent == g.node) != level.openAlias) level.node = alias;
+            }
+        }
+        level.open = 0;
+        level.openText = false;
+        level.openAlias = false;
+    }
+}
+
+}  // namespace qphost
