@@ -62,6 +62,7 @@ Store::~Store() = default;
 void Store::Clear() {
     stack_.clear();
     openCells_.clear();
+    for (SetMemo& memo : setMemo_) memo = SetMemo();  // its states go below
     styles_.clear();
     root_ = std::make_unique<Node>();
     spareNodes_.clear();

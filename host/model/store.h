@@ -989,24 +989,36 @@ private:
     // compact form while the commands at it are those a worksheet sends: its
     // names asked, its text selected and given one run, plain values set on
     // its layout and objects and on its text's paragraph and character
-    // objects. Its selections are open levels (Level::open) and its values
-    // open copies until no selection reaches it. Any other command at an
+    // objects. Its selections are open levels (Level::open); a value set
+    // there changes its pooled states into others, and its look is written
+    // back when no selection reaches it any more. Any other command at an
     // open level makes the open cells whole first (their levels then select
     // the whole objects) and runs as at a whole cell. Not while exporting,
     // nor when every cell is kept whole.
     struct OpenCell {
         CellPlace place;
-        CellLook look;  // as it was opened, then as changed
-        // Copies of the look's states, made when one is first changed.
-        enum Part : uint8_t { kObjects, kChars, kParagraphs, kParts };
-        FormatState copies[kParts];
-        bool copied[kParts] = {};
+        // As it was opened, then as changed: its states pooled (null: none).
+        CellLook look;
         size_t levels = 0;     // the selections that reach it; 0: a free entry
         bool changed = false;  // since it was opened
     };
-    // An open cell's state (its copy once made), to read or to change.
-    const FormatState& OpenState(const OpenCell& o, OpenCell::Part part) const;
-    FormatState* ChangeOpenState(OpenCell& o, OpenCell::Part part);
+    // What setting a value does to a pooled state (null: an empty one),
+    // remembered: cells mostly repeat their changes.
+    struct SetMemo {
+        const FormatState* from = nullptr;
+        const FormatState* to = nullptr;
+        std::string objectPath;
+        uint16_t kind = 0, property = 0;
+        Value value;
+        uint16_t answer = 0;
+        bool known = false;
+    };
+    static constexpr size_t kSetMemo = 32;
+    SetMemo setMemo_[kSetMemo];
+    // The state `from` (pooled, or null) with one value set, pooled (null
+    // when it holds no object); *answer is SetOne's.
+    const FormatState* SetPooled(Level& level, const FormatState* from, const std::string& objectPath,
+                                 uint16_t kind, uint16_t property, const Value& value, uint16_t* answer);
     bool OpenCellsOn() const { return compactLimit_ != 0 && !exporting_; }
     // Open levels at the cell at (row, col) of t (inside the grid), made
     // compact when new; at a compact cell's layout by its name; at a compact

@@ -129,27 +129,8 @@ uint32_t Store::OpenCellAt(const CellPlace& place) {
     OpenCell& o = openCells_[free];
     o.place = place;
     o.look = looks_[tables_[place.table - 1]->compact[place.row][place.col].look];
-    for (bool& copied : o.copied) copied = false;
     o.changed = false;
     return static_cast<uint32_t>(free + 1);
-}
-
-const FormatState& Store::OpenState(const OpenCell& o, OpenCell::Part part) const {
-    static const FormatState kNone;
-    if (o.copied[part]) return o.copies[part];
-    const FormatState* pooled = part == OpenCell::kObjects ? o.look.objects
-                                : part == OpenCell::kChars ? o.look.charState
-                                                           : o.look.paraState;
-    return pooled != nullptr ? *pooled : kNone;
-}
-
-FormatState* Store::ChangeOpenState(OpenCell& o, OpenCell::Part part) {
-    if (!o.copied[part]) {
-        o.copies[part] = OpenState(o, part);
-        o.copied[part] = true;
-    }
-    o.changed = true;
-    return &o.copies[part];
 }
 
 void Store::PushOpenLevel(Level level) {
@@ -190,7 +171,7 @@ bool Store::OpenCommand(const Command& c, Responses* r, uint16_t* answer) {
         if (top.openText) {
             name = Numbered(kTextPrefix, cc.textNumber);
         } else {
-            const ObjectData* self = OpenState(o, OpenCell::kObjects).Find("");
+            const ObjectData* self = o.look.objects != nullptr ? o.look.objects->Find("") : nullptr;
             if (self != nullptr && self->props.count(kPropName) != 0) return false;
             name = Numbered(kCellPrefix, cc.cellNumber);
         }
@@ -222,7 +203,7 @@ bool Store::OpenSelect(const Command& c) {
     if (!top.openText) {
         if (kind == kKindContent && top.objectPath.empty()) {
             // The cell's own text (none is named by a 106 of its own).
-            const ObjectData* self = OpenState(o, OpenCell::kObjects).Find("");
+            const ObjectData* self = o.look.objects != nullptr ? o.look.objects->Find("") : nullptr;
             if (self != nullptr && self->props.count(kPropContent) != 0) return false;
             CompactCell& cc = t.compact[o.place.row][o.place.col];
             if (cc.textNumber == 0) {
@@ -232,6 +213,7 @@ bool Store::OpenSelect(const Command& c) {
                 const std::string name = NewName(kTextPrefix);
                 cc.textNumber = NameNumber(name, kTextPrefix);
                 cc.contentSlot = static_cast<uint32_t>(contents_.Add(nullptr));
+                if (!t.compactFribs) t.compactFribs = std::make_unique<FribList>();  // as Compact leaves it
                 NoteNameTaken(name);
                 if (cc.textNumber != cc.cellNumber) textByNumber_[cc.textNumber] = o.place;
                 o.changed = true;  // its text's states are kept from now
@@ -263,27 +245,58 @@ bool Store::OpenSet(const Command& c, uint16_t* answer) {
     if (c.verb == kVerbSetProp ? a.size() != 2 : a.size() % 2 != 0) return false;
     Level& top = stack_.back();
     if (top.openText && top.scope == Scope::None) return false;  // the text position itself
-    OpenCell& o = openCells_[top.open - 1];
-    Target t;
-    t.level = &top;
-    t.objectPath = top.objectPath;
-    t.kind = top.objectPath.empty() ? uint16_t{kKindLayout} : LastKind(top.objectPath);
+    const uint16_t kind = top.objectPath.empty() ? uint16_t{kKindLayout} : LastKind(top.objectPath);
     for (size_t i = 0; i < a.size(); i += 2) {
         if (!IsWordAt(a, i)) return false;
         const uint16_t property = static_cast<uint16_t>(a[i].number);
         // Not the 106 naming another text, nor what would be noted unmodelled.
         if (property == kPropContent && !top.openText && top.objectPath.empty()) return false;
-        if (!Modelled(t.kind, property, false)) return false;
+        if (!Modelled(kind, property, false)) return false;
     }
-    t.state = ChangeOpenState(o, !top.openText                      ? OpenCell::kObjects
-                                 : top.scope == Scope::Character ? OpenCell::kChars
-                                                                 : OpenCell::kParagraphs);
-    t.local = t.state;
+    OpenCell& o = openCells_[top.open - 1];
+    const FormatState** state = !top.openText                      ? &o.look.objects
+                                : top.scope == Scope::Character ? &o.look.charState
+                                                                : &o.look.paraState;
     *answer = 1;
     for (size_t i = 0; i < a.size() && *answer == 1; i += 2) {
-        *answer = SetOne(t, static_cast<uint16_t>(a[i].number), a[i + 1]);
+        *state = SetPooled(top, *state, top.objectPath, kind, static_cast<uint16_t>(a[i].number), a[i + 1],
+                           answer);
     }
+    o.changed = true;
     return true;
+}
+
+const FormatState* Store::SetPooled(Level& level, const FormatState* from, const std::string& objectPath,
+                                    uint16_t kind, uint16_t property, const Value& value, uint16_t* answer) {
+    // What SetOne does beyond the state happens on every call.
+    if (property == kPropContent) PlacementChanged();
+    if (kind == kObjFootnote) PlacementChanged();
+    uint64_t key = reinterpret_cast<uintptr_t>(from) ^ (uint64_t{kind} << 48) ^ (uint64_t{property} << 32) ^
+                   value.number;
+    key *= 0x9E3779B97F4A7C15ull;
+    SetMemo& memo = setMemo_[(key >> 40) % kSetMemo];
+    if (memo.known && memo.from == from && memo.kind == kind && memo.property == property &&
+        memo.objectPath == objectPath && memo.value == value) {
+        *answer = memo.answer;
+        return memo.to;
+    }
+    FormatState state = from != nullptr ? *from : FormatState();
+    Target t;
+    t.level = &level;
+    t.objectPath = objectPath;
+    t.kind = kind;
+    t.state = &state;
+    t.local = &state;
+    *answer = SetOne(t, property, value);
+    memo.known = true;
+    memo.from = from;
+    memo.to = state.objects().empty() ? nullptr : Pooled(state);
+    memo.objectPath = objectPath;
+    memo.kind = kind;
+    memo.property = property;
+    memo.value = value;
+    memo.answer = *answer;
+    return memo.to;
 }
 
 bool Store::OpenText(const Command& c) {
@@ -303,8 +316,9 @@ bool Store::OpenText(const Command& c) {
     cc.fribFirst = first;
     cc.fribCount = static_cast<uint16_t>(c.args[0].text.size());
     cc.paraCount = CompactCell::kLoneRun;
+    static const FormatState kNone;
     StatePtr snapshot;
-    o.look.runState = Snapshot(OpenState(o, OpenCell::kChars), &snapshot).get();
+    o.look.runState = Snapshot(o.look.charState != nullptr ? *o.look.charState : kNone, &snapshot).get();
     o.changed = true;
     return true;
 }
@@ -314,19 +328,11 @@ bool Store::OpenText(const Command& c) {
 void Store::CloseOpenCell(const OpenCell& o) {
     if (!o.changed) return;  // its look holds it as it is
     CompactCell& cc = tables_[o.place.table - 1]->compact[o.place.row][o.place.col];
-    // As Compact keeps them: a text's states always, the layout's when any.
+    // As Compact keeps them: a text's states always.
     CellLook look = o.look;
-    if (o.copied[OpenCell::kObjects]) {
-        const FormatState& objects = o.copies[OpenCell::kObjects];
-        look.objects = objects.objects().empty() ? nullptr : Pooled(objects);
-    }
     if (cc.textNumber != 0) {
-        if (o.copied[OpenCell::kChars] || look.charState == nullptr) {
-            look.charState = Pooled(OpenState(o, OpenCell::kChars));
-        }
-        if (o.copied[OpenCell::kParagraphs] || look.paraState == nullptr) {
-            look.paraState = Pooled(OpenState(o, OpenCell::kParagraphs));
-        }
+        if (look.charState == nullptr) look.charState = Pooled(FormatState());
+        if (look.paraState == nullptr) look.paraState = Pooled(FormatState());
     }
     cc.look = LookOf(look);
 }
