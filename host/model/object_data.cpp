@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace qphost {
@@ -33,14 +34,21 @@ std::string JoinPath(const std::string& a, const std::string& b) {
 
 // base + "/" + the object number (the number alone under an empty base).
 std::string ChildPath(const std::string& base, uint16_t kind) {
+    // Built in place and made once: mostly a short path that needs no heap.
+    char path[48];
+    if (base.size() + 1 + 5 <= sizeof path) {
+        size_t length = base.size();
+        std::memcpy(path, base.data(), length);
+        if (length != 0) path[length++] = '/';
+        length = static_cast<size_t>(std::to_chars(path + length, path + sizeof path, kind).ptr - path);
+        return std::string(path, length);
+    }
     char digits[8];
     const char* end = std::to_chars(digits, digits + sizeof digits, kind).ptr;
-    const size_t length = static_cast<size_t>(end - digits);
-    if (base.empty()) return std::string(digits, length);
-    std::string path;
-    path.reserve(base.size() + 1 + length);
-    path.append(base).append(1, '/').append(digits, length);
-    return path;
+    std::string joined;
+    joined.reserve(base.size() + 1 + static_cast<size_t>(end - digits));
+    joined.append(base).append(1, '/').append(digits, static_cast<size_t>(end - digits));
+    return joined;
 }
 
 uint16_t LastKind(const std::string& path) {
