@@ -16,6 +16,7 @@ constexpr uint16_t kVerbText = 16;
 constexpr uint16_t kVerbSetAll = 74;
 constexpr uint16_t kPropName = 29;
 constexpr uint16_t kPropContent = 106;
+constexpr uint16_t kPropNotePlacement = 141;  // of a footnote (228)
 // Counters up to here keep a name's number within what NameNumber reads.
 constexpr uint32_t kNameCountLimit = 900000000;
 
@@ -268,15 +269,15 @@ bool Store::OpenSet(const Command& c, uint16_t* answer) {
 
 const FormatState* Store::SetPooled(Level& level, const FormatState* from, const std::string& objectPath,
                                     uint16_t kind, uint16_t property, const Value& value, uint16_t* answer) {
-    // What SetOne does beyond the state happens on every call.
-    if (property == kPropContent) PlacementChanged();
-    if (kind == kObjFootnote) PlacementChanged();
     uint64_t key = reinterpret_cast<uintptr_t>(from) ^ (uint64_t{kind} << 48) ^ (uint64_t{property} << 32) ^
                    value.number;
     key *= 0x9E3779B97F4A7C15ull;
     SetMemo& memo = setMemo_[(key >> 40) % kSetMemo];
     if (memo.known && memo.from == from && memo.kind == kind && memo.property == property &&
         memo.objectPath == objectPath && memo.value == value) {
+        // What SetOne does beyond the state.
+        if (property == kPropContent) PlacementChanged();
+        if (kind == kObjFootnote && property == kPropNotePlacement) PlacementChanged();
         *answer = memo.answer;
         return memo.to;
     }
