@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "host/driver/filter_library.h"
 #include "host/driver/host_impl.h"
@@ -15,16 +16,45 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The directory of the running executable: an absolute path without "." or
+// ".." parts, as the kernel gives it; "." when it cannot be read.
 std::string ExeDir() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : exe.parent_path().string();
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof buffer) return ".";
+    const std::string exe(buffer, static_cast<size_t>(n));
+    const size_t slash = exe.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return exe.substr(0, slash == 0 ? 1 : slash);
 }
 
-std::string FromEnvOr(const char* variable, const char* relative) {
+// `relative` ("../name/...") from `dir`, normalised as
+// fs::path::lexically_normal would; the parent directories of an absolute,
+// normal `dir` are taken off as strings.
+std::string Below(const std::string& dir, std::string_view relative) {
+    if (dir.empty() || dir[0] != '/') return (fs::path(dir) / relative).lexically_normal().string();
+    std::string base = dir;
+    while (relative.substr(0, 3) == "../") {
+        relative.remove_prefix(3);
+        const size_t slash = base.find_last_of('/');
+        base.erase(slash == 0 ? 1 : slash);
+    }
+    if (base.back() != '/') base += '/';
+    base.append(relative.data(), relative.size());
+    return base;
+}
+
+// `exeDir` is found on first use and kept for the next call.
+std::string FromEnvOr(const char* variable, const char* relative, std::string* exeDir) {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') return value;
-    return (fs::path(ExeDir()) / relative).lexically_normal().string();
+    if (exeDir->empty()) *exeDir = ExeDir();
+    return Below(*exeDir, relative);
+}
+
+std::string DefaultLibDir(std::string* exeDir) { return FromEnvOr("QPHOST_LIB", "../lib", exeDir); }
+std::string DefaultAppDir(std::string* exeDir) {
+    return FromEnvOr("QPHOST_APPDIR", "../share/quillpad", exeDir);
 }
 
 bool IsReadableFile(const std::string& path) {
@@ -34,12 +64,19 @@ bool IsReadableFile(const std::string& path) {
 
 }  // namespace
 
-std::string DefaultLibDir() { return FromEnvOr("QPHOST_LIB", "../lib"); }
-std::string DefaultAppDir() { return FromEnvOr("QPHOST_APPDIR", "../share/quillpad"); }
+std::string DefaultLibDir() {
+    std::string exeDir;
+    return DefaultLibDir(&exeDir);
+}
+std::string DefaultAppDir() {
+    std::string exeDir;
+    return DefaultAppDir(&exeDir);
+}
 
 Host::Host(HostOptions options) : impl_(std::make_unique<Impl>()) {
-    if (options.libDir.empty()) options.libDir = DefaultLibDir();
-    if (options.appDir.empty()) options.appDir = DefaultAppDir();
+    std::string exeDir;
+    if (options.libDir.empty()) options.libDir = DefaultLibDir(&exeDir);
+    if (options.appDir.empty()) options.appDir = DefaultAppDir(&exeDir);
     impl_->options = std::move(options);
 }
 
@@ -57,24 +94,42 @@ RoadResult Host::Import(const std::string& file, const std::string& filter) {
         result.error = "cannot read " + file;
         return result;
     }
+    // The filters in the order of Filters(); the libraries besides the
+    // deliverables are loaded to be listed, so only once those have refused.
     std::vector<FilterEntry> candidates;
+    bool othersListed = true;
     if (!filter.empty()) {
         FilterEntry entry;
         if (!FindFilter(impl_->options.libDir, filter, &entry, &result.error)) return result;
         candidates.push_back(entry);
     } else {
-        candidates = Filters();
+        candidates = KnownFilters(impl_->options.libDir);
+        othersListed = false;
+        if (candidates.empty()) {
+            candidates = OtherFilters(impl_->options.libDir);
+            othersListed = true;
+        }
         if (candidates.empty()) {
             result.error = "no document filters in " + impl_->options.libDir;
             return result;
         }
     }
+    auto haveCandidate = [&](size_t i) {
+        if (i == candidates.size() && !othersListed) {
+            othersListed = true;
+            for (FilterEntry& f : OtherFilters(impl_->options.libDir)) {
+                candidates.push_back(std::move(f));
+            }
+        }
+        return i < candidates.size();
+    };
 
     // Check failures and messages of the filters that refused stay part of
     // the result.
     std::vector<std::string> earlier;
     std::vector<MessageBoxShown> messages;
-    for (const FilterEntry& candidate : candidates) {
+    for (size_t i = 0; haveCandidate(i); ++i) {
+        const FilterEntry& candidate = candidates[i];
         std::string error;
         std::unique_ptr<FilterLibrary> lib = FilterLibrary::Open(candidate.path, &error);
         if (!lib) {

@@ -71,7 +71,8 @@ struct FilterEntry {
 
 // The document filters in libDir in the order they are asked: wp5filter,
 // wp6filter, qpddca, kq3, kz2 (each when present), then every other *.so that
-// exports OPENIMPORTFILTER, sorted by name.
+// exports OPENIMPORTFILTER, sorted by name (neither a graphics deliverable
+// nor one of our own layers, libwin16, libpvgdi9 and libqphost).
 std::vector<FilterEntry> ListFilters(const std::string& libDir);
 
 // Export target from "--to FILTER[:VARIANT]" or, when `to` is empty, from the
@@ -119,7 +120,8 @@ struct RoadResult {
 
 // The graphics filters in libDir in the order they are asked for a picture:
 // wpg2imp, wpg1imp (each when present), then every other *.so that exports
-// IMPORTGR, sorted by name.
+// IMPORTGR, sorted by name (neither a document deliverable nor one of our
+// own layers).
 std::vector<FilterEntry> ListGraphicsFilters(const std::string& libDir);
 
 // What the graphics filter wrote through its PictureInfo pointer.

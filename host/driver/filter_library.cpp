@@ -3,14 +3,6 @@
 #include "host/driver/library_scan.h"
 
 namespace qphost {
-namespace {
-
-// The deliverables, in the order they are asked whether a file is theirs.
-const std::vector<std::string> kKnownFilters = {"wp5filter", "wp6filter", "qpddca", "kq3", "kz2"};
-// Graphics filters: not document filters.
-const std::vector<std::string> kNotDocumentFilters = {"wpg2imp", "wpg1imp"};
-
-}  // namespace
 
 std::unique_ptr<FilterLibrary> FilterLibrary::Open(const std::string& path, std::string* error) {
     void* handle = OpenLibrary(path, error);
@@ -34,8 +26,18 @@ FilterLibrary::~FilterLibrary() { CloseLibrary(handle_); }
 
 bool ExportsImportEntry(const std::string& path) { return ExportsSymbol(path, "OPENIMPORTFILTER"); }
 
+// The graphics deliverables are not document filters.
 std::vector<FilterEntry> ListFilters(const std::string& libDir) {
-    return ListLibraries(libDir, kKnownFilters, kNotDocumentFilters, "OPENIMPORTFILTER");
+    return ListLibraries(libDir, DocumentFilterNames(), GraphicsFilterNames(), "OPENIMPORTFILTER");
+}
+
+std::vector<FilterEntry> KnownFilters(const std::string& libDir) {
+    return KnownLibraries(libDir, DocumentFilterNames());
+}
+
+std::vector<FilterEntry> OtherFilters(const std::string& libDir) {
+    return OtherLibraries(libDir, DocumentFilterNames(), GraphicsFilterNames(),
+                          "OPENIMPORTFILTER");
 }
 
 bool FindFilter(const std::string& libDir, const std::string& name, FilterEntry* entry,

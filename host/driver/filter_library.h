@@ -40,6 +40,12 @@ private:
 // Whether the library at `path` exports OPENIMPORTFILTER.
 bool ExportsImportEntry(const std::string& path);
 
+// ListFilters in its two parts: the deliverables present, in their order,
+// and the other libraries that export OPENIMPORTFILTER (each loaded to be
+// asked).
+std::vector<FilterEntry> KnownFilters(const std::string& libDir);
+std::vector<FilterEntry> OtherFilters(const std::string& libDir);
+
 // The filter `name` (a name from ListFilters, or a path containing '/').
 bool FindFilter(const std::string& libDir, const std::string& name, FilterEntry* entry,
                 std::string* error);

@@ -29,7 +29,11 @@ PictureResult Host::ImportPicture(const std::string& in, const std::string& out,
         result.error = "no output file";
         return result;
     }
+    // The filters in the order of GraphicsFilters(); the libraries besides
+    // the deliverables are loaded to be listed, so only once those have
+    // refused.
     std::vector<FilterEntry> candidates;
+    bool othersListed = true;
     if (!filter.empty()) {
         FilterEntry entry;
         if (!FindGraphicsFilter(impl_->options.libDir, filter, &entry, &result.error)) {
@@ -37,18 +41,33 @@ PictureResult Host::ImportPicture(const std::string& in, const std::string& out,
         }
         candidates.push_back(entry);
     } else {
-        candidates = GraphicsFilters();
+        candidates = KnownGraphicsFilters(impl_->options.libDir);
+        othersListed = false;
+        if (candidates.empty()) {
+            candidates = OtherGraphicsFilters(impl_->options.libDir);
+            othersListed = true;
+        }
         if (candidates.empty()) {
             result.error = "no graphics filters in " + impl_->options.libDir;
             return result;
         }
     }
+    auto haveCandidate = [&](size_t i) {
+        if (i == candidates.size() && !othersListed) {
+            othersListed = true;
+            for (FilterEntry& f : OtherGraphicsFilters(impl_->options.libDir)) {
+                candidates.push_back(std::move(f));
+            }
+        }
+        return i < candidates.size();
+    };
 
     // Check failures and messages of the filters that refused stay part of
     // the result.
     std::vector<std::string> earlier;
     std::vector<MessageBoxShown> messages;
-    for (const FilterEntry& candidate : candidates) {
+    for (size_t i = 0; haveCandidate(i); ++i) {
+        const FilterEntry& candidate = candidates[i];
         std::string error;
         std::unique_ptr<GraphicsLibrary> lib = GraphicsLibrary::Open(candidate.path, &error);
         if (!lib) {

@@ -3,12 +3,6 @@
 #include "host/driver/library_scan.h"
 
 namespace qphost {
-namespace {
-
-// The graphics deliverables, in the order they are asked for a picture.
-const std::vector<std::string> kGraphicsFilters = {"wpg2imp", "wpg1imp"};
-
-}  // namespace
 
 std::unique_ptr<GraphicsLibrary> GraphicsLibrary::Open(const std::string& path,
                                                        std::string* error) {
@@ -27,8 +21,17 @@ GraphicsLibrary::~GraphicsLibrary() { CloseLibrary(handle_); }
 
 bool ExportsGraphicsEntry(const std::string& path) { return ExportsSymbol(path, "IMPORTGR"); }
 
+// The document deliverables are not graphics filters.
 std::vector<FilterEntry> ListGraphicsFilters(const std::string& libDir) {
-    return ListLibraries(libDir, kGraphicsFilters, {}, "IMPORTGR");
+    return ListLibraries(libDir, GraphicsFilterNames(), DocumentFilterNames(), "IMPORTGR");
+}
+
+std::vector<FilterEntry> KnownGraphicsFilters(const std::string& libDir) {
+    return KnownLibraries(libDir, GraphicsFilterNames());
+}
+
+std::vector<FilterEntry> OtherGraphicsFilters(const std::string& libDir) {
+    return OtherLibraries(libDir, GraphicsFilterNames(), DocumentFilterNames(), "IMPORTGR");
 }
 
 bool FindGraphicsFilter(const std::string& libDir, const std::string& name, FilterEntry* entry,

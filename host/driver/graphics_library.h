@@ -34,6 +34,12 @@ private:
 // Whether the library at `path` exports IMPORTGR.
 bool ExportsGraphicsEntry(const std::string& path);
 
+// ListGraphicsFilters in its two parts: the deliverables present, in their
+// order, and the other libraries that export IMPORTGR (each loaded to be
+// asked).
+std::vector<FilterEntry> KnownGraphicsFilters(const std::string& libDir);
+std::vector<FilterEntry> OtherGraphicsFilters(const std::string& libDir);
+
 // The graphics filter `name` (a name from ListGraphicsFilters, or a path
 // containing '/').
 bool FindGraphicsFilter(const std::string& libDir, const std::string& name, FilterEntry* entry,

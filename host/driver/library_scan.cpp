@@ -19,7 +19,25 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The libraries the filters and the host are built on: never filters, so
+// never loaded to be asked.
+const std::vector<std::string>& OwnLayers() {
+    static const std::vector<std::string> names = {"libwin16", "libpvgdi9", "libqphost"};
+    return names;
+}
+
 }  // namespace
+
+const std::vector<std::string>& DocumentFilterNames() {
+    static const std::vector<std::string> names = {"wp5filter", "wp6filter", "qpddca", "kq3",
+                                                   "kz2"};
+    return names;
+}
+
+const std::vector<std::string>& GraphicsFilterNames() {
+    static const std::vector<std::string> names = {"wpg2imp", "wpg1imp"};
+    return names;
+}
 
 void* OpenLibrary(const std::string& path, std::string* error) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -50,23 +68,42 @@ bool ExportsSymbol(const std::string& path, const char* symbol) {
 std::vector<FilterEntry> ListLibraries(const std::string& libDir,
                                        const std::vector<std::string>& known,
                                        const std::vector<std::string>& exclude, const char* entry) {
+    std::vector<FilterEntry> filters = KnownLibraries(libDir, known);
+    for (FilterEntry& f : OtherLibraries(libDir, known, exclude, entry)) {
+        filters.push_back(std::move(f));
+    }
+    return filters;
+}
+
+std::vector<FilterEntry> KnownLibraries(const std::string& libDir,
+                                        const std::vector<std::string>& known) {
     std::vector<FilterEntry> filters;
     const fs::path dir(libDir);
     for (const std::string& name : known) {
         const fs::path p = dir / (name + ".so");
         if (IsFile(p)) filters.push_back(FilterEntry{name, p.string()});
     }
+    return filters;
+}
+
+std::vector<FilterEntry> OtherLibraries(const std::string& libDir,
+                                        const std::vector<std::string>& known,
+                                        const std::vector<std::string>& exclude, const char* entry) {
     std::vector<FilterEntry> others;
     std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(fs::path(libDir), ec), end; !ec && it != end;
+         it.increment(ec)) {
         const fs::path& p = it->path();
         if (p.extension() != ".so" || !IsFile(p)) continue;
         const std::string name = p.stem().string();
-        if (Contains(known, name) || Contains(exclude, name)) continue;
+        if (Contains(known, name) || Contains(exclude, name) || Contains(OwnLayers(), name)) {
+            continue;
+        }
         others.push_back(FilterEntry{name, p.string()});
     }
     std::sort(others.begin(), others.end(),
               [](const FilterEntry& a, const FilterEntry& b) { return a.name < b.name; });
+    std::vector<FilterEntry> filters;
     for (FilterEntry& f : others) {
         if (ExportsSymbol(f.path, entry)) filters.push_back(std::move(f));
     }

@@ -22,12 +22,25 @@ Fn ResolveEntry(void* handle, const char* name) {
 // Whether the library at `path` exports `symbol`.
 bool ExportsSymbol(const std::string& path, const char* symbol);
 
+// The deliverables by kind, each list in the order its filters are asked.
+const std::vector<std::string>& DocumentFilterNames();
+const std::vector<std::string>& GraphicsFilterNames();
+
 // The libraries of libDir in the order they are asked: each name of `known`
-// whose library is present, then every other *.so that is not named in
-// `exclude` and exports `entry`, sorted by name.
+// whose library is present (KnownLibraries), then the others
+// (OtherLibraries). Asking for the others loads every candidate, so a road
+// asks for them only once the known ones have refused.
 std::vector<FilterEntry> ListLibraries(const std::string& libDir,
                                        const std::vector<std::string>& known,
                                        const std::vector<std::string>& exclude, const char* entry);
+std::vector<FilterEntry> KnownLibraries(const std::string& libDir,
+                                        const std::vector<std::string>& known);
+// Every *.so of libDir not named in `known` or `exclude` nor one of our own
+// layers (libwin16, libpvgdi9, libqphost) that exports `entry`, sorted by
+// name.
+std::vector<FilterEntry> OtherLibraries(const std::string& libDir,
+                                        const std::vector<std::string>& known,
+                                        const std::vector<std::string>& exclude, const char* entry);
 
 // A library by name (its file in libDir), or by a path containing '/'.
 bool FindLibrary(const std::string& libDir, const std::string& name, FilterEntry* entry,

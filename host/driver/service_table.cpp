@@ -86,11 +86,24 @@ uint16_t IniGetWordCb(const char* section, const char* key, int32_t def, uint16_
     if (section == nullptr || key == nullptr) return static_cast<uint16_t>(def);
     // A sentinel default tells a missing key from a present one, so that
     // the default keeps all of its 32 bits.
+    // The value is read once and taken as GetPrivateProfileInt takes it (an
+    // optional '-', then decimal digits, saturating), unless it did not fit,
+    // when that reads the file again for the whole of it.
     static const char kMissing[] = "\x01missing\x01";
-    char probe[sizeof kMissing + 1] = {};
-    GetPrivateProfileString(section, key, kMissing, probe, sizeof probe, file);
-    if (std::strcmp(probe, kMissing) == 0) return static_cast<uint16_t>(def);
-    return GetPrivateProfileInt(section, key, 0, file);
+    char value[64] = {};
+    const int16_t n = GetPrivateProfileString(section, key, kMissing, value, sizeof value, file);
+    if (std::strcmp(value, kMissing) == 0) return static_cast<uint16_t>(def);
+    if (n < 0 || static_cast<size_t>(n) + 1 >= sizeof value) {
+        return GetPrivateProfileInt(section, key, 0, file);
+    }
+    size_t i = 0;
+    const bool negative = n > 0 && value[0] == '-';
+    if (negative) ++i;
+    int32_t number = 0;
+    for (; i < static_cast<size_t>(n) && value[i] >= '0' && value[i] <= '9'; ++i) {
+        if (number < 0x7FFFFFF) number = number * 10 + (value[i] - '0');
+    }
+    return static_cast<uint16_t>(static_cast<uint32_t>(negative ? -number : number));
 }
 
 int16_t IniWriteUnitCb(const char*, const char*, int32_t, uint16_t, const char*) {

@@ -1,5 +1,6 @@
 #include "host/driver/stream_table.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,12 +48,17 @@ void StreamTable::CloseAll() {
     for (auto& f : files_) {
         if (f->fd >= 0) ::close(f->fd);
         f->fd = -1;
+        if (f->kind == Kind::Temp) ::unlink(f->path.c_str());
     }
     files_.clear();
     document_ = nullptr;
     if (!tempDir_.empty()) {
-        std::error_code ec;
-        fs::remove_all(tempDir_, ec);
+        // The temporaries are gone with their streams; anything else that
+        // was put there goes with the directory.
+        if (::rmdir(tempDir_.c_str()) != 0) {
+            std::error_code ec;
+            fs::remove_all(tempDir_, ec);
+        }
         tempDir_.clear();
     }
 }
@@ -278,15 +284,20 @@ HostStream StreamTable::CreateById(uint16_t directory, const char* name) {
     std::string found;
     if (Exists(appDir_ + '/' + wanted)) {
         found = wanted;
-    } else {
-        std::error_code ec;
-        for (fs::directory_iterator it(appDir_, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string entry = it->path().filename().string();
-            if (lstrcmpi(entry.c_str(), wanted.c_str()) == 0 && it->is_regular_file(ec)) {
-                found = entry;
+    } else if (DIR* dir = ::opendir(appDir_.c_str())) {
+        // The same name in another case: the first entry, in the directory's
+        // order, that is a regular file (or a link to one).
+        while (const dirent* e = ::readdir(dir)) {
+            if (lstrcmpi(e->d_name, wanted.c_str()) != 0) continue;
+            const bool regular = e->d_type == DT_REG ||
+                                 ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) &&
+                                  Exists(appDir_ + '/' + e->d_name));
+            if (regular) {
+                found = e->d_name;
                 break;
             }
         }
+        ::closedir(dir);
     }
     if (found.empty()) return nullptr;
     auto f = std::make_unique<File>();

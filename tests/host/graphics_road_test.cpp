@@ -170,6 +170,35 @@ TEST_F(GraphicsRoadTest, AsksTheGraphicsFiltersInOrder) {
     EXPECT_FALSE(fs::exists(dir_.file("r.wmf")));
 }
 
+// Besides wpg2imp and wpg1imp, the libraries that export IMPORTGR are asked,
+// after them; the document deliverables and our own layers never are.
+TEST_F(GraphicsRoadTest, OtherLibrariesAreAskedAfterTheDeliverables) {
+    const std::string lib = dir_.file("lib");
+    fs::create_directory(lib);
+    const std::string gfx = std::string(QP_TEST_LIB_DIR) + "/qphost_raw_gfx.so";
+    for (const char* name : {"wpg1imp", "pictures", "kq3", "wp5filter", "libpvgdi9", "libqphost"}) {
+        fs::create_symlink(gfx, lib + "/" + name + ".so");
+    }
+    fs::create_symlink(std::string(QP_TEST_LIB_DIR) + "/qphost_raw_a.so", lib + "/alpha.so");
+    qphost::HostOptions o = Options();
+    o.libDir = lib;
+    qphost::Host host(o);
+    std::vector<std::string> names;
+    for (const qphost::FilterEntry& f : host.GraphicsFilters()) names.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"wpg1imp", "pictures"}));
+
+    const qphost::PictureResult none = host.ImportPicture(Script("r.wpg", "refuse"),
+                                                          dir_.file("r.wmf"));
+    EXPECT_TRUE(none.refused);
+    EXPECT_NE(none.error.find("no graphics filter accepted"), std::string::npos) << none.error;
+
+    fs::remove(lib + "/wpg1imp.so");
+    const qphost::PictureResult ok = host.ImportPicture(Script("ok.wpg", "ok 0 0 5 5 96"),
+                                                        dir_.file("ok.wmf"));
+    EXPECT_TRUE(ok.success) << ok.error;
+    EXPECT_EQ(ok.filter, "pictures");
+}
+
 TEST_F(GraphicsRoadTest, HostSideErrors) {
     qphost::Host host(Options());
     const std::string in = Script("in.wpg", "ok 0 0 5 5 96");

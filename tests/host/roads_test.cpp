@@ -270,4 +270,53 @@ TEST_F(DiscoveryTest, FirstFilterThatAcceptsImports) {
     EXPECT_NE(none.error.find("no filter accepted"), std::string::npos);
 }
 
+// The libraries besides the deliverables are asked after them, and our own
+// layers never, whatever they export ("a" and "b" are the two raw builds).
+TEST_F(RoadsTest, OtherLibrariesAreAskedAfterTheDeliverables) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, char>> libraries;
+        std::vector<std::string> listed;
+        const char* filter;  // the one that imports "a text"; null: none
+        const char* error;   // when none does
+    } cases[] = {
+        {"a deliverable refuses, another library accepts",
+         {{"kz2", 'b'}, {"alpha", 'a'}, {"libpvgdi9", 'a'}, {"libqphost", 'a'}, {"libwin16", 'a'}},
+         {"kz2", "alpha"}, "alpha", nullptr},
+        {"no deliverable", {{"zeta", 'a'}, {"alpha", 'b'}}, {"alpha", "zeta"}, "zeta", nullptr},
+        {"a deliverable accepts first", {{"kq3", 'a'}, {"alpha", 'a'}}, {"kq3", "alpha"}, "kq3",
+         nullptr},
+        {"every one refuses", {{"kq3", 'b'}, {"beta", 'b'}}, {"kq3", "beta"}, nullptr,
+         "no filter accepted"},
+        {"only our own layers", {{"libpvgdi9", 'a'}, {"libwin16", 'a'}}, {}, nullptr,
+         "no document filters in"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string lib = dir_.file("lib" + std::to_string(++n));
+        fs::create_directory(lib);
+        for (const auto& [name, build] : c.libraries) {
+            fs::create_symlink(std::string(QP_TEST_LIB_DIR) + "/qphost_raw_" + build + ".so",
+                               lib + "/" + name + ".so");
+        }
+        std::vector<std::string> names;
+        for (const qphost::FilterEntry& f : qphost::ListFilters(lib)) names.push_back(f.name);
+        EXPECT_EQ(names, c.listed);
+
+        HostOptions o = Options();
+        o.libDir = lib;
+        Host host(o);
+        const RoadResult r = host.Import(Script("a text picked"));
+        if (c.filter != nullptr) {
+            EXPECT_TRUE(r.success) << r.error;
+            EXPECT_EQ(r.filter, c.filter);
+            EXPECT_EQ(MainText(host), std::vector<std::string>{"picked"});
+        } else {
+            EXPECT_FALSE(r.success);
+            EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        }
+    }
+}
+
 }  // namespace

@@ -82,6 +82,39 @@ TEST_F(ServiceTableTest, CaseSlotsUseTheAnsiTable) {
     t_.CBToUpperStr(nullptr);
 }
 
+// A present word is read as GetPrivateProfileInt reads it: an optional '-',
+// the decimal digits that follow (the number stops growing past 0x7FFFFFF),
+// the rest ignored; cut to 16 bits. A present but empty value is 0.
+TEST_F(ServiceTableTest, ProfileWordsAreReadLikeIntegers) {
+    const std::string zeros(80, '0');
+    struct {
+        const char* key;
+        std::string value;
+        uint16_t expected;
+    } cases[] = {
+        {"Plain", "1440", 1440},
+        {"Negative", "-2", 0xFFFE},
+        {"Quoted", "\"720\"", 720},
+        {"Trailing", "12cm", 12},
+        {"Empty", "", 0},
+        {"Text", "wide", 0},
+        {"Wide", "70000", 70000 & 0xFFFF},
+        {"Saturated", "99999999999999", 999999999 & 0xFFFF},
+        {"LongZeros", zeros + "42", 42},
+        {"LongNegative", "-" + zeros + "1", 0xFFFF},
+    };
+    std::ofstream ini(dir_.file("words.ini"));
+    ini << "[W]\n";
+    for (const auto& c : cases) ini << c.key << "=" << c.value << "\n";
+    ini.close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(t_.CBIniGetWord("W", c.key, 5, 2, "words.ini"), c.expected);
+    }
+    EXPECT_EQ(t_.CBIniGetWord("W", "Absent", 5, 2, "words.ini"), 5);
+    EXPECT_TRUE(conv_.failures().empty());
+}
+
 TEST_F(ServiceTableTest, ProfilesComeFromTheConfigurationDirectory) {
     std::ofstream(dir_.file("qpd4wp.ini")) << "[Layout]\nLength=15000\nName=\"Letter\"\n";
     EXPECT_EQ(t_.CBIniGetWord("Layout", "Length", 15840, 2, "qpd4wp.ini"), 15000);

@@ -215,6 +215,61 @@ TEST_F(StreamTableTest, SiblingsNamesAndApplicationFiles) {
     EXPECT_TRUE(failures_.empty());
 }
 
+// A name of another case is looked up among the directory's entries: the
+// entry must be a regular file or a link to one.
+TEST_F(StreamTableTest, ApplicationFileOfAnotherCase) {
+    WriteFile(app_ + "/Target.bin", "t");
+    fs::create_directory(app_ + "/Folder.CST");
+    fs::create_symlink(app_ + "/Target.bin", app_ + "/Link.CST");
+    fs::create_symlink(app_ + "/gone.bin", app_ + "/Dangling.CST");
+    fs::create_symlink(app_ + "/Folder.CST", app_ + "/DirLink.CST");
+    struct {
+        const char* asked;
+        const char* found;  // null: no stream
+    } cases[] = {{"CP437.CST", "CP437.CST"}, {"cp437.CST", "CP437.CST"},
+                 {"LINK.cst", "Link.CST"},   {"folder.cst", nullptr},
+                 {"dangling.cst", nullptr},  {"dirlink.cst", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const HostStream s = table_.CreateById(DIRECTORY_APP, c.asked);
+        if (c.found == nullptr) {
+            EXPECT_EQ(s, nullptr);
+            continue;
+        }
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(table_.Lookup(s)->path, app_ + "/" + c.found);
+        ASSERT_EQ(table_.Open(s, 0), 0);
+        EXPECT_FALSE(ReadAll(table_, s).empty());
+    }
+    EXPECT_TRUE(failures_.empty());
+}
+
+// The temporary directory goes at the close with every temporary in it,
+// open or not, and with anything else that was put there.
+TEST_F(StreamTableTest, CloseAllRemovesTheTemporaryDirectory) {
+    const HostStream open = table_.CreateTemp();
+    const HostStream closed = table_.CreateTemp();
+    const HostStream destroyed = table_.CreateTemp();
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(closed, nullptr);
+    ASSERT_NE(destroyed, nullptr);
+    ASSERT_EQ(table_.Open(open, 2), 0);
+    EXPECT_EQ(table_.Write(open, "data", 4), 0);
+    const std::string dir = fs::path(table_.Lookup(open)->path).parent_path().string();
+    EXPECT_EQ(table_.Destroy(destroyed), 0);
+    table_.CloseAll();
+    EXPECT_FALSE(fs::exists(dir));
+
+    const HostStream again = table_.CreateTemp();
+    ASSERT_NE(again, nullptr);
+    const std::string second = fs::path(table_.Lookup(again)->path).parent_path().string();
+    WriteFile(second + "/stray", "not a stream");
+    fs::create_directory(second + "/sub");
+    table_.CloseAll();
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_TRUE(failures_.empty());
+}
+
 TEST_F(StreamTableTest, MisuseIsReported) {
     const HostStream doc = Document(false);
     int local = 0;
