@@ -58,10 +58,15 @@ const VerbEntry kVerbs[] = {
 }  // namespace
 
 const VerbEntry* FindVerb(uint16_t verb) {
-    // The table by verb number, built once.
+    // The table by verb number, built once, for the verbs below 256; the
+    // few above (0x8001) are looked for.
     static const std::vector<const VerbEntry*> byVerb =
-        IndexByNumber(kVerbs, [](const VerbEntry& e) { return size_t{e.verb}; });
-    return verb < byVerb.size() ? byVerb[verb] : nullptr;
+        IndexByNumber(kVerbs, [](const VerbEntry& e) { return e.verb < 256 ? size_t{e.verb} : 0; });
+    if (verb != 0 && verb < byVerb.size()) return byVerb[verb];
+    for (const VerbEntry& e : kVerbs) {
+        if (e.verb == verb) return &e;
+    }
+    return nullptr;
 }
 
 std::string VerbName(uint16_t verb) {
