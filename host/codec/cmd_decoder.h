@@ -31,7 +31,7 @@ inline bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* r
     const CCommandForkData& fork = block.cArgumentFork;
     const uint32_t count = fork.cForkCount;
     if (count - 1u >= cmdblock::kCacheEntries || fork.cCache[0].cDataType != cmdblock::kWord ||
-        out->args.begin() + (count - 1) != out->args.end()) {
+        out->args.size() != count - 1) {
         return DecodeCommandRest(block, out, reason);
     }
     Value* v = out->args.data();
