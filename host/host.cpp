@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/driver/filter_library.h"
+#include "host/driver/library_scan.h"
 #include "host/driver/host_impl.h"
 #include "host/driver/roads.h"
 #include "host/model/store.h"
@@ -94,42 +95,24 @@ RoadResult Host::Import(const std::string& file, const std::string& filter) {
         result.error = "cannot read " + file;
         return result;
     }
-    // The filters in the order of Filters(); the libraries besides the
-    // deliverables are loaded to be listed, so only once those have refused.
-    std::vector<FilterEntry> candidates;
-    bool othersListed = true;
-    if (!filter.empty()) {
-        FilterEntry entry;
-        if (!FindFilter(impl_->options.libDir, filter, &entry, &result.error)) return result;
-        candidates.push_back(entry);
-    } else {
-        candidates = KnownFilters(impl_->options.libDir);
-        othersListed = false;
-        if (candidates.empty()) {
-            candidates = OtherFilters(impl_->options.libDir);
-            othersListed = true;
-        }
-        if (candidates.empty()) {
-            result.error = "no document filters in " + impl_->options.libDir;
-            return result;
-        }
+    // The filters in the order of Filters().
+    const std::string& libDir = impl_->options.libDir;
+    FilterEntry named;
+    if (!filter.empty() && !FindFilter(libDir, filter, &named, &result.error)) return result;
+    FilterCandidates candidates =
+        filter.empty() ? FilterCandidates(KnownFilters(libDir), [&libDir] { return OtherFilters(libDir); })
+                       : FilterCandidates(named);
+    if (candidates.Empty()) {
+        result.error = "no document filters in " + libDir;
+        return result;
     }
-    auto haveCandidate = [&](size_t i) {
-        if (i == candidates.size() && !othersListed) {
-            othersListed = true;
-            for (FilterEntry& f : OtherFilters(impl_->options.libDir)) {
-                candidates.push_back(std::move(f));
-            }
-        }
-        return i < candidates.size();
-    };
 
     // Check failures and messages of the filters that refused stay part of
     // the result.
     std::vector<std::string> earlier;
     std::vector<MessageBoxShown> messages;
-    for (size_t i = 0; haveCandidate(i); ++i) {
-        const FilterEntry& candidate = candidates[i];
+    for (size_t i = 0; const FilterEntry* next = candidates.At(i); ++i) {
+        const FilterEntry& candidate = *next;
         std::string error;
         std::unique_ptr<FilterLibrary> lib = FilterLibrary::Open(candidate.path, &error);
         if (!lib) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "host/driver/graphics_library.h"
+#include "host/driver/library_scan.h"
 #include "host/driver/graphics_placeable.h"
 #include "host/driver/graphics_road.h"
 #include "host/driver/host_impl.h"
@@ -29,45 +30,25 @@ PictureResult Host::ImportPicture(const std::string& in, const std::string& out,
         result.error = "no output file";
         return result;
     }
-    // The filters in the order of GraphicsFilters(); the libraries besides
-    // the deliverables are loaded to be listed, so only once those have
-    // refused.
-    std::vector<FilterEntry> candidates;
-    bool othersListed = true;
-    if (!filter.empty()) {
-        FilterEntry entry;
-        if (!FindGraphicsFilter(impl_->options.libDir, filter, &entry, &result.error)) {
-            return result;
-        }
-        candidates.push_back(entry);
-    } else {
-        candidates = KnownGraphicsFilters(impl_->options.libDir);
-        othersListed = false;
-        if (candidates.empty()) {
-            candidates = OtherGraphicsFilters(impl_->options.libDir);
-            othersListed = true;
-        }
-        if (candidates.empty()) {
-            result.error = "no graphics filters in " + impl_->options.libDir;
-            return result;
-        }
+    // The filters in the order of GraphicsFilters().
+    const std::string& libDir = impl_->options.libDir;
+    FilterEntry named;
+    if (!filter.empty() && !FindGraphicsFilter(libDir, filter, &named, &result.error)) return result;
+    FilterCandidates candidates =
+        filter.empty() ? FilterCandidates(KnownGraphicsFilters(libDir),
+                                          [&libDir] { return OtherGraphicsFilters(libDir); })
+                       : FilterCandidates(named);
+    if (candidates.Empty()) {
+        result.error = "no graphics filters in " + libDir;
+        return result;
     }
-    auto haveCandidate = [&](size_t i) {
-        if (i == candidates.size() && !othersListed) {
-            othersListed = true;
-            for (FilterEntry& f : OtherGraphicsFilters(impl_->options.libDir)) {
-                candidates.push_back(std::move(f));
-            }
-        }
-        return i < candidates.size();
-    };
 
     // Check failures and messages of the filters that refused stay part of
     // the result.
     std::vector<std::string> earlier;
     std::vector<MessageBoxShown> messages;
-    for (size_t i = 0; haveCandidate(i); ++i) {
-        const FilterEntry& candidate = candidates[i];
+    for (size_t i = 0; const FilterEntry* next = candidates.At(i); ++i) {
+        const FilterEntry& candidate = *next;
         std::string error;
         std::unique_ptr<GraphicsLibrary> lib = GraphicsLibrary::Open(candidate.path, &error);
         if (!lib) {

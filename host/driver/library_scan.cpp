@@ -110,6 +110,14 @@ std::vector<FilterEntry> OtherLibraries(const std::string& libDir,
     return filters;
 }
 
+const FilterEntry* FilterCandidates::At(size_t i) {
+    if (i == list_.size() && others_) {
+        for (FilterEntry& f : others_()) list_.push_back(std::move(f));
+        others_ = nullptr;
+    }
+    return i < list_.size() ? &list_[i] : nullptr;
+}
+
 bool FindLibrary(const std::string& libDir, const std::string& name, FilterEntry* entry,
                  std::string* error) {
     if (name.find('/') != std::string::npos) {

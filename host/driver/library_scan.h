@@ -2,6 +2,7 @@
 // points, and finding the filters of a library directory.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,24 @@ std::vector<FilterEntry> KnownLibraries(const std::string& libDir,
 std::vector<FilterEntry> OtherLibraries(const std::string& libDir,
                                         const std::vector<std::string>& known,
                                         const std::vector<std::string>& exclude, const char* entry);
+
+// The filters a road asks in turn: one named filter, or the deliverables
+// present and then the other libraries, listed (which loads them) only once
+// every deliverable has refused.
+class FilterCandidates {
+public:
+    explicit FilterCandidates(FilterEntry named) : list_{std::move(named)} {}
+    FilterCandidates(std::vector<FilterEntry> known, std::function<std::vector<FilterEntry>()> others)
+        : list_(std::move(known)), others_(std::move(others)) {}
+    // Whether there is none to ask at all.
+    bool Empty() { return At(0) == nullptr; }
+    // The i-th to ask (valid until the next call), null past the last.
+    const FilterEntry* At(size_t i);
+
+private:
+    std::vector<FilterEntry> list_;
+    std::function<std::vector<FilterEntry>()> others_;  // empty once listed
+};
 
 // A library by name (its file in libDir), or by a path containing '/'.
 bool FindLibrary(const std::string& libDir, const std::string& name, FilterEntry* entry,
