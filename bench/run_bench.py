@@ -4,7 +4,8 @@
 Generates large inputs (build/bench-inputs by default, reused when newer
 than their generator), checks each once with its independent reader, then
 times our import and the reader on the same input in alternating pairs
-(ours first, then the reader first, ...) and prints a Markdown table with
+(ours first, then the reader first, ...; the sizes of an import take turns,
+one pair each) and prints a Markdown table with
 medians, ratios, growth over a ten times smaller input and peak memory.
 
 Exits non-zero only when a tool fails; times never fail the run.
@@ -143,29 +144,25 @@ def commands(kind, path, qphost, workdir):
     return ours, [spec["reader"], path]
 
 
-def measure(kind, path, qphost, workdir, pairs):
-    """Alternating pairs on the same input: ours then the reader, then the
-    reader then ours, and so on."""
+def run_pair(kind, path, qphost, workdir, i, samples):
+    """Pair i on one input: ours then the reader when i is even, the reader
+    then ours when it is odd; the times and peaks go into samples."""
     ours_cmd, theirs_cmd = commands(kind, path, qphost, workdir)
-    ours, theirs, ours_rss, theirs_rss = [], [], [], []
-    for i in range(pairs):
-        order = ("ours", "theirs") if i % 2 == 0 else ("theirs", "ours")
-        for who in order:
-            if who == "ours":
-                s, rss = timed(ours_cmd, workdir)
-                ours.append(s)
-                ours_rss.append(rss)
-            else:
-                s, rss = timed(theirs_cmd, workdir)
-                theirs.append(s)
-                theirs_rss.append(rss)
-        log(f"  pair {i + 1}/{pairs}: ours {ours[-1]:.3f} s, {IMPORTS[kind]['reader']} {theirs[-1]:.3f} s")
+    order = ("ours", "theirs") if i % 2 == 0 else ("theirs", "ours")
+    for who in order:
+        s, rss = timed(ours_cmd if who == "ours" else theirs_cmd, workdir)
+        samples[who].append(s)
+        samples[who + "_rss"].append(rss)
+
+
+def summarise(samples):
+    ours, theirs = samples["ours"], samples["theirs"]
     return dict(
         ours=statistics.median(ours),
         theirs=statistics.median(theirs),
         ratio=statistics.median(o / t if t > 0 else float("inf") for o, t in zip(ours, theirs)),
-        ours_rss_mb=max(ours_rss) / 1024.0,
-        theirs_rss_mb=max(theirs_rss) / 1024.0,
+        ours_rss_mb=max(samples["ours_rss"]) / 1024.0,
+        theirs_rss_mb=max(samples["theirs_rss"]) / 1024.0,
     )
 
 
@@ -257,23 +254,42 @@ def main(argv=None):
     rows, failures = [], []
     for kind in kinds:
         spec = IMPORTS[kind]
-        medians = {}
+        ready = []  # (row, path) of the sizes whose inputs are made and checked
         for size in sizes[kind]:
-            row = dict(kind=kind, label=f"{size} {spec['unit']}")
+            row = dict(kind=kind, size=size, label=f"{size} {spec['unit']}")
             rows.append(row)
             try:
                 path = make_input(kind, size, bindir, workdir)
                 row["bytes"] = path.stat().st_size
                 check_input(kind, path, workdir)
-                log(f"timing {kind} {row['label']} ({row['bytes']} bytes), {pairs} pair(s)")
-                row.update(measure(kind, path, qphost, workdir, pairs))
+                ready.append((row, path, dict(ours=[], theirs=[], ours_rss=[], theirs_rss=[])))
             except ToolFailure as e:
                 row["error"] = str(e)
                 failures.append(f"{kind} {row['label']}: {e}")
                 log(f"FAILED: {e}")
+        # The sizes take turns, one pair each, so that the machine's speed
+        # drifting during a run moves every size alike (the growth ratio
+        # compares our times at two sizes).
+        for i in range(pairs):
+            for row, path, samples in ready:
+                if row.get("error"):
+                    continue
+                try:
+                    run_pair(kind, path, qphost, workdir, i, samples)
+                except ToolFailure as e:
+                    row["error"] = str(e)
+                    failures.append(f"{kind} {row['label']}: {e}")
+                    log(f"FAILED: {e}")
+                    continue
+                log(f"  {kind} {row['label']} ({row['bytes']} bytes), pair {i + 1}/{pairs}: "
+                    f"ours {samples['ours'][-1]:.3f} s, {spec['reader']} {samples['theirs'][-1]:.3f} s")
+        medians = {}
+        for row, path, samples in ready:
+            if row.get("error"):
                 continue
-            medians[size_value(size)] = row["ours"]
-            smaller = medians.get(size_value(size) / 10)
+            row.update(summarise(samples))
+            medians[size_value(row["size"])] = row["ours"]
+            smaller = medians.get(size_value(row["size"]) / 10)
             row["growth"] = row["ours"] / smaller if smaller is not None and smaller > 0 else None
             row["target_mb"] = 2 * row["bytes"] / MIB + 20
 
