@@ -43,12 +43,7 @@ std::string ChildPath(const std::string& base, uint16_t kind) {
         length = static_cast<size_t>(std::to_chars(path + length, path + sizeof path, kind).ptr - path);
         return std::string(path, length);
     }
-    char digits[8];
-    const char* end = std::to_chars(digits, digits + sizeof digits, kind).ptr;
-    std::string joined;
-    joined.reserve(base.size() + 1 + static_cast<size_t>(end - digits));
-    joined.append(base).append(1, '/').append(digits, static_cast<size_t>(end - digits));
-    return joined;
+    return JoinPath(base, ChildPath(std::string(), kind));
 }
 
 uint16_t LastKind(const std::string& path) {

@@ -9,8 +9,6 @@
 namespace qphost {
 namespace {
 
-// No filter nests selections this deep; the bound keeps paths short.
-
 
 bool IsWord(const std::vector<Value>& args, size_t i) {
     return i < args.size() && args[i].type == Value::Type::Word;
@@ -268,11 +266,7 @@ std::string Store::NewName(std::string_view prefix) {
         }
     }
     for (;;) {
-        char digits[12];
-        const char* end = std::to_chars(digits, digits + sizeof digits, ++counter->count).ptr;
-        std::string name;
-        name.reserve(prefix.size() + static_cast<size_t>(end - digits));
-        name.append(prefix).append(digits, static_cast<size_t>(end - digits));
+        std::string name = Numbered(prefix, ++counter->count);
         if (counter->highest != nullptr && counter->count > *counter->highest) return name;
         if (!NameTaken(name)) return name;
     }

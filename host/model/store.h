@@ -957,7 +957,8 @@ private:
     static CompactCell& CompactSlot(Table& t, uint16_t row, uint16_t col);
     static constexpr std::string_view kCellPrefix = "Cell";
     static constexpr std::string_view kTextPrefix = "Text";
-    static constexpr size_t kMaxDepth = 64;  // selection levels
+    // Selection levels: no filter nests this deep; the bound keeps paths short.
+    static constexpr size_t kMaxDepth = 64;
 
     size_t compactLimit_ = 2;
     std::vector<GridObject*> wholeCells_;  // cells made or made whole since the last compaction
@@ -1026,6 +1027,9 @@ private:
     bool SelectOpenCell(Table& t, uint16_t row, uint16_t col);
     bool SelectOpenLayout(const std::string& name);
     bool SelectOpenText(const Level& top, uint16_t kind, const std::string& name);
+    // The number of a new name "<prefix><n>" (noted taken), or 0 when the
+    // counter is near what NameNumber reads.
+    uint32_t NewCompactNumber(std::string_view prefix);
     uint32_t OpenCellAt(const CellPlace& place);
     void PushOpenLevel(Level level);
     // The command at the open level on top when it is one of those above:

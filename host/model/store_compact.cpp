@@ -42,8 +42,11 @@ bool KindAndName(const std::string& segment, uint16_t kind, const std::string& n
 }  // namespace
 
 std::string Store::Numbered(std::string_view prefix, uint32_t n) {
-    std::string name(prefix);
-    name += std::to_string(n);
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    std::string name;
+    name.reserve(prefix.size() + static_cast<size_t>(end - digits));
+    name.append(prefix).append(digits, static_cast<size_t>(end - digits));
     return name;
 }
 

@@ -50,12 +50,8 @@ bool Store::SelectOpenCell(Table& t, uint16_t row, uint16_t col) {
     const CellPlace place{t.number, row, col};
     if (CompactAt(t, row, col) == nullptr) {
         // A new cell: its layout's name as GridCell gives it, no values.
-        for (const NameCounter& counter : nameCounters_) {
-            if (counter.prefix == kCellPrefix && counter.count >= kNameCountLimit) return false;
-        }
-        const std::string name = NewName(kCellPrefix);
-        const uint32_t number = NameNumber(name, kCellPrefix);
-        NoteNameTaken(name);
+        const uint32_t number = NewCompactNumber(kCellPrefix);
+        if (number == 0) return false;
         PlacementChanged();
         CompactCell cc;
         cc.cellNumber = number;
@@ -114,6 +110,15 @@ bool Store::SelectOpenText(const Level& top, uint16_t kind, const std::string& n
     return true;
 }
 
+uint32_t Store::NewCompactNumber(std::string_view prefix) {
+    for (const NameCounter& counter : nameCounters_) {
+        if (counter.prefix == prefix && counter.count >= kNameCountLimit) return 0;
+    }
+    const std::string name = NewName(prefix);
+    NoteNameTaken(name);
+    return NameNumber(name, prefix);
+}
+
 uint32_t Store::OpenCellAt(const CellPlace& place) {
     size_t free = openCells_.size();
     for (size_t i = 0; i < openCells_.size(); ++i) {
@@ -147,7 +152,6 @@ bool Store::OpenCommand(const Command& c, Responses* r, uint16_t* answer) {
     const CompactCell& cc = tables_[o.place.table - 1]->compact[o.place.row][o.place.col];
     switch (c.verb) {
     case kVerbDeselect:
-        stack_.pop_back();
         if (--o.levels == 0) {
             CloseOpenCell(o);
             o = OpenCell();
@@ -155,8 +159,7 @@ bool Store::OpenCommand(const Command& c, Responses* r, uint16_t* answer) {
             for (const OpenCell& other : openCells_) any = any || other.levels != 0;
             if (!any) openCells_.clear();
         }
-        if (compactLimit_ != 0 && wholeCells_.size() >= compactLimit_) CompactIdleCells();
-        *answer = 1;
+        *answer = DoDeselect(c, r);  // the level goes as any other
         return true;
     case kVerbSelect:
         if (!OpenSelect(c)) return false;
@@ -208,14 +211,10 @@ bool Store::OpenSelect(const Command& c) {
             if (self != nullptr && self->props.count(kPropContent) != 0) return false;
             CompactCell& cc = t.compact[o.place.row][o.place.col];
             if (cc.textNumber == 0) {
-                for (const NameCounter& counter : nameCounters_) {
-                    if (counter.prefix == kTextPrefix && counter.count >= kNameCountLimit) return false;
-                }
-                const std::string name = NewName(kTextPrefix);
-                cc.textNumber = NameNumber(name, kTextPrefix);
+                cc.textNumber = NewCompactNumber(kTextPrefix);
+                if (cc.textNumber == 0) return false;
                 cc.contentSlot = static_cast<uint32_t>(contents_.Add(nullptr));
                 if (!t.compactFribs) t.compactFribs = std::make_unique<FribList>();  // as Compact leaves it
-                NoteNameTaken(name);
                 if (cc.textNumber != cc.cellNumber) textByNumber_[cc.textNumber] = o.place;
                 o.changed = true;  // its text's states are kept from now
             }
