@@ -24,12 +24,6 @@ constexpr int64_t kNoNumber = -1;
 }
 
 // The value is written in place: a string's storage is reused.
-void SetWord(Value* out, uint16_t v) {
-    out->type = Value::Type::Word;
-    out->number = v;
-    out->text.clear();
-}
-
 void SetLong(Value* out, uint32_t v) {
     out->type = Value::Type::Long;
     out->number = v;

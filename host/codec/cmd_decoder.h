@@ -20,6 +20,13 @@ bool ReadForkEntry(const CCommandForkData& fork, uint16_t i, Value* out, std::st
 // (whose storage is reused); on a failure it holds those read before it.
 bool DecodeFork(const CCommandForkData& fork, std::vector<Value>* out, std::string* reason);
 
+// *out made the word v, its string's storage kept.
+inline void SetWord(Value* out, uint16_t v) {
+    out->type = Value::Type::Word;
+    out->number = v;
+    out->text.clear();
+}
+
 // DecodeCommand for the blocks its inline code leaves.
 bool DecodeCommandRest(const CCmdLogData& block, Command* out, std::string* reason);
 
@@ -38,9 +45,7 @@ inline bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* r
     for (uint32_t i = 1; i < count; ++i, ++v) {
         const CCommandDWordData& c = fork.cCache[i];
         if (c.cDataType != cmdblock::kWord) return DecodeCommandRest(block, out, reason);
-        v->type = Value::Type::Word;
-        v->number = c.cWord1;
-        v->text.clear();
+        SetWord(v, c.cWord1);
     }
     out->verb = fork.cCache[0].cWord1;
     out->blockType = block.cBlockType;

@@ -25,8 +25,9 @@ namespace {
                                                      const HostMemory& memory,
                                                      Conversion::BlockScratch& scratch,
                                                      std::string* reason) {
-    if (scratch.argumentMemory.Holds(memory, fork.cForkBlock, fork.cForkSize, fork.cForkIndex,
-                                     2u * fork.cIndexSize)) {
+    if ((fork.cForkBlock == nullptr || scratch.argumentData.Holds(memory, fork.cForkBlock, fork.cForkSize)) &&
+        (fork.cForkIndex == nullptr ||
+         scratch.argumentIndex.Holds(memory, fork.cForkIndex, 2u * fork.cIndexSize))) {
         return true;
     }
     return ForeignForkMemory(fork, memory, reason);

@@ -62,7 +62,8 @@ public:
         // Why the last block refused was malformed.
         std::string reason;
         // The forks' data and index blocks found the host's.
-        HeldPairMemo argumentMemory;
+        HeldMemo argumentData;
+        HeldMemo argumentIndex;
         ResponseWriter::Memos responseMemory;
         bool busy = false;
     };

@@ -74,17 +74,4 @@ bool HeldMemo::LookUp(const HostMemory& memory, const void* p, uint32_t bytes) {
     return true;
 }
 
-bool HeldPairMemo::LookUp(const HostMemory& memory, const void* a, uint32_t aBytes, const void* b,
-                          uint32_t bBytes) {
-    if ((a != nullptr && !memory.Holds(a, aBytes)) || (b != nullptr && !memory.Holds(b, bBytes))) {
-        return false;
-    }
-    a_ = a;
-    b_ = b;
-    aBytes_ = a != nullptr ? aBytes : UINT32_MAX;
-    bBytes_ = b != nullptr ? bBytes : UINT32_MAX;
-    generation_ = memory.FreeGeneration();
-    return true;
-}
-
 }  // namespace qphost

@@ -84,27 +84,4 @@ private:
     uint64_t generation_ = ~uint64_t{0};  // matches no generation yet
 };
 
-// Two blocks (a fork's item data and index) found held, remembered as a
-// HeldMemo remembers one; a null block counts as held. Which of the two is
-// not held, when they are not, is for the caller to find out.
-class HeldPairMemo {
-public:
-    bool Holds(const HostMemory& memory, const void* a, uint32_t aBytes, const void* b, uint32_t bBytes) {
-        if (a == a_ && b == b_ && aBytes <= aBytes_ && bBytes <= bBytes_ &&
-            memory.FreeGeneration() == generation_) {
-            return true;
-        }
-        return LookUp(memory, a, aBytes, b, bBytes);
-    }
-
-private:
-    bool LookUp(const HostMemory& memory, const void* a, uint32_t aBytes, const void* b, uint32_t bBytes);
-
-    const void* a_ = nullptr;
-    const void* b_ = nullptr;
-    uint32_t aBytes_ = 0;
-    uint32_t bBytes_ = 0;
-    uint64_t generation_ = ~uint64_t{0};  // matches no generation yet
-};
-
 }  // namespace qphost
