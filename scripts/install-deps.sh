@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   time valgrind linux-perf
   libwpd-tools libwpg-tools libwps-tools libwmf-bin librsvg2-bin zlib1g-dev
+  fonts-urw-base35
 )
 
 missing=()
