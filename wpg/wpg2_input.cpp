@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "wpg/setup.h"
 #include "wpg/wpg2_output.h"
 
 namespace wpg2 {
@@ -91,6 +92,19 @@ int16_t Skip(Wpg2ImportState* st, uint32_t n) {
 }
 
 uint32_t RecordPosition(const Wpg2ImportState* st) { return st->recordLength - st->left; }
+
+uint32_t HeldBytes(const Wpg2ImportState* st) {
+    uint64_t position = static_cast<uint64_t>(st->dataStart) + RecordPosition(st);
+    uint64_t length = st->setup->inputLength;
+    uint64_t inFile = position < length ? length - position : 0;
+    return static_cast<uint32_t>(inFile < st->left ? inFile : st->left);
+}
+
+int16_t RequireHeld(Wpg2ImportState* st, uint64_t n) {
+    if (n <= HeldBytes(st)) return 0;
+    Report(st, kErrRead);
+    return kErrRead;
+}
 
 int16_t SeekInRecord(Wpg2ImportState* st, uint32_t position) {
     if (position > st->recordLength) {

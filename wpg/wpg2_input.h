@@ -24,6 +24,12 @@ int16_t ReadI32(Wpg2ImportState* st, int32_t* v);
 int16_t ReadFixed(Wpg2ImportState* st, double* v);    // F: 16.16 fixed point
 int16_t ReadSplitFixed(Wpg2ImportState* st, double* v);  // "SL": fraction word, 32-bit integer
 int16_t Skip(Wpg2ImportState* st, uint32_t n);
+// Data bytes of the record that the file holds from the read position: the
+// bytes left, cut at the end of the input. Allocations sized from the file
+// are bounded by these.
+uint32_t HeldBytes(const Wpg2ImportState* st);
+// 0 when n bytes are held from the read position, else 14 (reported).
+int16_t RequireHeld(Wpg2ImportState* st, uint64_t n);
 // Offset of the read position within the record's data.
 uint32_t RecordPosition(const Wpg2ImportState* st);
 // Moves to an offset within the record's data (backwards too).

@@ -355,7 +355,7 @@ int16_t ReadObjectCapsule(Wpg2ImportState* st) {
     if (r) return r;
     FreeImageTable(st);
     // Entries are refused when they pass the record's end.
-    if (static_cast<uint32_t>(count) * 8u > st->left) return Report(st, kErrRead);
+    if ((r = RequireHeld(st, static_cast<uint64_t>(count) * 8u))) return r;
     if (count == 0) return 0;
     st->images = new (std::nothrow) ImageEntry[count];
     if (!st->images) return Report(st, kErrNoMemory);

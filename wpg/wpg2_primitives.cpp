@@ -46,7 +46,7 @@ int16_t ReadPointList(Wpg2ImportState* st, uint32_t per, uint32_t extra, uint16_
     int16_t r = ReadU16(st, count);
     if (r) return r;
     uint32_t n = static_cast<uint32_t>(*count) * per;
-    if (static_cast<uint64_t>(n) * PointBytes(st) > st->left) return Report(st, kErrRead);
+    if ((r = RequireHeld(st, static_cast<uint64_t>(n) * PointBytes(st)))) return r;
     list->points = new (std::nothrow) Pt[n + extra + 1];
     if (!list->points) return Report(st, kErrNoMemory);
     return ReadPoints(st, list->points, n);

@@ -176,13 +176,15 @@ int16_t FontIndexOf(const Wpg2ImportState* st, const char* name) {
 
 int16_t ReadTextData(Wpg2ImportState* st) {
     if (st->textPathOpen || InnermostType(st) != kTextLine) return 0;
+    // The text is never longer than the bytes its record holds.
+    int16_t r = RequireHeld(st, st->left);
+    if (r) return r;
     TextBuffer buf;
     buf.text = new (std::nothrow) char[st->left + 1];
     if (!buf.text) return Report(st, kErrNoMemory);
     for (auto& a : st->attributes) a = false;
     st->face[0] = 0;
     st->runStarted = false;
-    int16_t r = 0;
     while (st->left > 0) {
         uint32_t start = RecordPosition(st);
         uint8_t b = 0;

@@ -40,5 +40,14 @@ TEST(Wpg2FuzzFindings, ImportCleanlyOrFailCleanly) {
     }
 }
 
+// A text record whose length passes the end of the file: the length is
+// refused before anything is sized from it.
+TEST(Wpg2FuzzFindings, TextLengthPastTheFileIsRefused) {
+    ImportResult r = ImportFile(std::string(QP_FIXTURES_DIR) + "/wpg2/crash-text-length.wpg");
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_EQ(r.errors.front(), 14);
+    EXPECT_TRUE(r.marks.empty());
+}
+
 }  // namespace
 }  // namespace wpg2test
