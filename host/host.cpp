@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/driver/filter_library.h"
+#include "host/driver/handover.h"
 #include "host/driver/library_scan.h"
 #include "host/driver/host_impl.h"
 #include "host/driver/roads.h"
@@ -86,6 +87,13 @@ Host::~Host() = default;
 const HostOptions& Host::options() const { return impl_->options; }
 
 std::vector<FilterEntry> Host::Filters() const { return ListFilters(impl_->options.libDir); }
+
+std::string Host::CheckOptions() const { return CheckRoadOptions(impl_->options); }
+
+bool Host::IsImportInput(const std::string& path) const {
+    FileIdentity id;
+    return IdentifyFile(path, &id) && impl_->Env().IsInput(id);
+}
 
 RoadResult Host::Import(const std::string& file, const std::string& filter) {
     RoadResult result;

@@ -228,6 +228,15 @@ public:
 
     std::vector<FilterEntry> Filters() const;
 
+    // The options checked whole, before any road runs: the application
+    // directory exists and holds its code-set tables, and every dialog
+    // answer is well formed. "" when they are; else what is wrong.
+    std::string CheckOptions() const;
+
+    // `path` names a file an import road of this host opened (its document
+    // or a side file), by device and inode; Export refuses to write one.
+    bool IsImportInput(const std::string& path) const;
+
     // The import road on `file` with the named filter (a name from Filters(),
     // or a path to a library), or, with an empty name, with the first filter
     // in order whose OPENIMPORTFILTER accepts it. When the filter writes the
@@ -236,8 +245,9 @@ public:
     RoadResult Import(const std::string& file, const std::string& filter = std::string());
 
     // The export road into `out` with the named filter and filter number; the
-    // filter reads the store as it stands. On failure no output file is left
-    // (an existing file is left as it was).
+    // filter reads the store as it stands. The filter writes a unique staging
+    // file beside `out`, which replaces `out` only on success; on failure no
+    // output file is left (an existing file is left as it was).
     RoadResult Export(const std::string& out, const std::string& filter, uint16_t filterNumber);
 
     std::vector<FilterEntry> GraphicsFilters() const;

@@ -7,6 +7,7 @@
 
 #include "host/cli/cli_args.h"
 #include "host/driver/filter_library.h"
+#include "host/driver/staged_output.h"
 #include "host/qphost.h"
 
 namespace {
@@ -40,12 +41,41 @@ void ReportFailure(const RoadResult& r, const std::string& meaning = std::string
         std::fprintf(stderr, "qphost: %s %s failed\n", what.c_str(), RoadName(r.road));
     }
     if (!r.error.empty()) std::fprintf(stderr, "qphost: %s\n", r.error.c_str());
-    if (!r.messages.empty()) {
-        std::fprintf(stderr, "qphost: message: %s\n", r.LastMessage().c_str());
-    }
     for (const std::string& f : r.checkFailures) {
         std::fprintf(stderr, "qphost: check failed: %s\n", f.c_str());
     }
+}
+
+// Every message box a road showed, whether the road succeeded or not.
+void PrintMessages(const RoadResult& r) {
+    for (const qphost::MessageBoxShown& m : r.messages) {
+        if (m.caption.empty()) {
+            std::fprintf(stderr, "qphost: message: %s\n", m.text.c_str());
+        } else {
+            std::fprintf(stderr, "qphost: message: %s (%s)\n", m.text.c_str(), m.caption.c_str());
+        }
+    }
+}
+
+// The options as a whole, before any filter runs; false is wrong usage.
+bool OptionsUsable(const qphost::Host& host) {
+    const std::string error = host.CheckOptions();
+    if (error.empty()) return true;
+    std::fprintf(stderr, "qphost: %s\n", error.c_str());
+    return false;
+}
+
+// An output that is the input is wrong usage (2); one that cannot be
+// created fails (1); 0 when the road may run.
+int CheckOutput(const std::string& in, const std::string& out) {
+    if (qphost::SameFile(in, out)) {
+        std::fprintf(stderr, "qphost: %s is the input %s\n", out.c_str(), in.c_str());
+        return 2;
+    }
+    const std::string error = qphost::CheckWritable(out);
+    if (error.empty()) return 0;
+    std::fprintf(stderr, "qphost: %s\n", error.c_str());
+    return 1;
 }
 
 void PrintTrace(const qphost::Host& host) {
@@ -54,8 +84,10 @@ void PrintTrace(const qphost::Host& host) {
 
 int RunImport(const qphost::CliArgs& args) {
     qphost::Host host(args.options);
+    if (!OptionsUsable(host)) return 2;
     const RoadResult r = host.Import(args.files[0], args.filter);
     PrintTrace(host);
+    PrintMessages(r);
     if (!r.success) {
         ReportFailure(r);
         return 1;
@@ -86,19 +118,29 @@ int RunConvert(const qphost::CliArgs& args) {
         return 2;
     }
     qphost::Host host(args.options);
+    if (!OptionsUsable(host)) return 2;
+    if (const int status = CheckOutput(args.files[0], args.files[1])) return status;
     qphost::FilterEntry exporter;
     if (!qphost::FindFilter(host.options().libDir, target.filter, &exporter, &error)) {
         std::fprintf(stderr, "qphost: %s\n", error.c_str());
         return 1;
     }
     const RoadResult in = host.Import(args.files[0], args.filter);
+    PrintMessages(in);
     if (!in.success) {
         PrintTrace(host);
         ReportFailure(in);
         return 1;
     }
+    if (host.IsImportInput(args.files[1])) {
+        PrintTrace(host);
+        std::fprintf(stderr, "qphost: %s is a file the import of %s read\n", args.files[1].c_str(),
+                     args.files[0].c_str());
+        return 2;
+    }
     const RoadResult out = host.Export(args.files[1], target.filter, target.filterNumber);
     PrintTrace(host);
+    PrintMessages(out);
     if (!out.success) {
         ReportFailure(out);
         return 1;
@@ -112,8 +154,11 @@ int RunConvert(const qphost::CliArgs& args) {
 
 int RunPicture(const qphost::CliArgs& args) {
     qphost::Host host(args.options);
+    if (!OptionsUsable(host)) return 2;
+    if (const int status = CheckOutput(args.files[0], args.files[1])) return status;
     const qphost::PictureResult r =
         host.ImportPicture(args.files[0], args.files[1], args.filter, args.embedded);
+    PrintMessages(r);
     if (!r.success) {
         ReportFailure(r, r.meaning);
         return 1;

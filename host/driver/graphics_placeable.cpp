@@ -1,12 +1,13 @@
 #include "host/driver/graphics_placeable.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
+
+#include "host/driver/staged_output.h"
 
 namespace qphost {
 namespace {
-
-namespace fs = std::filesystem;
 
 void PutWord(std::vector<uint8_t>* out, uint16_t v) {
     out->push_back(static_cast<uint8_t>(v & 0xFF));
@@ -62,27 +63,25 @@ std::string CheckMetafileBits(const uint8_t* bytes, uint32_t size) {
 
 bool WritePlaceableFile(const std::string& path, const PlaceableBox& box, const uint8_t* bits,
                         uint32_t size, std::string* error) {
-    const std::string staging = path + ".qphost-partial";
+    StagedOutput staged(path);
+    if (!staged.error().empty()) {
+        *error = staged.error();
+        return false;
+    }
     const std::vector<uint8_t> header = PlaceableHeader(box);
-    std::FILE* f = std::fopen(staging.c_str(), "wb");
+    std::FILE* f = std::fopen(staged.path().c_str(), "wb");
     if (f == nullptr) {
-        *error = "cannot write " + path;
+        *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size();
     if (ok && size > 0) ok = std::fwrite(bits, 1, size, f) == size;
     ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) {
-        fs::rename(staging, path, ec);
-        ok = !ec;
-    }
     if (!ok) {
-        fs::remove(staging, ec);
-        *error = "cannot write " + path;
+        *error = "cannot write " + path + ": the write failed";
         return false;
     }
-    return true;
+    return staged.Commit(error);
 }
 
 }  // namespace qphost

@@ -1,5 +1,11 @@
 #include "host/driver/handover.h"
 
+#include <dirent.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
 #include "host/driver/param_block_builder.h"
 #include "host/driver/roads.h"
 #include "host/driver/service_table.h"
@@ -54,6 +60,34 @@ bool PrepareWin16(const HostOptions& options, std::string* error) {
     }
     if (options.password) W16_ScriptPassword(options.password->c_str());
     return true;
+}
+
+std::string CheckRoadOptions(const HostOptions& options) {
+    const std::string& dir = options.appDir;
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return "application directory " + dir + ": " + std::strerror(errno);
+    bool tables = false;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".cst") {
+            tables = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    if (!tables) return "application directory " + dir + " holds no code-set tables";
+    // The answers go through the script's own parser, then the script is
+    // left empty for the road.
+    std::string error;
+    W16_ScriptReset();
+    for (const std::string& answer : options.answers) {
+        if (!W16_ScriptAnswer(answer.c_str())) {
+            error = "malformed answer \"" + answer + "\"";
+            break;
+        }
+    }
+    W16_ScriptReset();
+    return error;
 }
 
 }  // namespace qphost

@@ -35,4 +35,8 @@ private:
 // Directories and the dialog script, set into win16 before a conversion.
 bool PrepareWin16(const HostOptions& options, std::string* error);
 
+// What Host::CheckOptions reports: "" when the application directory holds
+// code-set tables and every answer is well formed.
+std::string CheckRoadOptions(const HostOptions& options);
+
 }  // namespace qphost

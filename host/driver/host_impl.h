@@ -15,8 +15,9 @@ struct Host::Impl {
     HostOptions options;
     Store store;
     std::vector<std::string> trace;
+    std::vector<FileIdentity> inputs;
 
-    RoadEnv Env() { return RoadEnv{options, store, trace}; }
+    RoadEnv Env() { return RoadEnv{options, store, trace, inputs}; }
 };
 
 }  // namespace qphost

@@ -1,18 +1,15 @@
 #include "host/driver/roads.h"
 
-#include <cstdio>
-#include <filesystem>
 
 #include "host/driver/conversion.h"
 #include "host/driver/handover.h"
 #include "host/driver/param_block_builder.h"
+#include "host/driver/staged_output.h"
 #include "host/driver/stream_table.h"
 #include "win16/win16.h"
 
 namespace qphost {
 namespace {
-
-namespace fs = std::filesystem;
 
 void Finish(RoadResult* r, const Conversion& conversion, bool completed) {
     r->checkFailures.insert(r->checkFailures.end(), conversion.failures().begin(),
@@ -76,6 +73,13 @@ bool DemandLoad(const FilterLibrary& lib, Conversion& conv, const HostOptions& o
 
 }  // namespace
 
+bool RoadEnv::IsInput(const FileIdentity& id) const {
+    for (const FileIdentity& in : inputs) {
+        if (in == id) return true;
+    }
+    return false;
+}
+
 RoadResult RunImport(const RoadEnv& env, const FilterLibrary& lib, const std::string& filterName,
                      const std::string& file) {
     RoadResult r;
@@ -88,6 +92,7 @@ RoadResult RunImport(const RoadEnv& env, const FilterLibrary& lib, const std::st
     if (!PrepareWin16(env.options, &r.error)) return r;
     Conversion conv(env.options, &env.store, &env.trace);
     ScopedConversion current(&conv);
+    conv.streams().RecordInputs(&env.inputs);
     const HostStream document = conv.streams().SetDocument(file, file, false);
     Handover handover(document, env.options, env.options.filterNumber);
     if (!handover.error().empty()) {
@@ -145,15 +150,22 @@ RoadResult RunExport(const RoadEnv& env, const FilterLibrary& lib, const std::st
         return r;
     }
     if (!PrepareWin16(env.options, &r.error)) return r;
-    const std::string staging = out + ".qphost-partial";
-    std::error_code ec;
-    fs::remove(staging, ec);
+    FileIdentity target;
+    if (IdentifyFile(out, &target) && env.IsInput(target)) {
+        r.error = "cannot write " + out + ": it is a file the import read";
+        return r;
+    }
+    StagedOutput staged(out);
+    if (!staged.error().empty()) {
+        r.error = staged.error();
+        return r;
+    }
 
     bool completed = false;
     {
         Conversion conv(env.options, &env.store, &env.trace, true);
         ScopedConversion current(&conv);
-        const HostStream document = conv.streams().SetDocument(staging, out, true);
+        const HostStream document = conv.streams().SetDocument(staged.path(), out, true);
         Handover handover(document, env.options, filterNumber);
         if (!handover.error().empty()) {
             r.error = handover.error();
@@ -178,22 +190,7 @@ RoadResult RunExport(const RoadEnv& env, const FilterLibrary& lib, const std::st
         Finish(&r, conv, completed);
     }
 
-    if (!r.success) {
-        fs::remove(staging, ec);
-        return r;
-    }
-    if (fs::exists(staging, ec)) {
-        fs::rename(staging, out, ec);
-    } else {
-        std::FILE* f = std::fopen(out.c_str(), "wb");  // a finished, empty export
-        if (f == nullptr) ec = std::make_error_code(std::errc::io_error);
-        if (f != nullptr) std::fclose(f);
-    }
-    if (ec) {
-        r.success = false;
-        r.error = "cannot write " + out + ": " + ec.message();
-        fs::remove(staging, ec);
-    }
+    if (r.success && !staged.Commit(&r.error)) r.success = false;
     return r;
 }
 

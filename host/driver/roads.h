@@ -10,7 +10,8 @@
 //                division (the last with flag bit 0) until 2; CLOSEIMPORT.
 //   export:      OPENEXPORTFILTER; on 0 PROCESSFILTERTOKEN, 0 = written;
 //                CLOSEEXPORTFILTER always. The filter writes a staging file
-//                that replaces the output only on success.
+//                that replaces the output only on success; an output that is
+//                a file an import road read is refused.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "host/driver/filter_library.h"
+#include "host/driver/staged_output.h"
 #include "host/model/store.h"
 #include "host/qphost.h"
 
@@ -31,6 +33,11 @@ struct RoadEnv {
     const HostOptions& options;
     Store& store;
     std::vector<std::string>& trace;
+    // Every file an import road opened (the document, side files): an
+    // export never writes over one of them.
+    std::vector<FileIdentity>& inputs;
+
+    bool IsInput(const FileIdentity& id) const;
 };
 
 RoadResult RunImport(const RoadEnv& env, const FilterLibrary& lib, const std::string& filterName,

@@ -124,6 +124,11 @@ int16_t StreamTable::Open(HostStream s, uint16_t mode) {
     }
     const int fd = ::open(f->path.c_str(), flags, 0644);
     if (fd < 0) return errno == ENOENT ? kStreamNotOpened : kStreamIoError;
+    struct stat st;
+    if (inputs_ != nullptr && (f->kind == Kind::Document || f->kind == Kind::Sibling) &&
+        ::fstat(fd, &st) == 0) {
+        inputs_->push_back(FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)});
+    }
     f->fd = fd;
     f->readable = readable;
     f->writable = writable;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "blackbox/wire/callbacks.h"
+#include "host/driver/staged_output.h"
 
 namespace qphost {
 
@@ -56,6 +57,9 @@ public:
     // `shownPath`.
     HostStream SetDocument(const std::string& path, const std::string& shownPath, bool mayWrite);
     HostStream document() const { return document_; }
+    // From now on the identity of every document or sibling file opened is
+    // added to `inputs` (which outlives the table).
+    void RecordInputs(std::vector<FileIdentity>* inputs) { inputs_ = inputs; }
     // Closes every stream, frees the stream objects and removes the
     // temporary directory.
     void CloseAll();
@@ -90,6 +94,7 @@ private:
     HostStream document_ = nullptr;
     std::string tempDir_;
     uint32_t tempCount_ = 0;
+    std::vector<FileIdentity>* inputs_ = nullptr;
 };
 
 // A table whose slots call the current conversion's streams, with StreamObj

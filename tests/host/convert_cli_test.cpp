@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/host/qphost_command.h"
+#include "tests/host/staging_files.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(ConvertTest, ImportsWithTheFilterThatAcceptsTheFileAndExportsWithTheOneNa
     ASSERT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(ok.out, "converted " + in + " with qphost_raw_b to " + out + " with qphost_raw_a\n");
     EXPECT_EQ(Read(out), "raw export\n");
-    EXPECT_FALSE(fs::exists(out + ".qphost-partial"));
+    EXPECT_TRUE(qphosttest::StagingFilesIn(fs::path(out).parent_path()).empty());
 
     // An existing output is replaced by a finished export.
     std::ofstream(out) << "old";
@@ -98,7 +99,7 @@ TEST_F(ConvertTest, AFailureExitsWithOneAndLeavesNoOutput) {
         EXPECT_NE(o.err.find(c.message), std::string::npos) << c.what << "\n" << o.err;
         EXPECT_EQ(o.out, "") << c.what;
         EXPECT_FALSE(fs::exists(out)) << c.what;
-        EXPECT_FALSE(fs::exists(out + ".qphost-partial")) << c.what;
+        EXPECT_TRUE(qphosttest::StagingFilesIn(fs::path(out).parent_path()).empty()) << c.what;
     }
 
     // The message the user would have seen comes with the code.

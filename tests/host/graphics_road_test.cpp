@@ -9,6 +9,7 @@
 
 #include "host/qphost.h"
 #include "tests/common/temp_dir.h"
+#include "tests/host/staging_files.h"
 #include "win16/win16.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(GraphicsRoadTest, WritesAPlaceableMetafile) {
         Bytes expected = c.header;
         expected.insert(expected.end(), kRawMetafile.begin(), kRawMetafile.end());
         EXPECT_EQ(Read(out), expected);
-        EXPECT_FALSE(fs::exists(out + ".qphost-partial"));
+        EXPECT_TRUE(qphosttest::StagingFilesIn(fs::path(out).parent_path()).empty());
         // The metafile and the preferences handle are freed.
         EXPECT_EQ(W16_LiveHandleCount(), handles);
         EXPECT_EQ(W16_LiveMetaFileCount(), metafiles);
@@ -130,7 +131,7 @@ TEST_F(GraphicsRoadTest, FailuresLeaveNoFile) {
             EXPECT_TRUE(r.checkFailures.empty()) << Joined(r.checkFailures);
         }
         EXPECT_EQ(Read(out), Bytes({'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
-        EXPECT_FALSE(fs::exists(out + ".qphost-partial"));
+        EXPECT_TRUE(qphosttest::StagingFilesIn(fs::path(out).parent_path()).empty());
         if (std::string(c.script) != "leak-meta") {
             EXPECT_EQ(W16_LiveMetaFileCount(), metafiles) << "the host frees a returned metafile";
         }

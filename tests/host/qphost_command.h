@@ -22,12 +22,12 @@ struct Outcome {
 
 class QphostCommandTest : public ::testing::Test {
 protected:
-    // libDir defaults to the test filters; appDir to the temporary directory.
+    // libDir defaults to the test filters; appDir to the application directory.
     Outcome Qphost(const std::string& args, const std::string& libDir = QP_TEST_LIB_DIR,
                    const std::string& appDir = std::string()) {
         const std::string out = dir_.file("stdout"), err = dir_.file("stderr");
         const std::string cmd = std::string(QP_BIN_DIR) + "/qphost " + args + " --lib " + libDir +
-                                " --appdir " + (appDir.empty() ? dir_.path() : appDir) + " >" +
+                                " --appdir " + (appDir.empty() ? QP_APP_DIR : appDir) + " >" +
                                 out + " 2>" + err;
         const int rc = std::system(cmd.c_str());
         return Outcome{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Read(out), Read(err)};

@@ -274,6 +274,21 @@ RAW_EXPORT int16_t GETFILTERTOKEN(void) {
     } else if (Is("steps")) {
         if (++g.steps < Arg(1)) return 0;
         SendText("steps=" + std::to_string(g.steps));
+    } else if (Is("notice")) {
+        g.cmds->CBMessageBox(0, "Some fonts were replaced.", "Raw notice", MB_ICONINFORMATION);
+        SendText(g.arg);
+    } else if (Is("side")) {
+        // Reads the sibling file with the extension given, as a worksheet
+        // reads its side file.
+        HostStream side = g.streams->CreateSiblingStream(g.streams->StreamObj, g.arg.c_str());
+        char bytes[64] = {};
+        uint32_t got = 0;
+        if (side != nullptr && g.streams->OpenStream(side, kOpenRead) == 0) {
+            g.streams->ReadStream(side, bytes, sizeof bytes, &got);
+            g.streams->CloseStream(side);
+        }
+        if (side != nullptr) g.streams->DestroyStream(side);
+        SendText(std::string(bytes, got));
     } else if (Is("fail")) {
         g.cmds->CBMessageBox(0, "Cannot read the file.", "Raw", MB_ICONSTOP);
         return Arg(7);

@@ -6,6 +6,7 @@
 
 #include "host/qphost.h"
 #include "tests/common/temp_dir.h"
+#include "tests/host/staging_files.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST_F(RoadsTest, ExportWritesOnlyAFinishedFile) {
         EXPECT_EQ(r.stage, c.stage);
         EXPECT_EQ(r.code, c.code);
         EXPECT_FALSE(fs::exists(path));
-        EXPECT_FALSE(fs::exists(path + ".qphost-partial"));
+        EXPECT_TRUE(qphosttest::StagingFilesIn(fs::path(path).parent_path()).empty());
     }
     // A failed export leaves an existing file as it was.
     const RoadResult over = host.Export(out, kFilterA, 2);

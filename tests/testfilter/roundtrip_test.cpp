@@ -232,7 +232,7 @@ TEST_F(RoadTest, QphostConvertWritesTheListing) {
     const std::string out = dir.file("out.txt");
     const std::string command = std::string(QP_BIN_DIR) + "/qphost convert '" + kFixture + "' '" + out +
                                 "' --to testfilter --filter testfilter --lib '" + QP_TEST_LIB_DIR + "' --appdir '" +
-                                dir.path() + "' >'" + dir.file("stdout") + "' 2>&1";
+                                QP_APP_DIR + "' >'" + dir.file("stdout") + "' 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
     EXPECT_EQ(WEXITSTATUS(status), 0) << roads::ReadFile(dir.file("stdout"));

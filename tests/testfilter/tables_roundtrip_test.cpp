@@ -206,7 +206,7 @@ TEST_F(TablesRoundTrip, QphostTextPrintsTheRows) {
     const std::string out = dir.file("stdout");
     const std::string command = std::string(QP_BIN_DIR) + "/qphost import '" + kFixture +
                                 "' --text --filter testfilter --lib '" + QP_TEST_LIB_DIR + "' --appdir '" +
-                                dir.path() + "' >'" + out + "' 2>'" + dir.file("stderr") + "'";
+                                QP_APP_DIR + "' >'" + out + "' 2>'" + dir.file("stderr") + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
     EXPECT_EQ(WEXITSTATUS(status), 0) << roads::ReadFile(dir.file("stderr"));
