@@ -1,6 +1,6 @@
 // Every real 5.x document that imports comes back the same through its 5.1
 // export: the canonical dump of the import and that of the export's import
-// agree once both are normalised (canonical_dump.h), which takes out what
+// agree once both are normalised (tests/common/canonical_dump.h), which takes out what
 // the 5.1 format or our export does not hold, each by a named rule. Which
 // rules change each side is listed per sample, so a rule that no longer has
 // anything to take out shows.
@@ -11,7 +11,8 @@
 
 #include "host/qphost.h"
 #include "tests/common/temp_dir.h"
-#include "tests/wp5samples/canonical_dump.h"
+#include "tests/common/canonical_dump.h"
+#include "tests/wp5samples/wp5_dump_form.h"
 #include "tests/wp5samples/wp5_samples.h"
 
 namespace {
@@ -64,6 +65,12 @@ std::string Names(const std::set<std::string>& names) {
     return "{" + out + "}";
 }
 
+TEST(Wp5DumpRoundTrip, EveryRuleNamesATransform) {
+    for (const qptest::DumpRule& rule : wp5samples::Wp5DumpForm().rules) {
+        EXPECT_TRUE(qptest::HasDumpTransform(rule.name)) << rule.name;
+    }
+}
+
 TEST(Wp5DumpRoundTrip, EverySampleComesBackWithTheSameDump) {
     if (!wp5samples::HaveSamples()) GTEST_SKIP() << "samples folder missing: " << QP_SAMPLES_DIR;
     const std::vector<std::string> files = wp5samples::Samples();
@@ -92,11 +99,11 @@ TEST(Wp5DumpRoundTrip, EverySampleComesBackWithTheSameDump) {
         const KnownRoundTrip* known = Known(file);
         ASSERT_NE(known, nullptr) << "no entry in kKnown for this sample";
         std::set<std::string> firedBefore, firedAfter;
-        const std::string original = wp5samples::CanonicalDump(before, known->asked, &firedBefore);
-        const std::string roundTrip = wp5samples::CanonicalDump(after, known->asked, &firedAfter);
-        EXPECT_TRUE(wp5samples::SameDump(original, roundTrip))
+        const std::string original = qptest::CanonicalDump(before, wp5samples::Wp5DumpForm(), known->asked, &firedBefore);
+        const std::string roundTrip = qptest::CanonicalDump(after, wp5samples::Wp5DumpForm(), known->asked, &firedAfter);
+        EXPECT_TRUE(qptest::SameDump(original, roundTrip))
             << "normalised dumps differ (- original, + export's import):\n"
-            << wp5samples::DumpLineDiff(original, roundTrip);
+            << qptest::DumpLineDiff(original, roundTrip);
         EXPECT_EQ(Names(firedBefore), Names(known->original)) << "rules that change the original's dump";
         EXPECT_EQ(Names(firedAfter), Names(known->roundTrip)) << "rules that change the export's import";
     }

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "tests/common/temp_dir.h"
-#include "tests/wp5samples/plain_words.h"
+#include "tests/common/plain_words.h"
 #include "tests/wp5samples/wp5_samples.h"
 
 namespace {
 
-using wp5samples::KnownWords;
+using qptest::KnownWords;
 
 // What the export does not write yet, as the reader shows it on our file.
 // A symbol typeface's text (sets 3 and 4 on import) is written back as the
@@ -63,7 +63,7 @@ bool TypefaceCodesExpected(const std::string& file) {
 TEST(Wp5Export, EverySampleExportsAndTheReaderReadsItsWords) {
     if (!wp5samples::HaveSamples()) GTEST_SKIP() << "samples folder missing: " << QP_SAMPLES_DIR;
     if (!wp5samples::OnPath("wpd2text")) GTEST_SKIP() << "wpd2text (libwpd-tools) not installed";
-    wp5samples::ShownCharacters shown(QP_APP_DIR);
+    qptest::ShownCharacters shown = wp5samples::Wp5Shown();
     ASSERT_TRUE(shown.Loaded());
     shown.AcceptTypefaceCodes(true);
     const std::vector<std::string> files = wp5samples::Samples();
@@ -81,16 +81,16 @@ TEST(Wp5Export, EverySampleExportsAndTheReaderReadsItsWords) {
         ASSERT_TRUE(wp5samples::OracleText(wp5samples::SamplePath(file), dir.path(), &original, password));
         ASSERT_TRUE(wp5samples::OracleText(out, dir.path(), &ours)) << "the reader refused our file";
 
-        wp5samples::ShownCharacters one = shown;  // the codes taken for this file
+        qptest::ShownCharacters one = shown;  // the codes taken for this file
         std::vector<KnownWords> known;
         for (const KnownExport& k : kKnown) {
             if (file == k.file) known.push_back(k.words);
         }
         std::vector<bool> met;
-        const auto mismatches = wp5samples::CompareWords(shown.Reader(wp5samples::SplitWords(ours)),
-                                                         shown.Reader(wp5samples::SplitWords(original)), known,
+        const auto mismatches = qptest::CompareWords(shown.Reader(qptest::SplitWords(ours)),
+                                                         shown.Reader(qptest::SplitWords(original)), known,
                                                          one, &met);
-        for (const wp5samples::WordMismatch& m : mismatches) {
+        for (const qptest::WordMismatch& m : mismatches) {
             ADD_FAILURE() << "word " << m.ours << " (original's " << m.reader << "): our file \"" << m.oursWords
                           << "\", the original \"" << m.readerWords << "\"";
         }

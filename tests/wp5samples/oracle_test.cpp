@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "tests/common/temp_dir.h"
-#include "tests/wp5samples/plain_words.h"
+#include "tests/common/plain_words.h"
 #include "tests/wp5samples/wp5_samples.h"
 
 namespace {
 
-using wp5samples::KnownWords;
-using wp5samples::Words;
+using qptest::KnownWords;
+using qptest::Words;
 
 // Why the body's words differ:
 constexpr const char* kInvisibleReturn =
@@ -84,7 +84,7 @@ struct BlockSeen {
 
 const KnownBlock* FindKnownBlock(const std::string& file, const Words& words) {
     for (const KnownBlock& k : kKnownBlocks) {
-        const Words first = wp5samples::SplitWords(k.words);
+        const Words first = qptest::SplitWords(k.words);
         if (file == k.file && words.size() >= first.size() &&
             std::equal(first.begin(), first.end(), words.begin())) {
             return &k;
@@ -96,7 +96,7 @@ const KnownBlock* FindKnownBlock(const std::string& file, const Words& words) {
 TEST(Wp5Oracle, PlainTextAgreesWithTheIndependentReader) {
     if (!wp5samples::HaveSamples()) GTEST_SKIP() << "samples folder missing: " << QP_SAMPLES_DIR;
     if (!wp5samples::OnPath("wpd2text")) GTEST_SKIP() << "wpd2text (libwpd-tools) not installed";
-    const wp5samples::ShownCharacters shown(QP_APP_DIR);
+    const qptest::ShownCharacters shown = wp5samples::Wp5Shown();
     ASSERT_TRUE(shown.Loaded()) << "code-set tables missing in " << QP_APP_DIR;
     const std::vector<std::string> files = wp5samples::Samples();
     ASSERT_FALSE(files.empty());
@@ -111,10 +111,10 @@ TEST(Wp5Oracle, PlainTextAgreesWithTheIndependentReader) {
         ASSERT_TRUE(r.road.success) << wp5samples::RoadFault(r.road);
 
         // Our blocks, taken off the end of our view where it shows them.
-        Words ours = shown.Ours(wp5samples::SplitWords(r.text));
+        Words ours = shown.Ours(qptest::SplitWords(r.text));
         std::vector<BlockSeen> blocks;
         for (const wp5samples::Block& b : r.blocks) {
-            Words words = shown.Ours(wp5samples::SplitWords(b.text));
+            Words words = shown.Ours(qptest::SplitWords(b.text));
             if (!words.empty()) blocks.push_back(BlockSeen{b.text, words});
         }
         std::vector<size_t> order(blocks.size());
@@ -143,14 +143,14 @@ TEST(Wp5Oracle, PlainTextAgreesWithTheIndependentReader) {
         // The same blocks in the reader's text: among the paragraphs that
         // look like its notes, else in its body (of which a paragraph that
         // only looked like a note is part).
-        std::vector<wp5samples::ReaderParagraph> paragraphs = wp5samples::SplitReaderText(readerText);
+        std::vector<qptest::ReaderParagraph> paragraphs = qptest::SplitReaderText(readerText);
         std::vector<bool> used(paragraphs.size(), false);
         for (const size_t i : order) {
             BlockSeen& b = blocks[i];
             if (b.inBody) continue;
             for (size_t p = 0; p < paragraphs.size() && !b.reader; ++p) {
                 if (!paragraphs[p].note || used[p]) continue;
-                const Words note = shown.Reader(wp5samples::SplitWords(paragraphs[p].noteText));
+                const Words note = shown.Reader(qptest::SplitWords(paragraphs[p].noteText));
                 if (note.size() == b.words.size() && shown.SameAt(note, 0, b.words)) used[p] = b.reader = true;
             }
         }
@@ -158,7 +158,7 @@ TEST(Wp5Oracle, PlainTextAgreesWithTheIndependentReader) {
         for (size_t p = 0; p < paragraphs.size(); ++p) {
             if (!used[p]) bodyText += paragraphs[p].text + "\n";
         }
-        Words body = shown.Reader(wp5samples::SplitWords(bodyText));
+        Words body = shown.Reader(qptest::SplitWords(bodyText));
         for (const size_t i : order) {
             BlockSeen& b = blocks[i];
             if (b.reader || b.inBody) continue;
@@ -186,7 +186,7 @@ TEST(Wp5Oracle, PlainTextAgreesWithTheIndependentReader) {
             if (file == k.file) known.push_back(k.words);
         }
         std::vector<bool> met;
-        for (const wp5samples::WordMismatch& m : wp5samples::CompareWords(ours, body, known, shown, &met)) {
+        for (const qptest::WordMismatch& m : qptest::CompareWords(ours, body, known, shown, &met)) {
             ADD_FAILURE() << "body word " << m.ours << " (reader's " << m.reader << "): ours \"" << m.oursWords
                           << "\", reader \"" << m.readerWords << "\"";
         }

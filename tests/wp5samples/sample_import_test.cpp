@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/common/temp_dir.h"
-#include "tests/wp5samples/plain_words.h"
+#include "tests/common/plain_words.h"
 #include "tests/wp5samples/wp5_samples.h"
 #include "tools/wp5gen/wp5_records.h"
 
@@ -121,7 +121,7 @@ TEST(Wp5Samples, ADocumentEncryptedHereImportsAndTheReaderReadsIt) {
         std::string text;
         const std::string saved = c.saved;
         ASSERT_TRUE(wp5samples::OracleText(path, dir.path(), &text, &saved)) << c.saved;
-        EXPECT_EQ(wp5samples::SplitWords(text), wp5samples::SplitWords(reference.text)) << c.saved;
+        EXPECT_EQ(qptest::SplitWords(text), qptest::SplitWords(reference.text)) << c.saved;
     }
 }
 

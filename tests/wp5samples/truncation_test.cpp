@@ -6,14 +6,12 @@
 // be cut short).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/common/plain_words.h"
 #include "tests/common/temp_dir.h"
-#include "tests/wp5samples/plain_words.h"
+#include "tests/common/truncation_sweep.h"
 #include "tests/wp5samples/wp5_samples.h"
 
 namespace {
@@ -24,52 +22,28 @@ constexpr size_t kPrefix = 16;
 // under the address sanitizer too).
 constexpr size_t kCutsPerShard = 50;
 
-struct Shard {
-    std::string sample;
-    size_t first, last;  // cut offsets, last excluded
-};
-
-void PrintTo(const Shard& s, std::ostream* os) { *os << s.sample << " from " << s.first; }
-
-std::vector<Shard> Shards() {
-    std::vector<Shard> shards;
-    for (const std::string& sample : wp5samples::Samples()) {
-        const size_t size = wp5samples::ReadFile(wp5samples::SamplePath(sample)).size();
-        for (size_t first = 0; first < size; first += kStep * kCutsPerShard) {
-            shards.push_back(Shard{sample, first, std::min(size, first + kStep * kCutsPerShard)});
-        }
-    }
-    return shards;
+std::vector<qptest::CutShard> Shards() {
+    return qptest::CutShards(
+        wp5samples::Samples(),
+        [](const std::string& sample) {
+            return qptest::StepCuts(wp5samples::ReadFile(wp5samples::SamplePath(sample)).size(), kStep);
+        },
+        kCutsPerShard);
 }
 
-// Whether `part` follows `whole` in order, each word equal to one of the
-// whole's or the start of one (a word cut short).
-bool InOrder(const wp5samples::Words& part, const wp5samples::Words& whole, std::string* first) {
-    size_t at = 0;
-    for (const wp5samples::Word& w : part) {
-        while (at < whole.size() && whole[at].compare(0, w.size(), w) != 0) ++at;
-        if (at == whole.size()) {
-            *first = wp5samples::EncodeUtf8(w);
-            return false;
-        }
-        ++at;
-    }
-    return true;
-}
-
-class Wp5Truncation : public ::testing::TestWithParam<Shard> {};
+class Wp5Truncation : public ::testing::TestWithParam<qptest::CutShard> {};
 
 TEST_P(Wp5Truncation, ACutGivesAnErrorCodeOrACleanPartialImport) {
-    const std::string sample = GetParam().sample;
+    const std::string sample = GetParam().file;
     const std::string* password = wp5samples::SamplePassword(sample);
     const std::string bytes = wp5samples::ReadFile(wp5samples::SamplePath(sample));
     ASSERT_GT(bytes.size(), kPrefix) << sample;
     qptest::TempDir config;
     const auto full = wp5samples::ImportWp5(wp5samples::SamplePath(sample), config.path(), password);
     ASSERT_TRUE(full.road.success) << wp5samples::RoadFault(full.road);
-    const wp5samples::Words whole = wp5samples::SplitWords(full.text);
+    const qptest::Words whole = qptest::SplitWords(full.text);
 
-    for (size_t cut = GetParam().first; cut < GetParam().last && cut < bytes.size(); cut += kStep) {
+    for (const size_t cut : GetParam().cuts) {
         qptest::TempDir dir;
         const std::string target = dir.file("cut.wp");
         ASSERT_TRUE(wp5samples::WriteFile(target, bytes.substr(0, cut)));
@@ -83,18 +57,14 @@ TEST_P(Wp5Truncation, ACutGivesAnErrorCodeOrACleanPartialImport) {
         EXPECT_GT(cut, kPrefix) << where << ": a cut prefix was accepted";
         // What came before the cut: words of the whole document, in order.
         std::string first;
-        EXPECT_TRUE(InOrder(wp5samples::SplitWords(r.text), whole, &first))
+        EXPECT_TRUE(qptest::WordsInOrder(qptest::SplitWords(r.text), whole, &first))
             << where << ": \"" << first << "\" is not where the whole document has it";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, Wp5Truncation, ::testing::ValuesIn(Shards()),
-                         [](const ::testing::TestParamInfo<Shard>& info) {
-                             std::string name;
-                             for (const char c : info.param.sample) {
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name + "_from_" + std::to_string(info.param.first);
+                         [](const ::testing::TestParamInfo<qptest::CutShard>& info) {
+                             return qptest::CutShardName(info.param);
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Wp5Truncation);
 

@@ -95,6 +95,10 @@ std::string ContentText(const qphost::Host& host, const std::string& name, const
 
 }  // namespace
 
+qptest::ShownCharacters Wp5Shown() {
+    return qptest::ShownCharacters(QP_APP_DIR, "qpd1252.cst", {"qpd-103.cst", "qpd-104.cst"}, 33);
+}
+
 qphost::HostOptions Options(const std::string& configDir, const std::string* password) {
     qphost::HostOptions options;
     options.libDir = QP_LIB_DIR;

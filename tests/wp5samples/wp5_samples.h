@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/qphost.h"
+#include "tests/common/plain_words.h"
 
 namespace wp5samples {
 
@@ -27,6 +28,11 @@ struct Wp5Import {
     // view shows in place), in creation order.
     std::vector<Block> blocks;
 };
+
+// The characters the host shows of a 5.x document: those of code page 1252
+// and of the sets 3 and 4 (symbol typeface code = character number + 33),
+// from the build's application folder.
+qptest::ShownCharacters Wp5Shown();
 
 // The host's options for the real filters: the build's library and
 // application folders, profiles in `configDir`, the password dialog

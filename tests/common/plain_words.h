@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace wp5samples {
+namespace qptest {
 
 using Word = std::u32string;
 using Words = std::vector<Word>;
@@ -32,11 +32,14 @@ struct ReaderParagraph {
 std::vector<ReaderParagraph> SplitReaderText(const std::string& text);
 
 // The characters the host shows as they are: those of the host's code page
-// (1252), and those of the WordPerfect sets 3 and 4 (through their symbol
-// typefaces). Read from the code-set tables of `appDir`.
+// (`pageTable`), and those of a format's symbol sets (`symbolTables`,
+// shown through their symbol typefaces, where the set's character n has
+// the typeface code n + `firstSymbolCode`). Read from the code-set tables
+// of `appDir`.
 class ShownCharacters {
 public:
-    explicit ShownCharacters(const std::string& appDir);
+    ShownCharacters(const std::string& appDir, const std::string& pageTable,
+                    const std::vector<std::string>& symbolTables, char32_t firstSymbolCode);
     bool Loaded() const { return loaded_; }
     bool Shown(char32_t c) const { return c < 0x80 || shown_.count(c) != 0; }
     // Our words and the reader's in one form. Where we cannot show a
@@ -50,8 +53,8 @@ public:
     // Our word shows the reader's (both in the form above): the same
     // characters, where our '_' may stand for one that we cannot show.
     bool SameWord(const Word& ours, const Word& reader) const;
-    // Our file, read back, may hold a symbol typeface's code (the set 3 or
-    // 4 character number + 33) where the original has that character: the
+    // Our file, read back, may hold a symbol typeface's code (the symbol
+    // set's character number + firstSymbolCode) where the original has that character: the
     // export writes text in those typefaces as it stands. Off by default;
     // `Used` tells whether such a code was taken since.
     void AcceptTypefaceCodes(bool accept) { acceptCodes_ = accept; }
@@ -90,4 +93,4 @@ std::vector<WordMismatch> CompareWords(const Words& ours, const Words& reader,
                                        const ShownCharacters& shown, std::vector<bool>* met,
                                        size_t limit = 20);
 
-}  // namespace wp5samples
+}  // namespace qptest

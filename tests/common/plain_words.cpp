@@ -1,8 +1,8 @@
-#include "tests/wp5samples/plain_words.h"
+#include "tests/common/plain_words.h"
 
 #include <cstdio>
 
-namespace wp5samples {
+namespace qptest {
 
 namespace {
 
@@ -157,18 +157,20 @@ std::vector<ReaderParagraph> SplitReaderText(const std::string& text) {
     return out;
 }
 
-ShownCharacters::ShownCharacters(const std::string& appDir) {
-    const std::vector<char32_t> page = TableValues(appDir + "/qpd1252.cst");
-    const std::vector<char32_t> set3 = TableValues(appDir + "/qpd-103.cst");
-    const std::vector<char32_t> set4 = TableValues(appDir + "/qpd-104.cst");
-    loaded_ = !page.empty() && !set3.empty() && !set4.empty();
+ShownCharacters::ShownCharacters(const std::string& appDir, const std::string& pageTable,
+                                 const std::vector<std::string>& symbolTables, char32_t firstSymbolCode) {
+    const std::vector<char32_t> page = TableValues(appDir + "/" + pageTable);
+    loaded_ = !page.empty();
     shown_.insert(page.begin(), page.end());
-    shown_.insert(set3.begin(), set3.end());
-    shown_.insert(set4.begin(), set4.end());
-    for (const char* table : {"/qpd-103.cst", "/qpd-104.cst"}) {
-        const std::vector<char32_t> set = TableValues(appDir + table, true);
-        for (size_t n = 0; n < set.size() && n + 33 < 0x100; ++n) {
-            if (set[n] != 0) codes_.insert({set[n], static_cast<char32_t>(n + 33)});
+    for (const std::string& table : symbolTables) {
+        const std::vector<char32_t> set = TableValues(appDir + "/" + table);
+        loaded_ = loaded_ && !set.empty();
+        shown_.insert(set.begin(), set.end());
+    }
+    for (const std::string& table : symbolTables) {
+        const std::vector<char32_t> set = TableValues(appDir + "/" + table, true);
+        for (size_t n = 0; n < set.size() && n + firstSymbolCode < 0x100; ++n) {
+            if (set[n] != 0) codes_.insert({set[n], static_cast<char32_t>(n + firstSymbolCode)});
         }
     }
 }
@@ -285,4 +287,4 @@ std::vector<WordMismatch> CompareWords(const Words& ours, const Words& reader,
     return out;
 }
 
-}  // namespace wp5samples
+}  // namespace qptest

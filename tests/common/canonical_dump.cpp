@@ -1,4 +1,4 @@
-#include "tests/wp5samples/canonical_dump.h"
+#include "tests/common/canonical_dump.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <utility>
 
-namespace wp5samples {
+namespace qptest {
 
 namespace {
 
@@ -77,20 +77,16 @@ bool RemoveNodes(DumpNode& node, const std::function<bool(const DumpNode&)>& dro
 
 // ---- names the host counts per run ------------------------------------------------------------
 
-// The prefixes of the names the host and the filter make with a count.
-const char* const kCountedNames[] = {"Text",  "Frame", "Layout",  "Header", "Footer",  "Note",
-                                     "Bullet", "Footnote", "Endnote", "Table", "Cell", "Mark",
-                                     "Page", "Graphic", "Field", "WPTable"};
-
 bool NameStart(char c) { return c == '"' || c == ':' || c == '/'; }
 bool NameEnd(char c) { return c == '"' || c == '/' || c == ' ' || c == ')'; }
 
 // Calls `at(begin, end)` for every counted name of `line`, from the left.
-void ForEachCountedName(const std::string& line, const std::function<void(size_t, size_t)>& at) {
+void ForEachCountedName(const std::string& line, const std::vector<CountedName>& counted,
+                        const std::function<void(size_t, size_t)>& at) {
     for (size_t i = 1; i < line.size(); ++i) {
         if (!NameStart(line[i - 1])) continue;
-        for (const char* prefix : kCountedNames) {
-            const std::string p(prefix);
+        for (const CountedName& c : counted) {
+            const std::string p(c.prefix);
             if (line.compare(i, p.size(), p) != 0) continue;
             size_t j = i + p.size();
             const size_t digits = j;
@@ -108,27 +104,35 @@ bool HoldsNames(const std::string& line, bool inContents) {
     return !inContents || !StartsWith(line, "text \"");
 }
 
-void CollectNames(const DumpNode& node, std::map<std::string, std::string>* names,
-                  std::map<std::string, int>* counts, bool inContents = false) {
+void CollectNames(const DumpNode& node, const std::vector<CountedName>& counted,
+                  std::map<std::string, std::string>* names, std::map<std::string, int>* counts,
+                  bool inContents = false) {
     if (HoldsNames(node.line, inContents)) {
-        ForEachCountedName(node.line, [&](size_t b, size_t e) {
+        ForEachCountedName(node.line, counted, [&](size_t b, size_t e) {
             const std::string name = node.line.substr(b, e - b);
             if (names->count(name)) return;
             size_t d = e;
             while (d > b && IsDigit(node.line[d - 1])) --d;
             const std::string prefix = node.line.substr(b, d - b);
-            const int n = (*counts)[prefix]++ + (prefix == "WPTable" ? 0 : 1);
+            int first = 1;
+            for (const CountedName& c : counted) {
+                if (prefix == c.prefix) first = c.first;
+            }
+            const int n = (*counts)[prefix]++ + first;
             (*names)[name] = prefix + std::to_string(n);
         });
     }
-    for (const DumpNode& k : node.children) CollectNames(k, names, counts, inContents || k.line == "contents");
+    for (const DumpNode& k : node.children) {
+        CollectNames(k, counted, names, counts, inContents || k.line == "contents");
+    }
 }
 
-void Rename(DumpNode& node, const std::map<std::string, std::string>& names, bool inContents = false) {
+void Rename(DumpNode& node, const std::vector<CountedName>& counted, const std::map<std::string, std::string>& names,
+            bool inContents = false) {
     if (HoldsNames(node.line, inContents)) {
         std::string out;
         size_t done = 0;
-        ForEachCountedName(node.line, [&](size_t b, size_t e) {
+        ForEachCountedName(node.line, counted, [&](size_t b, size_t e) {
             auto it = names.find(node.line.substr(b, e - b));
             if (it == names.end()) return;
             out += node.line.substr(done, b - done) + it->second;
@@ -136,7 +140,7 @@ void Rename(DumpNode& node, const std::map<std::string, std::string>& names, boo
         });
         node.line = out + node.line.substr(done);
     }
-    for (DumpNode& k : node.children) Rename(k, names, inContents || k.line == "contents");
+    for (DumpNode& k : node.children) Rename(k, counted, names, inContents || k.line == "contents");
 }
 
 // Natural order: runs of digits compare by value.
@@ -178,12 +182,12 @@ void SortNamedObjects(DumpNode& node) {
 
 // Generated names take the numbers of their first appearance: the registry
 // of named objects first (creation order of the objects), then the dump.
-bool RenameCounted(DumpNode& root) {
+bool RenameCounted(DumpNode& root, const std::vector<CountedName>& counted) {
     std::map<std::string, std::string> names;
     std::map<std::string, int> counts;
-    if (const DumpNode* named = Section(root, "named")) CollectNames(*named, &names, &counts);
-    CollectNames(root, &names, &counts);
-    Rename(root, names);
+    if (const DumpNode* named = Section(root, "named")) CollectNames(*named, counted, &names, &counts);
+    CollectNames(root, counted, &names, &counts);
+    Rename(root, counted, names);
     if (DumpNode* objects = Section(root, "objects")) SortNamedObjects(*objects);
     if (DumpNode* contents = Section(root, "contents")) {
         std::stable_sort(contents->children.begin(), contents->children.end(),
@@ -237,7 +241,7 @@ void EmbedsOf(const DumpNode& node, std::set<std::string>* out) {
     }
 }
 
-// The 5.1 export writes no boxes (frames): a frame goes with its content,
+// For an export that writes no boxes (frames): a frame goes with its content,
 // and so does everything placed in that content (tables, notes, boxes).
 bool RemoveFrames(DumpNode& root) {
     DumpNode* named = Section(root, "named");
@@ -314,7 +318,7 @@ bool RemoveEmptyOpenParagraphs(DumpNode& root) {
     return removed;
 }
 
-// The 5.1 export writes no typeface or size changes, nor the document's
+// For an export that writes no typeface or size changes, nor the document's
 // initial font: the font's typeface (29) and size (30) go wherever they are.
 bool RemoveTypefaceAndSize(DumpNode& root) {
     bool removed = false;
@@ -396,7 +400,7 @@ bool MergeRuns(DumpNode& root) {
 // ---- paragraphs ------------------------------------------------------------------------------
 
 // The framework's tab set holds 22 stops: the export reads no more of a
-// ruler (a 5.x tab set holds 40), so only the first 22 can come back.
+// ruler (a format's tab set may hold more), so only the first 22 can come back.
 bool CapTabLists(DumpNode& root) {
     constexpr size_t kStops = 22;
     bool capped = false;
@@ -460,7 +464,7 @@ void LayoutRulers(const DumpNode& node, bool inLayout, std::set<std::string>* ou
     }
 }
 
-// 5.x keeps no ruler apart from the tab-set codes in the text: the export
+// For a format that keeps no ruler apart from tab-set codes in the text: the export
 // writes the layout's ruler as a code, which the import gives each
 // paragraph as its own. A paragraph's ruler equal to a layout's is that one.
 bool RemoveLayoutRulers(DumpNode& root) {
@@ -496,7 +500,7 @@ int64_t LongAfter(const std::string& line, size_t from) {
     return static_cast<int64_t>(std::strtoull(line.substr(i, j - i).c_str(), nullptr, 10));
 }
 
-// 5.x indents go to the next tab stop: the export adds a stop where an
+// For a format whose indents go to the next tab stop: the export adds a stop where an
 // indent needs one, and the import gives the paragraphs from there on the
 // tab set as their own ruler. A ruler whose stops are all at the left edge
 // or at an indent of this or an earlier paragraph of the content is such a
@@ -587,33 +591,44 @@ bool RemoveStrikeThroughOff(DumpNode& root) {
     return RemoveUnder(root, InRun, [](const DumpNode& n) { return n.line == "44 strike-through = 0 local"; });
 }
 
-struct RuleEntry {
-    DumpRule rule;
-    bool (*apply)(DumpNode&);
-    bool reported;  // whether its firing is reported (form rules fire on every dump)
-    bool asked;     // applied only when the caller names it (a sample's own difference)
+// Every transform by its rule name: whether its firing is reported (the
+// form rules fire on every dump) and what it does. In order: what goes
+// first, then the form of what is left.
+struct Transform {
+    const char* name;
+    bool reported;
+    bool (*apply)(DumpNode&, const std::vector<CountedName>& counted);
 };
 
-// In order: what goes first, then the form of what is left.
-const RuleEntry kRules[] = {
-    {{"frames", "the 5.1 export writes no boxes or lines"}, RemoveFrames, true, false},
-    {{"empty-open-paragraph", "an open last paragraph with no items writes nothing"}, RemoveEmptyOpenParagraphs,
-     true, false},
-    {{"typeface-size", "the 5.1 export writes no typeface or size changes"}, RemoveTypefaceAndSize, true, false},
-    {{"own-font", "the run's own-font flag follows from its local font lines"}, DropOwnFontFlag, false, false},
-    {{"tabs-22", "the framework's tab set holds 22 stops"}, CapTabLists, true, false},
-    {{"layout-ruler", "5.x holds the layout's ruler as a tab-set code in the text"}, RemoveLayoutRulers, true, false},
-    {{"indent-stops", "the export adds the tab stops 5.x indents go to"}, RemoveIndentStops, true, false},
-    {{"edge-stops", "the export adds a stop at the left edge"}, RemoveEdgeStops, true, false},
-    {{"left-special-tab", "a left tab without leader is written as a plain tab"}, PlainLeftTabs, true, false},
-    {{"single-spacing", "single spacing is written as no code"}, RemoveSingleSpacing, true, false},
-    {{"strike-through-off", "strike-through off is no strike-through"}, RemoveStrikeThroughOff, true, false},
-    {{"revision-type", "the framework reads no revision type on export"}, RemoveRevisionType, true, false},
-    {{"empty-summary", "the export writes every summary field, empty when unset"}, RemoveEmptySummaryFields,
-     true, false},
-    {{"merge-runs", "run boundaries at the same state are not the document's"}, MergeRuns, false, false},
-    {{"rename", "names the host counts per run"}, RenameCounted, false, false},
+template <bool (*F)(DumpNode&)>
+bool Plain(DumpNode& root, const std::vector<CountedName>&) {
+    return F(root);
+}
+
+const Transform kTransforms[] = {
+    {"frames", true, Plain<RemoveFrames>},
+    {"empty-open-paragraph", true, Plain<RemoveEmptyOpenParagraphs>},
+    {"typeface-size", true, Plain<RemoveTypefaceAndSize>},
+    {"own-font", false, Plain<DropOwnFontFlag>},
+    {"tabs-22", true, Plain<CapTabLists>},
+    {"layout-ruler", true, Plain<RemoveLayoutRulers>},
+    {"indent-stops", true, Plain<RemoveIndentStops>},
+    {"edge-stops", true, Plain<RemoveEdgeStops>},
+    {"left-special-tab", true, Plain<PlainLeftTabs>},
+    {"single-spacing", true, Plain<RemoveSingleSpacing>},
+    {"strike-through-off", true, Plain<RemoveStrikeThroughOff>},
+    {"revision-type", true, Plain<RemoveRevisionType>},
+    {"empty-summary", true, Plain<RemoveEmptySummaryFields>},
+    {"merge-runs", false, Plain<MergeRuns>},
+    {"rename", false, RenameCounted},
 };
+
+const DumpRule* Listed(const DumpForm& form, const std::string& name) {
+    for (const DumpRule& r : form.rules) {
+        if (name == r.name) return &r;
+    }
+    return nullptr;
+}
 
 void Print(const DumpNode& node, size_t depth, std::string* out) {
     for (const DumpNode& k : node.children) {
@@ -700,21 +715,30 @@ std::string PrintDump(const DumpNode& root) {
     return out;
 }
 
-const std::vector<DumpRule>& DumpRules() {
-    static const std::vector<DumpRule> rules = [] {
-        std::vector<DumpRule> r;
-        for (const RuleEntry& e : kRules) r.push_back(e.rule);
-        return r;
-    }();
-    return rules;
+const std::vector<CountedName>& HostCountedNames() {
+    static const std::vector<CountedName> names = {
+        {"Text", 1},   {"Frame", 1},    {"Layout", 1},  {"Header", 1}, {"Footer", 1}, {"Note", 1},
+        {"Bullet", 1}, {"Footnote", 1}, {"Endnote", 1}, {"Table", 1},  {"Cell", 1},   {"Mark", 1},
+        {"Page", 1},   {"Graphic", 1},  {"Field", 1}};
+    return names;
 }
 
-std::string CanonicalDump(const std::string& dump, const std::set<std::string>& asked,
+bool HasDumpTransform(const std::string& name) {
+    for (const Transform& t : kTransforms) {
+        if (name == t.name) return true;
+    }
+    return false;
+}
+
+std::string CanonicalDump(const std::string& dump, const DumpForm& form, const std::set<std::string>& asked,
                           std::set<std::string>* fired) {
+    std::vector<CountedName> counted = HostCountedNames();
+    counted.insert(counted.end(), form.counted.begin(), form.counted.end());
     DumpNode root = ParseDump(dump);
-    for (const RuleEntry& e : kRules) {
-        if (e.asked && !asked.count(e.rule.name)) continue;
-        if (e.apply(root) && e.reported && fired != nullptr) fired->insert(e.rule.name);
+    for (const Transform& t : kTransforms) {
+        const DumpRule* rule = Listed(form, t.name);
+        if (rule == nullptr || (rule->asked && !asked.count(t.name))) continue;
+        if (t.apply(root, counted) && t.reported && fired != nullptr) fired->insert(t.name);
     }
     return PrintDump(root);
 }
@@ -735,4 +759,4 @@ std::string DumpLineDiff(const std::string& expected, const std::string& actual)
     return out;
 }
 
-}  // namespace wp5samples
+}  // namespace qptest
