@@ -689,33 +689,62 @@ TEST_F(CharSetTest, MemoryShortageFailsTheLoadCleanly) {
     EXPECT_EQ(cs.ConvChar(CP850, Unicode, 0x82), 0xE9);
 }
 
-// ---- WordPerfect character set 1 ------------------------------------------------
+// ---- WordPerfect character sets --------------------------------------------------
 
-// The table's source, beside the tests in the source tree.
-const std::string kWp1Data =
-    (std::filesystem::path(QP_FIXTURES_DIR).parent_path().parent_path() / "data/wpcharsets/wp1.txt").string();
+// The tables' sources, beside the tests in the source tree.
+const std::filesystem::path kDataDir = std::filesystem::path(QP_FIXTURES_DIR).parent_path().parent_path() / "data";
+const std::string kWp1Data = (kDataDir / "wpcharsets/wp1.txt").string();
 
-// The Unicode value of each code of the data file ("code hex" lines, "#"
-// comments); empty when the file is unreadable or a line is not such a pair.
-std::vector<uint16_t> ReadWp1Data() {
+struct DataFile {
+    std::vector<uint16_t> values;  // 256 entries; empty when unreadable
+    std::string header;            // the comment lines
+};
+
+// The Unicode value of each code of a data file ("code hex" lines, "#"
+// comments); no values when the file is unreadable or a line is not such a
+// pair.
+DataFile ReadDataFile(const std::string& path) {
+    DataFile d;
     std::vector<uint16_t> values(256);
     std::vector<bool> seen(256);
-    std::ifstream in(kWp1Data);
+    std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '#') d.header += line + "\n";
         std::istringstream fields(line.substr(0, line.find('#')));
         int code = -1;
         unsigned value = 0;
         if (!(fields >> code)) continue;
-        if (!(fields >> std::hex >> value) || code < 0 || code > 255 || value > 0xFFFF || seen[code]) return {};
+        if (!(fields >> std::hex >> value) || code < 0 || code > 255 || value > 0xFFFF || seen[code]) return d;
         values[code] = static_cast<uint16_t>(value);
         seen[code] = true;
     }
-    return std::find(seen.begin(), seen.end(), false) == seen.end() ? values : std::vector<uint16_t>{};
+    if (std::find(seen.begin(), seen.end(), false) == seen.end()) d.values = values;
+    return d;
+}
+
+// Both ways through a loaded table against its data file: each code gives
+// its value; a value goes back to the lowest code that has it; any other
+// value gives 0.
+void ExpectTableFollows(CFCharSet* cs, Sets set, const std::vector<uint16_t>& data) {
+    std::set<uint16_t> values;
+    for (uint16_t c = 0; c < 256; ++c) {
+        const uint16_t u = data[c];
+        ASSERT_EQ(cs->ConvChar(set, Unicode, c), u) << "code " << c;
+        if (u == 0) continue;
+        values.insert(u);
+        const uint16_t lowest = static_cast<uint16_t>(std::find(data.begin(), data.end(), u) - data.begin());
+        ASSERT_EQ(cs->ConvChar(Unicode, set, u), lowest) << "U+" << std::hex << u;
+    }
+    for (uint32_t u = 1; u <= 0xFFFF; ++u) {
+        if (values.count(static_cast<uint16_t>(u)) == 0) {
+            ASSERT_EQ(cs->ConvChar(Unicode, set, static_cast<uint16_t>(u)), 0) << "U+" << std::hex << u;
+        }
+    }
 }
 
 TEST_F(CharSetTest, WordPerfectSet1FollowsItsDataFile) {
-    const std::vector<uint16_t> data = ReadWp1Data();
+    const std::vector<uint16_t> data = ReadDataFile(kWp1Data).values;
     ASSERT_EQ(data.size(), 256u) << "cannot read " << kWp1Data;
     EXPECT_EQ(AppFile("qpd-6.cst"), AppFile("qpd_wp1.cst"));
     qptest::TempDir dir;
@@ -724,18 +753,11 @@ TEST_F(CharSetTest, WordPerfectSet1FollowsItsDataFile) {
     WriteFile(dir.file("qpd_wp1.cst"), AppFile("qpd_wp1.cst"));
     CFCharSet cs(handle, WIN_ANSI);
     ASSERT_EQ(cs.AddCP(WP_1), 1);
+    ExpectTableFollows(&cs, WP_1, data);
     IconvSet ansi("CP1252");
     ASSERT_TRUE(ansi.Ok());
-    std::set<uint16_t> values;
     for (uint16_t c = 0; c < 256; ++c) {
         const uint16_t u = data[c];
-        ASSERT_EQ(cs.ConvChar(WP_1, Unicode, c), u) << "code " << c;
-        // Back from Unicode to the lowest code of that value.
-        if (u != 0) {
-            values.insert(u);
-            const uint16_t lowest = static_cast<uint16_t>(std::find(data.begin(), data.end(), u) - data.begin());
-            ASSERT_EQ(cs.ConvChar(Unicode, WP_1, u), lowest) << "U+" << std::hex << u;
-        }
         // To Windows ANSI, as an extended character of a 5.x document is.
         const uint16_t got = cs.ConvChar(WP_1, WIN_ANSI, c);
         if (u == 0 || ansi.CodesOf(u) == 0) {
@@ -744,10 +766,24 @@ TEST_F(CharSetTest, WordPerfectSet1FollowsItsDataFile) {
             ASSERT_EQ(ansi.Decode(got), u) << "code " << c;
         }
     }
-    for (uint32_t u = 1; u <= 0xFFFF; ++u) {
-        if (values.count(static_cast<uint16_t>(u)) == 0) {
-            ASSERT_EQ(cs.ConvChar(Unicode, WP_1, static_cast<uint16_t>(u)), 0) << "U+" << std::hex << u;
-        }
+}
+
+// The WordPerfect 6.x sets 0-14, set N as -120 - N: each table follows the
+// data file it was built from, whose header names the reader it came from.
+TEST_F(CharSetTest, WordPerfect6SetsFollowTheirDataFiles) {
+    for (int n = 0; n <= 14; ++n) {
+        SCOPED_TRACE("6.x set " + std::to_string(n));
+        const std::string path = (kDataDir / "wp6charsets" / ("wp6-" + std::to_string(n) + ".txt")).string();
+        const DataFile data = ReadDataFile(path);
+        ASSERT_EQ(data.values.size(), 256u) << "cannot read " << path;
+        EXPECT_NE(data.header.find("# WordPerfect 6.x character set " + std::to_string(n) + ":"), std::string::npos);
+        EXPECT_NE(data.header.find("wpd2text, version "), std::string::npos);
+        const auto mapped = std::count_if(data.values.begin(), data.values.end(), [](uint16_t u) { return u != 0; });
+        EXPECT_NE(data.header.find(" " + std::to_string(mapped) + " characters mapped"), std::string::npos);
+        const Sets set = static_cast<Sets>(-120 - n);
+        CFCharSet cs(handle, WIN_ANSI);
+        ASSERT_EQ(cs.AddCP(set), 1);
+        ExpectTableFollows(&cs, set, data.values);
     }
 }
 
