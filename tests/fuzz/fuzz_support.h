@@ -73,4 +73,15 @@ const char* RoadFault(const Result& r, std::string* what) {
     return nullptr;
 }
 
+// Ends the run with a report when a road shows a fault.
+template <class Result>
+void AbortOnFault(const Result& r, const char* road) {
+    std::string what;
+    if (const char* fault = RoadFault(r, &what)) {
+        std::fprintf(stderr, "%s: %s (%s, stage %s, filter code %d)\n", fault, what.c_str(), road,
+                     r.stage.c_str(), r.code);
+        std::abort();
+    }
+}
+
 }  // namespace fuzzsupport

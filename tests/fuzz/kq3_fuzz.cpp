@@ -1,6 +1,7 @@
 // libFuzzer entry for the KQ3/KQ4 worksheet import: each input is written to
 // a file and imported through the host's document road with the real kq3.so,
-// once in table mode and once as merge data. Bytes after the input's first
+// in table mode (then exported to WordPerfect 5.1), as merge data, and for a
+// range. Bytes after the input's first
 // end-of-file record (when its records reach one) also go to the side file
 // of the same name, so one input drives the worksheet and its TZ3 file (a
 // KQ4 worksheet, which takes no side file, carries such bytes too). Any
@@ -39,6 +40,7 @@ size_t AfterEndOfFile(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::HoldLoaded(std::string(QP_LIB_DIR) + "/kq3.so");
+    fuzzsupport::HoldLoaded(std::string(QP_LIB_DIR) + "/wp5filter.so");
     return 0;
 }
 
@@ -50,20 +52,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (split < size) WriteFile(side, data + split, size - split);
     else std::remove(side.c_str());
 
-    for (const bool merge : {false, true}) {
+    // Table mode, exported again to WordPerfect 5.1; merge data; a range.
+    struct Run {
+        const char* what;
+        bool merge;
+        const char* macro;
+        bool exported;
+    };
+    static const Run runs[] = {
+        {"table mode", false, nullptr, true},
+        {"merge mode", true, nullptr, false},
+        {"a range", false, "range\x01" "B2..C4", false},
+    };
+    for (const Run& run : runs) {
         qphost::HostOptions options;
         options.libDir = QP_LIB_DIR;
         options.appDir = QP_APP_DIR;
         options.configDir = ScratchDir("kq3fuzz");
-        options.tableModeOff = merge;
+        options.tableModeOff = run.merge;
+        if (run.macro != nullptr) options.macro = run.macro;
         qphost::Host host(options);
         const qphost::RoadResult r = host.Import(in, "kq3");
-        std::string what;
-        const char* fault = fuzzsupport::RoadFault(r, &what);
-        if (fault) {
-            std::fprintf(stderr, "%s: %s (%s, stage %s, filter code %d)\n", fault, what.c_str(),
-                         merge ? "merge mode" : "table mode", r.stage.c_str(), r.code);
-            std::abort();
+        fuzzsupport::AbortOnFault(r, run.what);
+        if (run.exported && r.success) {
+            const std::string out = std::string(ScratchDir("kq3fuzz")) + "/out.wp";
+            fuzzsupport::AbortOnFault(host.Export(out, "wp5filter", 123), "export to 5.1");
         }
     }
     return 0;
