@@ -28,38 +28,42 @@ int ImportResult::count(const std::string& prefix) const {
     return n;
 }
 
-namespace {
-
-IMPORTGR_FN LoadImport() {
-    static void* library = dlopen(QP_LIB_DIR "/wpg2imp.so", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
-    return reinterpret_cast<IMPORTGR_FN>(dlsym(library, "IMPORTGR"));
+void* FilterEntry(const std::string& library, const char* name) {
+    void* handle = dlopen((std::string(QP_LIB_DIR) + "/" + library).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return nullptr;
+    return dlsym(handle, name);
 }
 
-}  // namespace
-
-ImportResult ImportFile(const std::string& path) {
+ImportResult CollectImport(int16_t result, PictureInfo* info) {
     ImportResult out;
-    IMPORTGR_FN import = LoadImport();
+    out.result = result;
+    out.lines = pvgdi::test::lastPictureLines();
+    out.marks = pvgdi::test::lastPictureMarks();
+    for (const auto& call : pvgdi::test::statusCalls())
+        if (call.kind == 3) out.errors.push_back(static_cast<int16_t>(call.code));
+    out.metafile = info->metafile != 0;
+    if (info->metafile) DeleteMetaFile(info->metafile);
+    EXPECT_EQ(pvgdi::test::livePictures(), 0u);
+    EXPECT_EQ(pvgdi::test::liveStatuses(), 0u);
+    return out;
+}
+
+ImportResult ImportFileWith(const std::string& library, const std::string& path) {
+    auto import = reinterpret_cast<IMPORTGR_FN>(FilterEntry(library, "IMPORTGR"));
     EXPECT_NE(import, nullptr) << dlerror();
-    if (!import) return out;
+    if (!import) return ImportResult();
     pvgdi::test::reset();
     FileSpec spec;
     std::memset(&spec, 0, sizeof spec);
     std::strncpy(spec.name, path.c_str(), sizeof spec.name - 1);
     PictureInfo info;
     std::memset(&info, 0, sizeof info);
-    out.result = import(0, &spec, &info, 0);
-    out.lines = pvgdi::test::lastPictureLines();
-    out.marks = pvgdi::test::lastPictureMarks();
-    for (const auto& call : pvgdi::test::statusCalls())
-        if (call.kind == 3) out.errors.push_back(static_cast<int16_t>(call.code));
-    if (info.metafile) DeleteMetaFile(info.metafile);
-    EXPECT_EQ(pvgdi::test::livePictures(), 0u);
+    ImportResult out = CollectImport(import(0, &spec, &info, 0), &info);
     EXPECT_EQ(pvgdi::test::liveStreams(), 0u);
-    EXPECT_EQ(pvgdi::test::liveStatuses(), 0u);
     return out;
 }
+
+ImportResult ImportFile(const std::string& path) { return ImportFileWith("wpg2imp.so", path); }
 
 ImportResult ImportBytes(const std::vector<uint8_t>& bytes) {
     qptest::TempDir dir;
