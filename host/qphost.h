@@ -137,6 +137,13 @@ struct PictureValues {
 // The result of the picture road. `code` is the filter's 16-bit result
 // (0 success; 65513, i.e. -23 as int16_t, "not a picture of this format",
 // which counts as refused), `meaning` a short text for a known code.
+// Where a picture embedded in a host file lies: the offset of its first
+// record, and the bytes of its data (-1: up to the end of the file).
+struct EmbeddedPicture {
+    uint32_t offset = 16;
+    int64_t size = -1;
+};
+
 struct PictureResult : RoadResult {
     PictureValues picture;
     uint32_t metafileSize = 0;  // bytes of the metafile, without the placeable header
@@ -253,8 +260,9 @@ public:
     std::vector<FilterEntry> GraphicsFilters() const;
 
     // The picture road: the graphics filter's GETFILTERINFO gives a
-    // preferences handle, IMPORTGR (IMPORTEMBEDDEDGR with `embedded`, the
-    // whole file as the embedded data) imports `in`, and the metafile it
+    // preferences handle, IMPORTGR (IMPORTEMBEDDEDGR with `embedded`: `in`
+    // open as an input stream of the rendering library, its handle, the
+    // picture's offset and data size from `place`) imports `in`, and the metafile it
     // returns is written to `out` as a placeable metafile and freed. With an
     // empty `filter`, the graphics filters are asked in order until one does
     // not answer "not a picture of this format". Strict checks: the metafile
@@ -263,7 +271,8 @@ public:
     // local or metafile handle behind. On failure no output file is left (an
     // existing file is left as it was). The store is not touched.
     PictureResult ImportPicture(const std::string& in, const std::string& out,
-                                const std::string& filter = std::string(), bool embedded = false);
+                                const std::string& filter = std::string(), bool embedded = false,
+                                const EmbeddedPicture& place = EmbeddedPicture());
 
     // Trace lines of every command block since the host was made (with
     // options().trace). Format of a line: two spaces per selection depth

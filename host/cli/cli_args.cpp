@@ -1,11 +1,34 @@
 #include "host/cli/cli_args.h"
 
+#include <cstdint>
+
 namespace qphost {
+namespace {
+
+// A decimal number of at most `max`, with a message otherwise.
+bool ParseNumber(const std::string& option, const std::string& text, uint64_t max, uint64_t* value,
+                 std::string* error) {
+    uint64_t v = 0;
+    bool ok = !text.empty() && text.size() <= 10;
+    for (char c : text) {
+        if (c < '0' || c > '9') ok = false;
+        else v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (!ok || v > max) {
+        *error = option + " takes a number from 0 to " + std::to_string(max);
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+}  // namespace
 
 const char* CliUsage() {
     return "usage: qphost import FILE [--filter NAME] [--dump|--text|--trace] [options]\n"
            "       qphost convert IN OUT [--to FILTER[:VARIANT]] [--filter NAME] [options]\n"
-           "       qphost picture IN OUT [--filter NAME] [--embedded] [options]\n"
+           "       qphost picture IN OUT [--filter NAME] [--embedded [--offset N] [--size N]]\n"
+           "                      [options]\n"
            "       qphost filters [--lib DIR]\n"
            "       qphost --help | --version\n"
            "options:\n"
@@ -26,7 +49,10 @@ const char* CliUsage() {
            "  --division NAME   a division to demand-load (repeatable)\n"
            "  --password TEXT   the answer to a password dialog\n"
            "  --answer ID=TEXT  a dialog or message-box answer (repeatable)\n"
-           "  --embedded        picture: import as a picture embedded in a document\n"
+           "  --embedded        picture: import as a picture embedded in a document, read\n"
+           "                    from IN held open as an input stream\n"
+           "  --offset N        embedded: the picture's first record (default 16)\n"
+           "  --size N          embedded: the bytes of its data (default: the rest of IN)\n"
            "picture writes OUT as a placeable metafile; filters lists the document\n"
            "filters, then, after an empty line, the graphics filters.\n";
 }
@@ -89,6 +115,12 @@ bool ParseCli(const std::vector<std::string>& args, CliArgs* out, std::string* e
             out->view = view;
         } else if (a == "--embedded") {
             out->embedded = true;
+        } else if (a == "--offset" || a == "--size") {
+            uint64_t n = 0;
+            if (!value(&text) || !ParseNumber(a, text, 0x7FFFFFFF, &n, error)) return false;
+            if (a == "--offset") out->place.offset = static_cast<uint32_t>(n);
+            else out->place.size = static_cast<int64_t>(n);
+            out->placeGiven = true;
         } else if (a == "--merge") {
             o.merge = true;
         } else if (a == "--first-record") {
@@ -144,6 +176,10 @@ bool ParseCli(const std::vector<std::string>& args, CliArgs* out, std::string* e
     }
     if (out->embedded && out->command != CliArgs::Command::kPicture) {
         *error = "--embedded is for picture";
+        return false;
+    }
+    if (out->placeGiven && !out->embedded) {
+        *error = "--offset and --size are for --embedded";
         return false;
     }
     if (out->command == CliArgs::Command::kPicture && out->options.trace) {

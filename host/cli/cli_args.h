@@ -17,6 +17,8 @@ struct CliArgs {
     enum class View { kNone, kDump, kText };
     View view = View::kNone;         // import: --dump or --text
     bool embedded = false;           // picture: --embedded
+    EmbeddedPicture place;           // picture: --offset, --size (with --embedded)
+    bool placeGiven = false;
     HostOptions options;
 };
 

@@ -157,7 +157,7 @@ int RunPicture(const qphost::CliArgs& args) {
     if (!OptionsUsable(host)) return 2;
     if (const int status = CheckOutput(args.files[0], args.files[1])) return status;
     const qphost::PictureResult r =
-        host.ImportPicture(args.files[0], args.files[1], args.filter, args.embedded);
+        host.ImportPicture(args.files[0], args.files[1], args.filter, args.embedded, args.place);
     PrintMessages(r);
     if (!r.success) {
         ReportFailure(r, r.meaning);

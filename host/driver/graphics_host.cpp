@@ -17,7 +17,8 @@ std::vector<FilterEntry> Host::GraphicsFilters() const {
 }
 
 PictureResult Host::ImportPicture(const std::string& in, const std::string& out,
-                                  const std::string& filter, bool embedded) {
+                                  const std::string& filter, bool embedded,
+                                  const EmbeddedPicture& place) {
     PictureResult result;
     result.road = Road::Picture;
     result.filter = filter;
@@ -60,7 +61,7 @@ PictureResult Host::ImportPicture(const std::string& in, const std::string& out,
         }
         std::vector<uint8_t> metafile;
         PictureResult attempt =
-            RunPictureImport(impl_->options, *lib, candidate.name, in, &metafile, embedded);
+            RunPictureImport(impl_->options, *lib, candidate.name, in, &metafile, embedded, place);
         if (!filter.empty() || !attempt.refused) {
             attempt.checkFailures.insert(attempt.checkFailures.begin(), earlier.begin(),
                                          earlier.end());

@@ -4,8 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include <dlfcn.h>
+
 #include "host/driver/graphics_placeable.h"
 #include "host/driver/handover.h"
+#include "pvgdi/pvgdi9.h"
 #include "win16/win16.h"
 
 namespace qphost {
@@ -91,6 +94,56 @@ bool TakePicture(const PictureInfo& info, std::vector<uint8_t>* bytes, PictureRe
     return true;
 }
 
+// An input stream of the rendering library over a file, opened and closed
+// with the library's own calls, for an embedded import.
+class PictureStream {
+public:
+    PictureStream() = default;
+    PictureStream(const PictureStream&) = delete;
+    PictureStream& operator=(const PictureStream&) = delete;
+    ~PictureStream() { Close(); }
+
+    bool Open(const std::string& libDir, const std::string& path, std::string* error) {
+        const std::string library = libDir + "/libpvgdi9.so";
+        library_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library_ != nullptr) {
+            open_ = reinterpret_cast<OpenFn>(dlsym(library_, "PV_OpenInput"));
+            close_ = reinterpret_cast<CloseFn>(dlsym(library_, "PV_CloseInput"));
+        }
+        if (open_ == nullptr || close_ == nullptr) {
+            *error = "cannot use the rendering library " + library;
+            return false;
+        }
+        handle_ = open_(path.c_str(), nullptr, 0);
+        if (handle_ == 0) *error = "the rendering library cannot open " + path;
+        return handle_ != 0;
+    }
+    void Close() {
+        if (handle_ != 0) close_(handle_);
+        handle_ = 0;
+        if (library_ != nullptr) dlclose(library_);
+        library_ = nullptr;
+    }
+    PVSTREAM handle() const { return handle_; }
+
+private:
+    using OpenFn = PVSTREAM (*)(const char*, const PVMemoryDescriptor*, int16_t);
+    using CloseFn = int16_t (*)(PVSTREAM);
+    void* library_ = nullptr;
+    OpenFn open_ = nullptr;
+    CloseFn close_ = nullptr;
+    PVSTREAM handle_ = 0;
+};
+
+// The data size of an embedded picture: the one given, else the rest of
+// the file from its offset.
+int32_t EmbeddedSize(const std::string& path, const EmbeddedPicture& place) {
+    int64_t size = place.size;
+    if (size < 0) size = int64_t{FileSize(path)} - place.offset;
+    if (size < 0) size = 0;
+    return size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(size);
+}
+
 std::string Difference(uint32_t before, uint32_t after) {
     return after > before ? std::to_string(after - before) + " more"
                           : std::to_string(before - after) + " fewer";
@@ -118,7 +171,8 @@ std::string PictureCodeMeaning(uint16_t code) {
 
 PictureResult RunPictureImport(const HostOptions& options, const GraphicsLibrary& lib,
                                const std::string& filterName, const std::string& in,
-                               std::vector<uint8_t>* metafile, bool embedded) {
+                               std::vector<uint8_t>* metafile, bool embedded,
+                               const EmbeddedPicture& place) {
     PictureResult r;
     r.road = Road::Picture;
     r.filter = filterName;
@@ -156,11 +210,22 @@ PictureResult RunPictureImport(const HostOptions& options, const GraphicsLibrary
         }
     }
 
+    PictureStream stream;
+    if (embedded) {
+        if (!stream.Open(options.libDir, in, &r.error)) {
+            if (prefs != 0) GlobalFree(prefs);
+            return r;
+        }
+        spec.memory = stream.handle();
+        spec.startOffset = place.offset;
+    }
+
     PictureInfo info;
     std::memset(&info, 0, sizeof info);
     r.code = embedded ? lib.importEmbeddedGr(kPictureDeviceContext, &spec, &info, prefs,
-                                             FileSize(in), nullptr)
+                                             EmbeddedSize(in, place), nullptr)
                       : lib.importGr(kPictureDeviceContext, &spec, &info, prefs);
+    stream.Close();
     r.picture = PictureValues{info.metafile, info.boxLeft,  info.boxTop,
                               info.boxRight, info.boxBottom, info.unitsPerInch};
     const uint16_t code = PictureCode(r);

@@ -8,7 +8,11 @@
 //
 // The FileSpec names the file; a path that does not fit its 124-byte name
 // field is handed over as the whole picture in a global block instead
-// (IMPORTGR only: the embedded import reads the named file).
+// (IMPORTGR only). For IMPORTEMBEDDEDGR the host opens the file as an input
+// stream with the rendering library's own call (libpvgdi9.so of the lib
+// directory): the FileSpec carries its handle at offset 6 and the picture's
+// first record at offset 132, the data size is the picture's, and the
+// stream is closed after the import (it is not counted as left behind).
 #pragma once
 
 #include <cstdint>
@@ -30,7 +34,8 @@ constexpr uint16_t kNotThisFormat = 0xFFE9;
 // header); otherwise it is empty.
 PictureResult RunPictureImport(const HostOptions& options, const GraphicsLibrary& lib,
                                const std::string& filterName, const std::string& in,
-                               std::vector<uint8_t>* metafile, bool embedded);
+                               std::vector<uint8_t>* metafile, bool embedded,
+                               const EmbeddedPicture& place = EmbeddedPicture());
 
 // A short text for a graphics filter's result code, "" when unknown.
 std::string PictureCodeMeaning(uint16_t code);

@@ -23,7 +23,10 @@ TEST_F(GraphicsCliTest, Usage) {
          {std::string("picture"), "picture " + in, "picture " + in + " " + out + " extra",
           "picture " + in + " " + out + " --to qphost_raw_gfx",
           "picture " + in + " " + out + " --dump", "picture " + in + " " + out + " --trace",
-          "picture " + in + " " + out + " --filter", "import " + in + " --embedded"}) {
+          "picture " + in + " " + out + " --filter", "import " + in + " --embedded",
+          "picture " + in + " " + out + " --offset 16", "picture " + in + " " + out + " --embedded --size",
+          "picture " + in + " " + out + " --embedded --size -1",
+          "picture " + in + " " + out + " --embedded --offset 4294967296"}) {
         SCOPED_TRACE(args);
         const Outcome o = Qphost(args);
         EXPECT_EQ(o.status, 2);

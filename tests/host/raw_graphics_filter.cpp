@@ -18,7 +18,8 @@
 // The picture is read from the FileSpec's name, or from its memory handle
 // when the name is empty. GETFILTERINFO hands out an 8-byte block "RAWPREFS";
 // the import entry points return 5315 without it. IMPORTEMBEDDEDGR returns
-// 14 when its data size is not the size of the file.
+// 14 without a stream handle at offset 6, or when its data size is not the
+// size of the file from the start offset.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,8 @@ int16_t Import(const FileSpec* file, PictureInfo* result, HGLOBAL prefs, bool em
     std::string line;
     int32_t size = 0;
     if (!ReadScript(file, &line, &size)) return 7;
-    if (embedded && dataSize != size) return 14;
+    const int64_t rest = int64_t{size} - file->startOffset;
+    if (embedded && (file->memory == 0 || dataSize != (rest > 0 ? rest : 0))) return 14;
     char action[32] = {};
     int a[5] = {0, 0, 0, 0, 0};
     std::sscanf(line.c_str(), "%31s %d %d %d %d %d", action, &a[0], &a[1], &a[2], &a[3], &a[4]);
