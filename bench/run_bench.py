@@ -30,10 +30,13 @@ GROWTH_TARGET = 10.5
 
 # kind: generator, input suffix, default sizes, unit of a size, the reader,
 # the word the generator puts at the end (None: not checked), how our side
-# runs ("text" import or "picture" conversion).
+# runs ("text" import or "picture" conversion), and optionally the filter
+# library it needs (an import whose filter is not built is skipped).
 IMPORTS = {
     "wp5": dict(gen="bench_wp5gen", ext=".wp", sizes=["1", "10", "100"], unit="MB",
                 reader="wpd2text", marker="QPBENCHEND", ours="text"),
+    "wp6": dict(gen="bench_wp6gen", ext=".wpd", sizes=["1", "10", "100"], unit="MB",
+                reader="wpd2text", marker="QPBENCHEND", ours="text", filter="wp6filter.so"),
     "kq3": dict(gen="bench_kq3gen", ext=".kq3", sizes=["10000", "100000", "1000000"], unit="cells",
                 reader="wks2csv", marker="QPBENCHEND", ours="text"),
     "wpg2": dict(gen="bench_wpg2gen", ext=".wpg", sizes=["1000", "10000", "100000"], unit="primitives",
@@ -235,6 +238,10 @@ def main(argv=None):
     if args.pairs < 1:
         ap.error("--pairs must be at least 1")
     kinds = [k for k in IMPORTS if not args.only or k in args.only]
+    libdir = args.qphost.resolve().parent.parent / "lib"
+    for k in [k for k in kinds if "filter" in IMPORTS[k] and not (libdir / IMPORTS[k]["filter"]).exists()]:
+        log(f"{k}: {libdir / IMPORTS[k]['filter']} is not built; skipped")
+        kinds.remove(k)
     sizes = parse_sizes(args.sizes, kinds)
     pairs = args.pairs
     if args.smoke:
