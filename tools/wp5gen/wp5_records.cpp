@@ -40,35 +40,12 @@ Body& Body::text(const std::string& s) {
     return *this;
 }
 
-Body& Body::single(uint8_t code) {
-    bytes.push_back(code);
-    return *this;
-}
-
-Body& Body::fixed(uint8_t code, const Bytes& data) {
-    bytes.push_back(code);
-    bytes.insert(bytes.end(), data.v.begin(), data.v.end());
-    bytes.push_back(code);
-    return *this;
-}
-
 Body& Body::var(uint8_t code, uint8_t subfunction, const Bytes& data) {
     const uint32_t length = static_cast<uint32_t>(data.size() + 4);
     Bytes b;
     b.u8(code).u8(subfunction).u16(length).raw(data).u16(length).u8(subfunction).u8(code);
     return raw(b);
 }
-
-Body& Body::raw(const std::vector<uint8_t>& b) {
-    bytes.insert(bytes.end(), b.begin(), b.end());
-    return *this;
-}
-
-Body& Body::attributeOn(uint8_t attribute) { return fixed(kAttributeOn, Bytes().u8(attribute)); }
-Body& Body::attributeOff(uint8_t attribute) { return fixed(kAttributeOff, Bytes().u8(attribute)); }
-Body& Body::with(uint8_t attribute, const std::string& s) { return attributeOn(attribute).text(s).attributeOff(attribute); }
-
-Body& Body::extendedChar(uint8_t set, uint8_t number) { return fixed(kExtendedChar, Bytes().u8(number).u8(set)); }
 
 // Flags (type 0, no leader), the old position 0, the position, a zero word.
 Body& Body::tab(uint16_t position) { return fixed(kTab, Bytes().u8(0).u16(0).u16(position).u16(0)); }

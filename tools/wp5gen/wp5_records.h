@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/code_body.h"
+
 namespace wp5rec {
 
 struct Bytes {
@@ -109,31 +111,16 @@ enum : uint8_t { kOccurDiscontinued = 0, kOccurEveryPage = 1, kOccurOddPages = 2
 // 3, 3, 5, 6, 7 for C0-C7, 2 for C8-CF; 0 for a byte outside C0-CF.
 size_t FixedCodeLength(uint8_t code);
 
-// The document area, code by code.
-class Body {
+// The document area, code by code (single-byte and fixed-length codes,
+// bytes as they are, lines and attribute runs: tools/common/code_body.h).
+class Body : public wpgen::CodeBody<Body, Bytes, kHardReturn, kAttributeOn, kAttributeOff, kExtendedChar> {
 public:
     // Characters, written as they are (the caller keeps to 0x20-0x7E).
     Body& text(const std::string& s);
-    Body& single(uint8_t code);
-    // Code, data, code; the data is written as given.
-    Body& fixed(uint8_t code, const Bytes& data);
     // Code, subfunction, length word, data, length word, subfunction, code;
     // the length word is data size + 4.
     Body& var(uint8_t code, uint8_t subfunction, const Bytes& data);
-    // Bytes as they are, for codes the builders do not make.
-    Body& raw(const std::vector<uint8_t>& b);
-    Body& raw(const Bytes& b) { return raw(b.v); }
-    Body& raw(const Body& b) { return raw(b.bytes); }
 
-    Body& hardReturn() { return single(kHardReturn); }
-    // A line of text ended by a hard return.
-    Body& line(const std::string& s) { return text(s).hardReturn(); }
-    Body& attributeOn(uint8_t attribute);
-    Body& attributeOff(uint8_t attribute);
-    // s between attribute-on and attribute-off codes.
-    Body& with(uint8_t attribute, const std::string& s);
-    // C0 number set C0.
-    Body& extendedChar(uint8_t set, uint8_t number);
     // A left tab (type 0) to position, in WordPerfect units (1/1200 inch)
     // from the page's left edge.
     Body& tab(uint16_t position);
@@ -160,8 +147,6 @@ public:
     Body& tableRow(size_t columns, uint16_t border);
     Body& tableCell(uint8_t column, uint8_t columnSpan = 1, uint8_t rowSpan = 1, uint16_t attributes = 0);
     Body& tableOff();
-
-    std::vector<uint8_t> bytes;
 };
 
 struct Packet {

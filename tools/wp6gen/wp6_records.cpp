@@ -21,10 +21,6 @@ Body& Body::text(const std::string& s) {
     return *this;
 }
 
-Body& Body::single(uint8_t code) { return raw(std::vector<uint8_t>{code}); }
-
-Body& Body::fixed(uint8_t code, const Bytes& data) { return raw(Bytes().u8(code).raw(data).u8(code).v); }
-
 Body& Body::var(const Var& code) {
     Bytes inner;
     inner.u8(code.flags);
@@ -42,17 +38,6 @@ Body& Body::var(const Var& code) {
 Body& Body::var(uint8_t group, uint8_t subgroup, const Bytes& nondeletable) {
     return var(Var{group, subgroup, 0, {}, nondeletable, {}});
 }
-
-Body& Body::raw(const std::vector<uint8_t>& b) {
-    bytes.insert(bytes.end(), b.begin(), b.end());
-    return *this;
-}
-
-Body& Body::attributeOn(uint8_t attribute) { return fixed(kAttributeOn, Bytes().u8(attribute)); }
-Body& Body::attributeOff(uint8_t attribute) { return fixed(kAttributeOff, Bytes().u8(attribute)); }
-Body& Body::with(uint8_t attribute, const std::string& s) { return attributeOn(attribute).text(s).attributeOff(attribute); }
-
-Body& Body::extendedChar(uint8_t set, uint8_t number) { return fixed(kExtendedChar, Bytes().u8(number).u8(set)); }
 
 Body& Body::undoStart(uint16_t id) { return fixed(kUndo, Bytes().u8(0).u16(id)); }
 Body& Body::undoEnd(uint16_t id) { return fixed(kUndo, Bytes().u8(1).u16(id)); }

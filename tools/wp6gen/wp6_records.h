@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/code_body.h"
 #include "tools/wp5gen/wp5_records.h"
 
 namespace wp6rec {
@@ -114,29 +115,17 @@ struct Var {
     Bytes deletable;
 };
 
-// The document area (or a sub-document's text), code by code.
-class Body {
+// The document area (or a sub-document's text), code by code (single-byte
+// and fixed-length codes, bytes as they are, paragraphs ended by the hard
+// return 0xCC, attribute runs F2 n F2 ... F3 n F3, extended characters F0
+// number set F0: tools/common/code_body.h).
+class Body : public wpgen::CodeBody<Body, Bytes, kHardReturn, kAttributeOn, kAttributeOff, kExtendedChar> {
 public:
     // Characters 0x21-0x7E as they are, a space as the code 0x80.
     Body& text(const std::string& s);
-    Body& single(uint8_t code);
-    // Code, data, code; the data is written as given.
-    Body& fixed(uint8_t code, const Bytes& data);
     Body& var(const Var& code);
     // A code without packet IDs: flags 0 and the non-deletable data.
     Body& var(uint8_t group, uint8_t subgroup, const Bytes& nondeletable);
-    Body& raw(const std::vector<uint8_t>& b);
-    Body& raw(const Body& b) { return raw(b.bytes); }
-
-    // A paragraph ends with the hard return 0xCC.
-    Body& hardReturn() { return single(kHardReturn); }
-    Body& line(const std::string& s) { return text(s).hardReturn(); }
-    // Attributes: F2 n F2 on, F3 n F3 off; `with` puts s between the two.
-    Body& attributeOn(uint8_t attribute);
-    Body& attributeOff(uint8_t attribute);
-    Body& with(uint8_t attribute, const std::string& s);
-    // F0 number set F0.
-    Body& extendedChar(uint8_t set, uint8_t number);
     // An undo group: F1 0 id F1 opens it, F1 1 id F1 closes it (id a word).
     Body& undoStart(uint16_t id);
     Body& undoEnd(uint16_t id);
@@ -197,8 +186,6 @@ public:
     // between them in WordPerfect units, every item fixed (flag 1); seven
     // zero bytes of deletable data. One width switches columns off.
     Body& columns(uint8_t type, const std::vector<uint16_t>& widths, uint16_t gutter);
-
-    std::vector<uint8_t> bytes;
 };
 
 struct Packet {
