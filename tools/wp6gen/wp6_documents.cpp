@@ -218,13 +218,14 @@ std::vector<uint8_t> Summary() {
     return doc.assemble(b);
 }
 
-// A tab set of a left stop at 1" and a repeat entry (0x85, 0.6") giving
-// five more stops; a tab to the first and the third stop.
+// A tab set of a left stop at 1440 and a repeat entry (0x85, 720) giving
+// five more stops (2160 ... 5040); a tab to the first and the third stop,
+// their positions from the page's edge (the 1" margin added).
 std::vector<uint8_t> RepeatingTabSet() {
     Document doc;
     Body b = Page(doc);
-    b.tabSet({{0, 1200}, {0x85, 720}});
-    b.tab(0x11, kInch + 1200).text("one").tab(0x11, kInch + 1200 + 2 * 720).line("three");
+    b.tabSet({{0, 1440}, {0x85, 720}});
+    b.tab(0x11, kInch + 1440).text("one").tab(0x11, kInch + 2880).line("three");
     return doc.assemble(b);
 }
 
