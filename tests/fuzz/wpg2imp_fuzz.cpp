@@ -1,6 +1,7 @@
 // libFuzzer entry for the WPG2 import: each input is written to a file and
-// imported through the host's picture road with the real wpg2imp.so, so the
-// filter runs exactly as it does for the user. Any crash, sanitizer report,
+// imported through the host's picture road with the real wpg2imp.so, as a
+// picture file and as a picture embedded in a document, so the filter runs
+// exactly as it does for the user. Any crash, sanitizer report,
 // hang or leak is a finding; a refusal or an error code is a clean result.
 #include <cstddef>
 #include <cstdint>
@@ -27,26 +28,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.appDir = QP_APP_DIR;
     options.configDir = fuzzsupport::ScratchDir("wpg2fuzz");
     qphost::Host host(options);
-    const qphost::PictureResult r = host.ImportPicture(in, out, "wpg2imp");
-    // Beyond sanitizer reports, these are faults for any input: the road's
-    // own checks (handles left behind, a success without a live metafile),
-    // a filter that cannot be run, a strict-check mark of the rendering
-    // library in a picture the filter delivers (misuse that a lenient
-    // renderer would hide; a failed import delivers nothing, and may leave
-    // an abandoned bitmap short), and a picture, stream or status object
-    // left open. An error code from the filter is a clean result.
-    std::string what;
-    const char* fault = fuzzsupport::RoadFault(r, &what);
-    if (!fault && r.code == 0 && !pvgdi::test::lastPictureMarks().empty()) {
-        fault = "rendering library mark";
-        what = pvgdi::test::lastPictureMarks().front();
-    } else if (!fault && (pvgdi::test::livePictures() || pvgdi::test::liveStreams() ||
-                          pvgdi::test::liveStatuses())) {
-        fault = "rendering library objects left open";
-    }
-    if (fault) {
-        std::fprintf(stderr, "%s: %s (filter code %d)\n", fault, what.c_str(), r.code);
-        std::abort();
+    // The picture as a file, then as a picture embedded in a document: the
+    // host holds the stream open and hands the filter its handle.
+    for (const bool embedded : {false, true}) {
+        const qphost::PictureResult r =
+            host.ImportPicture(in, out, "wpg2imp", embedded, qphost::EmbeddedPicture());
+        // Beyond sanitizer reports, these are faults for any input: the road's
+        // own checks (handles left behind, a success without a live metafile),
+        // a filter that cannot be run, a strict-check mark of the rendering
+        // library in a picture the filter delivers (misuse that a lenient
+        // renderer would hide; a failed import delivers nothing, and may leave
+        // an abandoned bitmap short), and a picture, stream or status object
+        // left open. An error code from the filter is a clean result.
+        std::string what;
+        const char* fault = fuzzsupport::RoadFault(r, &what);
+        if (!fault && r.code == 0 && !pvgdi::test::lastPictureMarks().empty()) {
+            fault = "rendering library mark";
+            what = pvgdi::test::lastPictureMarks().front();
+        } else if (!fault && (pvgdi::test::livePictures() || pvgdi::test::liveStreams() ||
+                              pvgdi::test::liveStatuses())) {
+            fault = "rendering library objects left open";
+        }
+        if (fault) {
+            std::fprintf(stderr, "%s: %s (%s, filter code %d)\n", fault, what.c_str(),
+                         embedded ? "embedded" : "file", r.code);
+            std::abort();
+        }
     }
     // The library keeps the last logs for tests; drop them so that every
     // input leaves memory as it found it (libFuzzer's leak check).
