@@ -1,0 +1,299 @@
+#include "tools/dcagen/dca_fixtures.h"
+
+#include <functional>
+
+namespace dcagen {
+
+namespace {
+
+const uint8_t kRcr = 0x06;  // required carrier return: a paragraph end
+
+std::string B(std::initializer_list<int> bytes) {
+    std::string out;
+    for (const int b : bytes) out += static_cast<char>(b);
+    return out;
+}
+
+// A document of the dialect: the standard opening, the text units `body`
+// writes, the end prefix.
+Doc Make(Dialect d, const std::function<void(Doc&)>& body) {
+    Doc doc(d);
+    doc.Open();
+    body(doc);
+    doc.EndPrefix();
+    return doc;
+}
+
+Doc One(Dialect d, const Unit& unit) {
+    return Make(d, [&](Doc& doc) { doc.TextUnit(unit); });
+}
+
+std::string Cgcsgid(uint16_t cgcs, uint16_t cpgid) { return Be16(cgcs) + Be16(cpgid); }
+
+// The note control of an RFT document for the note text numbered `number`.
+std::string RftNote(uint32_t number) {
+    return B({0x2B, 0xD9, 0x24, 0x85, 0x16, 0x08, 0x2B, 0xD9, 0x12, 0x81, 0x06, 0x01}) + Cgcsgid(337, 256) +
+           B({0x02, 0x03}) + NumberTail(number, false) + B({0x03, 0x05, 0x01, 0x06, 0x01}) + Cgcsgid(337, 256) +
+           B({0x03, 0x11, 0x01});
+}
+
+// The same for DW: the tail of the reference is dotted from 900,000 on.
+std::string DwNote(uint32_t number) {
+    const std::string tail = NumberTail(number, true);
+    const uint8_t l2 = static_cast<uint8_t>(10 + tail.size()), t = static_cast<uint8_t>(l2 + 4);
+    return B({0x2B, 0xD9, t + 14, 0x85, 0x06, 0x01}) + Cgcsgid(337, 256) + B({0x03, 0x05, 0x01, 0x03, 0x11, 0x01}) +
+           B({t, 0x08, 0x2B, 0xD9, l2, 0x81, 0x06, 0x01}) + Cgcsgid(337, 256) + B({0x02, 0x03}) + tail;
+}
+
+Doc Notes(Dialect d, int count) {
+    return Make(d, [&](Doc& doc) {
+        Unit main;
+        main.Text("Notes follow");
+        for (int n = 1; n <= count; ++n) {
+            const uint32_t number = 900000 + static_cast<uint32_t>(n - 1);
+            main.Text(" word").Bytes(d == Dialect::kRft ? RftNote(number) : DwNote(number),
+                                      "note control, text in " + std::to_string(number));
+            main.Text(std::to_string(n));
+        }
+        main.Byte(kRcr, "required carrier return");
+        doc.TextUnit(main);
+        for (int n = 1; n <= count; ++n) {
+            doc.NumberField(900000 + static_cast<uint32_t>(n - 1));
+            doc.TextUnit(Unit().Text("Note " + std::to_string(n) + " text.").Byte(kRcr, "required carrier return"));
+        }
+    });
+}
+
+// A DMCT control: count columns of width `columnWidth`, gap 720, of the
+// DMCT type; a table (type-5 triplet with one entry per column) when asked.
+std::string Dmct(uint8_t count, uint8_t type, bool table, uint16_t columnWidth) {
+    std::string p = B({0x03, 0x02, count, 0x04, 0x03}) + Be16(720) + B({0x04, 0x04, type, 0x00});
+    if (table && count > 1) {
+        p += B({6 * count + 5, 0x05, 0x00, 0x00, 0x00});
+        for (uint8_t i = 0; i < count; ++i) p += B({0x00, 0x00}) + Be16(static_cast<uint16_t>(columnWidth * (i + 1))) + B({0x00, 0x00});
+    }
+    return p;
+}
+
+const uint8_t kEndOfColumn = 0x51;
+
+// One line of text ended by a required carrier return.
+Unit Line(const std::string& text) { return Unit().Text(text).Byte(kRcr, "required carrier return"); }
+
+// An RFT document whose PMF holds `extra` after its page and paragraph
+// groups, with a document comment before it when one is given, and one
+// paragraph "Body.".
+Doc WithPmf(const std::vector<Nested>& extra, const std::string& comment) {
+    const Dialect R = Dialect::kRft;
+    Doc doc(R);
+    doc.BeginPrefix();
+    doc.E205();
+    if (!comment.empty()) doc.Comment(comment);
+    std::vector<Nested> nested = {PageImage(R, 12240, 15840, 1440, 14400), Paragraph(R, 11, 144, 1440, 10800)};
+    nested.insert(nested.end(), extra.begin(), extra.end());
+    doc.Master(0x01, nested);
+    doc.NumberField(100);
+    doc.TextUnit(Line("Body."));
+    doc.EndPrefix();
+    return doc;
+}
+
+std::vector<Fixture> Build() {
+    const Dialect R = Dialect::kRft, W = Dialect::kDw;
+    std::vector<Fixture> f;
+    f.push_back({"minimal.rft", "one paragraph, \"Hello world.\"",
+                 One(R, Unit().Text("Hello world.").Byte(kRcr, "required carrier return"))});
+    f.push_back({"minimal.dw", "one paragraph, \"Hello world.\"",
+                 One(W, Unit().Text("Hello world.").Byte(kRcr, "required carrier return"))});
+    f.push_back({"scg.rft", "a code-page switch to 500 (CGCS 697) and back: X'4A' X'5A' are [ ] in 500",
+                 One(R, Unit()
+                            .Text("Brackets ")
+                            .Control(0xD1, 0x01, Cgcsgid(697, 500), "SCG: CGCS 697, code page 500")
+                            .Bytes(B({0x4A, 0x5A}), "[ ] in page 500")
+                            .Control(0xD1, 0x01, Cgcsgid(337, 256), "SCG: back to 337/256")
+                            .Text(" done.")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"ieg.rft", "one character of code page 500 (X'4A', [) by IEG, in text of 256",
+                 One(R, Unit()
+                            .Text("Bracket ")
+                            .Control(0xD1, 0x15, Be16(500) + B({0x4A}), "IEG: code page 500, X'4A'")
+                            .Text(" done.")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"unicode.rft", "a byte with no host character (X'B3' of page 437, U+2502) after a switch to 437",
+                 One(R, Unit()
+                            .Text("Line ")
+                            .Control(0xD1, 0x01, Cgcsgid(919, 437), "SCG: CGCS 919, code page 437")
+                            .Byte(0xB3, "box line, U+2502")
+                            .Control(0xD1, 0x01, Cgcsgid(337, 256), "SCG: back to 337/256")
+                            .Text(" done.")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"cp259_dash.rft", "X'AD' of code page 259 between two X'8B': an em dash",
+                 One(R, Unit()
+                            .Text("Dash")
+                            .Bytes(B({0x2B, 0xD1, 0x06, 0x01, 0x01, 0x54, 0x01, 0x03}), "SCG: CGCS 340, code page 259")
+                            .Bytes(B({0x8B, 0xAD, 0x8B}), "X'8B' X'AD' X'8B'")
+                            .Control(0xD1, 0x01, Cgcsgid(337, 256), "SCG: back to 337/256")
+                            .Text("done.")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"tabs.rft", "text, a tab, text, a tab, text",
+                 One(R, Unit().Text("one").Byte(0x05, "tab").Text("two").Byte(0x05, "tab").Text("three").Byte(kRcr, "required carrier return"))});
+    f.push_back({"indent_tabs.rft", "two indent tabs, then a paragraph of two lines",
+                 One(R, Unit()
+                            .Byte(0x39, "indent tab")
+                            .Byte(0x39, "indent tab")
+                            .Text("indented text")
+                            .Byte(0x15, "new line")
+                            .Text("second line")
+                            .Byte(kRcr, "required carrier return")
+                            .Text("Back at the margin.")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"backspace.rft", "a letter, a backspace, an underscore character: overprinted",
+                 One(R, Unit().Text("a").Byte(0x16, "backspace").Bytes(B({0x6D}), "underscore character").Text(" b").Byte(kRcr, "required carrier return"))});
+    f.push_back({"para_control.rft", "a Para control (margins 2880-9360, Courier 12) before the second paragraph",
+                 One(R, Unit()
+                            .Text("Before.")
+                            .Byte(kRcr, "required carrier return")
+                            .Control(0xD4, 0x05, ParagraphParams(R, 86, 120, 2880, 9360), "Para: FGID 86, margins 2880-9360")
+                            .Text("After.")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"tp_control.rft", "a TP control (left 1440, centre 4320, right 7200), then a tab to each",
+                 One(R, Unit()
+                            .Control(0xD2, 0x01, TabParams(R, {{0, 1440}, {3, 4320}, {4, 7200}}), "TP: three stops")
+                            .Byte(0x05, "tab")
+                            .Text("left")
+                            .Byte(0x05, "tab")
+                            .Text("centre")
+                            .Byte(0x05, "tab")
+                            .Text("right")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"page_end_text.rft", "a paragraph ending in a page end, then a text unit on the next page",
+                 Make(R, [](Doc& doc) {
+                     doc.TextUnit(Unit().Text("Page one.").Byte(kRcr, "required carrier return").Byte(0x0C, "page end"));
+                     doc.TextUnit(Unit().Text("Page two.").Byte(kRcr, "required carrier return"));
+                 })});
+    f.push_back({"page_end_format.rft", "a page end, then a format unit (margins 2880-9360) and text",
+                 Make(R, [](Doc& doc) {
+                     doc.TextUnit(Unit().Text("Page one.").Byte(kRcr, "required carrier return").Byte(0x0C, "page end"));
+                     doc.Master(0x04, {Paragraph(R, 11, 144, 2880, 9360)});
+                     doc.TextUnit(Unit().Text("Page two.").Byte(kRcr, "required carrier return"));
+                 })});
+    {
+        std::string list = B({0x02, 0x00, 0x00, 0x00});  // two columns, flag, two kept bytes
+        list += B({0x00}) + Be16(1440) + Be16(5400) + B({0x00}) + Be16(5760) + Be16(10800);
+        f.push_back({"column_list.rft", "a column list of two (1440-5400, 5760-10800), two rows of two cells",
+                     One(R, Unit()
+                                .Control(0xD4, 0x02, "", "begin format change")
+                                .Control(0xD8, 0x62, list, "column list, two columns")
+                                .Text("a1").Byte(0x05, "tab").Text("b1").Byte(kRcr, "required carrier return")
+                                .Text("a2").Byte(0x05, "tab").Text("b2").Byte(kRcr, "required carrier return")
+                                .Control(0xD8, 0x66, "", "end of column list")
+                                .Control(0xD4, 0x06, "", "end format change")
+                                .Text("After.").Byte(kRcr, "required carrier return"))});
+    }
+    f.push_back({"dmct_table.rft", "a DMCT table of three columns, one row, then a DMCT of one column",
+                 One(R, Unit()
+                            .Control(0xD8, 0x50, Dmct(3, 3, true, 2880), "DMCT: table, three columns")
+                            .Text("c1").Control(0xD8, kEndOfColumn, "", "end of column")
+                            .Text("c2").Control(0xD8, kEndOfColumn, "", "end of column")
+                            .Text("c3").Byte(kRcr, "required carrier return")
+                            .Control(0xD8, 0x50, Dmct(1, 3, false, 0), "DMCT: one column, ends the table")
+                            .Text("After.").Byte(kRcr, "required carrier return"))});
+    f.push_back({"newspaper.rft", "balanced newspaper columns (DMCT type 1, two columns), a column end, back to one",
+                 One(R, Unit()
+                            .Control(0xD8, 0x50, Dmct(2, 1, false, 0), "DMCT: balanced newspaper, two columns")
+                            .Text("First column.").Byte(kRcr, "required carrier return")
+                            .Control(0xD8, kEndOfColumn, "", "end of column")
+                            .Text("Second column.").Byte(kRcr, "required carrier return")
+                            .Control(0xD8, 0x50, Dmct(1, 1, false, 0), "DMCT: one column")
+                            .Text("After.").Byte(kRcr, "required carrier return"))});
+    f.push_back({"notes.rft", "eleven footnotes, texts numbered 900000-900010", Notes(R, 11)});
+    f.push_back({"notes.dw", "eleven footnotes, texts numbered 900000-900010 (dotted references)", Notes(W, 11)});
+    f.push_back({"page_number.rft", "\"Page \" and a page-number control",
+                 One(R, Unit().Text("Page ").Control(0xD4, 0x63, "", "page number").Byte(kRcr, "required carrier return"))});
+    f.push_back({"margin_one.rft", "one heading and one footing text in the PMF",
+                 WithPmf({MarginText(0x01, Line("Heading"), "heading, placement 0"),
+                          MarginText(0x04, Line("Footing"), "footing, placement 0")},
+                         "")});
+    f.push_back({"margin_two.rft", "two heading and two footing texts in the PMF",
+                 WithPmf({MarginText(0x02, Line("Odd heading"), "heading, placement 1"),
+                          MarginText(0x03, Line("Even heading"), "heading, placement 2"),
+                          MarginText(0x05, Line("Odd footing"), "footing, placement 1"),
+                          MarginText(0x06, Line("Even footing"), "footing, placement 2")},
+                         "")});
+    f.push_back({"typestyle.rft", "a typestyle control to FGID 86 (Courier 12) and one to X'2130' (Times 12 pt)",
+                 One(R, Unit()
+                            .Control(0xD1, 0x05, Be16(86) + Be16(120) + B({0x01}), "typestyle: FGID 86, width 120")
+                            .Text("Twelve pitch. ")
+                            .Control(0xD1, 0x05, Be16(0x2130) + Be16(0) + B({0x03}) + Be16(240), "typestyle: FGID X'2130', height 240")
+                            .Text("Roman.")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"emphasis.rft", "emphasis around one word",
+                 One(R, Unit().Text("An ").Control(0xD1, 0x8A, "", "begin emphasis").Text("emphasised").Control(0xD1, 0x8E, "", "end emphasis").Text(" word.").Byte(kRcr, "required carrier return"))});
+    f.push_back({"underscore.rft", "a begin and end underscore (type 1), then word underscore (X'23')",
+                 One(R, Unit()
+                            .Control(0xD4, 0x0A, B({0x01, 0x00}), "begin underscore, type 1")
+                            .Text("under")
+                            .Control(0xD4, 0x0E, "", "end underscore")
+                            .Text(" and word")
+                            .Byte(0x23, "word underscore")
+                            .Text(" end.")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"overstrike.rft", "overstrike with '/' (RFT: CGCSGID, character, option 1)",
+                 One(R, Unit()
+                            .Control(0xD4, 0x72, Cgcsgid(337, 256) + B({0x61, 0x01}), "begin overstrike with '/'")
+                            .Text("struck")
+                            .Control(0xD4, 0x76, "", "end overstrike")
+                            .Text(" clear.")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"colour.rft", "text colour 11 (navy), then X'FF02' (red), then 8",
+                 One(R, Unit()
+                            .Control(0xD1, 0x75, B({0x04, 0x01}) + Be16(11), "STC: colour 11")
+                            .Text("navy ")
+                            .Control(0xD1, 0x75, B({0x04, 0x01}) + Be16(0xFF02), "STC: colour X'FF02'")
+                            .Text("red ")
+                            .Control(0xD1, 0x75, B({0x04, 0x01}) + Be16(8), "STC: colour 8")
+                            .Text("plain.")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"index_entry.rft", "an index entry Apple / Red and one of Apple alone",
+                 One(R, Unit()
+                            .Text("Fruit")
+                            .Control(0xD9, 0x6D, B({0x00, 0x00, 0x00, 0x07, 0x02}) + Ebcdic("Apple") + B({0x05, 0x03}) + Ebcdic("Red"),
+                                     "index entry: Apple, Red")
+                            .Control(0xD9, 0x6D, B({0x00, 0x00, 0x00, 0x07, 0x02}) + Ebcdic("Apple"), "index entry: Apple")
+                            .Text(" here.")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"dps.rft", "a DPS control holding the text DATE",
+                 One(R, Unit().Text("Today ").Control(0xD4, 0x90, Ebcdic("DATE"), "DPS: DATE").Byte(kRcr, "required carrier return"))});
+    f.push_back({"comment.rft", "a document comment E9 07, \"Fixture comment\"", WithPmf({}, "Fixture comment")});
+    f.push_back({"bft.rft", "a BFT range of a help document (type 7), skipped, between two paragraphs",
+                 One(R, Unit()
+                            .Text("Before.")
+                            .Byte(kRcr, "required carrier return")
+                            .Control(0xD8, 0x6A, B({0x01, 0x07}), "BFT: paragraph end, help document")
+                            .Text("Help text.")
+                            .Byte(kRcr, "required carrier return")
+                            .Control(0xD8, 0x6E, B({0x07}), "end of BFT")
+                            .Text("After.")
+                            .Byte(kRcr, "required carrier return"))});
+    {
+        std::string words;
+        for (int i = 0; words.size() < 700; ++i) words += "word" + std::to_string(i % 10) + " ";
+        f.push_back({"two_block.dw", "a text record of more than 510 bytes: two blocks",
+                     One(W, Unit().Text(words).Byte(kRcr, "required carrier return"))});
+    }
+    f.push_back({"index61.dw", "61 records (E2 05, PMF, 58 numbered texts, end): an index of 60 in block 0 and 1 in a block of its own",
+                 Make(W, [](Doc& doc) {
+                     doc.TextUnit(Unit().Text("Record 1.").Byte(kRcr, "required carrier return"));
+                     for (uint32_t n = 2; n <= 58; ++n) {
+                         doc.NumberField(100 * n);
+                         doc.TextUnit(Unit().Text("Record " + std::to_string(n) + ".").Byte(kRcr, "required carrier return"));
+                     }
+                 })});
+    return f;
+}
+
+}  // namespace
+
+std::vector<Fixture> Fixtures() { return Build(); }
+
+}  // namespace dcagen
