@@ -1,5 +1,6 @@
 #include "tools/dcagen/dca_build.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -228,16 +229,7 @@ void Doc::Record() {
     }
 }
 
-std::string Doc::File() const {
-    if (dialect_ == Dialect::kRft) return run_;
-    std::vector<std::string> records;
-    size_t from = 0;
-    for (const size_t cut : cuts_) {
-        records.push_back(run_.substr(from, cut - from));
-        from = cut;
-    }
-    if (from < run_.size()) records.push_back(run_.substr(from));
-
+std::string DwBlocks::Header() const {
     std::string block0(512, '\0');
     Put(block0, 0, std::string("\x80\x00\x00\x09\x20\x00\x4F\x7B\x4A\x5D\x18\x00\x14\x60\x00\x00\x80", 17));
     block0[21] = 0x01;
@@ -245,7 +237,7 @@ std::string Doc::File() const {
     block0[25] = 0x01;
     block0[27] = 0x14;
     Put(block0, 32, "\x30\xA0");
-    Put(block0, 35, std::string(44, 0x40));
+    Put(block0, 35, std::string(44, 0x40));  // the comment place
     std::string block1(512, '\0');
     Put(block1, 0, std::string("\x80\x01\x00\x28\x40\x01\xFF\xFF\x00\xD6\xC2\xF0\xF0\xF0\xF0\xF0\xF0\x08\xD6\xC2"
                                "\xF0\xF0\xF0\xF0\xF0\xF0\xFF\x00\x00\x00\x01\x00\x00\x02\x1C\x00\x02\x00\x02\x1C",
@@ -259,37 +251,41 @@ std::string Doc::File() const {
     Put(block3, 0, std::string("\x00\x03\x00\x1C\xD0\x00\xD6\xC2\xF0\xF0\xF0\xF0\xF0\xF0\xF0\xF0\xF0\xF1\xF0\xF0"
                                "\x00\x00\x03\x00\x12\x02",
                                26));
+    return block0 + block1 + block2 + block3;
+}
 
-    std::string body;
-    std::string entries;
-    uint16_t next = 4;
-    for (const std::string& r : records) {
-        entries += Be16(next) + Be16(static_cast<uint16_t>(r.size())) + RecordKind(r);
-        for (size_t at = 0; at < r.size() || at == 0; at += 510) {
-            std::string block = Be16(next++) + r.substr(at, 510);
-            block.resize(512, '\0');
-            body += block;
-            if (r.empty()) break;
-        }
+std::string DwBlocks::Record(const std::string& r) {
+    const size_t count = r.empty() ? 1 : (r.size() + 509) / 510;
+    if (r.size() > 0xFFFF || next_ + count > 0xFFFF) return std::string();
+    entries_ += Be16(static_cast<uint16_t>(next_)) + Be16(static_cast<uint16_t>(r.size())) + RecordKind(r);
+    std::string out;
+    for (size_t b = 0; b < count; ++b) {
+        std::string block = Be16(static_cast<uint16_t>(next_++)) + r.substr(510 * b, 510);
+        block.resize(512, '\0');
+        out += block;
     }
-    // The index: 60 entries in block 0 from byte 79, 71 in each further block.
-    const size_t total = records.size();
-    std::vector<std::string> parts;
+    return out;
+}
+
+std::string DwBlocks::Finish(std::string* firstPart) const {
+    // 60 entries in block 0, 71 in each further block after the records.
+    const size_t total = records();
     std::string last = "\xFF\xFF\xFF";
-    size_t done = 0;
     std::string more;
+    uint32_t next = next_;
+    size_t done = 0;
     for (size_t part = 0; part == 0 || done < total; ++part) {
         const size_t n = std::min(total - done, part == 0 ? size_t{60} : size_t{71});
         for (size_t k = done; k < done + n; ++k) {
-            const std::string kind = entries.substr(7 * k + 4, 3);
+            const std::string kind = entries_.substr(7 * k + 4, 3);
             if (kind != "\xAA\xAA\xAA") last = kind;
         }
         const bool final = done + n == total;
         const uint16_t link = final ? 0xFFFF : static_cast<uint16_t>(next + (part == 0 ? 0 : 1));
-        std::string p = Be16(static_cast<uint16_t>(7 * n + 10)) + std::string("\x40\x00", 2) + Be16(link) +
-                        Byte1(static_cast<uint8_t>(n)) + last + entries.substr(7 * done, 7 * n);
+        const std::string p = Be16(static_cast<uint16_t>(7 * n + 10)) + std::string("\x40\x00", 2) + Be16(link) +
+                              Byte1(static_cast<uint8_t>(n)) + last + entries_.substr(7 * done, 7 * n);
         if (part == 0) {
-            Put(block0, 79, p);
+            *firstPart = p;
         } else {
             std::string block = Be16(static_cast<uint16_t>(0x8000 | next)) + p;
             block.resize(512, '\0');
@@ -298,7 +294,30 @@ std::string Doc::File() const {
         }
         done += n;
     }
-    return block0 + block1 + block2 + block3 + body + more;
+    return more;
+}
+
+std::vector<std::string> Doc::Records() const {
+    std::vector<std::string> records;
+    size_t from = 0;
+    std::vector<size_t> ends = dialect_ == Dialect::kDw ? cuts_ : std::vector<size_t>();
+    ends.push_back(run_.size());
+    for (const size_t end : ends) {
+        if (end > from) records.push_back(run_.substr(from, end - from));
+        from = end;
+    }
+    return records;
+}
+
+std::string Doc::File() const {
+    if (dialect_ == Dialect::kRft) return run_;
+    DwBlocks blocks;
+    std::string file = blocks.Header();
+    for (const std::string& r : Records()) file += blocks.Record(r);
+    std::string first;
+    file += blocks.Finish(&first);
+    Put(file, DwBlocks::kIndexAt, first);
+    return file;
 }
 
 std::string Doc::Listing() const {

@@ -69,6 +69,26 @@ Nested MarginText(uint8_t type, const Unit& text, const std::string& what);
 std::string ParagraphParams(Dialect d, uint16_t fgid, uint16_t width, uint16_t left, uint16_t right);
 std::string TabParams(Dialect d, const std::vector<Stop>& stops);
 
+// The block layout of a DW file, record by record, so that a long file
+// can be written as it goes: the four header blocks, each record's blocks
+// (a 16-bit block number, 510 bytes of the record, 00 after its end), and
+// at the end the further index blocks and the first index part, which
+// belongs in block 0 from byte 79. Block numbers are 16 bits: a file ends
+// at block 65535.
+class DwBlocks {
+public:
+    static constexpr size_t kIndexAt = 79;
+    std::string Header() const;
+    // The blocks of a record; empty when the file has no room for them.
+    std::string Record(const std::string& record);
+    std::string Finish(std::string* firstPart) const;
+    size_t records() const { return entries_.size() / 7; }
+
+private:
+    uint32_t next_ = 4;
+    std::string entries_;
+};
+
 class Doc {
 public:
     explicit Doc(Dialect d) : dialect_(d) {}
@@ -95,6 +115,8 @@ public:
     // number field, a master and the end prefix start a record of their own.
     void Record();
 
+    // The fields as records (RFT: one, the whole run).
+    std::vector<std::string> Records() const;
     // The file: RFT the fields; DW the four header blocks, the records in
     // blocks and the index.
     std::string File() const;
