@@ -41,6 +41,15 @@ IMPORTS = {
                 reader="wks2csv", marker="QPBENCHEND", ours="text"),
     "wpg2": dict(gen="bench_wpg2gen", ext=".wpg", sizes=["1000", "10000", "100000"], unit="primitives",
                  reader="wpg2svg", marker=None, ours="picture"),
+    # No independent DCA reader exists: the DCA import is timed against our
+    # own WP5 import of the same-size bench_wp5gen file ("versus"), the
+    # input checked by dcawalk (build/bin) and by its last word in EBCDIC.
+    "dca": dict(gen="bench_dcagen", ext=".rft", sizes=["1", "10", "100"], unit="MB",
+                reader="qphost wp5", marker="QPBENCHEND", ours="text", versus="wp5", ratio=1.0,
+                needs="qpddca.so"),
+    "dcadw": dict(gen="bench_dcagen", args=["--dw"], ext=".dw", sizes=["1", "10"], unit="MB",
+                  reader="qphost wp5", marker="QPBENCHEND", ours="text", versus="wp5", ratio=1.0,
+                  needs="qpddca.so"),
 }
 
 
@@ -106,17 +115,32 @@ def make_input(kind, size, bindir, workdir):
         return path
     log(f"generating {path.name}")
     partial = path.with_name(path.name + ".part")
-    run_checked([gen, size, partial])
+    run_checked([gen, size, partial] + spec.get("args", []))
     partial.replace(path)
     return path
 
 
-def check_input(kind, path, workdir):
+def check_walked(path, bindir):
+    """A DCA input: dcawalk finds it clean and its last word is there in
+    EBCDIC (code page 500)."""
+    run_checked([bindir / "dcawalk", path])
+    with open(path, "rb") as f:
+        data = f.read()
+    if IMPORTS["dca"]["marker"].encode("cp500") not in data:
+        raise ToolFailure(f"{path} lacks the last word {IMPORTS['dca']['marker']}")
+
+
+def check_input(kind, path, workdir, bindir=None):
     """The reader reads the input: exit 0, some output, and the generator's
     last word in it. Done once per generated input (a stamp file beside it)."""
     spec = IMPORTS[kind]
     stamp = path.with_name(path.name + ".checked")
     if newer(stamp, path):
+        return
+    if "versus" in spec:
+        log(f"checking {path.name} with dcawalk")
+        check_walked(path, bindir)
+        stamp.write_text("checked\n")
         return
     log(f"checking {path.name} with {spec['reader']}")
     out = workdir / (path.name + ".reader-out")
@@ -138,8 +162,10 @@ def check_input(kind, path, workdir):
     stamp.write_text("checked\n")
 
 
-def commands(kind, path, qphost, workdir):
+def commands(kind, path, qphost, workdir, other=None):
     spec = IMPORTS[kind]
+    if "versus" in spec:
+        return [qphost, "import", path, "--text"], [qphost, "import", other, "--text"]
     if spec["ours"] == "picture":
         ours = [qphost, "picture", path, workdir / (path.name + ".wmf")]
     else:
@@ -147,10 +173,10 @@ def commands(kind, path, qphost, workdir):
     return ours, [spec["reader"], path]
 
 
-def run_pair(kind, path, qphost, workdir, i, samples):
+def run_pair(kind, path, qphost, workdir, i, samples, other=None):
     """Pair i on one input: ours then the reader when i is even, the reader
     then ours when it is odd; the times and peaks go into samples."""
-    ours_cmd, theirs_cmd = commands(kind, path, qphost, workdir)
+    ours_cmd, theirs_cmd = commands(kind, path, qphost, workdir, other)
     order = ("ours", "theirs") if i % 2 == 0 else ("theirs", "ours")
     for who in order:
         s, rss = timed(ours_cmd if who == "ours" else theirs_cmd, workdir)
@@ -207,7 +233,7 @@ def verdict(ok):
 def table(rows):
     head = ["import", "size", "input bytes", "our median s", "reader median s", "median ratio",
             "growth ratio", "our peak RSS MB", "reader peak RSS MB", "memory target MB",
-            f"ratio ≤ {RATIO_TARGET}", f"growth ≤ {GROWTH_TARGET}", "memory ≤ target"]
+            "ratio ≤ target", f"growth ≤ {GROWTH_TARGET}", "memory ≤ target"]
     lines = ["| " + " | ".join(head) + " |", "|" + "|".join(["---"] * len(head)) + "|"]
     for r in rows:
         if r.get("error"):
@@ -215,10 +241,13 @@ def table(rows):
         else:
             cells = [r["kind"], r["label"], str(r["bytes"]), fmt(r["ours"]), fmt(r["theirs"]), fmt(r["ratio"], 2),
                      fmt(r["growth"], 2), fmt(r["ours_rss_mb"], 1), fmt(r["theirs_rss_mb"], 1),
-                     fmt(r["target_mb"], 1), verdict(r["ratio"] <= RATIO_TARGET),
+                     fmt(r["target_mb"], 1), verdict(r["ratio"] <= IMPORTS[r["kind"]].get("ratio", RATIO_TARGET)),
                      verdict(None if r["growth"] is None else r["growth"] <= GROWTH_TARGET),
                      verdict(r["ours_rss_mb"] <= r["target_mb"])]
         lines.append("| " + " | ".join(cells) + " |")
+    lines.append("")
+    lines.append(f"Ratio targets: {RATIO_TARGET} against the independent readers; DCA against our WP5 import "
+                 f"of the same-size bench_wp5gen file, {IMPORTS['dca']['ratio']}.")
     return "\n".join(lines) + "\n"
 
 
@@ -250,10 +279,18 @@ def main(argv=None):
 
     qphost = args.qphost.resolve()
     bindir = (args.bin or qphost.parent).resolve()
+    # An import whose filter is not built yet (in the build tree's lib
+    # folder beside bin) is left out, said so.
+    for k in [k for k in kinds if "needs" in IMPORTS[k]]:
+        if not (qphost.parent.parent / "lib" / IMPORTS[k]["needs"]).exists():
+            log(f"{k}: {IMPORTS[k]['needs']} is not built, left out")
+            kinds.remove(k)
+            sizes.pop(k, None)
     workdir = args.work.resolve()
     workdir.mkdir(parents=True, exist_ok=True)
-    missing = [t for t in [TIME, str(qphost)] + [IMPORTS[k]["reader"] for k in kinds]
-               if shutil.which(t) is None]
+    readers = [IMPORTS[k]["reader"] for k in kinds if "versus" not in IMPORTS[k]]
+    readers += [IMPORTS["wp5"]["reader"] for k in kinds if "versus" in IMPORTS[k]][:1]
+    missing = [t for t in [TIME, str(qphost)] + readers if shutil.which(t) is None]
     if missing:
         log("missing tools: " + ", ".join(missing) + " (scripts/install-deps.sh installs the packages)")
         return 1
@@ -268,8 +305,12 @@ def main(argv=None):
             try:
                 path = make_input(kind, size, bindir, workdir)
                 row["bytes"] = path.stat().st_size
-                check_input(kind, path, workdir)
-                ready.append((row, path, dict(ours=[], theirs=[], ours_rss=[], theirs_rss=[])))
+                check_input(kind, path, workdir, bindir)
+                other = None
+                if "versus" in spec:
+                    other = make_input(spec["versus"], size, bindir, workdir)
+                    check_input(spec["versus"], other, workdir)
+                ready.append((row, path, dict(ours=[], theirs=[], ours_rss=[], theirs_rss=[]), other))
             except ToolFailure as e:
                 row["error"] = str(e)
                 failures.append(f"{kind} {row['label']}: {e}")
@@ -278,11 +319,11 @@ def main(argv=None):
         # drifting during a run moves every size alike (the growth ratio
         # compares our times at two sizes).
         for i in range(pairs):
-            for row, path, samples in ready:
+            for row, path, samples, other in ready:
                 if row.get("error"):
                     continue
                 try:
-                    run_pair(kind, path, qphost, workdir, i, samples)
+                    run_pair(kind, path, qphost, workdir, i, samples, other)
                 except ToolFailure as e:
                     row["error"] = str(e)
                     failures.append(f"{kind} {row['label']}: {e}")
@@ -291,7 +332,7 @@ def main(argv=None):
                 log(f"  {kind} {row['label']} ({row['bytes']} bytes), pair {i + 1}/{pairs}: "
                     f"ours {samples['ours'][-1]:.3f} s, {spec['reader']} {samples['theirs'][-1]:.3f} s")
         medians = {}
-        for row, path, samples in ready:
+        for row, path, samples, _ in ready:
             if row.get("error"):
                 continue
             row.update(summarise(samples))
