@@ -74,6 +74,26 @@ TEST(DcaWalk, TheDwIndexOfSixtyOneEntriesTakesASecondPart) {
     EXPECT_EQ(dcagen::Walk(bytes).records, 61u);
 }
 
+// The walker reads only inside the file whatever it is given (the address
+// sanitizer watches): every fixture cut short and with bytes changed.
+TEST(DcaWalk, CutAndChangedFilesAreWalkedSafely) {
+    for (const dcagen::Fixture& f : dcagen::Fixtures()) {
+        SCOPED_TRACE(f.file);
+        const std::string bytes = f.doc.File();
+        for (size_t cut = 0; cut < bytes.size(); cut += 1 + bytes.size() / 400) {
+            const dcagen::WalkReport r = dcagen::Walk(bytes.substr(0, cut));
+            EXPECT_FALSE(r.Clean()) << "cut at " << cut;
+        }
+        uint32_t seed = 7;
+        for (int k = 0; k < 300; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            std::string changed = bytes;
+            changed[(seed >> 8) % changed.size()] = static_cast<char>(seed >> 24);
+            dcagen::Walk(changed);
+        }
+    }
+}
+
 Doc Minimal(Dialect d, const Unit& unit) {
     Doc doc(d);
     doc.Open();
