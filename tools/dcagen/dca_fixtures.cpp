@@ -289,6 +289,151 @@ std::vector<Fixture> Build() {
                          doc.TextUnit(Unit().Text("Record " + std::to_string(n) + ".").Byte(kRcr, "required carrier return"));
                      }
                  })});
+
+    // One fixture per sound behaviour that a plain reading of the layouts
+    // would get wrong; the note says what the import makes of it.
+    f.push_back({"table_open_at_end.rft", "a DMCT table still open when the notes' number field (900000) ends the "
+                 "main text: the table is closed before the body, nothing of it read after",
+                 Make(R, [](Doc& doc) {
+                     doc.TextUnit(Unit()
+                                      .Control(0xD8, 0x50, Dmct(2, 3, true, 2880), "DMCT: table, two columns")
+                                      .Text("cell one")
+                                      .Control(0xD8, kEndOfColumn, "", "end of column")
+                                      .Text("cell two")
+                                      .Bytes(RftNote(900000), "note control, text in 900000")
+                                      .Text("1"));
+                     doc.NumberField(900000);
+                     doc.TextUnit(Line("The note."));
+                 })});
+    f.push_back({"three_levels.rft", "containers three deep: newspaper columns, a DMCT table in them, a note in a "
+                 "cell; the body goes on after all three end",
+                 Make(R, [](Doc& doc) {
+                     doc.TextUnit(Unit()
+                                      .Control(0xD8, 0x50, Dmct(2, 1, false, 0), "DMCT: newspaper, two columns")
+                                      .Text("Column text. ")
+                                      .Control(0xD8, 0x50, Dmct(2, 3, true, 2160), "DMCT: table, two columns")
+                                      .Text("cell")
+                                      .Bytes(RftNote(900000), "note control, text in 900000")
+                                      .Text("1")
+                                      .Control(0xD8, kEndOfColumn, "", "end of column")
+                                      .Text("cell two")
+                                      .Byte(kRcr, "required carrier return")
+                                      .Control(0xD8, 0x50, Dmct(1, 3, false, 0), "DMCT: one column")
+                                      .Text("Body again.")
+                                      .Byte(kRcr, "required carrier return"));
+                     doc.NumberField(900000);
+                     doc.TextUnit(Line("The note."));
+                 })});
+    f.push_back({"unread_master.rft", "a use-alternate-master field (E3 02) with no alternate master read: the "
+                 "format in force stays, the text imports",
+                 Make(R, [](Doc& doc) {
+                     doc.TextUnit(Line("Before."));
+                     doc.Field(0xE3, 0x02, 0x00, "", "use the alternate master format (none read)");
+                     doc.TextUnit(Line("After."));
+                 })});
+    {
+        Doc doc(R);
+        doc.BeginPrefix();
+        doc.E205();
+        doc.NumberField(100);
+        doc.TextUnit(Line("No format."));
+        doc.EndPrefix();
+        f.push_back({"no_format.rft", "a text unit with no master format read: refused with 16", doc});
+    }
+    f.push_back({"missing_page.rft", "a switch to code page 9999, which has no table: a Warning, the text read in "
+                 "page 256",
+                 One(R, Unit()
+                            .Control(0xD1, 0x01, Cgcsgid(337, 9999), "SCG: code page 9999")
+                            .Text("Fallback.")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"tab_no_stops.rft", "a TP control with no stops, then a tab: a space",
+                 One(R, Unit()
+                            .Control(0xD2, 0x01, TabParams(R, {}), "TP: no stops")
+                            .Text("a")
+                            .Byte(0x05, "tab")
+                            .Text("b")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"indent_beyond.rft", "stops at 2160, 2880, 3600 with the margin at 1440: two indent tabs go to "
+                 "2160, then the first stop beyond it, 2880",
+                 One(R, Unit()
+                            .Control(0xD2, 0x01, TabParams(R, {{0, 2160}, {0, 2880}, {0, 3600}}), "TP: three stops")
+                            .Byte(0x39, "indent tab")
+                            .Byte(0x39, "indent tab")
+                            .Text("indented")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"leading_space_indent.rft", "an indent tab, then leading spaces: dropped and counted off, the text "
+                 "that follows intact",
+                 One(R, Unit()
+                            .Byte(0x39, "indent tab")
+                            .Bytes(std::string(3, 0x40), "three spaces")
+                            .Text("Text after spaces.")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"page_end_then_text.rft", "a page end followed by more text in its own text unit: the page end is "
+                 "emitted, the text after it kept",
+                 One(R, Unit()
+                            .Text("Page one.")
+                            .Byte(kRcr, "required carrier return")
+                            .Byte(0x0C, "page end")
+                            .Text("Page two.")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"centre_spaces_at_end.rft", "text alignment centre as the last bytes of a text unit, spaces after "
+                 "it: the space skip stops at the unit's end",
+                 Make(R, [](Doc& doc) {
+                     doc.TextUnit(Unit().Text("Left.").Byte(kRcr, "required carrier return").Control(0xD4, 0x0F, B({0x01}), "text alignment centre").Bytes(std::string(2, 0x40), "two spaces"));
+                     doc.TextUnit(Line("Next unit."));
+                 })});
+    f.push_back({"dmct_13.rft", "a DMCT of 13 columns: bounded at 12",
+                 One(R, Unit()
+                            .Control(0xD8, 0x50, Dmct(13, 1, false, 0), "DMCT: newspaper, 13 columns")
+                            .Text("Many columns.")
+                            .Byte(kRcr, "required carrier return")
+                            .Control(0xD8, 0x50, Dmct(1, 1, false, 0), "DMCT: one column"))});
+    {
+        std::string list = B({51, 0x00, 0x00, 0x00});  // a count of 51, two entries given
+        list += B({0x00}) + Be16(1440) + Be16(5400) + B({0x00}) + Be16(5760) + Be16(10800);
+        f.push_back({"column_list_51.rft", "a column list whose count byte says 51 over two entries: bounded, "
+                     "nothing read past the control",
+                     One(R, Unit()
+                                .Control(0xD8, 0x62, list, "column list, count 51")
+                                .Text("a")
+                                .Byte(0x05, "tab")
+                                .Text("b")
+                                .Byte(kRcr, "required carrier return")
+                                .Control(0xD8, 0x66, "", "end of column list"))});
+    }
+    f.push_back({"colour_triplet_short.rft", "an STC whose triplet length is 1: the import ends cleanly with 4",
+                 One(R, Unit().Text("a").Control(0xD1, 0x75, B({0x01, 0x01, 0x00, 0x0B}), "STC: triplet length 1").Text("b"))});
+    f.push_back({"index_entry_short.rft", "an index entry of its three type bytes only, and one with an empty first "
+                 "text: read, the missing texts empty",
+                 One(R, Unit()
+                            .Text("Index")
+                            .Control(0xD9, 0x6D, B({0x00, 0x00, 0x00}), "index entry: type bytes only")
+                            .Control(0xD9, 0x6D, B({0x00, 0x00, 0x00, 0x02, 0x02, 0x05, 0x03}) + Ebcdic("Red"), "index entry: empty first text, Red")
+                            .Byte(kRcr, "required carrier return"))});
+    f.push_back({"note_digits_9.rft", "a note reference whose number triplet holds 9 digit bytes: at most 8 read",
+                 Make(R, [](Doc& doc) {
+                     const std::string ref = B({0x2B, 0xD9, 0x15, 0x81, 0x06, 0x01}) + Cgcsgid(337, 256) + B({0x02, 0x03, 0x0B, 0x04}) +
+                                             Digits(900000) + B({0xF0, 0xF0, 0xF0});
+                     doc.TextUnit(Unit()
+                                      .Text("Note")
+                                      .Control(0xD9, 0x85, B({static_cast<int>(ref.size() + 2), 0x08}) + ref, "note control, 9 digit bytes")
+                                      .Text("1")
+                                      .Byte(kRcr, "required carrier return"));
+                     doc.NumberField(900000);
+                     doc.TextUnit(Line("The note."));
+                 })});
+    f.push_back({"note_in_itself.rft", "a note text that holds a note control naming that same text: refused with 16",
+                 Make(R, [](Doc& doc) {
+                     doc.TextUnit(Unit().Text("Note").Bytes(RftNote(900000), "note control, text in 900000").Text("1").Byte(kRcr, "required carrier return"));
+                     doc.NumberField(900000);
+                     doc.TextUnit(Unit().Text("Again").Bytes(RftNote(900000), "note control, text in 900000 again").Text("1").Byte(kRcr, "required carrier return"));
+                 })});
+    f.push_back({"dw_column_0.dw", "a DW TP control with a stop at column 0: position 0",
+                 One(W, Unit()
+                            .Control(0xD2, 0x01, TabParams(W, {{0, 0}, {0, 21}}), "TP: columns 0 and 21")
+                            .Byte(0x05, "tab")
+                            .Text("x")
+                            .Byte(kRcr, "required carrier return"))});
     return f;
 }
 
