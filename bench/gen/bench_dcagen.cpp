@@ -91,8 +91,8 @@ std::string NumberField(Dialect d, uint32_t n) {
 }
 
 // One paragraph into `u`: sometimes a Para change or a typestyle first,
-// sometimes an opening tab, sentences of words with appearance runs and
-// inner tabs.
+// sometimes an opening tab, then the benchmark's words with emphasis,
+// underscore and colour runs and inner tabs.
 void Paragraph(Prng& rng, Dialect d, Unit& u) {
     if (rng.oneIn(25)) {
         const uint16_t left = static_cast<uint16_t>(1440 + 360 * rng.below(4));
@@ -102,43 +102,26 @@ void Paragraph(Prng& rng, Dialect d, Unit& u) {
     if (rng.oneIn(8)) u.Control(0xD1, 0x05, TypestyleParams(kFgids[rng.below(4)]), "typestyle");
     if (rng.oneIn(4)) u.Byte(0x05, "tab");
 
-    const uint32_t words = 30 + rng.below(90);
-    bool sentenceStart = true;
-    for (uint32_t w = 0; w < words; ++w) {
-        std::string word = qpbench::kWords[rng.below(qpbench::kWordCount)];
-        if (sentenceStart) word[0] = static_cast<char>(word[0] - 'a' + 'A');
-        sentenceStart = false;
-        const bool last = w + 1 == words;
-        std::string after;
-        if (last || rng.oneIn(14)) {
-            after = ".";
-            sentenceStart = true;
-        } else if (rng.oneIn(10)) {
-            after = ",";
-        }
-        if (rng.oneIn(12)) {
-            switch (rng.below(3)) {
+    qpbench::ParagraphWords(
+        rng,
+        [&](const std::string& word, int appearance, const std::string& after) {
+            switch (appearance) {
                 case 0:
                     u.Control(0xD1, 0x8A, "", "emphasis").Text(word).Control(0xD1, 0x8E, "", "end");
                     break;
                 case 1:
                     u.Control(0xD4, 0x0A, std::string("\x01\x00", 2), "underscore").Text(word).Control(0xD4, 0x0E, "", "end");
                     break;
-                default:
+                case 2:
                     u.Control(0xD1, 0x75, "\x04\x01" + Be16(11), "colour").Text(word).Control(0xD1, 0x75, "\x04\x01" + Be16(8), "colour");
                     break;
+                default:
+                    u.Text(word);
+                    break;
             }
-        } else {
-            u.Text(word);
-        }
-        u.Text(after);
-        if (last) break;
-        if (rng.oneIn(60)) {
-            u.Byte(0x05, "tab");
-        } else {
-            u.Text(" ");
-        }
-    }
+            u.Text(after);
+        },
+        [&](uint32_t) { u.Byte(0x05, "tab"); }, [&] { u.Text(" "); });
     u.Byte(kRcr, "required carrier return");
     if (rng.oneIn(3)) u.Byte(kRcr, "required carrier return");
 }
