@@ -24,8 +24,9 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     std::string readme =
         "# DCA fixtures\n\nWritten by tools/dcagen (`dcagen DIR`); each is clean for dcawalk and comes with a\n"
-        "listing of its bytes (NAME.txt). Each RFT file opens with a begin prefix, E2 05, the PMF and the\n"
-        "number field 100, and ends with the end prefix; the DW files hold the same in records.\n\n";
+        "listing of its bytes (NAME.txt). Unless its line says otherwise, each opens with a begin prefix,\n"
+        "E2 05, the PMF and the number field 100 and ends with the end prefix; a DW file holds the same in\n"
+        "records. The later lines show sound behaviours: what the import makes of each is said there.\n\n";
     int result = 0;
     for (const dcagen::Fixture& f : dcagen::Fixtures()) {
         const std::string bytes = f.doc.File();
