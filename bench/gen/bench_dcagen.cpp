@@ -16,8 +16,8 @@
 #include <cstring>
 #include <string>
 
-#include "bench/gen/bench_words.h"
 #include "bench/gen/prng.h"
+#include "bench/gen/word_paragraphs.h"
 #include "tools/dcagen/dca_build.h"
 
 namespace {
@@ -27,7 +27,6 @@ using dcagen::Dialect;
 using dcagen::Unit;
 using qpbench::Prng;
 
-constexpr uint64_t kMiB = 1024 * 1024;
 constexpr uint8_t kRcr = 0x06;
 constexpr uint32_t kParagraphsPerPage = 40;
 constexpr size_t kUnitBytes = 1800;  // a text unit (DW: a record) at most about this long
@@ -90,41 +89,35 @@ std::string NumberField(Dialect d, uint32_t n) {
     return d == Dialect::kRft ? Field(0xE1, 0x04, 0x00, dcagen::Digits(n)) : Field(0xE1, 0x01, 0x03, dcagen::Digits(n));
 }
 
-// One paragraph into `u`: sometimes a Para change or a typestyle first,
-// sometimes an opening tab, then the benchmark's words with emphasis,
-// underscore and colour runs and inner tabs.
-void Paragraph(Prng& rng, Dialect d, Unit& u) {
-    if (rng.oneIn(25)) {
-        const uint16_t left = static_cast<uint16_t>(1440 + 360 * rng.below(4));
-        const uint16_t right = static_cast<uint16_t>(10800 - 360 * rng.below(4));
-        u.Control(0xD4, 0x05, dcagen::ParagraphParams(d, 11, 144, left, right), "Para");
+// The benchmark paragraphs' codes in a DCA text unit: margins as a Para
+// change, fonts as a typestyle of one of four FGIDs, the three attributes
+// as emphasis, underscore and colour runs, tabs, required carrier returns.
+struct Codes {
+    Dialect d;
+    Unit& u;
+    static uint16_t Twips(uint16_t wpUnits) { return static_cast<uint16_t>(wpUnits * 1440u / qpbench::kWpInch); }
+    void margins(uint16_t left, uint16_t right) {
+        const uint16_t l = Twips(left), r = static_cast<uint16_t>(12240 - Twips(right));
+        u.Control(0xD4, 0x05, dcagen::ParagraphParams(d, 11, 144, l, r), "Para");
     }
-    if (rng.oneIn(8)) u.Control(0xD1, 0x05, TypestyleParams(kFgids[rng.below(4)]), "typestyle");
-    if (rng.oneIn(4)) u.Byte(0x05, "tab");
-
-    qpbench::ParagraphWords(
-        rng,
-        [&](const std::string& word, int appearance, const std::string& after) {
-            switch (appearance) {
-                case 0:
-                    u.Control(0xD1, 0x8A, "", "emphasis").Text(word).Control(0xD1, 0x8E, "", "end");
-                    break;
-                case 1:
-                    u.Control(0xD4, 0x0A, std::string("\x01\x00", 2), "underscore").Text(word).Control(0xD4, 0x0E, "", "end");
-                    break;
-                case 2:
-                    u.Control(0xD1, 0x75, "\x04\x01" + Be16(11), "colour").Text(word).Control(0xD1, 0x75, "\x04\x01" + Be16(8), "colour");
-                    break;
-                default:
-                    u.Text(word);
-                    break;
-            }
-            u.Text(after);
-        },
-        [&](uint32_t) { u.Byte(0x05, "tab"); }, [&] { u.Text(" "); });
-    u.Byte(kRcr, "required carrier return");
-    if (rng.oneIn(3)) u.Byte(kRcr, "required carrier return");
-}
+    void font(uint32_t index, uint16_t) { u.Control(0xD1, 0x05, TypestyleParams(kFgids[index]), "typestyle"); }
+    void tab(uint16_t) { u.Byte(0x05, "tab"); }
+    void text(const std::string& s) { u.Text(s); }
+    void with(uint32_t attribute, const std::string& word) {
+        switch (attribute) {
+            case 0:
+                u.Control(0xD1, 0x8A, "", "emphasis").Text(word).Control(0xD1, 0x8E, "", "end");
+                break;
+            case 1:
+                u.Control(0xD4, 0x0A, std::string("\x01\x00", 2), "underscore").Text(word).Control(0xD4, 0x0E, "", "end");
+                break;
+            default:
+                u.Control(0xD1, 0x75, "\x04\x01" + Be16(11), "colour").Text(word).Control(0xD1, 0x75, "\x04\x01" + Be16(8), "colour");
+                break;
+        }
+    }
+    void hardReturn() { u.Byte(kRcr, "required carrier return"); }
+};
 
 int Fail(const char* path) {
     std::fprintf(stderr, "bench_dcagen: cannot write %s\n", path);
@@ -148,7 +141,7 @@ int main(int argc, char** argv) {
                      dw ? " (a DW file has at most 65535 blocks)" : "");
         return 2;
     }
-    const uint64_t target = static_cast<uint64_t>(megabytes * static_cast<double>(kMiB));
+    const uint64_t target = static_cast<uint64_t>(megabytes * static_cast<double>(qpbench::kMiB));
     const Dialect d = dw ? Dialect::kDw : Dialect::kRft;
 
     std::FILE* f = std::fopen(argv[2], "wb");
@@ -178,10 +171,11 @@ int main(int argc, char** argv) {
     };
     Prng rng(qpbench::kSeed);
     uint32_t page = 1, paragraphs = 0;
-    const std::string closing = "The end of the benchmark document: QPBENCHEND";
+    const std::string closing = qpbench::kClosingLine;
     while (ok && out.written() + body.size() + closing.size() + 64 < target) {
         Unit p;
-        Paragraph(rng, d, p);
+        Codes codes{d, p};
+        qpbench::WordParagraph(rng, codes, 4);
         const bool pageEnd = ++paragraphs % kParagraphsPerPage == 0;
         if (pageEnd) p.Byte(0x0C, "page end");
         const std::vector<dcagen::Note>& pieces = p.notes();
