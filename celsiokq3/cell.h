@@ -188,8 +188,6 @@ public:
               int16_t merge);
     void SendNumberToHost(CCell* cell, CFText* hostCell, CFBlackBox* bbox, int16_t merge,
                           CKQ4PresentationAttributes* attributes);
-    // The value of a packed word (the decoding alone).
-    static double Unpack(uint16_t packed, int16_t* realMode, int16_t* integer);
 
     int16_t cNumber;
     double cNumberFloat;
@@ -203,11 +201,6 @@ public:
               int16_t merge);
     void SendNumberToHost(CCell* cell, CFText* hostCell, CFBlackBox* bbox, int16_t merge,
                           CKQ4PresentationAttributes* attributes);
-    // The double of an 80-bit extended real (10 bytes, little-endian),
-    // truncated; 1 for a value, 0 for the not-a-number form (bytes 8 and 9
-    // both 0xFF). Exponents past the double's range give an infinity of the
-    // value's sign (or 0 below it); never undefined behaviour.
-    static int16_t ExtendedToDouble(const uint8_t* bytes, double* value);
 
     double cNumberFloat;
 };

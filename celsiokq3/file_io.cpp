@@ -168,30 +168,6 @@ uint16_t CMyFileIO::Available(uint16_t want) {
 
 int16_t CMyFileIO::IsAtEndOfFile() { return Available(1) == 0; }
 
-uint8_t CMyFileIO::GetByte() {
-    if (Available(1) == 0) return 0;
-    return cBuffer[position++];
-}
-
-uint8_t CMyFileIO::PeekByte() {
-    if (Available(1) == 0) return 0;
-    return cBuffer[position];
-}
-
-uint16_t CMyFileIO::PeekWord() {
-    const uint16_t have = Available(2);
-    const uint8_t lo = have > 0 ? cBuffer[position] : 0;
-    const uint8_t hi = have > 1 ? cBuffer[position + 1] : 0;
-    return static_cast<uint16_t>(lo | (hi << 8));
-}
-
-uint16_t CMyFileIO::GetWord() {
-    const uint16_t have = Available(2);
-    const uint16_t w = PeekWord();
-    position = static_cast<uint16_t>(position + have);
-    return w;
-}
-
 uint16_t CMyFileIO::GetNumberOfBytes(uint8_t* buffer, uint16_t count) {
     uint16_t done = 0;
     while (done < count) {

@@ -53,12 +53,8 @@ public:
     // one refill when the buffer is used up).
     int16_t IsAtEndOfFile();
 
-    // Reading. Past the end of the stream bytes read as 0; GetNumberOfBytes
-    // and Available say how many were really there.
-    uint8_t GetByte();
-    uint8_t PeekByte();
-    uint16_t GetWord();
-    uint16_t PeekWord();
+    // Reading: GetNumberOfBytes and Available say how many bytes were
+    // really there.
     // Copies up to count bytes (refilling as needed); the count delivered,
     // also kept in cNumberOfBytesSent.
     uint16_t GetNumberOfBytes(uint8_t* buffer, uint16_t count);

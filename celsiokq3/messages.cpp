@@ -4,7 +4,6 @@
 
 #include "blackbox/black_box.h"
 #include "blackbox/wire/callbacks.h"
-#include "celsiokq3/cell.h"
 #include "filtlib/res_string_mgr.h"
 
 namespace QP_WORKSHEET_NS {
@@ -57,7 +56,7 @@ void RegisterStringTable(HINSTANCE instance) {
     W16_RegisterStrings(instance, table, count);
 }
 
-uint16_t BuildMessageText(uint16_t messageId, const CRangeDefinition* range, unsigned char* buffer,
+uint16_t BuildMessageText(uint16_t messageId, const unsigned char* name, unsigned char* buffer,
                           uint16_t size) {
     if (buffer == nullptr || size == 0) return 0;
     buffer[0] = 0;
@@ -66,7 +65,7 @@ uint16_t BuildMessageText(uint16_t messageId, const CRangeDefinition* range, uns
     const uint16_t got = strings.GetMessage(messageId, format, sizeof format);
     uint16_t length = 0;
     const unsigned char* hole =
-        range ? reinterpret_cast<const unsigned char*>(
+        name ? reinterpret_cast<const unsigned char*>(
                     std::strstr(reinterpret_cast<const char*>(format), "%s"))
               : nullptr;
     if (hole == nullptr) {
@@ -75,19 +74,18 @@ uint16_t BuildMessageText(uint16_t messageId, const CRangeDefinition* range, uns
     }
     const size_t before = static_cast<size_t>(hole - format);
     Append(buffer, size, &length, format, before);
-    const unsigned char* name = range->GetName();
-    Append(buffer, size, &length, name, strnlen(reinterpret_cast<const char*>(name),
-                                               CRangeDefinition::kNameSize - 1));
+    Append(buffer, size, &length, name,
+           strnlen(reinterpret_cast<const char*>(name), kMessageNameMax));
     Append(buffer, size, &length, hole + 2, got - before - 2);
     return length;
 }
 
 int16_t DoMessageBox(uint16_t messageId, uint16_t captionId, uint16_t style, CFBlackBox* bbox,
-                     const CRangeDefinition* range) {
+                     const unsigned char* name) {
     CMDBLKCALLBACKS* table = bbox ? bbox->GetCmdBlkCallBacks() : nullptr;
     if (table == nullptr || table->CBMessageBox == nullptr) return 0;
-    unsigned char text[kMessageSize + CRangeDefinition::kNameSize];
-    BuildMessageText(messageId, range, text, sizeof text);
+    unsigned char text[kMessageSize + kMessageNameMax];
+    BuildMessageText(messageId, name, text, sizeof text);
     unsigned char caption[kMessageSize];
     CResStringMgr().GetMessage(captionId, caption, sizeof caption);
     const uint32_t boxStyle = (static_cast<uint32_t>(style) << 16) | MB_ICONSTOP;

@@ -10,8 +10,6 @@ class CFBlackBox;
 
 namespace QP_WORKSHEET_NS {
 
-class CRangeDefinition;
-
 // String ids of the library.
 enum : uint16_t {
     IDS_CAPTION = 1000,           // "Celsio Import"
@@ -29,26 +27,28 @@ enum : uint16_t {
     IDS_RANGE_NO_NAME = 1022,     // %s = the range name
 };
 
-// Longest message text loaded (bytes, with the NUL).
+// Longest message text loaded (bytes, with the NUL), and the most
+// characters of a range name put into it.
 constexpr uint16_t kMessageSize = 128;
+constexpr uint16_t kMessageNameMax = 15;
 
 // The library's string table (ids 1000-1022).
 const W16StringEntry* StringTable(uint16_t* count);
 // Registers the table for the library instance (from its constructor).
 void RegisterStringTable(HINSTANCE instance);
 
-// Loads message and caption from the library's strings; with a range the
-// message's first %s takes the range's name (the result is cut to
+// Loads message and caption from the library's strings; with a name the
+// message's first %s takes it (at most kMessageNameMax characters) (the result is cut to
 // kMessageSize + the name's room and always terminated). Calls the host's
 // CBMessageBox with no owner and the style: low word MB_ICONSTOP (16),
 // high word the caller's style word (callers pass 0). Nothing without a
 // black box or a message-box callback. Returns the host's answer, or 0.
 int16_t DoMessageBox(uint16_t messageId, uint16_t captionId, uint16_t style, CFBlackBox* bbox,
-                     const CRangeDefinition* range);
+                     const unsigned char* name);
 
 // The message text DoMessageBox shows, into buffer (size bytes, terminated);
 // its length.
-uint16_t BuildMessageText(uint16_t messageId, const CRangeDefinition* range, unsigned char* buffer,
-                       uint16_t size);
+uint16_t BuildMessageText(uint16_t messageId, const unsigned char* name, unsigned char* buffer,
+                          uint16_t size);
 
 }  // namespace QP_WORKSHEET_NS

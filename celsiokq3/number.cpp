@@ -11,19 +11,10 @@
 #include "celsiokq3/cell_format.h"
 #include "celsiokq3/kq4_attributes.h"
 #include "celsiokq3/number_text.h"
+#include "celsiokq3/number_values.h"
 #include "celsiokq3/record.h"
 
 namespace QP_WORKSHEET_NS {
-
-namespace {
-
-// v / 2^shift rounded toward minus infinity (an arithmetic shift).
-int32_t ShiftDown(int32_t v, int shift) {
-    const int32_t d = static_cast<int32_t>(1) << shift;
-    return v >= 0 ? v / d : -((-v + d - 1) / d);
-}
-
-}  // namespace
 
 // ---- CNumber --------------------------------------------------------------
 
@@ -190,27 +181,11 @@ void CNumber::SendNumberToHost(CCell* cell, CFText* hostCell, CFBlackBox* bbox, 
 
 // ---- CSmallNum ------------------------------------------------------------
 
-double CSmallNum::Unpack(uint16_t packed, int16_t* realMode, int16_t* integer) {
-    static const double kFactor[8] = {5000.0, 500.0,    0.05,       0.005,
-                                      0.0005, 0.00005, 1.0 / 16.0, 1.0 / 64.0};
-    const int32_t v = static_cast<int16_t>(packed);
-    const uint8_t b = static_cast<uint8_t>(packed & 0xFF);
-    if (b & 1) {
-        if (realMode != nullptr) *realMode = 1;
-        if (integer != nullptr) *integer = 0;
-        return ShiftDown(v, 4) * kFactor[(b >> 1) & 7];
-    }
-    const int16_t n = static_cast<int16_t>(ShiftDown(v, 1));
-    if (realMode != nullptr) *realMode = 0;
-    if (integer != nullptr) *integer = n;
-    return n;
-}
-
 CSmallNum::CSmallNum(const CCelsioRecord* record, CFormat* formats, CCell* cell, CFBlackBox* bbox,
                      int16_t merge)
     : CNumber(formats, cell), cNumber(0), cNumberFloat(0), cRealMode(0) {
     const uint16_t packed = record != nullptr ? record->GetWordFromInformation(4) : 0;
-    cNumberFloat = Unpack(packed, &cRealMode, &cNumber);
+    cNumberFloat = UnpackSmallNumber(packed, &cRealMode, &cNumber);
     if (cRealMode) SetNumBuff(cNumberFloat, cell, bbox, merge);
     else SetNumBuff(cNumber, cell, bbox, merge);
 }
@@ -221,35 +196,6 @@ void CSmallNum::SendNumberToHost(CCell* cell, CFText* hostCell, CFBlackBox* bbox
 }
 
 // ---- CFloatNum ------------------------------------------------------------
-
-int16_t CFloatNum::ExtendedToDouble(const uint8_t* bytes, double* value) {
-    double result = 0;
-    int16_t ok = 1;
-    if (bytes == nullptr) {
-        ok = 0;
-    } else if (bytes[8] == 0xFF && bytes[9] == 0xFF) {
-        ok = 0;
-    } else {
-        uint64_t significand = 0;
-        for (int i = 7; i >= 0; --i) significand = (significand << 8) | bytes[i];
-        const uint16_t top = static_cast<uint16_t>(bytes[8] | (bytes[9] << 8));
-        const uint64_t sign = static_cast<uint64_t>(top >> 15) << 63;
-        const int32_t exponent = top & 0x7FFF;
-        const uint64_t fraction = (significand >> 11) & ((static_cast<uint64_t>(1) << 52) - 1);
-        uint64_t bits;
-        if (exponent == 0) {
-            bits = sign | fraction;  // as the bits stand: zero or a subnormal
-        } else {
-            const int32_t biased = exponent - 15360;
-            if (biased <= 0) bits = sign;                             // below the range: 0
-            else if (biased >= 0x7FF) bits = sign | (0x7FFull << 52);  // past it: infinity
-            else bits = sign | (static_cast<uint64_t>(biased) << 52) | fraction;
-        }
-        std::memcpy(&result, &bits, sizeof result);
-    }
-    if (value != nullptr) *value = result;
-    return ok;
-}
 
 CFloatNum::CFloatNum(const CCelsioRecord* record, CFormat* formats, CCell* cell, CFBlackBox* bbox,
                      int16_t merge)
@@ -270,6 +216,74 @@ CFloatNum::CFloatNum(const CCelsioRecord* record, CFormat* formats, CCell* cell,
 void CFloatNum::SendNumberToHost(CCell* cell, CFText* hostCell, CFBlackBox* bbox, int16_t merge,
                                  CKQ4PresentationAttributes* attributes) {
     CNumber::SendNumberToHost(cell, hostCell, bbox, merge, cNumberFloat, attributes);
+}
+
+// ---- CNumber's number text ----------------------------------------------------------
+
+static_assert(CNumber::kNumBuffSize == numtext::kTextSize, "the number text buffer");
+
+namespace {
+
+// The format of the number's cell, kept in *storage; null without a row
+// format (no format records for the worksheet).
+const numtext::CNumberTextFormat* CellFormat(const CFormatRecord* rowFormat, const CCell* cell,
+                                             numtext::CNumberTextFormat* storage) {
+    if (rowFormat == nullptr || cell == nullptr) return nullptr;
+    *storage = numtext::CNumberTextFormat(
+        rowFormat->GetFormat(cell->GetWorksheet(), cell->GetRow(), cell->GetColumn()));
+    return storage;
+}
+
+numtext::CNumberSymbols SymbolsOf(const CCell* cell) {
+    numtext::CNumberSymbols symbols = {'.', ','};
+    if (cell) {
+        symbols.cDecimalChar = cell->GetDecimalChar();
+        symbols.cThousandChar = cell->GetThousandChar();
+    }
+    return symbols;
+}
+
+}  // namespace
+
+void CNumber::SetNumBuff(double value, CCell* cell, CFBlackBox* bbox, int16_t textMode) {
+    numtext::CNumberTextFormat format(0);
+    numtext::SetNumBuff(value, CellFormat(cRowFormat, cell, &format), SymbolsOf(cell), bbox, textMode, cNumBuff, &cSign);
+}
+
+void CNumber::SetNumBuff(int16_t value, CCell* cell, CFBlackBox* bbox, int16_t textMode) {
+    numtext::CNumberTextFormat format(0);
+    numtext::SetNumBuff(value, CellFormat(cRowFormat, cell, &format), SymbolsOf(cell), bbox, textMode, cNumBuff, &cSign);
+}
+
+int16_t CNumber::SetNumberToSciDigit(double* value) { return numtext::SetNumberToSciDigit(value); }
+
+void CNumber::AddExponent(int16_t exponent, uint8_t* text) { numtext::AddExponent(exponent, text, kNumBuffSize); }
+
+void CNumber::PutDecimal(int16_t decimalPosition, uint8_t* text, uint16_t decimals, int16_t integer,
+                         uint8_t decimalChar) {
+    numtext::PutDecimal(decimalPosition, text, kNumBuffSize, decimals, integer, decimalChar);
+}
+
+// The integer part is the text's leading digits, whatever the decimals.
+void CNumber::PutComma(uint8_t* text, uint16_t /*decimals*/, uint8_t thousandsChar) {
+    numtext::PutComma(text, kNumBuffSize, thousandsChar);
+}
+
+void CNumber::SetNumberToPlusMinus(int32_t value, CFText* hostCell, int16_t between, int16_t paren) {
+    numtext::SetNumberToPlusMinus(value, hostCell, between, paren);
+}
+
+// With KQ4 attributes their negative setting (the profile's) decides the
+// parentheses of currency and comma numbers.
+void CNumber::AddNegativeText(CFText* hostCell, int16_t textMode, int16_t currencyOrComma,
+                              CKQ4PresentationAttributes* attributes, int16_t sign) {
+    const int16_t paren = numtext::IsParenStyle(currencyOrComma, attributes != nullptr ? 1 : 0,
+                                                attributes != nullptr ? attributes->IsNegativeParen() : 1);
+    numtext::AddNegativeText(hostCell, textMode, paren, sign);
+}
+
+void CNumber::SetNumberToDateTime(double value, uint8_t* text, uint8_t format, CFBlackBox* bbox) {
+    numtext::SetNumberToDateTime(value, text, kNumBuffSize, format, bbox);
 }
 
 }  // namespace QP_WORKSHEET_NS

@@ -11,9 +11,6 @@
 #include "blackbox/table_numbers.h"
 #include "blackbox/text.h"
 #include "blackbox/wire/callbacks.h"
-#include "celsiokq3/cell.h"
-#include "celsiokq3/cell_format.h"
-#include "celsiokq3/kq4_attributes.h"
 #include "filtlib/res_string_mgr.h"
 
 namespace QP_WORKSHEET_NS {
@@ -52,62 +49,9 @@ void ExponentForm(double value, int decimals, char* work, uint16_t size) {
     *(r.ec == std::errc() ? r.ptr : work) = 0;
 }
 
-// The 15 significant digits of a magnitude from 1e-7 up to 2^63, exactly
-// rounded (a tie to the even digit) as the exponent form rounds them, by
-// integer arithmetic: magnitude = m * 2^shift, scaled by 10^(14 - k) for its
-// decimal exponent k. Into digits (15 characters and NUL), with the decimal
-// position; false outside that range.
-bool FifteenDigits(double magnitude, uint8_t* digits, int16_t* position) {
-    using u128 = unsigned __int128;
-    if (!(magnitude >= 1e-7 && magnitude < 9223372036854775808.0)) return false;
-    int e = 0;
-    const double fraction = std::frexp(magnitude, &e);  // in [0.5, 1)
-    const uint64_t m = static_cast<uint64_t>(std::ldexp(fraction, 53));
-    const int shift = e - 53;
-    constexpr uint64_t kLow = 100000000000000ULL;  // 10^14
-    constexpr uint64_t kHigh = 10 * kLow;
-    // floor(log10(2^(e-1))): the exponent or one below it.
-    int k = ((e - 1) * 1233) >> 12;
-    for (int tries = 0; tries < 3; ++tries) {
-        // num / den = magnitude * 10^(14 - k); the bounds above keep both in
-        // 128 bits (10^22 * 2^53 at most, and 2^81 * 10^4).
-        u128 num = m, den = 1;
-        for (int a = 14 - k; a > 0; --a) num *= 10;
-        for (int a = k - 14; a > 0; --a) den *= 10;
-        if (shift >= 0) num <<= shift;
-        else den <<= -shift;
-        const u128 q = num / den;
-        const u128 r = num - q * den;
-        if (q < kLow) {
-            --k;
-            continue;
-        }
-        if (q >= kHigh) {
-            ++k;
-            continue;
-        }
-        uint64_t d = static_cast<uint64_t>(q);
-        if (2 * r > den || (2 * r == den && (d & 1))) ++d;
-        if (d == kHigh) {
-            d = kLow;
-            ++k;
-        }
-        for (int i = 14; i >= 0; --i) {
-            digits[i] = static_cast<uint8_t>('0' + d % 10);
-            d /= 10;
-        }
-        digits[15] = 0;
-        *position = static_cast<int16_t>(k + 1);
-        return true;
-    }
-    return false;
-}
-
 // The `count` significant digits of a finite magnitude into digits (count
 // characters and NUL) and the decimal position (exponent + 1).
 int16_t SignificantDigits(double magnitude, uint16_t count, uint8_t* digits) {
-    int16_t position = 0;
-    if (count == 15 && FifteenDigits(magnitude, digits, &position)) return position;
     char work[48];
     ExponentForm(magnitude, static_cast<int>(count) - 1, work, sizeof work);
     uint16_t n = 0;
@@ -616,73 +560,5 @@ int16_t GetBuiltInCurrency(uint8_t type, const uint8_t** symbol) {
 }
 
 }  // namespace numtext
-
-// ---- CNumber's number text ----------------------------------------------------------
-
-static_assert(CNumber::kNumBuffSize == numtext::kTextSize, "the number text buffer");
-
-namespace {
-
-// The format of the number's cell, kept in *storage; null without a row
-// format (no format records for the worksheet).
-const numtext::CNumberTextFormat* CellFormat(const CFormatRecord* rowFormat, const CCell* cell,
-                                             numtext::CNumberTextFormat* storage) {
-    if (rowFormat == nullptr || cell == nullptr) return nullptr;
-    *storage = numtext::CNumberTextFormat(
-        rowFormat->GetFormat(cell->GetWorksheet(), cell->GetRow(), cell->GetColumn()));
-    return storage;
-}
-
-numtext::CNumberSymbols SymbolsOf(const CCell* cell) {
-    numtext::CNumberSymbols symbols = {'.', ','};
-    if (cell) {
-        symbols.cDecimalChar = cell->GetDecimalChar();
-        symbols.cThousandChar = cell->GetThousandChar();
-    }
-    return symbols;
-}
-
-}  // namespace
-
-void CNumber::SetNumBuff(double value, CCell* cell, CFBlackBox* bbox, int16_t textMode) {
-    numtext::CNumberTextFormat format(0);
-    numtext::SetNumBuff(value, CellFormat(cRowFormat, cell, &format), SymbolsOf(cell), bbox, textMode, cNumBuff, &cSign);
-}
-
-void CNumber::SetNumBuff(int16_t value, CCell* cell, CFBlackBox* bbox, int16_t textMode) {
-    numtext::CNumberTextFormat format(0);
-    numtext::SetNumBuff(value, CellFormat(cRowFormat, cell, &format), SymbolsOf(cell), bbox, textMode, cNumBuff, &cSign);
-}
-
-int16_t CNumber::SetNumberToSciDigit(double* value) { return numtext::SetNumberToSciDigit(value); }
-
-void CNumber::AddExponent(int16_t exponent, uint8_t* text) { numtext::AddExponent(exponent, text, kNumBuffSize); }
-
-void CNumber::PutDecimal(int16_t decimalPosition, uint8_t* text, uint16_t decimals, int16_t integer,
-                         uint8_t decimalChar) {
-    numtext::PutDecimal(decimalPosition, text, kNumBuffSize, decimals, integer, decimalChar);
-}
-
-// The integer part is the text's leading digits, whatever the decimals.
-void CNumber::PutComma(uint8_t* text, uint16_t /*decimals*/, uint8_t thousandsChar) {
-    numtext::PutComma(text, kNumBuffSize, thousandsChar);
-}
-
-void CNumber::SetNumberToPlusMinus(int32_t value, CFText* hostCell, int16_t between, int16_t paren) {
-    numtext::SetNumberToPlusMinus(value, hostCell, between, paren);
-}
-
-// With KQ4 attributes their negative setting (the profile's) decides the
-// parentheses of currency and comma numbers.
-void CNumber::AddNegativeText(CFText* hostCell, int16_t textMode, int16_t currencyOrComma,
-                              CKQ4PresentationAttributes* attributes, int16_t sign) {
-    const int16_t paren = numtext::IsParenStyle(currencyOrComma, attributes != nullptr ? 1 : 0,
-                                                attributes != nullptr ? attributes->IsNegativeParen() : 1);
-    numtext::AddNegativeText(hostCell, textMode, paren, sign);
-}
-
-void CNumber::SetNumberToDateTime(double value, uint8_t* text, uint8_t format, CFBlackBox* bbox) {
-    numtext::SetNumberToDateTime(value, text, kNumBuffSize, format, bbox);
-}
 
 }  // namespace QP_WORKSHEET_NS

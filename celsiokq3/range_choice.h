@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "celsiokq3/range_text.h"
 #include "celsiokq3/worksheet_ns.h"
 
 class CFBlackBox;
@@ -16,9 +17,6 @@ class CCell;
 class CCelsioRecord;
 class CRangeDefinition;
 
-// Limits of a range text.
-constexpr uint16_t kMaxRangeRow = 8193;   // rows are given 1-8193
-constexpr uint16_t kMaxRangeLetters = 2;  // A ... IV
 constexpr uint8_t kNoWorksheet = 255;     // first corner's worksheet of a range without one
 
 // Parses a range text, read from its end ([ws:]cell[..[ws:]cell], ws:,
@@ -64,14 +62,6 @@ CRangeDefinition* FindNamedRange(const CFDoubleList* list, const unsigned char* 
 // name, shows message 1022 with the name and leaves the range (0). A range
 // without the flag: 1, nothing done.
 int16_t ResolveRangeName(CRangeDefinition* range, const CFDoubleList* list, CFBlackBox* bbox);
-
-// Macro parameters: fields ended by 0x01 or NUL, each cut to 27 bytes.
-constexpr uint16_t kMacroFieldMax = 27;
-
-// Field index (1-based) of the size bytes into field (fieldSize bytes,
-// terminated); its length, 0 for a missing field.
-uint16_t GetMacroField(const unsigned char* params, uint16_t size, uint16_t index,
-                       unsigned char* field, uint16_t fieldSize);
 
 // What the macro parameters asked for.
 enum macro_request : int16_t {

@@ -6,6 +6,10 @@
 
 #include "celsiokq3/worksheet_ns.h"
 
+#ifndef QP_WORKSHEET_END_OF_FILE
+#error "QP_WORKSHEET_END_OF_FILE gives the deliverable's end-of-file record type"
+#endif
+
 namespace QP_WORKSHEET_NS {
 
 class CMyFileIO;
@@ -17,7 +21,8 @@ public:
 
     enum record_type : uint16_t {
         kBOF = 0x00,
-        kEndOfFile = 0x01,
+        // The deliverable's end-of-file type (KQ3 0x01).
+        kEndOfFile = QP_WORKSHEET_END_OF_FILE,
         kPassword = 0x02,
         kActiveWorksheet = 0x04,
         kNamedRange = 0x09,

@@ -52,18 +52,4 @@ void Translate(CFCharSet& charSet, uint8_t group, unsigned char* text, uint16_t 
     text[out] = 0;
 }
 
-uint8_t toupper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
-
-int16_t CompareNoCase(const unsigned char* a, const unsigned char* b) {
-    static const unsigned char kEmpty[1] = {0};
-    if (a == nullptr) a = kEmpty;
-    if (b == nullptr) b = kEmpty;
-    for (;; ++a, ++b) {
-        const uint8_t x = toupper(*a);
-        const uint8_t y = toupper(*b);
-        if (x != y) return x < y ? -1 : 1;
-        if (x == 0) return 0;
-    }
-}
-
 }  // namespace QP_WORKSHEET_NS

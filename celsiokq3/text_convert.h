@@ -27,10 +27,4 @@ constexpr uint16_t kTranslateMax = 512;
 // The output is never longer than the input, so in place is safe.
 void Translate(CFCharSet& charSet, uint8_t group, unsigned char* text, uint16_t size);
 
-// The byte with 'a'-'z' made upper case; no other byte changes.
-uint8_t toupper(uint8_t c);
-
-// 0 when a and b are equal ignoring the case of 'a'-'z' (null counts as "").
-int16_t CompareNoCase(const unsigned char* a, const unsigned char* b);
-
 }  // namespace QP_WORKSHEET_NS

@@ -98,7 +98,11 @@ void BM_GetByte(benchmark::State& st) {
     for (auto _ : st) {
         io.SeekToBegin();
         uint32_t sum = 0;
-        for (size_t i = 0; i < bytes.size(); ++i) sum += io.GetByte();
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            uint8_t b = 0;
+            io.GetNumberOfBytes(&b, 1);
+            sum += b;
+        }
         benchmark::DoNotOptimize(sum);
     }
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(bytes.size()));

@@ -1,5 +1,6 @@
 // Cells, ranges, labels and numbers decoded from hand-built records.
 #include "celsiokq3/cell.h"
+#include "celsiokq3/number_values.h"
 
 #include <gtest/gtest.h>
 
@@ -297,7 +298,7 @@ TEST(SmallNumber, Unpacking) {
     };
     for (const Case& c : cases) {
         int16_t realMode = -1, integer = -1;
-        EXPECT_DOUBLE_EQ(CSmallNum::Unpack(c.packed, &realMode, &integer), c.value) << c.packed;
+        EXPECT_DOUBLE_EQ(kq3::UnpackSmallNumber(c.packed, &realMode, &integer), c.value) << c.packed;
         EXPECT_EQ(realMode, c.realMode) << c.packed;
         if (!c.realMode) {
             EXPECT_EQ(integer, static_cast<int16_t>(c.value));
@@ -374,7 +375,7 @@ TEST(FloatNumber, ExtendedToDouble) {
     for (const Case& c : cases) {
         const std::vector<uint8_t> bytes = Extended(c.significand, c.signExponent);
         double value = 42;
-        EXPECT_EQ(CFloatNum::ExtendedToDouble(bytes.data(), &value), c.ok) << c.what;
+        EXPECT_EQ(kq3::ExtendedToDouble(bytes.data(), &value), c.ok) << c.what;
         if (std::isinf(c.value)) {
             EXPECT_EQ(value, c.value) << c.what;
         } else {

@@ -18,6 +18,13 @@ using wsfake::MemStream;
 
 namespace {
 
+// One byte read through GetNumberOfBytes; 0 (and a failure) when none is left.
+uint8_t ReadByte(CMyFileIO& io) {
+    uint8_t b = 0;
+    EXPECT_EQ(io.GetNumberOfBytes(&b, 1), 1);
+    return b;
+}
+
 std::vector<uint8_t> Pattern(size_t n) {
     std::vector<uint8_t> v(n);
     for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>((i * 7 + i / 251) & 0xFF);
@@ -83,7 +90,7 @@ TEST(MyFileIOOpen, SideFile) {
         EXPECT_EQ(side.openMode, 0);
         EXPECT_FALSE(file->IsTempFile());
         EXPECT_EQ(file->GetCallBack(), &t);
-        EXPECT_EQ(file->GetByte(), 1);
+        EXPECT_EQ(ReadByte(*file), 1);
         delete file;
         EXPECT_EQ(side.closes, 1);
         EXPECT_EQ(side.removes, 0);
@@ -104,16 +111,13 @@ TEST(MyFileIORead, PiecesAcrossRefillsAndShortReads) {
         while (got.size() < data.size()) {
             switch (step++ % 5) {
                 case 0:
-                    EXPECT_EQ(io.PeekByte(), data[got.size()]);
-                    got.push_back(io.GetByte());
+                    got.push_back(ReadByte(io));
                     break;
                 case 1: {
                     if (got.size() + 2 > data.size()) break;
-                    const uint16_t peek = io.PeekWord();
-                    const uint16_t w = io.GetWord();
-                    EXPECT_EQ(peek, w);
-                    got.push_back(static_cast<uint8_t>(w & 0xFF));
-                    got.push_back(static_cast<uint8_t>(w >> 8));
+                    uint8_t w[2];
+                    EXPECT_EQ(io.GetNumberOfBytes(w, 2), 2);
+                    got.insert(got.end(), w, w + 2);
                     break;
                 }
                 default: {
@@ -130,8 +134,7 @@ TEST(MyFileIORead, PiecesAcrossRefillsAndShortReads) {
         EXPECT_TRUE(io.IsAtEndOfFile());
         uint8_t buf[4];
         EXPECT_EQ(io.GetNumberOfBytes(buf, 4), 0);
-        EXPECT_EQ(io.GetByte(), 0);
-        EXPECT_EQ(io.GetWord(), 0);
+        EXPECT_EQ(io.NumberOfBytesSent(), 0);
     }
 }
 
@@ -141,9 +144,14 @@ TEST(MyFileIORead, WordAtTheVeryEnd) {
     STREAMCALLBACKS t = wsfake::Table(&m);
     CMyFileIO io(&t, &m);
     EXPECT_FALSE(io.IsAtEndOfFile());
-    EXPECT_EQ(io.GetWord(), 0x1234);
+    uint8_t w[2] = {0xEE, 0xEE};
+    EXPECT_EQ(io.GetNumberOfBytes(w, 2), 2);
+    EXPECT_EQ(w[0] | (w[1] << 8), 0x1234);
     EXPECT_EQ(io.Available(2), 1);
-    EXPECT_EQ(io.GetWord(), 0x0056);  // the half that is there
+    w[1] = 0xEE;
+    EXPECT_EQ(io.GetNumberOfBytes(w, 2), 1);  // the half that is there, and no more
+    EXPECT_EQ(w[0], 0x56);
+    EXPECT_EQ(w[1], 0xEE);
     EXPECT_TRUE(io.IsAtEndOfFile());
 }
 
@@ -195,8 +203,8 @@ TEST(MyFileIOInterplay, FlushSeekAppendRead) {
     // A seek writes the pending bytes out first.
     EXPECT_EQ(io.SeekToBegin(), 1);
     EXPECT_EQ(m.data.size(), 6u);
-    EXPECT_EQ(io.GetByte(), 10);
-    EXPECT_EQ(io.GetByte(), 11);
+    EXPECT_EQ(ReadByte(io), 10);
+    EXPECT_EQ(ReadByte(io), 11);
 
     // Flushing while reading writes nothing (the buffer holds read-ahead).
     EXPECT_EQ(io.Flush(), 1);
@@ -205,7 +213,7 @@ TEST(MyFileIOInterplay, FlushSeekAppendRead) {
     // Appending while reading goes to the end; reading goes on where it was.
     const uint8_t more[] = {20, 21, 22};
     io.PutNumberOfBytes(more, 3);
-    EXPECT_EQ(io.GetByte(), 12);  // the read writes the appended bytes out first
+    EXPECT_EQ(ReadByte(io), 12);  // the read writes the appended bytes out first
     EXPECT_EQ(m.data, (std::vector<uint8_t>{10, 11, 12, 13, 14, 15, 20, 21, 22}));
     uint8_t rest[16];
     EXPECT_EQ(io.GetNumberOfBytes(rest, 16), 6);
@@ -215,7 +223,7 @@ TEST(MyFileIOInterplay, FlushSeekAppendRead) {
     // Appended at the end of a stream read to its end: read next.
     io.PutByte(30);
     EXPECT_FALSE(io.IsAtEndOfFile());
-    EXPECT_EQ(io.GetByte(), 30);
+    EXPECT_EQ(ReadByte(io), 30);
 
     // SeekToEnd then write appends; SeekToBegin reads everything again.
     EXPECT_EQ(io.SeekToEnd(), 1);

@@ -483,7 +483,7 @@ TEST_F(NamedRangeTest, MessageTexts) {
     };
     for (const auto& c : cases) {
         std::memset(text, 'x', sizeof text);
-        EXPECT_EQ(kq3::BuildMessageText(c.id, c.range, text, c.size), std::strlen(c.text)) << c.id;
+        EXPECT_EQ(kq3::BuildMessageText(c.id, c.range ? c.range->GetName() : nullptr, text, c.size), std::strlen(c.text)) << c.id;
         EXPECT_STREQ(reinterpret_cast<char*>(text), c.text) << c.id;
     }
 }

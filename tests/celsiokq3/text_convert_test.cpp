@@ -9,6 +9,7 @@
 
 #include "blackbox/black_box.h"
 #include "celsiokq3/text_convert.h"
+#include "celsiokq3/range_text.h"
 #include "filtlib/char_set.h"
 #include "host/qphost.h"
 
