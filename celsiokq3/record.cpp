@@ -11,6 +11,8 @@ CCelsioRecord::CCelsioRecord(CMyFileIO* file)
       cRecordLength(0),
       cbPassword(0),
       cMyFileIO(file),
+      cFieldLengths(nullptr),
+      cFieldLengthCount(0),
       cReadState(file != nullptr ? kReadOk : kReadNoStream),
       cbStopped(0) {
     std::memset(cRecordInfo, 0, sizeof cRecordInfo);
@@ -27,6 +29,13 @@ void CCelsioRecord::StopReading(read_state why) {
     cRecordLength = 0;
 }
 
+int16_t CCelsioRecord::IsShort(uint16_t type, uint16_t length) const {
+    for (uint16_t i = 0; i < cFieldLengthCount; ++i) {
+        if (cFieldLengths[i].type == type) return length < cFieldLengths[i].length;
+    }
+    return 0;
+}
+
 int16_t CCelsioRecord::GetNextRecord() {
     if (cMyFileIO == nullptr) {
         StopReading(kReadNoStream);
@@ -37,29 +46,33 @@ int16_t CCelsioRecord::GetNextRecord() {
         cRecordLength = 0;
         return 0;
     }
-    uint8_t header[kHeaderLength];
-    const uint16_t got = cMyFileIO->GetNumberOfBytes(header, kHeaderLength);
-    if (got == 0) {
-        StopReading(kReadOk);
-        return 0;
+    // Each turn consumes a whole record or stops the reader.
+    for (;;) {
+        uint8_t header[kHeaderLength];
+        const uint16_t got = cMyFileIO->GetNumberOfBytes(header, kHeaderLength);
+        if (got == 0) {
+            StopReading(kReadOk);
+            return 0;
+        }
+        if (got < kHeaderLength) {
+            StopReading(kReadTruncated);
+            return 0;
+        }
+        const uint16_t type = static_cast<uint16_t>(header[0] | (header[1] << 8));
+        const uint16_t length = static_cast<uint16_t>(header[2] | (header[3] << 8));
+        if (length > kMaxRecordLength) {
+            StopReading(kReadTooLong);
+            return 0;
+        }
+        if (cMyFileIO->GetNumberOfBytes(cRecordInfo, length) != length) {
+            StopReading(kReadTruncated);
+            return 0;
+        }
+        if (IsShort(type, length)) continue;
+        cRecordType = type;
+        cRecordLength = length;
+        return 1;
     }
-    if (got < kHeaderLength) {
-        StopReading(kReadTruncated);
-        return 0;
-    }
-    const uint16_t type = static_cast<uint16_t>(header[0] | (header[1] << 8));
-    const uint16_t length = static_cast<uint16_t>(header[2] | (header[3] << 8));
-    if (length > kMaxRecordLength) {
-        StopReading(kReadTooLong);
-        return 0;
-    }
-    if (cMyFileIO->GetNumberOfBytes(cRecordInfo, length) != length) {
-        StopReading(kReadTruncated);
-        return 0;
-    }
-    cRecordType = type;
-    cRecordLength = length;
-    return 1;
 }
 
 uint16_t CCelsioRecord::SkipToRecord(uint16_t a, uint16_t b) {

@@ -14,6 +14,13 @@ namespace QP_WORKSHEET_NS {
 
 class CMyFileIO;
 
+// The fixed fields of a record type: a record of that type shorter than
+// length bytes is passed over as a whole.
+struct CRecordFields {
+    uint16_t type;
+    uint16_t length;
+};
+
 class CCelsioRecord {
 public:
     static constexpr uint16_t kMaxRecordLength = 2044;
@@ -55,6 +62,15 @@ public:
     // file may be null; a temporary file is owned (deleted with the reader).
     explicit CCelsioRecord(CMyFileIO* file);
     ~CCelsioRecord();
+
+    // The record types whose fields this reader's caller reads (null, or
+    // count entries that outlive the reader): GetNextRecord passes over a
+    // record shorter than its fields, so that no field reads past a
+    // record's end.
+    void SetFieldLengths(const CRecordFields* table, uint16_t count) {
+        cFieldLengths = table;
+        cFieldLengthCount = count;
+    }
 
     // Reads the next record: 1 when a whole record was read, 0 at the end
     // of the stream, on a truncated or oversized record or without a
@@ -127,6 +143,10 @@ public:
 
 protected:
     void StopReading(read_state why);
+    // 1 when a record of type and length lacks fields of its type.
+    int16_t IsShort(uint16_t type, uint16_t length) const;
+    const CRecordFields* cFieldLengths;
+    uint16_t cFieldLengthCount;
     read_state cReadState;
     int16_t cbStopped;
 };

@@ -54,6 +54,12 @@ bool InExtents(CCelsioTableInformation* table, const CCell& cell) {
     return cell.GetRow() < d.row && cell.GetColumn() < d.col;
 }
 
+// The family and point-size tables: a word for each font.
+const CRecordFields kTZ3Fields[] = {
+    {CTZ3Record::kFamily, 2 * CTZ3Record::kFonts},
+    {CTZ3Record::kPointSize, 2 * CTZ3Record::kFonts},
+};
+
 }  // namespace
 
 CTZ3Record::CTZ3Record(CMyFileIO* file, CFBlackBox* bbox)
@@ -64,6 +70,7 @@ CTZ3Record::CTZ3Record(CMyFileIO* file, CFBlackBox* bbox)
       cpSideFile(file),
       cbDefaultSent(0) {
     StyleTable[kDefaultStyle].StyleName.Set(kDefaultStyleName);
+    SetFieldLengths(kTZ3Fields, sizeof kTZ3Fields / sizeof kTZ3Fields[0]);
     if (!file) return;
 
     if (SkipToNextRecord(kFontName, kAttributeRow) == kFontName) {

@@ -23,6 +23,14 @@ constexpr uint16_t kBOFKQ4 = 0x1002;
 constexpr uint16_t kBOFRevision = 4;
 constexpr uint16_t kTricodeOffset = 16;
 
+// The fixed fields the filter reads: a cell's address (row, worksheet,
+// column) and a row format's worksheet and row.
+const CRecordFields kRecordFields[] = {
+    {CCelsioRecord::kRowFormat, 4},   {CCelsioRecord::kOtherCell14, 4}, {CCelsioRecord::kOtherCell15, 4},
+    {CCelsioRecord::kLabel, 4},       {CCelsioRecord::kNumber, 4},      {CCelsioRecord::kSmallNumber, 4},
+    {CCelsioRecord::kFormula, 4},     {CCelsioRecord::kFormulaString, 4},
+};
+
 bool IsCellType(uint16_t type) {
     return type >= CCelsioRecord::kOtherCell14 && type <= CCelsioRecord::kFormulaString;
 }
@@ -49,6 +57,7 @@ int16_t CCelsioMain::Initialize(CFilterInformation* info) {
     if (!info || !MyFileIO) return 0;
     CurrentRecord = QpNew<CCelsioRecord>(MyFileIO);
     if (!CurrentRecord) return 0;
+    CurrentRecord->SetFieldLengths(kRecordFields, sizeof kRecordFields / sizeof kRecordFields[0]);
     // The code set exists before the pre-scan converts range names.
     pCharSet = QpNew<CFCharSet>(info->FileCallBackHandle(), static_cast<Sets>(info->GetCodePageNumber()));
     if (!pCharSet) return 0;

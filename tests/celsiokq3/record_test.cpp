@@ -40,6 +40,28 @@ std::vector<uint8_t> Bytes(size_t n, uint8_t first = 1) {
     return v;
 }
 
+// Records of a type with fixed fields that are shorter than those fields
+// are passed over whole; other types and long enough records are read.
+TEST(CelsioRecordRead, ShortRecordsOfFixedFieldsArePassedOver) {
+    const CRecordFields fields[] = {{0x16, 4}, {0x17, 14}};
+    std::vector<uint8_t> file;
+    PutRecord(file, 0x16, {1, 0, 2});                 // short: passed over
+    PutRecord(file, 0x16, {7, 0, 2, 3});              // exactly its fields
+    PutRecord(file, 0x17, {1, 2, 3, 4, 5, 6, 7, 8});  // short
+    PutRecord(file, 0x30, {});                        // no fields listed
+    PutRecord(file, 0x17, {1, 2, 3});                 // short, last
+    Reader r(file);
+    r.rec->SetFieldLengths(fields, 2);
+    ASSERT_EQ(r.rec->GetNextRecord(), 1);
+    EXPECT_EQ(r.rec->GetRecordType(), 0x16);
+    EXPECT_EQ(r.rec->GetWordFromInformation(0), 7);
+    ASSERT_EQ(r.rec->GetNextRecord(), 1);
+    EXPECT_EQ(r.rec->GetRecordType(), 0x30);
+    EXPECT_EQ(r.rec->GetNextRecord(), 0);
+    EXPECT_EQ(r.rec->GetRecordType(), CCelsioRecord::kEndOfFile);
+    EXPECT_EQ(r.rec->GetReadState(), CCelsioRecord::kReadOk);
+}
+
 TEST(CelsioRecordRead, KindsAndPayloadValues) {
     std::vector<uint8_t> file;
     PutRecord(file, 0x00, {0x00, 0x10, 0x04, 0x00});                 // BOF, KQ3

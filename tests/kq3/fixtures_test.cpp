@@ -123,6 +123,32 @@ TEST_F(Kq3Fixture, TakesOnlyTheTwoWorksheetFormats) {
     }
 }
 
+// Cell records too short for their address (row, worksheet, column) are
+// passed over whole: before, they became cell A1 of worksheet 0.
+TEST_F(Kq3Fixture, ShortCellRecordsArePassedOver) {
+    struct Case {
+        const char* what;
+        uint16_t type;
+        Bytes payload;
+    };
+    const Case cases[] = {
+        {"an empty label", 0x16, Bytes()},
+        {"a label of three bytes", 0x16, Bytes().u16(0).u8(0)},
+        {"a number of two bytes", 0x17, Bytes().u16(0)},
+        {"a small number of one byte", 0x18, Bytes().u8(5)},
+    };
+    for (const Case& c : cases) {
+        SheetWriter s;
+        s.Label({0, 0, 0}, "top");
+        s.Record(c.type, c.payload);
+        s.Label({0, 0, 1}, "right");
+        s.End();
+        const Imported r = Import(s, nullptr, Ask{true, "", ""});
+        ExpectClean(r);
+        EXPECT_EQ(r.text, "top\tright\n") << c.what;
+    }
+}
+
 // ---- number formats ----------------------------------------------------------------------------
 
 // Column A names the format, column B holds a number in it; one row each.
