@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "celsiokq3/twips.h"
 #include "celsiokq3/worksheet_ns.h"
 
 class CFBlackBox;
@@ -34,11 +35,11 @@ public:
     static constexpr uint16_t kMaxTableCols = 255;  // host table limit
     static constexpr uint16_t kWorksheets = 256;
     // Default column width: (ToUnits(12240) - ToUnits(4320)) / columns.
-    static constexpr uint16_t kPageTwips = 12240;
-    static constexpr uint16_t kMarginTwips = 4320;
+    static constexpr uint16_t kPageTwips = QP_WORKSHEET_NS::kPageTwips;
+    static constexpr uint16_t kMarginTwips = QP_WORKSHEET_NS::kMarginTwips;
 
     // Twips to host units (1/65536 pt), truncating.
-    static uint32_t ToUnits(uint16_t twips) { return static_cast<uint32_t>(twips) * 65536u / 20u; }
+    static uint32_t ToUnits(uint16_t twips) { return TwipsToUnits(twips); }
 
     // No black box, no table, merge off, an unnamed range spanning
     // everything, a current cell (0, 0, 0) not held.
