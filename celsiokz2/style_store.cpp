@@ -1,0 +1,431 @@
+#include "celsiokz2/style_store.h"
+
+#include <cstring>
+
+#include "blackbox/alignment.h"
+#include "blackbox/cell.h"
+#include "blackbox/change.h"
+#include "blackbox/font.h"
+#include "blackbox/line.h"
+#include "blackbox/text.h"
+#include "celsiokq3/file_io.h"
+#include "celsiokq3/twips.h"
+#include "celsiokz2/cell.h"
+#include "filtlib/alloc.h"
+
+namespace QP_WORKSHEET_NS {
+
+namespace {
+
+uint32_t OpenValue(uint16_t width) {
+    return width == 1 ? 0xFFu : width == 2 ? 0xFFFFu : 0xFFFFFFFFu;
+}
+
+bool IsOpen(uint32_t v, uint16_t width) { return v == OpenValue(width); }
+
+// Font record fields: index byte 6, a string at 9, the face after it.
+constexpr uint16_t kFontIndexByte = 6;
+constexpr uint16_t kFontStringAt = 9;
+
+// Length of the NUL-terminated text at offset inside the record; false
+// when its NUL is not inside.
+bool TextLength(const CCelsioRecord& record, uint16_t offset, uint16_t* length) {
+    const uint16_t size = record.GetRecordLength();
+    for (uint32_t at = offset; at < size; ++at) {
+        if (record.cRecordInfo[at] == 0) {
+            *length = static_cast<uint16_t>(at - offset);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- CInheritRecord ------------------------------------------------------------------------
+
+CInheritRecord::CInheritRecord(uint8_t kind, CMyFileIO* stream)
+    : cInheritFile(stream != nullptr ? stream->GetATempFile() : nullptr), cDimensionType(kind) {}
+
+CInheritRecord::~CInheritRecord() { delete cInheritFile; }
+
+void CInheritRecord::AddDimension(const CCelsioRecord& record) {
+    if (cInheritFile == nullptr) return;
+    cInheritFile->PutWord(record.GetWordFromInformation(3));
+    if (cDimensionType != 1) cInheritFile->PutWord(record.GetWordFromInformation(5));
+    cInheritFile->PutWord(record.GetByteFromInformation(9));
+}
+
+int16_t CInheritRecord::FindDimension(uint16_t worksheet, uint16_t rowOrColumn, uint8_t* style) {
+    if (cInheritFile == nullptr) return 0;
+    cInheritFile->SeekToBegin();
+    const uint16_t words = cDimensionType == 1 ? 2 : 3;
+    const uint16_t size = static_cast<uint16_t>(2 * words);
+    uint8_t entry[6];
+    while (cInheritFile->GetNumberOfBytes(entry, size) == size) {
+        const uint16_t w = static_cast<uint16_t>(entry[0] | (entry[1] << 8));
+        const uint16_t rc = words == 3 ? static_cast<uint16_t>(entry[2] | (entry[3] << 8)) : rowOrColumn;
+        if (w == worksheet && rc == rowOrColumn) {
+            *style = entry[size - 2];
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// ---- CStyleAttributeFile --------------------------------------------------------------------
+
+CStyleAttributeFile::CStyleAttributeFile(CMyFileIO* stream)
+    : CCelsioRecord(stream != nullptr ? stream->GetATempFile() : nullptr),
+      cStyleIndex(0),
+      cDefaultAttribute(0),
+      cDefaultAttributeIndex(0),
+      cbHaveDefault(0),
+      cpFontRecords(nullptr),
+      cSheetInherit(nullptr),
+      cColumnInherit(nullptr),
+      cRowInherit(nullptr),
+      cIndexToRecord(kFirstEntry),
+      cbHaveCurrent(0),
+      cEntry(0) {
+    cFormatFile = GetRecordFile();
+    std::memset(cCurrentFont, 0, sizeof cCurrentFont);
+}
+
+// The temporary stream goes with the reader part.
+CStyleAttributeFile::~CStyleAttributeFile() {
+    delete cpFontRecords;
+    delete cSheetInherit;
+    delete cColumnInherit;
+    delete cRowInherit;
+}
+
+void CStyleAttributeFile::AddRecordToFile(const CCelsioRecord& record) {
+    WriteRecordToFile(const_cast<CCelsioRecord*>(&record));
+}
+
+void CStyleAttributeFile::AddFontRecordToFile(const CCelsioRecord& record) {
+    if (cpFontRecords == nullptr) cpFontRecords = QpNew<CStyleAttributeFile>(cFormatFile);
+    if (cpFontRecords != nullptr) cpFontRecords->AddRecordToFile(record);
+}
+
+void CStyleAttributeFile::AddDimensionRecord(const CCelsioRecord& record) {
+    CInheritRecord** table = nullptr;
+    const uint8_t kind = record.GetByteFromInformation(0);
+    switch (kind) {
+        case 1: table = &cSheetInherit; break;
+        case 2: table = &cColumnInherit; break;
+        case 3: table = &cRowInherit; break;
+        default: return;
+    }
+    if (*table == nullptr) *table = QpNew<CInheritRecord>(kind, cFormatFile);
+    if (*table != nullptr) (*table)->AddDimension(record);
+}
+
+void CStyleAttributeFile::SetDefaultType(const CCelsioRecord& record) {
+    if (record.GetRecordLength() < 17 || record.GetByteFromInformation(6) != 1) return;
+    cDefaultAttribute = record.GetByteFromInformation(15);
+    cDefaultAttributeIndex = record.GetByteFromInformation(16);
+    cbHaveDefault = cDefaultAttribute != 0;
+}
+
+int16_t CStyleAttributeFile::FindAttributeRecord(uint8_t index, uint8_t entry) {
+    if (!cbHaveCurrent || index != cStyleIndex) {
+        cbHaveCurrent = 0;
+        RewindRecordFile();
+        bool found = false;
+        while (!found && GetNextRecord()) found = GetRecordLength() >= 2 && cRecordInfo[1] == index;
+        if (!found) return 0;
+        cStyleIndex = index;
+    }
+    // An entry not wholly in its record is not there.
+    const uint32_t at = kFirstEntry + static_cast<uint32_t>(kEntrySize) * entry;
+    if (at + kEntrySize > GetRecordLength()) {
+        cbHaveCurrent = 0;
+        return 0;
+    }
+    cIndexToRecord = static_cast<uint16_t>(at);
+    cEntry = entry;
+    cbHaveCurrent = 1;
+    return 1;
+}
+
+int16_t CStyleAttributeFile::FindFontRecord(uint8_t index) {
+    if (cbHaveCurrent && GetRecordLength() > kFontIndexByte && cRecordInfo[kFontIndexByte] == index) return 1;
+    cbHaveCurrent = 0;
+    RewindRecordFile();
+    while (GetNextRecord()) {
+        if (GetRecordLength() > kFontIndexByte && cRecordInfo[kFontIndexByte] == index) {
+            cbHaveCurrent = 1;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+uint32_t CStyleAttributeFile::EntryValue(uint16_t at, uint16_t offset, uint16_t width) const {
+    const uint16_t p = static_cast<uint16_t>(at + offset);
+    return width == 1 ? GetByteFromInformation(p)
+           : width == 2 ? GetWordFromInformation(p)
+                        : GetLongFromInformation(p);
+}
+
+int16_t CStyleAttributeFile::ValueOf(uint8_t index, uint8_t entry, uint16_t offset, uint16_t width,
+                                     uint32_t* value) {
+    if (!FindAttributeRecord(index, entry)) return 0;
+    *value = EntryValue(cIndexToRecord, offset, width);
+    return 1;
+}
+
+uint32_t CStyleAttributeFile::Resolve(uint16_t offset, uint16_t width, const CCell& cell) {
+    if (!cbHaveCurrent) return OpenValue(width);
+    uint32_t v = EntryValue(cIndexToRecord, offset, width);
+    if (!IsOpen(v, width)) return v;
+    const uint8_t ownIndex = cStyleIndex;
+    const uint8_t ownEntry = cEntry;
+    // The tables hold the records' 1-based numbers.
+    const uint16_t ws = static_cast<uint16_t>(cell.GetWorksheet() + 1);
+    struct Level {
+        CInheritRecord* table;
+        uint16_t key;
+    };
+    const Level levels[] = {
+        {cSheetInherit, 0},
+        {cColumnInherit, static_cast<uint16_t>(cell.GetColumn() + 1)},
+        {cRowInherit, static_cast<uint16_t>(cell.GetRow() + 1)},
+    };
+    for (const Level& level : levels) {
+        uint8_t style = 0;
+        if (level.table == nullptr || !level.table->FindDimension(ws, level.key, &style)) continue;
+        uint32_t w = 0;
+        if (ValueOf(style, 0, offset, width, &w)) v = w;
+        if (!IsOpen(v, width)) break;
+    }
+    if (IsOpen(v, width) && cbHaveDefault) {
+        uint32_t w = 0;
+        if (ValueOf(cDefaultAttribute, cDefaultAttributeIndex, offset, width, &w)) v = w;
+    }
+    FindAttributeRecord(ownIndex, ownEntry);
+    return v;
+}
+
+uint8_t CStyleAttributeFile::FindNonDefaultByteValue(uint16_t offset, const CCell& cell) {
+    return static_cast<uint8_t>(Resolve(offset, 1, cell));
+}
+
+uint16_t CStyleAttributeFile::FindNonDefaultWordValue(uint16_t offset, const CCell& cell) {
+    return static_cast<uint16_t>(Resolve(offset, 2, cell));
+}
+
+uint32_t CStyleAttributeFile::FindNonDefaultLongValue(uint16_t offset, const CCell& cell) {
+    return Resolve(offset, 4, cell);
+}
+
+uint16_t CStyleAttributeFile::GetFormat(const CCell& cell) { return FindNonDefaultWordValue(kFormatType, cell); }
+
+int16_t CStyleAttributeFile::IsSciDigit(const CCell& cell) {
+    const uint16_t t = GetFormat(cell);
+    return t >= 100 && t <= 199;
+}
+
+int16_t CStyleAttributeFile::IsComma(const CCell& cell) {
+    const uint16_t t = GetFormat(cell);
+    return t >= 200 && t <= 299;
+}
+
+int16_t CStyleAttributeFile::IsCurrency(const CCell& cell) {
+    const uint16_t t = GetFormat(cell);
+    return t >= 300 && t <= 399;
+}
+
+int16_t CStyleAttributeFile::IsPercent(const CCell& cell) {
+    const uint16_t t = GetFormat(cell);
+    return t >= 400 && t <= 499;
+}
+
+int16_t CStyleAttributeFile::IsDateTime(const CCell& cell) {
+    const uint16_t t = GetFormat(cell);
+    return t >= 601 && t <= 613;
+}
+
+int16_t CStyleAttributeFile::IsGeneral(const CCell& cell) { return GetFormat(cell) == kGeneral; }
+
+int16_t CStyleAttributeFile::IsPlusMinus(const CCell& cell) {
+    return GetFormat(cell) == kPlusMinusType && FindNonDefaultByteValue(kPlusMinus, cell) == 3;
+}
+
+uint16_t CStyleAttributeFile::GetDecimalCount(const CCell& cell) {
+    const uint16_t t = GetFormat(cell);
+    if (t == kGeneral) return 0;
+    const uint16_t v = static_cast<uint16_t>(t % 100);
+    return v >= 1 && v <= 16 ? static_cast<uint16_t>(v - 1) : 0;
+}
+
+int16_t CStyleAttributeFile::IsParen(const CCell& cell) {
+    const uint8_t b = FindNonDefaultByteValue(kParen, cell);
+    return b != 0 && b != 0xFF;
+}
+
+uint8_t CStyleAttributeFile::GetAlignment(int16_t label, const CCell& cell) {
+    return FindNonDefaultByteValue(label ? kLabelAlign : kNumberAlign, cell);
+}
+
+namespace {
+
+int16_t HasAttribute(uint8_t attributes, uint8_t bit) { return attributes != 0xFF && (attributes & bit) != 0; }
+
+}  // namespace
+
+int16_t CStyleAttributeFile::IsBold(const CCell& cell) {
+    return HasAttribute(FindNonDefaultByteValue(kFontAttributes, cell), 0x20);
+}
+
+int16_t CStyleAttributeFile::IsItalic(const CCell& cell) {
+    return HasAttribute(FindNonDefaultByteValue(kFontAttributes, cell), 0x01);
+}
+
+int16_t CStyleAttributeFile::IsUnderline(const CCell& cell) {
+    return HasAttribute(FindNonDefaultByteValue(kFontAttributes, cell), 0x02);
+}
+
+int16_t CStyleAttributeFile::IsStrikeThru(const CCell& cell) {
+    return HasAttribute(FindNonDefaultByteValue(kFontAttributes, cell), 0x10);
+}
+
+uint32_t CStyleAttributeFile::GetTextColor(attr_type kind, const CCell& cell) {
+    const uint16_t at = kind == ATTRLABEL ? kTextLabel : kind == ATTRNEG ? kTextNegative : kTextPositive;
+    return FindNonDefaultLongValue(at, cell);
+}
+
+uint32_t CStyleAttributeFile::GetBackGroundColor(attr_type kind, const CCell& cell) {
+    const uint16_t at = kind == ATTRLABEL ? kBackLabel : kind == ATTRNEG ? kBackNegative : kBackPositive;
+    return FindNonDefaultLongValue(at, cell);
+}
+
+namespace {
+
+int16_t IsLine(uint32_t v) { return v >= 1 && v <= 9; }
+
+}  // namespace
+
+int16_t CStyleAttributeFile::IsTopLine(const CCell& cell) { return IsLine(FindNonDefaultLongValue(kTopLine, cell)); }
+int16_t CStyleAttributeFile::IsBottomLine(const CCell& cell) {
+    return IsLine(FindNonDefaultLongValue(kBottomLine, cell));
+}
+int16_t CStyleAttributeFile::IsLeftLine(const CCell& cell) { return IsLine(FindNonDefaultLongValue(kLeftLine, cell)); }
+int16_t CStyleAttributeFile::IsRightLine(const CCell& cell) {
+    return IsLine(FindNonDefaultLongValue(kRightLine, cell));
+}
+
+int16_t CStyleAttributeFile::FontFor(const CCell& cell) {
+    if (cpFontRecords == nullptr) return 0;
+    const uint8_t index = static_cast<uint8_t>(FindNonDefaultWordValue(kFontIndex, cell) & 0xFF);
+    return cpFontRecords->FindFontRecord(index);
+}
+
+const uint8_t* CStyleAttributeFile::GetFontName(uint32_t codePage, const CCell& cell) {
+    if (!FontFor(cell)) return nullptr;
+    const CCelsioRecord& font = *cpFontRecords;
+    uint16_t n = 0;
+    if (!TextLength(font, kFontStringAt, &n)) return nullptr;
+    const uint16_t faceAt = static_cast<uint16_t>(12 + n);
+    font.GetStringFromInformation(faceAt, cCurrentFont, sizeof cCurrentFont);
+    Translate(codePage, cCurrentFont, sizeof cCurrentFont);
+    return cCurrentFont;
+}
+
+int32_t CStyleAttributeFile::GetFontPointSize(const CCell& cell) {
+    if (!FontFor(cell)) return 0;
+    const CCelsioRecord& font = *cpFontRecords;
+    uint16_t n = 0;
+    uint16_t m = 0;
+    if (!TextLength(font, kFontStringAt, &n)) return 0;
+    const uint16_t faceAt = static_cast<uint16_t>(12 + n);
+    if (!TextLength(font, faceAt, &m)) return 0;
+    const uint32_t sizeAt = 13u + n + m;
+    if (sizeAt >= font.GetRecordLength()) return 0;
+    const uint16_t tenths = font.cRecordInfo[sizeAt];
+    return static_cast<int32_t>(TwipsToUnits(static_cast<uint16_t>(tenths * 2)));
+}
+
+// ---- applying a style -----------------------------------------------------------------------
+
+namespace {
+
+void SetRGB(CFColor* color, uint32_t rgb) {
+    color->SetRed(static_cast<uint8_t>((rgb >> 16) & 0xFF));
+    color->SetGreen(static_cast<uint8_t>((rgb >> 8) & 0xFF));
+    color->SetBlue(static_cast<uint8_t>(rgb & 0xFF));
+}
+
+// Colours 0xFFFFFF and above are none.
+constexpr uint32_t kNoColor = 0xFFFFFF;
+
+}  // namespace
+
+void SetFontAttributes(CCell* cell, CStyleAttributeFile* styles, attr_type kind, uint32_t codePage) {
+    if (cell == nullptr || styles == nullptr || !styles->HasCurrent() || cell->GetHostCell() == nullptr) return;
+    auto* font = static_cast<CFFont*>(cell->GetHostCell()->GetObject(changekind::kFont, nullptr));
+    if (font == nullptr) return;
+    font->SetTypeface(styles->GetFontName(codePage, *cell), 1);
+    const int32_t points = styles->GetFontPointSize(*cell);
+    if (points != 0) font->SetPoints(points, 1);
+    if (styles->IsBold(*cell)) font->SetBold(1);
+    if (styles->IsItalic(*cell)) font->SetItalic(1);
+    if (styles->IsUnderline(*cell)) font->SetUnderline(1);
+    if (styles->IsStrikeThru(*cell)) font->Set(CFFontAttributes::STRIKETHRU, 1, 1);
+    const uint32_t color = styles->GetTextColor(kind, *cell);
+    if (color < kNoColor) SetRGB(&font->cColor, color);
+}
+
+void SetAlignment(CCell* cell, CStyleAttributeFile* styles, int16_t label) {
+    if (cell == nullptr || cell->GetHostCell() == nullptr) return;
+    auto* align = static_cast<CFAlignment*>(cell->GetHostCell()->GetObject(changekind::kAlignment, nullptr));
+    if (align == nullptr) return;
+    const bool styled = styles != nullptr && styles->HasCurrent();
+    switch (styled ? styles->GetAlignment(label, *cell) : 0) {
+        case 1: align->SetLeftAlign(); break;
+        case 2: align->SetCenter(); break;
+        case 3: align->SetRightAlign(); break;
+        case 4: align->SetJustify(100); break;
+        default:
+            if (label || (styled && styles->IsPlusMinus(*cell))) align->SetLeftAlign();
+            else align->SetRightAlign();
+            break;
+    }
+}
+
+void SetBorderAndColor(CCell* cell, CStyleAttributeFile* styles, attr_type kind, int16_t create,
+                       CFTable* table, const CCell* rangeFirst, CFBlackBox* bbox) {
+    if (cell == nullptr) return;
+    auto hostLayout = [&]() -> CFCell* {
+        if (create) {
+            cell->SendCellToHost(table, rangeFirst, bbox, 0, CCell::kLastColumn);
+            create = 0;
+        }
+        return CellLayout(cell->GetHostCell());
+    };
+    if (styles != nullptr && styles->HasCurrent()) {
+        struct Side {
+            int16_t (CStyleAttributeFile::*has)(const CCell&);
+            CFLine CFBorderLine::*line;
+        };
+        static const Side kSides[] = {
+            {&CStyleAttributeFile::IsBottomLine, &CFBorderLine::cBottom},
+            {&CStyleAttributeFile::IsTopLine, &CFBorderLine::cTop},
+            {&CStyleAttributeFile::IsLeftLine, &CFBorderLine::cLeft},
+            {&CStyleAttributeFile::IsRightLine, &CFBorderLine::cRight},
+        };
+        for (const Side& side : kSides) {
+            if (!(styles->*side.has)(*cell)) continue;
+            if (CFCell* layout = hostLayout()) (layout->GetBorder()->*side.line).Set(CFLine::LINE_SOLID, 1);
+        }
+        const uint32_t back = styles->GetBackGroundColor(kind, *cell);
+        if (back < kNoColor) {
+            if (CFCell* layout = hostLayout()) SetRGB(layout->GetColor(), back);
+        }
+    }
+    if (create && cell->IsCellBuffered()) hostLayout();
+}
+
+}  // namespace QP_WORKSHEET_NS

@@ -1,0 +1,171 @@
+// The KZ2 style store: the worksheet's style, font, default-style and
+// inheritance records kept in temporary streams, and the look of a cell
+// resolved through its own style entry, the worksheet, column and row
+// inheritance and the default style.
+#pragma once
+
+#include <cstdint>
+
+#include "celsiokq3/record.h"
+#include "celsiokq3/worksheet_ns.h"
+
+class CFBlackBox;
+class CFTable;
+
+namespace QP_WORKSHEET_NS {
+
+class CCell;
+class CMyFileIO;
+
+// Colour kinds.
+enum attr_type : uint8_t { ATTRLABEL = 1, ATTRPOS = 2, ATTRNEG = 3 };
+
+// One inheritance table (kind 1 worksheet, 2 column, 3 row) in its own
+// temporary stream: 16-bit words, worksheet, the column or row (kinds 2
+// and 3), the style index; numbers as the records store them (1-based).
+class CInheritRecord {
+public:
+    CInheritRecord(uint8_t kind, CMyFileIO* stream);
+    ~CInheritRecord();
+
+    // Appends the entry of a 0x310 record.
+    void AddDimension(const CCelsioRecord& record);
+    // The style index of the entry for the worksheet (and column or row);
+    // 0 when no entry has them.
+    int16_t FindDimension(uint16_t worksheet, uint16_t rowOrColumn, uint8_t* style);
+    int16_t HaveFile() const { return cInheritFile != nullptr; }
+
+    CInheritRecord(const CInheritRecord&) = delete;
+    CInheritRecord& operator=(const CInheritRecord&) = delete;
+
+    CMyFileIO* cInheritFile;
+    uint8_t cDimensionType;
+};
+
+// The style store reads its own temporary stream of style records (or,
+// for the font store, font records); the current record is the cell's.
+class CStyleAttributeFile : public CCelsioRecord {
+public:
+    static constexpr uint16_t kEntrySize = 66;
+    static constexpr uint16_t kFirstEntry = 3;
+    // Entry offsets.
+    enum : uint16_t {
+        kFormatType = 8,
+        kParen = 12,
+        kPlusMinus = 13,
+        kLabelAlign = 16,
+        kNumberAlign = 17,
+        kBackLabel = 18,
+        kBackPositive = 22,
+        kBackNegative = 26,
+        kTextLabel = 30,
+        kTextPositive = 34,
+        kTextNegative = 38,
+        kTopLine = 42,
+        kBottomLine = 46,
+        kLeftLine = 50,
+        kRightLine = 54,
+        kFontIndex = 59,
+        kFontAttributes = 61,
+    };
+    // Resolved format types.
+    static constexpr uint16_t kGeneral = 0xFFFF;
+    static constexpr uint16_t kPlusMinusType = 0xFFFC;
+
+    // A new temporary stream from the worksheet stream's callbacks.
+    explicit CStyleAttributeFile(CMyFileIO* stream);
+    ~CStyleAttributeFile();
+    // 1 when the store has its stream.
+    int16_t IsUsable() const { return cFormatFile != nullptr; }
+
+    void AddRecordToFile(const CCelsioRecord& record);
+    void AddFontRecordToFile(const CCelsioRecord& record);
+    void AddDimensionRecord(const CCelsioRecord& record);
+    void SetDefaultType(const CCelsioRecord& record);
+
+    // Makes the style record of that index and the entry current: 1, or 0
+    // (and nothing current: the cell goes unformatted) when no record has
+    // the index or the entry is not wholly inside it.
+    int16_t FindAttributeRecord(uint8_t index, uint8_t entry);
+    int16_t HasCurrent() const { return cbHaveCurrent; }
+    // The font store: the font record of that index current; 1 or 0.
+    int16_t FindFontRecord(uint8_t index);
+
+    // A value of the current entry, resolved through inheritance (the open
+    // value when there is no current entry).
+    uint8_t FindNonDefaultByteValue(uint16_t offset, const CCell& cell);
+    uint16_t FindNonDefaultWordValue(uint16_t offset, const CCell& cell);
+    uint32_t FindNonDefaultLongValue(uint16_t offset, const CCell& cell);
+
+    uint16_t GetFormat(const CCell& cell);
+    int16_t IsSciDigit(const CCell& cell);
+    int16_t IsComma(const CCell& cell);
+    int16_t IsCurrency(const CCell& cell);
+    int16_t IsPercent(const CCell& cell);
+    int16_t IsDateTime(const CCell& cell);
+    int16_t IsGeneral(const CCell& cell);
+    int16_t IsPlusMinus(const CCell& cell);
+    uint16_t GetDecimalCount(const CCell& cell);
+    int16_t IsParen(const CCell& cell);
+    uint8_t GetAlignment(int16_t label, const CCell& cell);
+    int16_t IsBold(const CCell& cell);
+    int16_t IsItalic(const CCell& cell);
+    int16_t IsUnderline(const CCell& cell);
+    int16_t IsStrikeThru(const CCell& cell);
+    uint32_t GetTextColor(attr_type kind, const CCell& cell);
+    uint32_t GetBackGroundColor(attr_type kind, const CCell& cell);
+    int16_t IsTopLine(const CCell& cell);
+    int16_t IsBottomLine(const CCell& cell);
+    int16_t IsLeftLine(const CCell& cell);
+    int16_t IsRightLine(const CCell& cell);
+    // The face of the resolved font, converted into cCurrentFont; null
+    // without a font record of that index.
+    const uint8_t* GetFontName(uint32_t codePage, const CCell& cell);
+    // In host units; 0 without a font record.
+    int32_t GetFontPointSize(const CCell& cell);
+
+    CStyleAttributeFile(const CStyleAttributeFile&) = delete;
+    CStyleAttributeFile& operator=(const CStyleAttributeFile&) = delete;
+
+    CMyFileIO* cFormatFile;
+    uint8_t cStyleIndex;
+    uint8_t cDefaultAttribute;
+    uint8_t cDefaultAttributeIndex;
+    int16_t cbHaveDefault;
+    CStyleAttributeFile* cpFontRecords;
+    CInheritRecord* cSheetInherit;
+    CInheritRecord* cColumnInherit;
+    CInheritRecord* cRowInherit;
+    uint16_t cIndexToRecord;
+    uint8_t cCurrentFont[100];
+
+private:
+    // The value of width bytes at offset of entry `at` of the current
+    // record (the record is known to hold it).
+    uint32_t EntryValue(uint16_t at, uint16_t offset, uint16_t width) const;
+    // The value resolved for the cell: its own, then the worksheet, column
+    // and row styles' entry 0, then the default style; the cell's record is
+    // made current again afterwards.
+    uint32_t Resolve(uint16_t offset, uint16_t width, const CCell& cell);
+    // The value of the style index's entry into *value: 1, or 0 when that
+    // style or entry is missing. May leave another record current.
+    int16_t ValueOf(uint8_t index, uint8_t entry, uint16_t offset, uint16_t width, uint32_t* value);
+    // The font record for the cell's resolved font index current: 1 or 0.
+    int16_t FontFor(const CCell& cell);
+
+    int16_t cbHaveCurrent;
+    uint8_t cEntry;
+};
+
+// The font change of the cell's host text: face, size, attributes, colour.
+void SetFontAttributes(CCell* cell, CStyleAttributeFile* styles, attr_type kind, uint32_t codePage);
+// The alignment of the cell's host text; without a store, or an open
+// value, labels and +/- bars left, other numbers right.
+void SetAlignment(CCell* cell, CStyleAttributeFile* styles, int16_t label);
+// Cell lines and the background colour of a table cell; with create set
+// the host cell is made when the style gives either (or the cell is
+// buffered).
+void SetBorderAndColor(CCell* cell, CStyleAttributeFile* styles, attr_type kind, int16_t create,
+                       CFTable* table, const CCell* rangeFirst, CFBlackBox* bbox);
+
+}  // namespace QP_WORKSHEET_NS
