@@ -8,32 +8,12 @@
 #include "blackbox/globals.h"
 #include "blackbox/text.h"
 #include "blackbox/wire/callbacks.h"
+#include "celsiokq3/host_cell.h"
+#include "celsiokq3/range_text.h"
 #include "celsiokq3/record.h"
 #include "celsiokq3/text_convert.h"
 
 namespace QP_WORKSHEET_NS {
-
-CFCell* CellLayout(CFText* text) {
-    if (text == nullptr) return nullptr;
-    CFLayoutTag* layout = text->GetLayout();
-    if (layout == nullptr || layout->GetLayoutType() != CFLayoutTag::CELL) return nullptr;
-    return static_cast<CFCell*>(layout);
-}
-
-namespace {
-
-// A locale symbol from the host into a buffer of size bytes; keeps the
-// default when the host gives nothing.
-void HostSymbol(int16_t (*get)(char*, uint16_t), uint8_t* buffer, uint16_t size) {
-    if (get == nullptr) return;
-    char got[8] = {};
-    get(got, size);
-    got[size - 1] = 0;
-    if (got[0] == 0) return;
-    std::memcpy(buffer, got, size);
-}
-
-}  // namespace
 
 // ---- CCell ----------------------------------------------------------------
 
@@ -49,18 +29,8 @@ CCell::CCell(const CCelsioRecord* record, int16_t buffered)
 }
 
 void CCell::GetLocale() {
-    std::memcpy(cDecimalStr, ".", 2);
-    std::memcpy(cCurSymbol, "$\0\0\0", 5);
-    std::memcpy(cThousStr, ",", 2);
-    cIsSuffix = 0;
-    CMDBLKCALLBACKS* table = BLACKBOX != nullptr ? BLACKBOX->GetCmdBlkCallBacks() : nullptr;
-    if (table == nullptr) return;
-    HostSymbol(table->CBResourceGetDecimalSymbol, cDecimalStr, sizeof cDecimalStr);
-    HostSymbol(table->CBResourceGetCurrencySymbol, cCurSymbol, sizeof cCurSymbol);
-    HostSymbol(table->CBResourceGetThousandsSymbol, cThousStr, sizeof cThousStr);
-    if (table->CBResourceGetCurrencyPlacement != nullptr) {
-        cIsSuffix = static_cast<uint16_t>(table->CBResourceGetCurrencyPlacement());
-    }
+    ReadHostLocale(BLACKBOX != nullptr ? BLACKBOX->GetCmdBlkCallBacks() : nullptr, cDecimalStr, cCurSymbol, cThousStr,
+                   &cIsSuffix);
 }
 
 void CCell::SetCell(const CCelsioRecord* record, int16_t buffered) {
@@ -96,11 +66,7 @@ CRangeDefinition::CRangeDefinition() : cMatchName(0), FirstCell(0), LastCell(0) 
     LastCell.SetCell(CCell::kLastWorksheet, CCell::kLastRow, CCell::kLastColumn);
 }
 
-void CRangeDefinition::SetName(const uint8_t* name) {
-    std::memset(cRangeName, 0, sizeof cRangeName);
-    if (name == nullptr) return;
-    for (uint16_t i = 0; i + 1u < kNameSize && name[i] != 0; ++i) cRangeName[i] = name[i];
-}
+void CRangeDefinition::SetName(const uint8_t* name) { CopyRangeName(cRangeName, sizeof cRangeName, name); }
 
 // ---- CLabel ---------------------------------------------------------------
 

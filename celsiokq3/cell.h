@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "celsiokq3/host_cell.h"
 #include "celsiokq3/worksheet_ns.h"
 #include "filtlib/double_list.h"
 
@@ -20,9 +21,6 @@ class CCelsioTableInformation;
 class CFormat;
 class CFormatRecord;
 class CKQ4PresentationAttributes;
-
-// The cell layout of a host cell text, or null for any other text.
-CFCell* CellLayout(CFText* text);
 
 // A three-dimensional cell address (worksheet, row, column).
 class CCell {

@@ -4,6 +4,12 @@
 
 namespace QP_WORKSHEET_NS {
 
+void CopyRangeName(uint8_t* dest, uint16_t size, const uint8_t* name) {
+    std::memset(dest, 0, size);
+    if (name == nullptr) return;
+    for (uint16_t i = 0; i + 1u < size && name[i] != 0; ++i) dest[i] = name[i];
+}
+
 uint8_t toupper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
 
 int16_t CompareNoCase(const unsigned char* a, const unsigned char* b) {

@@ -44,6 +44,10 @@ constexpr uint16_t kMacroFieldMax = QP_WORKSHEET_MACRO_FIELD;
 uint16_t GetMacroField(const unsigned char* params, uint16_t size, uint16_t index,
                        unsigned char* field, uint16_t fieldSize);
 
+// A range name into dest (size bytes): at most size - 1 characters, the
+// rest NULs; null gives "".
+void CopyRangeName(uint8_t* dest, uint16_t size, const uint8_t* name);
+
 // The byte with 'a'-'z' made upper case; no other byte changes.
 uint8_t toupper(uint8_t c);
 

@@ -8,6 +8,7 @@
 #include "blackbox/table.h"
 #include "blackbox/text.h"
 #include "celsiokq3/number_values.h"
+#include "celsiokq3/range_text.h"
 #include "celsiokq3/record.h"
 #include "celsiokz2/module_state.h"
 #include "celsiokz2/style_store.h"
@@ -16,13 +17,6 @@
 #include "filtlib/res_string_mgr.h"
 
 namespace QP_WORKSHEET_NS {
-
-CFCell* CellLayout(CFText* text) {
-    if (text == nullptr) return nullptr;
-    CFLayoutTag* layout = text->GetLayout();
-    if (layout == nullptr || layout->GetLayoutType() != CFLayoutTag::CELL) return nullptr;
-    return static_cast<CFCell*>(layout);
-}
 
 // ---- CCell ----------------------------------------------------------------------------------
 
@@ -121,11 +115,7 @@ CRangeDefinition::CRangeDefinition() : cMatchName(0), FirstCell(0), LastCell(0) 
     LastCell.SetCell(CCell::kLastWorksheet, CCell::kLastRow, CCell::kLastColumn);
 }
 
-void CRangeDefinition::SetName(const uint8_t* name) {
-    std::memset(cRangeName, 0, sizeof cRangeName);
-    if (name == nullptr) return;
-    for (uint16_t i = 0; i + 1u < kNameSize && name[i] != 0; ++i) cRangeName[i] = name[i];
-}
+void CRangeDefinition::SetName(const uint8_t* name) { CopyRangeName(cRangeName, sizeof cRangeName, name); }
 
 void CRangeDefinition::SetCorners(uint8_t w1, uint16_t r1, uint8_t c1, uint8_t w2, uint16_t r2, uint8_t c2) {
     FirstCell.SetCell(w1, r1, c1);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "celsiokq3/host_cell.h"
 #include "celsiokq3/worksheet_ns.h"
 #include "filtlib/double_list.h"
 
@@ -17,9 +18,6 @@ namespace QP_WORKSHEET_NS {
 
 class CCelsioRecord;
 class CStyleAttributeFile;
-
-// The cell layout of a host cell text, or null for any other text.
-CFCell* CellLayout(CFText* text);
 
 // A cell address, 0-based; in merge text also where the last value went.
 class CCell {

@@ -350,42 +350,34 @@ void CCelsioMain::SendPackedColumn(CCell** cell, CFBlackBox* bbox) {
     }
 }
 
-void CCelsioMain::SendLabel(CCell* cell, CFBlackBox* bbox) {
+bool CCelsioMain::PlaceTextCell(CCell* cell, CFBlackBox* bbox) {
     const CCelsioRecord& record = *CurrentRecord;
     CellAddress a;
     if (!MakeAddress(record.GetWordFromInformation(0), record.GetWordFromInformation(4), record.GetWordFromInformation(2),
                      &a)) {
-        return;
+        return false;
     }
     const uint8_t noted = cell->GetWorksheet();
     cell->SetCell(a.worksheet, a.row, a.column);
-    if (IsInRange(*cell, *cpRange) != kInside) return;
-    FindStyle(record.GetByteFromInformation(8), record.GetByteFromInformation(9));
+    if (IsInRange(*cell, *cpRange) != kInside) return false;
     if (!cbIsMerge) {
         if (Table != nullptr && a.worksheet != noted) StartNewTable(bbox, cell);
         if (!cell->IsCellBuffered()) cell->SetHostCell(nullptr);
     }
-    CLabel label(CurrentRecord, 0);
+    FindStyle(record.GetByteFromInformation(8), record.GetByteFromInformation(9));
     cell->SendCellToHost(Table, &cpRange->FirstCell, bbox, cbIsMerge, Dimensions[a.worksheet].col);
+    return true;
+}
+
+void CCelsioMain::SendLabel(CCell* cell, CFBlackBox* bbox) {
+    if (!PlaceTextCell(cell, bbox)) return;
+    CLabel label(CurrentRecord, 0);
     label.SendLabelToHost(cell, cCodePageNumber, StyleAttrRecord, cbIsMerge, Table, &cpRange->FirstCell, bbox);
 }
 
 void CCelsioMain::SendFormula(CCell* cell, CFBlackBox* bbox) {
+    if (!PlaceTextCell(cell, bbox)) return;
     const CCelsioRecord& record = *CurrentRecord;
-    CellAddress a;
-    if (!MakeAddress(record.GetWordFromInformation(0), record.GetWordFromInformation(4), record.GetWordFromInformation(2),
-                     &a)) {
-        return;
-    }
-    const uint8_t noted = cell->GetWorksheet();
-    cell->SetCell(a.worksheet, a.row, a.column);
-    if (IsInRange(*cell, *cpRange) != kInside) return;
-    if (!cbIsMerge) {
-        if (Table != nullptr && a.worksheet != noted) StartNewTable(bbox, cell);
-        if (!cell->IsCellBuffered()) cell->SetHostCell(nullptr);
-    }
-    cell->SendCellToHost(Table, &cpRange->FirstCell, bbox, cbIsMerge, Dimensions[a.worksheet].col);
-    FindStyle(record.GetByteFromInformation(8), record.GetByteFromInformation(9));
     const bool isString = record.GetByteFromInformation(18) == 0xFF && record.GetByteFromInformation(19) == 0x7F;
     if (!isString) {
         CFloatNum number(CurrentRecord, kFormulaRealAt, StyleAttrRecord, cell, bbox, cbIsMerge);

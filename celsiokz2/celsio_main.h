@@ -95,6 +95,9 @@ private:
     void SendBufferedCell(CFBlackBox* bbox);
     void FindStyle(uint8_t index, uint8_t entry);
     void SendPackedColumn(CCell** cell, CFBlackBox* bbox);
+    // A label's or formula's cell: addressed, in range, in its table, its
+    // style current and its host text made; false when it is passed over.
+    bool PlaceTextCell(CCell* cell, CFBlackBox* bbox);
     void SendLabel(CCell* cell, CFBlackBox* bbox);
     void SendFormula(CCell* cell, CFBlackBox* bbox);
     uint16_t cTableRows;

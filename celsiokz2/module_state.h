@@ -25,7 +25,7 @@ extern CFDoubleList* CPNAMEDRANGELIST;    // the worksheet's named ranges, or nu
 extern uint8_t DECIMALSTR[2];
 extern uint8_t CURSYMBOL[5];
 extern uint8_t THOUSSTR[2];
-extern int16_t ISSUFFIX;
+extern uint16_t ISSUFFIX;
 
 // Reads the locale strings from the black box's command-block callbacks
 // (".", "$", ",", leading where the host gives nothing).

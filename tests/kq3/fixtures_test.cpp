@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/qphost.h"
+#include "tests/common/clean_import.h"
 #include "tests/common/golden.h"
 #include "tests/common/host_import.h"
 #include "tests/common/temp_dir.h"
@@ -69,12 +70,7 @@ protected:
 
     // An import that must finish cleanly: the road ends with 3 and no
     // check fails.
-    static void ExpectClean(const Imported& r) {
-        EXPECT_TRUE(r.result.error.empty()) << r.result.error;
-        EXPECT_FALSE(r.result.refused);
-        EXPECT_EQ(r.result.code, 3) << r.result.stage;
-        for (const std::string& f : r.result.checkFailures) ADD_FAILURE() << "check failure: " << f;
-    }
+    static void ExpectClean(const Imported& r) { qptest::ExpectCleanImport(r); }
 
     qptest::TempDir files;
     qptest::TempDir config;

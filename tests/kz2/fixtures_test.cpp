@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/qphost.h"
+#include "tests/common/clean_import.h"
 #include "tests/common/golden.h"
 #include "tests/common/host_import.h"
 #include "tests/common/temp_dir.h"
@@ -70,12 +71,7 @@ protected:
     }
 
     // The road ends with 3 and no check fails.
-    static void ExpectClean(const Imported& r) {
-        EXPECT_TRUE(r.result.error.empty()) << r.result.error;
-        EXPECT_FALSE(r.result.refused);
-        EXPECT_EQ(r.result.code, 3) << r.result.stage;
-        for (const std::string& f : r.result.checkFailures) ADD_FAILURE() << "check failure: " << f;
-    }
+    static void ExpectClean(const Imported& r) { qptest::ExpectCleanImport(r); }
 
     qptest::TempDir files;
 };
