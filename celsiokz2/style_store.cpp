@@ -365,16 +365,23 @@ constexpr uint32_t kNoColor = 0xFFFFFF;
 
 void SetFontAttributes(CCell* cell, CStyleAttributeFile* styles, attr_type kind, uint32_t codePage) {
     if (cell == nullptr || styles == nullptr || !styles->HasCurrent() || cell->GetHostCell() == nullptr) return;
+    const uint8_t* face = styles->GetFontName(codePage, *cell);
+    const int32_t points = styles->GetFontPointSize(*cell);
+    const int16_t bold = styles->IsBold(*cell);
+    const int16_t italic = styles->IsItalic(*cell);
+    const int16_t underline = styles->IsUnderline(*cell);
+    const int16_t strike = styles->IsStrikeThru(*cell);
+    const uint32_t color = styles->GetTextColor(kind, *cell);
+    // A cell whose style gives none of them keeps the text's font.
+    if (face == nullptr && points == 0 && !bold && !italic && !underline && !strike && color >= kNoColor) return;
     auto* font = static_cast<CFFont*>(cell->GetHostCell()->GetObject(changekind::kFont, nullptr));
     if (font == nullptr) return;
-    font->SetTypeface(styles->GetFontName(codePage, *cell), 1);
-    const int32_t points = styles->GetFontPointSize(*cell);
+    font->SetTypeface(face, 1);
     if (points != 0) font->SetPoints(points, 1);
-    if (styles->IsBold(*cell)) font->SetBold(1);
-    if (styles->IsItalic(*cell)) font->SetItalic(1);
-    if (styles->IsUnderline(*cell)) font->SetUnderline(1);
-    if (styles->IsStrikeThru(*cell)) font->Set(CFFontAttributes::STRIKETHRU, 1, 1);
-    const uint32_t color = styles->GetTextColor(kind, *cell);
+    if (bold) font->SetBold(1);
+    if (italic) font->SetItalic(1);
+    if (underline) font->SetUnderline(1);
+    if (strike) font->Set(CFFontAttributes::STRIKETHRU, 1, 1);
     if (color < kNoColor) SetRGB(&font->cColor, color);
 }
 
