@@ -32,6 +32,11 @@ GROWTH_TARGET = 10.5
 # the word the generator puts at the end (None: not checked), how our side
 # runs ("text" import or "picture" conversion), and optionally the filter
 # library it needs (an import whose filter is not built is skipped).
+# Where no independent reader opens a format, our import is timed against
+# our own import of another kind's input of the same size ("versus", with
+# its own ratio target), and the input is checked by our tools instead of a
+# reader ("check": "walk" runs dcawalk, "cells" our import, which must give
+# the size's number of cells).
 IMPORTS = {
     "wp5": dict(gen="bench_wp5gen", ext=".wp", sizes=["1", "10", "100"], unit="MB",
                 reader="wpd2text", marker="QPBENCHEND", ours="text"),
@@ -39,17 +44,17 @@ IMPORTS = {
                 reader="wpd2text", marker="QPBENCHEND", ours="text", filter="wp6filter.so"),
     "kq3": dict(gen="bench_kq3gen", ext=".kq3", sizes=["10000", "100000", "1000000"], unit="cells",
                 reader="wks2csv", marker="QPBENCHEND", ours="text"),
+    "kz2": dict(gen="bench_kz2gen", ext=".kz2", sizes=["10000", "100000", "1000000"], unit="cells",
+                reader="qphost kq3", marker="QPBENCHEND", ours="text", versus="kq3", ratio=1.25,
+                check="cells", filter="kz2.so"),
     "wpg2": dict(gen="bench_wpg2gen", ext=".wpg", sizes=["1000", "10000", "100000"], unit="primitives",
                  reader="wpg2svg", marker=None, ours="picture"),
-    # No independent DCA reader exists: the DCA import is timed against our
-    # own WP5 import of the same-size bench_wp5gen file ("versus"), the
-    # input checked by dcawalk (build/bin) and by its last word in EBCDIC.
     "dca": dict(gen="bench_dcagen", ext=".rft", sizes=["1", "10", "100"], unit="MB",
                 reader="qphost wp5", marker="QPBENCHEND", ours="text", versus="wp5", ratio=1.0,
-                needs="qpddca.so"),
+                check="walk", filter="qpddca.so"),
     "dcadw": dict(gen="bench_dcagen", args=["--dw"], ext=".dw", sizes=["1", "10"], unit="MB",
                   reader="qphost wp5", marker="QPBENCHEND", ours="text", versus="wp5", ratio=1.0,
-                  needs="qpddca.so"),
+                  check="walk", filter="qpddca.so"),
 }
 
 
@@ -120,42 +125,51 @@ def make_input(kind, size, bindir, workdir):
     return path
 
 
-def check_walked(path, bindir):
+def check_walked(kind, path, bindir):
     """A DCA input: dcawalk finds it clean and its last word is there in
     EBCDIC (code page 500)."""
     run_checked([bindir / "dcawalk", path])
     with open(path, "rb") as f:
         data = f.read()
-    if IMPORTS["dca"]["marker"].encode("cp500") not in data:
-        raise ToolFailure(f"{path} lacks the last word {IMPORTS['dca']['marker']}")
+    marker = IMPORTS[kind]["marker"]
+    if marker.encode("cp500") not in data:
+        raise ToolFailure(f"{path} lacks the last word {marker}")
 
 
-def check_input(kind, path, workdir, bindir=None):
+def check_input(kind, path, workdir, bindir, qphost, size):
     """The reader reads the input: exit 0, some output, and the generator's
-    last word in it. Done once per generated input (a stamp file beside it)."""
+    last word in it; where no reader opens the format, dcawalk or our own
+    import does (which then gives the size's number of cells). Done once
+    per generated input (a stamp file beside it)."""
     spec = IMPORTS[kind]
     stamp = path.with_name(path.name + ".checked")
     if newer(stamp, path):
         return
-    if "versus" in spec:
+    if spec.get("check") == "walk":
         log(f"checking {path.name} with dcawalk")
-        check_walked(path, bindir)
+        check_walked(kind, path, bindir)
         stamp.write_text("checked\n")
         return
-    log(f"checking {path.name} with {spec['reader']}")
+    checker = [qphost, "import", path, "--text"] if spec.get("check") == "cells" else [spec["reader"], path]
+    log(f"checking {path.name} with {describe(checker[:1])}")
     out = workdir / (path.name + ".reader-out")
     try:
         with open(out, "wb") as sink:
-            run_checked([spec["reader"], path], stdout=sink)
-        size = out.stat().st_size
-        if size == 0:
-            raise ToolFailure(f"`{spec['reader']} {path}` printed nothing")
+            run_checked(checker, stdout=sink)
+        size_out = out.stat().st_size
+        if size_out == 0:
+            raise ToolFailure(f"`{describe(checker)}` printed nothing")
         if spec["marker"] is not None:
             with open(out, "rb") as f:
-                f.seek(max(0, size - 4096))
+                f.seek(max(0, size_out - 4096))
                 tail = f.read()
             if spec["marker"].encode() not in tail:
-                raise ToolFailure(f"`{spec['reader']} {path}` lacks the last word {spec['marker']}")
+                raise ToolFailure(f"`{describe(checker)}` lacks the last word {spec['marker']}")
+        if spec.get("check") == "cells":
+            text = out.read_text(encoding="utf-8", errors="replace")
+            cells = sum(1 for line in text.split("\n") for field in line.split("\t") if field)
+            if cells != int(size):
+                raise ToolFailure(f"`{describe(checker)}` gave {cells} cells, not {size}")
     finally:
         if out.exists():
             out.unlink()
@@ -246,8 +260,10 @@ def table(rows):
                      verdict(r["ours_rss_mb"] <= r["target_mb"])]
         lines.append("| " + " | ".join(cells) + " |")
     lines.append("")
-    lines.append(f"Ratio targets: {RATIO_TARGET} against the independent readers; DCA against our WP5 import "
-                 f"of the same-size bench_wp5gen file, {IMPORTS['dca']['ratio']}.")
+    against = sorted({r["kind"] for r in rows if "versus" in IMPORTS[r["kind"]]})
+    lines.append(f"Ratio targets: {RATIO_TARGET} against the independent readers" +
+                 "".join(f"; {k} against our {IMPORTS[k]['versus']} import of the same size, {IMPORTS[k]['ratio']}"
+                         for k in against) + ".")
     return "\n".join(lines) + "\n"
 
 
@@ -279,18 +295,12 @@ def main(argv=None):
 
     qphost = args.qphost.resolve()
     bindir = (args.bin or qphost.parent).resolve()
-    # An import whose filter is not built yet (in the build tree's lib
-    # folder beside bin) is left out, said so.
-    for k in [k for k in kinds if "needs" in IMPORTS[k]]:
-        if not (qphost.parent.parent / "lib" / IMPORTS[k]["needs"]).exists():
-            log(f"{k}: {IMPORTS[k]['needs']} is not built, left out")
-            kinds.remove(k)
-            sizes.pop(k, None)
     workdir = args.work.resolve()
     workdir.mkdir(parents=True, exist_ok=True)
-    readers = [IMPORTS[k]["reader"] for k in kinds if "versus" not in IMPORTS[k]]
-    readers += [IMPORTS["wp5"]["reader"] for k in kinds if "versus" in IMPORTS[k]][:1]
-    missing = [t for t in [TIME, str(qphost)] + readers if shutil.which(t) is None]
+    # Where an import is timed against another, that one's input is checked
+    # by its own reader.
+    readers = {IMPORTS[IMPORTS[k].get("versus", k)]["reader"] for k in kinds}
+    missing = [t for t in [TIME, str(qphost)] + sorted(readers) if shutil.which(t) is None]
     if missing:
         log("missing tools: " + ", ".join(missing) + " (scripts/install-deps.sh installs the packages)")
         return 1
@@ -305,11 +315,11 @@ def main(argv=None):
             try:
                 path = make_input(kind, size, bindir, workdir)
                 row["bytes"] = path.stat().st_size
-                check_input(kind, path, workdir, bindir)
+                check_input(kind, path, workdir, bindir, qphost, size)
                 other = None
                 if "versus" in spec:
                     other = make_input(spec["versus"], size, bindir, workdir)
-                    check_input(spec["versus"], other, workdir)
+                    check_input(spec["versus"], other, workdir, bindir, qphost, size)
                 ready.append((row, path, dict(ours=[], theirs=[], ours_rss=[], theirs_rss=[]), other))
             except ToolFailure as e:
                 row["error"] = str(e)
