@@ -102,6 +102,30 @@ TEST_F(Kz2Fixture, OneLabel) {
     ExpectGolden("one_label", r.dump);
 }
 
+// Texts are converted from the worksheet's code page; a code page without a
+// code-set table converts as the host's (its bytes kept), and bytes the
+// host set lacks or that stand below 11 become '*'.
+TEST_F(Kz2Fixture, LabelsFromTheWorksheetsCodePage) {
+    struct Case {
+        uint32_t codePage;
+        std::string label;
+        const char* text;
+    };
+    const Case cases[] = {
+        {850, "gr\x81n", "gr\xC3\xBCn\n"},  // u with diaeresis
+        {1, "gr\xFCn", "gr\xC3\xBCn\n"},    // the host's own
+        {9999, "gr\xFCn", "gr\xC3\xBCn\n"}, // no such table
+        {1, "a\tb", "a*b\n"},
+    };
+    for (const Case& c : cases) {
+        Kz2Writer s(Kz2Writer::kVersion, c.codePage);
+        s.Label({1, 1, 1}, c.label).End();
+        const Imported r = Import(s);
+        ExpectClean(r);
+        EXPECT_EQ(r.text, c.text) << c.codePage;
+    }
+}
+
 TEST_F(Kz2Fixture, RefusesOtherVersionsAndProtectedSheets) {
     struct Case {
         const char* what;
@@ -233,6 +257,33 @@ TEST_F(Kz2Fixture, RowHeightsLandOnTheirTableRows) {
     ExpectGolden("row_heights", r.dump);
 }
 
+// The largest table holds every cell a range takes: rows 1-4001, columns
+// 1-251; cells beyond stay out.
+TEST_F(Kz2Fixture, TheTableTakesRows4001AndColumns251) {
+    Kz2Writer s;
+    s.Label({1, 1, 1}, "first").Label({1, 4001, 251}, "last").Label({1, 4002, 1}, "row 4002");
+    s.Label({1, 1, 252}, "column 252").End();
+    const Imported r = Import(s);
+    ExpectClean(r);
+    EXPECT_NE(r.dump.find("grid 4001 rows 251 columns"), std::string::npos);
+    EXPECT_NE(r.dump.find("cell 4000 250"), std::string::npos);
+    EXPECT_EQ(r.text.find("row 4002"), std::string::npos);
+    EXPECT_EQ(r.text.find("column 252"), std::string::npos);
+}
+
+// A record announcing more than 2,044 bytes ends the import like the end
+// of the file; so does a label of 600 digits, cut to 512 (no blank added).
+TEST_F(Kz2Fixture, OversizedRecordsEndTheImportAndLongLabelsAreCut) {
+    Kz2Writer s;
+    s.Label({1, 1, 1}, std::string(600, '7'));
+    s.Label({1, 2, 1}, "before");
+    s.Record(0x305, Bytes().zeros(2045));
+    s.Label({1, 3, 1}, "after").End();
+    const Imported r = Import(s, TableOff());
+    ExpectClean(r);
+    EXPECT_EQ(r.text, std::string(512, '7') + "\nbefore\n");
+}
+
 // ---- formulas ----------------------------------------------------------------------------------
 
 TEST_F(Kz2Fixture, FormulaValuesStringsAndSpecials) {
@@ -246,12 +297,15 @@ TEST_F(Kz2Fixture, FormulaValuesStringsAndSpecials) {
     s.Formula({1, 2, 3}, RealSpecial(), StyleRef(), 0xB0);
     s.Formula({1, 2, 4}, RealSpecial(), StyleRef(), 0xE0);
     s.Label({1, 2, 5}, "2024");
+    // Exponents past the double's range, above and below.
+    s.Formula({1, 2, 6}, Bytes().raw({0, 0, 0, 0, 0, 0, 0, 0x80, 0xFE, 0x7F}));
+    s.Formula({1, 2, 7}, Bytes().raw({0, 0, 0, 0, 0, 0, 0, 0x80, 0x01, 0x00}));
     s.StringFormula({1, 3, 1});  // followed by the end: "String", and the end is seen
     s.End();
     s.Label({1, 3, 2}, "after the end");
     const Imported r = Import(s, TableOff());
     ExpectClean(r);
-    EXPECT_EQ(r.text, "1.5\tabc\tString\tnext\nERR\tNA\t \t\t2024 \nString\n");
+    EXPECT_EQ(r.text, "1.5\tabc\tString\tnext\nERR\tNA\t \t\t2024 \tERR\t0\nString\n");
     ExpectGolden("formulas_merge", r.dump);
 }
 
@@ -348,6 +402,7 @@ Kz2Writer NumberStyles(Kz2Writer s) {
     s.Style(1, {Format(203), Format(301), Format(103), bar, Format(601), Format(602), Format(603), Format(604),
                 Format(605), Format(606), Format(607), Format(608), Format(609), Format(303), StyleEntry()});
     s.Style(2, {Format(402)});
+    s.Style(0, {Format(401)});  // what a level without an entry must not give
     s.Inherit(1, 2, 0, 2);
     return s;
 }
@@ -393,6 +448,9 @@ TEST_F(Kz2Fixture, StyledNumbersAsMergeText) {
     s.Formula({1, row++, 1}, Bytes().ext80(2.5), {9, 0});
     s.Formula({1, row++, 1}, Bytes().ext80(-1234.5), {1, 40});
     expected += "2.5\n-1234.5\n";
+    // Worksheet 1 has no inheritance entry: its open entry stays general.
+    s.Formula({1, row++, 1}, Bytes().ext80(0.125), {1, 14});
+    expected += "0.125\n";
     // Worksheet 2 inherits the percent format for its open entry.
     s.Formula({2, 1, 1}, Bytes().ext80(0.125), {1, 14});
     expected += "12.5%\n";
