@@ -1,7 +1,7 @@
-// libFuzzer entry for the WPG2 import: each input is written to a file and
-// imported through the host's picture road with the real wpg2imp.so, as a
-// picture file and as a picture embedded in a document, so the filter runs
-// exactly as it does for the user. Any crash, sanitizer report,
+// libFuzzer entry for a picture import: each input is written to a file and
+// imported through the host's picture road with the real graphics filter
+// QP_FUZZ_FILTER (wpg2imp, wpg1imp), as a picture file and as a picture
+// embedded in a document, so the filter runs exactly as it does for the user. Any crash, sanitizer report,
 // hang or leak is a finding; a refusal or an error code is a clean result.
 #include <cstddef>
 #include <cstdint>
@@ -14,25 +14,25 @@
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzsupport::HoldLoaded(std::string(QP_LIB_DIR) + "/wpg2imp.so");
+    fuzzsupport::HoldLoaded(std::string(QP_LIB_DIR) + "/" QP_FUZZ_FILTER ".so");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string in = std::string(fuzzsupport::ScratchDir("wpg2fuzz")) + "/in.wpg";
-    const std::string out = std::string(fuzzsupport::ScratchDir("wpg2fuzz")) + "/out.wmf";
+    const std::string in = std::string(fuzzsupport::ScratchDir(QP_FUZZ_FILTER "fuzz")) + "/in.wpg";
+    const std::string out = std::string(fuzzsupport::ScratchDir(QP_FUZZ_FILTER "fuzz")) + "/out.wmf";
     fuzzsupport::WriteFile(in, data, size);
 
     qphost::HostOptions options;
     options.libDir = QP_LIB_DIR;
     options.appDir = QP_APP_DIR;
-    options.configDir = fuzzsupport::ScratchDir("wpg2fuzz");
+    options.configDir = fuzzsupport::ScratchDir(QP_FUZZ_FILTER "fuzz");
     qphost::Host host(options);
     // The picture as a file, then as a picture embedded in a document: the
     // host holds the stream open and hands the filter its handle.
     for (const bool embedded : {false, true}) {
         const qphost::PictureResult r =
-            host.ImportPicture(in, out, "wpg2imp", embedded, qphost::EmbeddedPicture());
+            host.ImportPicture(in, out, QP_FUZZ_FILTER, embedded, qphost::EmbeddedPicture());
         // Beyond sanitizer reports, these are faults for any input: the road's
         // own checks (handles left behind, a success without a live metafile),
         // a filter that cannot be run, a strict-check mark of the rendering

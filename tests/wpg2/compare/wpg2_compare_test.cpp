@@ -49,7 +49,7 @@
 
 #include "host/qphost.h"
 #include "tests/common/temp_dir.h"
-#include "tests/wpg2/compare/picture_compare.h"
+#include "tests/compare/picture_compare.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/wpg2/compare/picture_compare.h"
+#include "tests/compare/picture_compare.h"
 
 #include <zlib.h>
 
@@ -175,8 +175,7 @@ uint64_t Mask::Count() const {
     return static_cast<uint64_t>(std::count(ink.begin(), ink.end(), uint8_t{1}));
 }
 
-bool ReadPngInk(const std::string& path, uint8_t threshold, Mask* mask, std::string* error) {
-    const std::vector<uint8_t> file = ReadFile(path);
+bool DecodePng(const std::vector<uint8_t>& file, const std::string& path, Image* image, std::string* error) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (file.size() < 8 || std::memcmp(file.data(), kSignature, 8) != 0) {
         *error = path + ": not a PNG file";
@@ -215,9 +214,9 @@ bool ReadPngInk(const std::string& path, uint8_t threshold, Mask* mask, std::str
         return false;
     }
     std::vector<uint8_t> prev(stride, 0), row(stride);
-    mask->width = width;
-    mask->height = height;
-    mask->ink.assign(size_t{width} * height, 0);
+    image->width = width;
+    image->height = height;
+    image->rgb.assign(size_t{width} * height * 3, 0);
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* line = &raw[y * (stride + 1)];
         const uint8_t filter = line[0];
@@ -244,19 +243,54 @@ bool ReadPngInk(const std::string& path, uint8_t threshold, Mask* mask, std::str
         for (uint32_t x = 0; x < width; ++x) {
             const uint8_t* px = &row[size_t{x} * channels];
             const uint32_t alpha = (channels == 2 || channels == 4) ? px[channels - 1] : 255;
-            const uint32_t colourChannels = channels >= 3 ? 3 : 1;
-            bool dark = false;
-            for (uint32_t k = 0; k < colourChannels; ++k) {
+            const bool grey = channels < 3;
+            for (uint32_t k = 0; k < 3; ++k) {
                 // Over white: v * alpha + 255 * (1 - alpha).
-                const uint32_t v = (px[k] * alpha + 255 * (255 - alpha)) / 255;
-                if (v < threshold) dark = true;
+                const uint32_t v = (px[grey ? 0 : k] * alpha + 255 * (255 - alpha)) / 255;
+                image->rgb[(size_t{y} * width + x) * 3 + k] = static_cast<uint8_t>(v);
             }
-            mask->ink[size_t{y} * width + x] = dark ? 1 : 0;
         }
         prev.swap(row);
     }
     return true;
 }
+
+bool ReadPngImage(const std::string& path, Image* image, std::string* error) {
+    return DecodePng(ReadFile(path), path, image, error);
+}
+
+bool ReadPngInk(const std::string& path, uint8_t threshold, Mask* mask, std::string* error) {
+    Image image;
+    if (!ReadPngImage(path, &image, error)) return false;
+    mask->width = image.width;
+    mask->height = image.height;
+    mask->ink.assign(size_t{image.width} * image.height, 0);
+    for (size_t i = 0; i < mask->ink.size(); ++i) {
+        const uint8_t* px = &image.rgb[i * 3];
+        mask->ink[i] = (px[0] < threshold || px[1] < threshold || px[2] < threshold) ? 1 : 0;
+    }
+    return true;
+}
+
+Mask InkBesides(const Image& image, const uint8_t background[3], int tolerance) {
+    Mask mask;
+    mask.width = image.width;
+    mask.height = image.height;
+    mask.ink.assign(size_t{image.width} * image.height, 0);
+    const uint8_t white[3] = {255, 255, 255};
+    auto near = [tolerance](const uint8_t* a, const uint8_t* b) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(int{a[k]} - int{b[k]}) > tolerance) return false;
+        return true;
+    };
+    for (size_t i = 0; i < mask.ink.size(); ++i) {
+        const uint8_t* px = &image.rgb[i * 3];
+        mask.ink[i] = (near(px, white) || near(px, background)) ? 0 : 1;
+    }
+    return mask;
+}
+
+const uint8_t* Image::At(uint32_t x, uint32_t y) const { return &rgb[(size_t{y} * width + x) * 3]; }
 
 Mask Dilate(const Mask& m, uint32_t radius) {
     Mask across = m;

@@ -53,6 +53,22 @@ struct Mask {
     uint64_t Count() const;
 };
 
+// An RGB image, its pixels composited over white, row-major.
+struct Image {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // 3 bytes per pixel
+    const uint8_t* At(uint32_t x, uint32_t y) const;
+};
+
+// Decodes an 8-bit non-interlaced grey, grey-alpha, RGB or RGBA PNG (a
+// file, or bytes named `what` in messages) into an image over white.
+bool ReadPngImage(const std::string& path, Image* image, std::string* error);
+bool DecodePng(const std::vector<uint8_t>& bytes, const std::string& what, Image* image, std::string* error);
+
+// The ink of an image: the pixels farther than `tolerance` in some channel
+// from both white and the picture's background colour.
+Mask InkBesides(const Image& image, const uint8_t background[3], int tolerance);
+
 // Decodes an 8-bit non-interlaced grey, RGB or RGBA PNG (what the renderer
 // writes) into an ink mask: a pixel is ink when, over a white background, one
 // of its channels is darker than `threshold`. False with a message otherwise.
