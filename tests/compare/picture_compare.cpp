@@ -9,6 +9,9 @@
 #include <iterator>
 #include <regex>
 
+#include "tests/common/files.h"
+#include "tests/common/run_tool.h"
+
 namespace qpcompare {
 namespace {
 
@@ -64,6 +67,14 @@ bool Attribute(const std::string& tag, const std::string& name, std::string* val
 }
 
 }  // namespace
+
+std::string RunReader(const std::vector<std::string>& argv, const std::string& log, const std::string& out) {
+    qptest::ToolOptions options;
+    options.stdoutFile = out;
+    options.stderrFile = log;
+    const qptest::ToolRun run = qptest::RunTool(argv, options);
+    return run.Ok() ? std::string() : argv[0] + ": " + run.Describe() + ": " + qptest::ReadFile(log);
+}
 
 bool ReadStartRectangles(const std::string& wpgPath, Rect* first, Rect* second) {
     const std::vector<uint8_t> file = ReadFile(wpgPath);

@@ -10,6 +10,10 @@
 
 namespace qpcompare {
 
+// Runs a reader with its messages going to `log`, its output to `out`;
+// "" on exit status 0, else how it ended and its messages.
+std::string RunReader(const std::vector<std::string>& argv, const std::string& log, const std::string& out = "");
+
 struct Rect {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // picture units, y upward
 };

@@ -59,15 +59,7 @@ using qpcompare::Rect;
 
 using qptest::OnPath;
 
-// Runs a reader with its messages going to `log`, its output to `out`;
-// "" on exit status 0, else how it ended and its messages.
-std::string RunReader(const std::vector<std::string>& argv, const std::string& log, const std::string& out = "") {
-    qptest::ToolOptions options;
-    options.stdoutFile = out;
-    options.stderrFile = log;
-    const qptest::ToolRun run = qptest::RunTool(argv, options);
-    return run.Ok() ? std::string() : argv[0] + ": " + run.Describe() + ": " + qptest::ReadFile(log);
-}
+using qpcompare::RunReader;
 
 class Wpg2CompareTest : public ::testing::Test {
 protected:
