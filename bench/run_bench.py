@@ -49,6 +49,8 @@ IMPORTS = {
                 check="cells", filter="kz2.so"),
     "wpg2": dict(gen="bench_wpg2gen", ext=".wpg", sizes=["1000", "10000", "100000"], unit="primitives",
                  reader="wpg2svg", marker=None, ours="picture"),
+    "wpg1": dict(gen="bench_wpg1gen", ext=".wpg", sizes=["1000", "10000", "100000"], unit="primitives",
+                 reader="wpg2svg", marker=None, ours="picture"),
     "dca": dict(gen="bench_dcagen", ext=".rft", sizes=["1", "10", "100"], unit="MB",
                 reader="qphost wp5", marker="QPBENCHEND", ours="text", versus="wp5", ratio=1.0,
                 check="walk", filter="qpddca.so"),

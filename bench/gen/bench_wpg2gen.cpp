@@ -6,11 +6,9 @@
 // random: open polylines, filled polygons, rectangles and ellipses, with a
 // new pen or brush colour before about every third shape and a new pen
 // width now and then. The bytes depend only on PRIMITIVES.
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
+#include "bench/gen/gen_output.h"
 #include "bench/gen/prng.h"
 #include "tools/wpg2gen/wpg2_records.h"
 
@@ -69,18 +67,8 @@ Bytes Ellipse(Prng& rng) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_wpg2gen PRIMITIVES OUT.wpg\n");
-        return 2;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long primitives = std::strtoull(argv[1], &end, 10);
-    if (errno != 0 || end == argv[1] || *end != '\0' || argv[1][0] == '-' || primitives == 0 ||
-        primitives > kMaxPrimitives) {
-        std::fprintf(stderr, "bench_wpg2gen: PRIMITIVES must be a whole number from 1 to %llu\n", kMaxPrimitives);
-        return 2;
-    }
+    unsigned long long primitives = 0;
+    if (!qpbench::ParseCount(argc, argv, "bench_wpg2gen", kMaxPrimitives, &primitives)) return 2;
 
     Prng rng(qpbench::kSeed);
     Wpg2Writer w;
@@ -103,13 +91,5 @@ int main(int argc, char** argv) {
     }
     w.end();
 
-    std::FILE* out = std::fopen(argv[2], "wb");
-    bool ok = out != nullptr && std::fwrite(w.bytes.data(), 1, w.bytes.size(), out) == w.bytes.size();
-    if (out != nullptr) ok = std::fclose(out) == 0 && ok;
-    if (!ok) {
-        std::fprintf(stderr, "bench_wpg2gen: cannot write %s\n", argv[2]);
-        std::remove(argv[2]);
-        return 1;
-    }
-    return 0;
+    return qpbench::WriteOutput("bench_wpg2gen", argv[2], w.bytes);
 }
