@@ -169,6 +169,24 @@ TEST(Wpg1Colours, WithoutAMapIndices0And15AreExchanged) {
     EXPECT_TRUE(r.has("1303 FILL COLOUR 7"));
 }
 
+TEST(Wpg1Colours, ThePreScanReadsColourRecordsWithinTheirLength) {
+    // A 0x2C record whose bytes after its fields look like a colour map
+    // setting entry 15: they are not read as a record.
+    Bytes collected;
+    for (int i = 0; i < 12; ++i) collected.u8(0);
+    collected.u8(1).u8(2).u8(3).u8(0);
+    collected.raw({0x0E, 0x07, 0x0F, 0x00, 0x01, 0x00, 0x09, 0x09, 0x09});
+    ImportResult r = ImportWpg1(Picture({{0x2C, collected}, {kColourMap, ColourMap(15, {{4, 5, 6}})}}));
+    ExpectClean(r);
+    EXPECT_TRUE(r.has("519 BACKGROUND COLOUR 4 5 6"));
+    // Sub-records are read within their size: a sub-record 0 of 5 bytes.
+    r = ImportWpg1(Picture({{kSettings, Subrecord(0, Bytes().u8(3).u8(0).u8(0x0E).u8(0xFF).u8(0xFF))
+                                            .raw(Subrecord(3, Bytes().u8(1).u8(2).u8(3)).v)},
+                            {kColourMap, ColourMap(0, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}})}}));
+    ExpectClean(r);
+    EXPECT_TRUE(r.has("519 BACKGROUND COLOUR 4 4 4"));
+}
+
 TEST(Wpg1Colours, AShortFirstMapLeavesTheBackgroundWhite) {
     Bytes map = ColourMap(0, std::vector<Rgb>(16, Rgb{1, 2, 3}));
     map.v.resize(map.v.size() - 5);
