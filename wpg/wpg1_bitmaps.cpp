@@ -61,14 +61,14 @@ struct Image {
     }
 };
 
-int16_t Put(uint8_t* row, uint32_t coded, uint32_t* pos, uint8_t value) {
+// Puts one decoded byte; bytes past the coded row are dropped.
+void Put(uint8_t* row, uint32_t coded, uint32_t* pos, uint8_t value) {
     if (*pos < coded) row[*pos] = value;
     ++*pos;
-    return 0;
 }
 
 // One coded row into the row buffer (*repeat 0), or a repetition of the
-// previous row (*repeat = count + 1). Bytes of runs past the row are read and dropped.
+// previous row (*repeat = count + 1).
 int16_t Wpg1RleDecoder(Wpg1ImportState* st, Image& img, uint32_t* repeat) {
     uint32_t pos = 0;
     *repeat = 0;
