@@ -97,6 +97,8 @@ int16_t Wpg1PreScan(Wpg1ImportState* st) {
             st->quiet = false;
             return st->backgroundIndex;
         }
+        // The data of a 0x2F record is read as the records that follow.
+        if (type == 0x2F) continue;
         if (type == kSettings) {
             r = ReadSubrecordList(st);
         } else if (type == 0x24 || type == 0x2C) {

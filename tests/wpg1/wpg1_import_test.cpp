@@ -185,6 +185,13 @@ TEST(Wpg1Colours, ThePreScanReadsColourRecordsWithinTheirLength) {
                             {kColourMap, ColourMap(0, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}})}}));
     ExpectClean(r);
     EXPECT_TRUE(r.has("519 BACKGROUND COLOUR 4 4 4"));
+    // The pre-scan reads the data of a 0x2F record as records; the drawing
+    // loop skips it whole.
+    Bytes inner = Bytes().u8(kColourMap).u8(7).raw(ColourMap(15, {{7, 8, 9}}).v);
+    r = ImportWpg1(Picture({{0x2F, inner}, {kFill, FillAttributes(1, 0)}}));
+    ExpectClean(r);
+    EXPECT_TRUE(r.has("519 BACKGROUND COLOUR 7 8 9"));
+    EXPECT_EQ(Lines(r, "1314 COLOUR TABLE 0 256 (255,255,255)").size(), 1u);
 }
 
 TEST(Wpg1Colours, AShortFirstMapLeavesTheBackgroundWhite) {
