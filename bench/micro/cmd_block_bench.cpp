@@ -19,7 +19,7 @@
 #include "blackbox/wire/command_block.h"
 #include "host/codec/cmd_decoder.h"
 #include "host/codec/command.h"
-#include "host/driver/host_memory.h"
+#include "host/memory/host_memory.h"
 #include "win16/win16.h"
 
 namespace {

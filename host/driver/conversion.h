@@ -11,7 +11,7 @@
 #include "blackbox/wire/command_block.h"
 #include "host/codec/command.h"
 #include "host/codec/response_writer.h"
-#include "host/driver/host_memory.h"
+#include "host/memory/host_memory.h"
 #include "host/driver/stream_table.h"
 #include "host/model/store.h"
 #include "host/qphost.h"

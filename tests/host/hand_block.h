@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "blackbox/wire/command_block.h"
-#include "host/driver/host_memory.h"
+#include "host/memory/host_memory.h"
 
 namespace qptest {
 

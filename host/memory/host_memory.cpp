@@ -1,4 +1,4 @@
-#include "host/driver/host_memory.h"
+#include "host/memory/host_memory.h"
 
 #include <new>
 
