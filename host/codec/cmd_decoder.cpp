@@ -8,11 +8,9 @@ uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] <
 constexpr int64_t kNoNumber = -1;
 
 // A refusal's reason: "entry i: " (unless i is kNoNumber), then the texts
-// with the numbers between them. Out of line: the entries that decode are
-// the path every command takes.
-[[gnu::cold]] [[gnu::noinline]] bool Refuse(std::string* reason, int64_t i, const char* what,
-                                           int64_t n1 = kNoNumber, const char* more = "",
-                                           int64_t n2 = kNoNumber, const char* end = "") {
+// with the numbers between them.
+bool Refuse(std::string* reason, int64_t i, const char* what, int64_t n1 = kNoNumber,
+            const char* more = "", int64_t n2 = kNoNumber, const char* end = "") {
     std::string text = i == kNoNumber ? std::string() : "entry " + std::to_string(i) + ": ";
     text += what;
     if (n1 != kNoNumber) text += std::to_string(n1);
@@ -24,6 +22,12 @@ constexpr int64_t kNoNumber = -1;
 }
 
 // The value is written in place: a string's storage is reused.
+void SetWord(Value* out, uint16_t v) {
+    out->type = Value::Type::Word;
+    out->number = v;
+    out->text.clear();
+}
+
 void SetLong(Value* out, uint32_t v) {
     out->type = Value::Type::Long;
     out->number = v;
@@ -67,74 +71,56 @@ bool ReadItem(const CCommandForkData& fork, uint16_t i, Value* out, std::string*
     }
     return Refuse(reason, i, "item at offset ", offset, " runs past data size ", size);
 }
-
-inline bool ReadEntry(const CCommandForkData& fork, uint16_t i, Value* out, std::string* reason) {
-    if (i >= fork.cForkCount) return Refuse(reason, i, "absent (count ", fork.cForkCount, ")");
-    if (i < cmdblock::kCacheEntries && fork.cCache[i].cDataType != cmdblock::kNone) {
+// Entry i (below cForkCount) into *out: a word or long of the cache, else
+// an item.
+inline bool ReadEntry(const CCommandForkData& fork, uint32_t i, Value* out, std::string* reason) {
+    if (i < cmdblock::kCacheEntries) {
         const CCommandDWordData& c = fork.cCache[i];
-        if (c.cDataType == cmdblock::kWord) {
-            SetWord(out, c.cWord1);
-            return true;
+        switch (c.cDataType) {
+        case cmdblock::kNone: break;
+        case cmdblock::kWord: SetWord(out, c.cWord1); return true;
+        case cmdblock::kDWord: SetLong(out, c.cWord1 | (static_cast<uint32_t>(c.cWord2) << 16)); return true;
+        default: return Refuse(reason, i, "cache entry of type ", c.cDataType);
         }
-        if (c.cDataType == cmdblock::kDWord) {
-            SetLong(out, c.cWord1 | (static_cast<uint32_t>(c.cWord2) << 16));
-            return true;
-        }
-        return Refuse(reason, i, "cache entry of type ", c.cDataType);
     }
-    return ReadItem(fork, i, out, reason);
+    return ReadItem(fork, static_cast<uint16_t>(i), out, reason);
 }
 
 // Entries first..cForkCount-1 into *values from its start. Values already
 // there are overwritten in place (their strings' storage is reused); the
 // vector grows one entry at a time, so a count the fork cannot back costs
 // nothing. On a failure it keeps the entries read before.
-bool ReadEntries(const CCommandForkData& fork, uint16_t first, std::vector<Value>* values,
+bool ReadEntries(const CCommandForkData& fork, uint32_t first, std::vector<Value>* values,
                  std::string* reason) {
+    const uint32_t count = fork.cForkCount;
+    size_t size = values->size();
     size_t at = 0;
-    for (uint32_t i = first; i < fork.cForkCount; ++i, ++at) {
-        if (at == values->size()) values->emplace_back();
-        if (!ReadEntry(fork, static_cast<uint16_t>(i), &(*values)[at], reason)) {
+    for (uint32_t i = first; i < count; ++i, ++at) {
+        if (at == size) {
+            values->emplace_back();
+            ++size;
+        }
+        if (!ReadEntry(fork, i, values->data() + at, reason)) {
             values->resize(at);
             return false;
         }
     }
-    values->resize(at);
+    if (at != size) values->resize(at);
     return true;
 }
 
-// A vector resized (out of line: a command's arguments are mostly decoded
-// into a vector of their count already).
-[[gnu::noinline]] void Resize(std::vector<Value>* values, size_t n) { values->resize(n); }
+}  // namespace
 
-// Arguments 1..count-1 of a fork whose entries all fit the cache, into
-// *values resized to them; words read straight from the cache, items
-// straight from the data. On a failure the values are cut to those before.
-inline bool ReadCachedArguments(const CCommandForkData& fork, std::vector<Value>* values,
-                                std::string* reason) {
-    const uint32_t count = fork.cForkCount;
-    if (values->size() != count - 1) Resize(values, count - 1);
-    Value* v = values->data();
-    for (uint32_t i = 1; i < count; ++i, ++v) {
-        const CCommandDWordData& c = fork.cCache[i];
-        if (c.cDataType == cmdblock::kWord) {
-            SetWord(v, c.cWord1);
-            continue;
-        }
-        const bool read = c.cDataType == cmdblock::kNone
-                              ? ReadItem(fork, static_cast<uint16_t>(i), v, reason)
-                              : ReadEntry(fork, static_cast<uint16_t>(i), v, reason);
-        if (!read) {
-            values->resize(i - 1);
-            return false;
-        }
+bool DecodeFork(const CCommandForkData& fork, std::vector<Value>* out, std::string* reason) {
+    return ReadEntries(fork, 0, out, reason);
+}
+
+bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* reason) {
+    const CCommandForkData& fork = block.cArgumentFork;
+    if (fork.cForkCount == 0) {
+        *reason = "no verb";
+        return false;
     }
-    return true;
-}
-
-// The verb and arguments of a fork whose verb is not a word in the cache,
-// or that has entries past the cache.
-[[gnu::noinline]] bool DecodeAny(const CCommandForkData& fork, Command* out, std::string* reason) {
     Value verb;
     if (!ReadEntry(fork, 0, &verb, reason) || !ReadEntries(fork, 1, &out->args, reason)) return false;
     if (verb.type != Value::Type::Word) {
@@ -142,33 +128,6 @@ inline bool ReadCachedArguments(const CCommandForkData& fork, std::vector<Value>
         return false;
     }
     out->verb = static_cast<uint16_t>(verb.number);
-    return true;
-}
-
-}  // namespace
-
-bool ReadForkEntry(const CCommandForkData& fork, uint16_t i, Value* out, std::string* reason) {
-    return ReadEntry(fork, i, out, reason);
-}
-
-bool DecodeFork(const CCommandForkData& fork, std::vector<Value>* out, std::string* reason) {
-    return ReadEntries(fork, 0, out, reason);
-}
-
-bool DecodeCommandRest(const CCmdLogData& block, Command* out, std::string* reason) {
-    const CCommandForkData& fork = block.cArgumentFork;
-    if (fork.cForkCount == 0) {
-        *reason = "no verb";
-        return false;
-    }
-    // Every entry is read before the verb's type is judged, so that a
-    // malformed entry is the reason given.
-    if (fork.cCache[0].cDataType == cmdblock::kWord && fork.cForkCount <= cmdblock::kCacheEntries) {
-        if (!ReadCachedArguments(fork, &out->args, reason)) return false;
-        out->verb = fork.cCache[0].cWord1;
-    } else if (!DecodeAny(fork, out, reason)) {
-        return false;
-    }
     out->blockType = block.cBlockType;
     return true;
 }
