@@ -21,11 +21,9 @@ uint32_t Grown(uint32_t needed, uint32_t current, uint32_t cap) {
 
 using Status = ResponseWriter::Status;
 
-// Whether a fork's block of `bytes` is the host's (no block is); looked up
-// through the memo when there is one.
-inline bool Usable(const HostMemory& memory, HeldMemo* memo, const uint8_t* block, uint32_t bytes) {
-    if (block == nullptr) return true;
-    return memo != nullptr ? memo->Holds(memory, block, bytes) : memory.Holds(block, bytes);
+// Whether a fork's block of `bytes` is the host's (no block is).
+bool Usable(const HostMemory& memory, const uint8_t* block, uint32_t bytes) {
+    return block == nullptr || memory.Holds(block, bytes);
 }
 
 // *block (of *capacity bytes, `keep` of them in use) replaced by a larger
@@ -46,9 +44,9 @@ inline bool Usable(const HostMemory& memory, HeldMemo* memo, const uint8_t* bloc
 }
 
 // The fork's item data made the host's and at least `needed` bytes long.
-inline Status EnsureData(CCommandForkData* fork, HostMemory& memory, HeldMemo* memo, uint32_t needed) {
+Status EnsureData(CCommandForkData* fork, HostMemory& memory, uint32_t needed) {
     uint32_t capacity = fork->cForkBlock ? fork->cForkSize : 0;
-    if (!Usable(memory, memo, fork->cForkBlock, capacity)) return Status::kForeignMemory;
+    if (!Usable(memory, fork->cForkBlock, capacity)) return Status::kForeignMemory;
     if (needed <= capacity) return Status::kOk;
     const Status s = Grow(memory, &fork->cForkBlock, &capacity, fork->cDataSize, needed, kMaxBytes);
     if (s == Status::kOk) fork->cForkSize = static_cast<uint16_t>(capacity);
@@ -56,9 +54,9 @@ inline Status EnsureData(CCommandForkData* fork, HostMemory& memory, HeldMemo* m
 }
 
 // The fork's index made the host's and at least `entries` entries long.
-inline Status EnsureIndex(CCommandForkData* fork, HostMemory& memory, HeldMemo* memo, uint32_t entries) {
+Status EnsureIndex(CCommandForkData* fork, HostMemory& memory, uint32_t entries) {
     const uint32_t capacity = fork->cForkIndex ? fork->cIndexSize : 0;
-    if (!Usable(memory, memo, fork->cForkIndex, capacity * 2)) return Status::kForeignMemory;
+    if (!Usable(memory, fork->cForkIndex, capacity * 2)) return Status::kForeignMemory;
     if (entries <= capacity) return Status::kOk;
     uint32_t bytes = capacity * 2;
     const Status s = Grow(memory, &fork->cForkIndex, &bytes, bytes, entries * 2, kMaxIndexEntries * 2);
@@ -93,9 +91,9 @@ ResponseWriter::Status ResponseWriter::PutItem(const Value& value) {
     }
     const uint32_t offset = fork_->cDataSize;
     if (offset + size > kMaxBytes) return Status::kTooLarge;
-    Status s = EnsureData(fork_, *memory_, memos_ ? &memos_->data : nullptr, offset + size);
+    Status s = EnsureData(fork_, *memory_, offset + size);
     if (s != Status::kOk) return s;
-    s = EnsureIndex(fork_, *memory_, memos_ ? &memos_->index : nullptr, n + 1);
+    s = EnsureIndex(fork_, *memory_, n + 1);
     if (s != Status::kOk) return s;
 
     uint8_t* item = fork_->cForkBlock + offset;

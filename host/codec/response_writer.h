@@ -23,16 +23,7 @@ public:
         kForeignMemory,  // the fork's memory is not a CBCallNew block of its size
     };
 
-    // The fork's data and index blocks found the host's, for a writer that
-    // writes into the same fork block after block.
-    struct Memos {
-        HeldMemo data;
-        HeldMemo index;
-    };
-
-    // Without memos every block is looked up.
-    ResponseWriter(CCommandForkData* fork, HostMemory* memory, Memos* memos = nullptr)
-        : fork_(fork), memory_(memory), memos_(memos) {}
+    ResponseWriter(CCommandForkData* fork, HostMemory* memory) : fork_(fork), memory_(memory) {}
     ResponseWriter(const ResponseWriter&) = delete;
     ResponseWriter& operator=(const ResponseWriter&) = delete;
 
@@ -62,7 +53,6 @@ private:
 
     CCommandForkData* fork_;
     HostMemory* memory_;
-    Memos* memos_;
 };
 
 const char* ResponseStatusText(ResponseWriter::Status status);

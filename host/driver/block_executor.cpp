@@ -23,11 +23,9 @@ namespace {
 // the fork says.
 [[gnu::always_inline]] inline bool ForkMemoryIsHosts(const CCommandForkData& fork,
                                                      const HostMemory& memory,
-                                                     Conversion::BlockScratch& scratch,
                                                      std::string* reason) {
-    if ((fork.cForkBlock == nullptr || scratch.argumentData.Holds(memory, fork.cForkBlock, fork.cForkSize)) &&
-        (fork.cForkIndex == nullptr ||
-         scratch.argumentIndex.Holds(memory, fork.cForkIndex, 2u * fork.cIndexSize))) {
+    if ((fork.cForkBlock == nullptr || memory.Holds(fork.cForkBlock, fork.cForkSize)) &&
+        (fork.cForkIndex == nullptr || memory.Holds(fork.cForkIndex, 2u * fork.cIndexSize))) {
         return true;
     }
     return ForeignForkMemory(fork, memory, reason);
@@ -50,12 +48,12 @@ namespace {
 // Executes the block with the scratch given, which is busy meanwhile.
 [[gnu::always_inline]] inline int16_t ExecuteWith(Conversion& conversion, CCmdLogData* block,
                                                   Conversion::BlockScratch& scratch) {
-    ResponseWriter writer(&block->cResponseFork, &conversion.memory(), &scratch.responseMemory);
+    ResponseWriter writer(&block->cResponseFork, &conversion.memory());
     writer.Reset();
 
     Command& command = scratch.CommandFor(block->cArgumentFork.cForkCount);
     std::string* reason = &scratch.reason;
-    if (!ForkMemoryIsHosts(block->cArgumentFork, conversion.memory(), scratch, reason) ||
+    if (!ForkMemoryIsHosts(block->cArgumentFork, conversion.memory(), reason) ||
         !DecodeCommand(*block, &command, reason)) {
         return Malformed(conversion, *reason);
     }

@@ -10,7 +10,6 @@
 
 #include "blackbox/wire/command_block.h"
 #include "host/codec/command.h"
-#include "host/codec/response_writer.h"
 #include "host/memory/host_memory.h"
 #include "host/driver/stream_table.h"
 #include "host/model/store.h"
@@ -61,10 +60,6 @@ public:
         std::vector<Value> responses;
         // Why the last block refused was malformed.
         std::string reason;
-        // The forks' data and index blocks found the host's.
-        HeldMemo argumentData;
-        HeldMemo argumentIndex;
-        ResponseWriter::Memos responseMemory;
         bool busy = false;
     };
     BlockScratch& blockScratch() { return blockScratch_; }

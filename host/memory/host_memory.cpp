@@ -16,17 +16,8 @@ void* HostMemory::Allocate(uint16_t size) {
 }
 
 bool HostMemory::Find(const void* p, uint16_t* size) const {
-    if (p == nullptr) return false;
-    for (const Recent& r : recent_) {
-        if (r.block == p) {
-            *size = r.size;
-            return true;
-        }
-    }
-    auto it = live_.find(const_cast<void*>(p));
+    auto it = live_.find(p);
     if (it == live_.end()) return false;
-    recent_[nextRecent_] = Recent{p, it->second};
-    nextRecent_ = static_cast<uint8_t>((nextRecent_ + 1) % kRecent);
     *size = it->second;
     return true;
 }
@@ -34,12 +25,8 @@ bool HostMemory::Find(const void* p, uint16_t* size) const {
 bool HostMemory::Free(void* p) {
     auto it = live_.find(p);
     if (it == live_.end()) return false;
-    for (Recent& r : recent_) {
-        if (r.block == p) r = Recent{};
-    }
-    delete[] static_cast<uint8_t*>(it->first);
+    delete[] static_cast<const uint8_t*>(it->first);
     live_.erase(it);
-    ++freeGeneration_;
     return true;
 }
 
@@ -60,18 +47,8 @@ uint32_t HostMemory::LiveBytes() const {
 }
 
 void HostMemory::ReleaseAll() {
-    for (auto& entry : live_) delete[] static_cast<uint8_t*>(entry.first);
+    for (auto& entry : live_) delete[] static_cast<const uint8_t*>(entry.first);
     live_.clear();
-    for (Recent& r : recent_) r = Recent{};
-    ++freeGeneration_;
-}
-
-bool HeldMemo::LookUp(const HostMemory& memory, const void* p, uint32_t bytes) {
-    if (!memory.Holds(p, bytes)) return false;
-    block_ = p;
-    bytes_ = bytes;
-    generation_ = memory.FreeGeneration();
-    return true;
 }
 
 }  // namespace qphost

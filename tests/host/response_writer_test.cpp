@@ -180,9 +180,10 @@ TEST_F(ResponseWriterTest, MemoryFreedSinceTheLastResponsesIsNeverWritten) {
     }
 }
 
-// A writer with memos (the executor's, kept from block to block) looks a
-// block up once, and again once anything was freed or the fork claims more.
-TEST_F(ResponseWriterTest, MemosFindChangedMemoryForeign) {
+// The executor writes into the same fork block after block: memory that
+// changed since the last responses (freed, replaced by a smaller block, or
+// claimed larger) is found foreign.
+TEST_F(ResponseWriterTest, MemoryChangedSinceTheLastResponsesIsFoundForeign) {
     struct Case {
         const char* name;
         void (*change)(CCommandForkData& fork, HostMemory& memory);
@@ -211,14 +212,13 @@ TEST_F(ResponseWriterTest, MemosFindChangedMemoryForeign) {
         memory_.Free(fork_.cForkIndex);
         fork_.cForkIndex = static_cast<uint8_t*>(memory_.Allocate(40));
         fork_.cIndexSize = 20;
-        ResponseWriter::Memos memos;
         {
-            ResponseWriter w(&fork_, &memory_, &memos);
+            ResponseWriter w(&fork_, &memory_);
             w.Reset();
             ASSERT_EQ(w.Put(Value::String("first")), Status::kOk);
         }
         c.change(fork_, memory_);
-        ResponseWriter w(&fork_, &memory_, &memos);
+        ResponseWriter w(&fork_, &memory_);
         w.Reset();
         EXPECT_EQ(w.Put(Value::String("second")), c.second);
         if (c.second == Status::kOk) {
