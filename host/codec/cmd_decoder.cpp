@@ -73,7 +73,7 @@ bool ReadItem(const CCommandForkData& fork, uint16_t i, Value* out, std::string*
 }
 // Entry i (below cForkCount) into *out: a word or long of the cache, else
 // an item.
-inline bool ReadEntry(const CCommandForkData& fork, uint32_t i, Value* out, std::string* reason) {
+bool ReadEntry(const CCommandForkData& fork, uint32_t i, Value* out, std::string* reason) {
     if (i < cmdblock::kCacheEntries) {
         const CCommandDWordData& c = fork.cCache[i];
         switch (c.cDataType) {

@@ -28,8 +28,8 @@ bool Usable(const HostMemory& memory, const uint8_t* block, uint32_t bytes) {
 
 // *block (of *capacity bytes, `keep` of them in use) replaced by a larger
 // one of at least `needed` bytes and at most `cap`.
-[[gnu::noinline]] Status Grow(HostMemory& memory, uint8_t** block, uint32_t* capacity, uint32_t keep,
-                              uint32_t needed, uint32_t cap) {
+Status Grow(HostMemory& memory, uint8_t** block, uint32_t* capacity, uint32_t keep, uint32_t needed,
+            uint32_t cap) {
     if (needed > cap) return Status::kTooLarge;
     const uint32_t size = Grown(needed, *capacity, cap);
     auto* grown = static_cast<uint8_t*>(memory.Allocate(static_cast<uint16_t>(size)));

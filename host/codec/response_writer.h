@@ -33,8 +33,8 @@ public:
         fork_->cDataSize = 0;
         std::memset(fork_->cCache, 0, sizeof fork_->cCache);
     }
-    // Appends one response as entry cForkCount. Inline, a word or long
-    // into the cache.
+    // Appends one response as entry cForkCount: a word or long below 10
+    // into the cache, anything else as an item (PutItem).
     Status Put(const Value& value) {
         const uint32_t n = fork_->cForkCount;
         if (value.type == Value::Type::String || n >= cmdblock::kCacheEntries) return PutItem(value);

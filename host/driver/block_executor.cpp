@@ -8,46 +8,34 @@
 namespace qphost {
 namespace {
 
-// Why the argument fork's memory is not the host's.
-[[gnu::cold]] [[gnu::noinline]] bool ForeignForkMemory(const CCommandForkData& fork,
-                                                      const HostMemory& memory, std::string* reason) {
-    if (fork.cForkBlock != nullptr && !memory.Holds(fork.cForkBlock, fork.cForkSize)) {
-        *reason = "argument data is not a CBCallNew block of its size";
-    } else {
-        *reason = "argument index is not a CBCallNew block of its size";
-    }
-    return false;
-}
-
 // The argument fork's memory must be CBCallNew blocks at least as large as
 // the fork says.
-[[gnu::always_inline]] inline bool ForkMemoryIsHosts(const CCommandForkData& fork,
-                                                     const HostMemory& memory,
-                                                     std::string* reason) {
-    if ((fork.cForkBlock == nullptr || memory.Holds(fork.cForkBlock, fork.cForkSize)) &&
-        (fork.cForkIndex == nullptr || memory.Holds(fork.cForkIndex, 2u * fork.cIndexSize))) {
-        return true;
+bool ForkMemoryIsHosts(const CCommandForkData& fork, const HostMemory& memory, std::string* reason) {
+    if (fork.cForkBlock != nullptr && !memory.Holds(fork.cForkBlock, fork.cForkSize)) {
+        *reason = "argument data is not a CBCallNew block of its size";
+        return false;
     }
-    return ForeignForkMemory(fork, memory, reason);
+    if (fork.cForkIndex != nullptr && !memory.Holds(fork.cForkIndex, 2u * fork.cIndexSize)) {
+        *reason = "argument index is not a CBCallNew block of its size";
+        return false;
+    }
+    return true;
 }
 
-[[gnu::cold]] [[gnu::noinline]] int16_t Malformed(Conversion& conversion,
-                                                 const std::string& reason) {
+int16_t Malformed(Conversion& conversion, const std::string& reason) {
     conversion.Fail("malformed command block: " + reason);
     conversion.AddTrace(std::string(conversion.store().Depth() * 2, ' ') + "MALFORMED " + reason +
                         " = 0");
     return 0;
 }
 
-[[gnu::cold]] [[gnu::noinline]] void WrongBlockType(Conversion& conversion,
-                                                    const Command& command) {
+void WrongBlockType(Conversion& conversion, const Command& command) {
     conversion.Fail(VerbName(command.verb) + " in a block of type " +
                     std::to_string(command.blockType));
 }
 
 // Executes the block with the scratch given, which is busy meanwhile.
-[[gnu::always_inline]] inline int16_t ExecuteWith(Conversion& conversion, CCmdLogData* block,
-                                                  Conversion::BlockScratch& scratch) {
+int16_t ExecuteWith(Conversion& conversion, CCmdLogData* block, Conversion::BlockScratch& scratch) {
     ResponseWriter writer(&block->cResponseFork, &conversion.memory());
     writer.Reset();
 
@@ -87,14 +75,14 @@ namespace {
 
 // A block executed while another is (never in the roads as they are) gets
 // a scratch of its own.
-[[gnu::cold]] [[gnu::noinline]] int16_t ExecuteNested(Conversion& conversion, CCmdLogData* block) {
+int16_t ExecuteNested(Conversion& conversion, CCmdLogData* block) {
     Conversion::BlockScratch own;
     own.busy = true;
     return ExecuteWith(conversion, block, own);
 }
 
-// ExecuteBlock, inline in both entries.
-[[gnu::always_inline]] inline int16_t Execute(Conversion& conversion, CCmdLogData* block) {
+// ExecuteBlock, for both entries.
+int16_t Execute(Conversion& conversion, CCmdLogData* block) {
     if (block == nullptr) {
         conversion.Fail("CBSendMessage with a null block");
         return 0;
