@@ -86,43 +86,34 @@ bool ReadEntry(const CCommandForkData& fork, uint32_t i, Value* out, std::string
     return ReadItem(fork, static_cast<uint16_t>(i), out, reason);
 }
 
-// Entries first..cForkCount-1 into *values from its start. Values already
-// there are overwritten in place (their strings' storage is reused); the
-// vector grows one entry at a time, so a count the fork cannot back costs
-// nothing. On a failure it keeps the entries read before.
-bool ReadEntries(const CCommandForkData& fork, uint32_t first, std::vector<Value>* values,
-                 std::string* reason) {
-    const uint32_t count = fork.cForkCount;
-    size_t size = values->size();
-    size_t at = 0;
-    for (uint32_t i = first; i < count; ++i, ++at) {
-        if (at == size) {
-            values->emplace_back();
-            ++size;
-        }
-        if (!ReadEntry(fork, i, values->data() + at, reason)) {
-            values->resize(at);
-            return false;
-        }
-    }
-    if (at != size) values->resize(at);
-    return true;
-}
-
 }  // namespace
-
-bool DecodeFork(const CCommandForkData& fork, std::vector<Value>* out, std::string* reason) {
-    return ReadEntries(fork, 0, out, reason);
-}
 
 bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* reason) {
     const CCommandForkData& fork = block.cArgumentFork;
-    if (fork.cForkCount == 0) {
+    const uint32_t count = fork.cForkCount;
+    if (count == 0) {
         *reason = "no verb";
         return false;
     }
+    // Entry 0 is the verb, entry i argument i - 1.
+    std::vector<Value>& args = out->args;
     Value verb;
-    if (!ReadEntry(fork, 0, &verb, reason) || !ReadEntries(fork, 1, &out->args, reason)) return false;
+    size_t size = args.size();
+    for (uint32_t i = 0; i < count; ++i) {
+        Value* v = &verb;
+        if (i > 0) {
+            if (i - 1 == size) {
+                args.emplace_back();
+                ++size;
+            }
+            v = args.data() + (i - 1);
+        }
+        if (!ReadEntry(fork, i, v, reason)) {
+            if (i > 0) args.resize(i - 1);
+            return false;
+        }
+    }
+    if (size != count - 1) args.resize(count - 1);
     if (verb.type != Value::Type::Word) {
         *reason = "verb is not a word";
         return false;

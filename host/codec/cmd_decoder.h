@@ -13,14 +13,12 @@
 
 namespace qphost {
 
-// Every entry of a fork, in order. The entries overwrite those *out held
-// (whose storage is reused); on a failure it holds those read before it.
-bool DecodeFork(const CCommandForkData& fork, std::vector<Value>* out, std::string* reason);
-
-// The verb (a word in entry 0) and the arguments after it, read as the
-// fork's entries are. Every entry is read before the verb's type is judged,
-// so that a malformed entry is the reason given. A Command decoded into
-// again reuses its storage; after a failure its arguments are partial.
+// The verb (a word in entry 0) and the arguments after it. Every entry is
+// read before the verb's type is judged, so that a malformed entry is the
+// reason given. A Command decoded into again reuses its storage: the
+// arguments there are overwritten in place (their strings' storage kept),
+// and the vector grows one entry at a time, so a count the fork cannot
+// back costs nothing. After a failure its arguments are partial.
 bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* reason);
 
 }  // namespace qphost

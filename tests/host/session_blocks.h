@@ -12,8 +12,8 @@
 #include "blackbox/wire/callbacks.h"
 #include "blackbox/wire/command_block.h"
 #include "blackbox/wire/param_block.h"
-#include "host/codec/cmd_decoder.h"
 #include "host/qphost.h"
+#include "tests/blackbox/fork_reader.h"
 #include "win16/win16.h"
 
 namespace sessiontest {
@@ -78,10 +78,23 @@ public:
     Block& operator=(const Block&) = delete;
 
     int16_t Send() { return t_->CBSendMessage(&log_); }
+    // The responses, read by the tests' own reader of the wire layout.
     std::vector<qphost::Value> Responses() const {
         std::vector<qphost::Value> out;
-        std::string reason;
-        EXPECT_TRUE(qphost::DecodeFork(log_.cResponseFork, &out, &reason)) << reason;
+        const CCommandForkData& fork = log_.cResponseFork;
+        for (uint16_t i = 0; i < fork.cForkCount; ++i) {
+            bbfake::ForkEntry e;
+            if (!bbfake::ReadForkEntry(fork, i, &e)) {
+                ADD_FAILURE() << "response " << i << " is malformed";
+                break;
+            }
+            if (e.type == cmdblock::kString) {
+                out.push_back(qphost::Value::String(e.text));
+            } else {
+                out.push_back(e.type == cmdblock::kWord ? qphost::Value::Word(static_cast<uint16_t>(e.number))
+                                                        : qphost::Value::Long(e.number));
+            }
+        }
         return out;
     }
     const CCommandForkData& responseFork() const { return log_.cResponseFork; }
