@@ -48,8 +48,7 @@ void CCmdbuff::CloseCmdBuff() {
     cPooled = 0;
 }
 
-CCmdLog* CCmdbuff::NewCmdFromPool(uint16_t type) {
-    // The pooled block of the first slot that holds one.
+CCmdLog* CCmdbuff::NewCmd(uint16_t type) {
     for (uint16_t i = 0; cPooled && i < cBlockCount; ++i) {
         CCmdLog* block = cBlocks[i];
         if (!block) continue;
@@ -61,15 +60,26 @@ CCmdLog* CCmdbuff::NewCmdFromPool(uint16_t type) {
     return QpNew<CCmdLog>(cpLogging, type);
 }
 
-void CCmdbuff::PoolCleared(CCmdLog* block) {
+void CCmdbuff::DeleteCmd(CCmdLog* block) {
+    if (!block) return;
+    CCommandFork::Clear(block->cArgumentFork);
+    CCommandFork::Clear(block->cResponseFork);
     if (!cBlocks) {
         delete block;
         return;
     }
+    // The first free slot, and the pooled blocks until each was seen: a
+    // block given back twice is pooled already.
     uint16_t freeSlot = cBlockCount;
-    for (uint16_t i = 0; i < cBlockCount; ++i) {
-        if (cBlocks[i] == block) return;  // given back twice: already pooled
-        if (!cBlocks[i] && freeSlot == cBlockCount) freeSlot = i;
+    uint16_t seen = 0;
+    for (uint16_t i = 0; i < cBlockCount && (seen < cPooled || freeSlot == cBlockCount); ++i) {
+        if (!cBlocks[i]) {
+            if (freeSlot == cBlockCount) freeSlot = i;
+        } else if (cBlocks[i] == block) {
+            return;
+        } else {
+            ++seen;
+        }
     }
     if (freeSlot < cBlockCount) {
         cBlocks[freeSlot] = block;

@@ -15,31 +15,13 @@ public:
 
     void InitCmdBuff();
     void CloseCmdBuff();
-    // null when memory is short. With one command in flight at a time the
-    // block given back last sits in the first slot: that case is inline.
-    CCmdLog* NewCmd(uint16_t type) {
-        if (cPooled && cBlocks[0]) {
-            CCmdLog* block = cBlocks[0];
-            cBlocks[0] = nullptr;
-            --cPooled;
-            // DeleteCmd cleared both forks when it pooled the block.
-            block->cBlockType = type;
-            return block;
-        }
-        return NewCmdFromPool(type);
-    }
-    void DeleteCmd(CCmdLog* block) {
-        if (!block) return;
-        CCommandFork::Clear(block->cArgumentFork);
-        CCommandFork::Clear(block->cResponseFork);
-        // An empty pool: the block cannot be in it, and the first slot is free.
-        if (cBlocks && !cPooled) {
-            cBlocks[0] = block;
-            cPooled = 1;
-            return;
-        }
-        PoolCleared(block);
-    }
+    // A block of the pool (the first slot holding one), else a new one;
+    // null when memory is short.
+    CCmdLog* NewCmd(uint16_t type);
+    // Both forks cleared, the block goes into the pool's first free slot
+    // (the pool grows by one when there is none, and without a pool it is
+    // deleted); a block given back twice is pooled once.
+    void DeleteCmd(CCmdLog* block);
     uint16_t GetBaseFoundry(int16_t query);
     void SetDivisionName(const unsigned char* name);
     // Returns the levels it selected (2, or 3 for a division by name), so
@@ -71,8 +53,4 @@ public:
     int16_t cbSelectDivisionByName;
     unsigned char* cpDivisionName;
     uint16_t cSkipDepth;
-
-private:
-    CCmdLog* NewCmdFromPool(uint16_t type);
-    void PoolCleared(CCmdLog* block);  // forks already cleared
 };
