@@ -71,6 +71,7 @@ bool ReadItem(const CCommandForkData& fork, uint16_t i, Value* out, std::string*
     }
     return Refuse(reason, i, "item at offset ", offset, " runs past data size ", size);
 }
+
 // Entry i (below cForkCount) into *out: a word or long of the cache, else
 // an item.
 bool ReadEntry(const CCommandForkData& fork, uint32_t i, Value* out, std::string* reason) {
