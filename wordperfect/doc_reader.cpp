@@ -1,6 +1,7 @@
 #include "wordperfect/doc_reader.h"
 
 #include "blackbox/text.h"
+#include "wordperfect/code_frame.h"
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
@@ -25,7 +26,7 @@ struct DepthGuard {
 
 const uint16_t kLayoutStartHere = 2;
 
-bool IsCharacter(uint8_t b) { return b >= 0x20 && b <= 0x7E; }
+bool IsCharacter(uint8_t b) { return CodeKind(b) == kCodeText; }
 
 // Codes whose import reads a sub-document (its text) from the input.
 bool ReadsSubDocument(const CWPCode& code) {
@@ -86,6 +87,9 @@ private:
     int32_t Dispatch(CWPCode& code);
     // Ends the run with the input at its end (or where it is, unbounded).
     Frame EndAtRunEnd();
+    // Goes on after the code byte of a code that is none (its length or
+    // closing bytes do not hold).
+    Frame PassCodeByte(uint32_t codeStart);
 
     CWPState* cpState;
     CFText* cpText;
@@ -184,22 +188,28 @@ void CRun::CharactersAfter() {
     Input()->Consume(count);
 }
 
+Frame CRun::PassCodeByte(uint32_t codeStart) {
+    return Input()->Seek(codeStart + 1) ? kFrameSkipped : kFrameEnd;
+}
+
 Frame CRun::EndAtRunEnd() {
     if (cpString == nullptr && cEnd != UINT32_MAX) Input()->Seek(cEnd);
     return kFrameEnd;
 }
 
 Frame CRun::FrameFromString(CWPCode& code) {
+    const CWPFrame frame = FrameCode(cpString + cPos - 1, StringLeft() + 1);
+    // A code cut short by the end of the string ends the run; one that is
+    // no code (its length or closing bytes do not hold) is passed by its
+    // code byte.
+    if (!frame.cbWhole) return kFrameEnd;
+    if (!frame.cbClosed) return kFrameSkipped;
     code.SetCallersData(cpString + cPos, StringLeft());
     if (code.cKind == CWPCode::kVariable) {
         CWPVarCode& var = static_cast<CWPVarCode&>(code);
-        if (!ReadVarHeader(&var)) {
-            // A length word below 4 is no code: only its code byte is passed.
-            return var.cbHeaderRead ? kFrameSkipped : kFrameEnd;
-        }
-        if (static_cast<uint32_t>(var.cDataLength) + 3 > StringLeft()) return kFrameEnd;
+        if (!ReadVarHeader(&var)) return kFrameEnd;
         if (ReadsSubDocument(var)) {
-            cPos += static_cast<uint32_t>(var.cDataLength) + 3;
+            cPos += frame.cTotal - 1;
             return kFrameSkipped;
         }
     }
@@ -212,7 +222,7 @@ Frame CRun::FrameFromInput(CWPCode& code, uint32_t codeStart) {
     if (code.cKind == CWPCode::kFixed) {
         SetFixedCodeLength(&code);
         if (static_cast<uint64_t>(input->Tell()) + code.cDataLength > cEnd) return EndAtRunEnd();
-        if (code.ReadData()) return kFrameDispatch;
+        if (code.ReadData()) return ClosingMatches(code) ? kFrameDispatch : PassCodeByte(codeStart);
         if (input->IsAtEnd()) return kFrameEnd;
         // The buffer could not be had: the code is passed by its length.
         return input->Seek(codeStart + 1 + code.cDataLength) ? kFrameSkipped : kFrameEnd;
@@ -224,8 +234,8 @@ Frame CRun::FrameFromInput(CWPCode& code, uint32_t codeStart) {
     CWPVarCode& var = static_cast<CWPVarCode&>(code);
     if (!ReadVarHeader(&var)) {
         if (!var.cbHeaderRead) return kFrameEnd;
-        // A length word below 4 is no code: go on after its code byte.
-        return input->Seek(codeStart + 1) ? kFrameSkipped : kFrameEnd;
+        // A length below the head and closing bytes is no code.
+        return PassCodeByte(codeStart);
     }
     const uint32_t dataStart = input->Tell();
     if (dataStart > cEnd || static_cast<uint64_t>(dataStart) + var.cDataLength > cEnd) return EndAtRunEnd();
@@ -233,6 +243,7 @@ Frame CRun::FrameFromInput(CWPCode& code, uint32_t codeStart) {
         if (input->IsAtEnd()) return kFrameEnd;
         return input->Seek(dataStart + var.cDataLength) ? kFrameSkipped : kFrameEnd;
     }
+    if (!ClosingMatches(var)) return PassCodeByte(codeStart);
     if (ReadsSubDocument(var)) {
         // The data is there; its import reads it from the input itself.
         DropData(var);

@@ -26,8 +26,10 @@ enum : int16_t { kMaxReaderDepth = 32 };
 // Reads a run into text. Without a code string: length bytes from the
 // current input position, or with length -1 the input to its end. With a
 // code string: length bytes of the string, ending at its first 0 byte.
-// Nothing read is trusted: a code whose data is short, whose length word
-// is below 4, or whose buffer cannot be allocated is not dispatched; a code
+// Nothing read is trusted: a code whose data is short or whose buffer
+// cannot be allocated is not dispatched; one whose length leaves no room
+// for its head and closing bytes, or whose closing bytes do not repeat its
+// head, is no code: only its first byte is passed; a code
 // reaching past the end of the run ends the run (the input is left at the
 // run's end); inside a code string, codes that would read a sub-document
 // from the input are skipped.

@@ -1,6 +1,7 @@
 #include "wordperfect/wp_code.h"
 
 #include "filtlib/alloc.h"
+#include "wordperfect/code_frame.h"
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/wp_fonts.h"
 #include "wordperfect/wp_state.h"
@@ -8,9 +9,6 @@
 #include "wordperfect/wp_style.h"
 
 namespace {
-
-// Total lengths of the fixed-length codes C0-C7; C8-CF are 2.
-const uint8_t kFixedTotals[8] = {4, 9, 11, 3, 3, 5, 6, 7};
 
 // Default length words of the variable-length groups D0-DD by subfunction;
 // a subfunction at or beyond the group's count gets 4, and 0 means the
@@ -220,7 +218,7 @@ int16_t CWPFixedCode::PrepareWrite() {
 // CWPVarCode
 
 CWPVarCode::CWPVarCode(uint8_t code, uint8_t subfunction, uint8_t* data)
-    : CWPCode(code), cbLengthLater(0), cbHeaderRead(0) {
+    : CWPCode(code), cbLengthLater(0), cbHeaderRead(0), cbLengthValid(0) {
     cKind = kVariable;
     cSubfunction = subfunction;
     if (data != nullptr) SetCallersData(data, UINT32_MAX);
@@ -245,10 +243,12 @@ int16_t ReadVarHeader(CWPVarCode* code) {
             code->cSubfunction = header[0];
             word = header + 1;
         }
-        code->cDataLength = static_cast<uint16_t>(word[0] | (word[1] << 8));
+        const uint32_t total = VarCodeTotal(static_cast<uint16_t>(word[0] | (word[1] << 8)));
+        code->cDataLength = static_cast<uint16_t>(total >= kVarHeadBytes ? total - kVarHeadBytes : 0);
         code->cbHeaderRead = 1;
+        code->cbLengthValid = total >= kVarHeadBytes + VarClosingBytes() ? 1 : 0;
     }
-    return code->cDataLength >= 4 ? 1 : 0;
+    return code->cbLengthValid;
 }
 
 int16_t CWPVarCode::ReadData() {
@@ -314,11 +314,6 @@ int16_t CWPVarCode::PrepareWrite() {
 
 // ---------------------------------------------------------------------------
 // Lengths and writing
-
-uint16_t FixedCodeTotalLength(uint8_t code) {
-    if (code >= 0xC0 && code <= 0xC7) return kFixedTotals[code - 0xC0];
-    return 2;
-}
 
 void SetFixedCodeLength(CWPCode* code) {
     if (code == nullptr) return;

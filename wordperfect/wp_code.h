@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "wordperfect/code_frame.h"
+
 class CFText;
 
 class CWPCode {
@@ -119,10 +121,12 @@ public:
     int16_t cbLengthLater;
     // Set once the header (subfunction and length word) was read.
     uint8_t cbHeaderRead;
+    // Set when the header read gives room for the head and closing bytes.
+    uint8_t cbLengthValid;
 };
 
-// The code object a code byte read from a document takes: a variable-length
-// code from 0xD0, a fixed-length one from 0xC0, the byte alone below.
+// The code object a code byte read from a document takes, by the filter's
+// byte classes (CodeKind); text bytes take a single-byte one.
 class CWPReadCode {
 public:
     explicit CWPReadCode(uint8_t code) : cByte(code), cSingle(code), cFixed(code), cVar(code, 0) {}
@@ -130,9 +134,10 @@ public:
     CWPReadCode& operator=(const CWPReadCode&) = delete;
 
     CWPCode& Code() {
-        return cByte >= 0xD0 ? static_cast<CWPCode&>(cVar)
-               : cByte >= 0xC0 ? static_cast<CWPCode&>(cFixed)
-                               : static_cast<CWPCode&>(cSingle);
+        const int16_t kind = CodeKind(cByte);
+        return kind == CWPCode::kVariable ? static_cast<CWPCode&>(cVar)
+               : kind == CWPCode::kFixed  ? static_cast<CWPCode&>(cFixed)
+                                          : static_cast<CWPCode&>(cSingle);
     }
 
 private:
@@ -144,9 +149,10 @@ private:
 
 // Reads the header of a variable-length code once: from the caller's data
 // (advancing the data pointer) or from the input; the subfunction only
-// while it is 0. 1 when the header is there and its length word is at
-// least 4; 0 when it is short (cbHeaderRead stays 0) or the length word is
-// below 4 (no valid code; cbHeaderRead is 1).
+// while it is 0. The data length is the code's total less its head. 1 when
+// the header is there and the total has room for the head and the closing
+// bytes; 0 when it is short (cbHeaderRead stays 0) or the total is too
+// small (no valid code; cbHeaderRead is 1).
 int16_t ReadVarHeader(CWPVarCode* code);
 
 // Writes the code to the state's first stream: single-byte the code byte;
@@ -155,12 +161,8 @@ int16_t ReadVarHeader(CWPVarCode* code);
 // bytes, length word, subfunction, code byte (zeros where there is no
 // data). 1 when written, 0 without a state or stream.
 int16_t WriteCode(CWPCode* code);
-// The data length of a fixed-length code from its code byte (total - 1;
-// 1 for C8-CF and any code outside C0-CF).
+// The data length of a fixed-length code from its code byte (total - 1).
 void SetFixedCodeLength(CWPCode* code);
 // The default length word of a variable-length code from its group and
 // subfunction; a table value of 0 sets the length-later flag.
 void SetVarCodeLength(CWPVarCode* code);
-// The total bytes of a fixed-length code with that code byte, code bytes
-// included (2 for C8-CF and any code outside C0-CF).
-uint16_t FixedCodeTotalLength(uint8_t code);

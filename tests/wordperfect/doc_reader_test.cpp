@@ -119,7 +119,18 @@ TEST_F(ReaderTest, CodesAreFramedByTheirLengthsWhateverTheyClaim) {
         {"a variable code is passed whole", Cat({Str("a"), skipped, Str("b")}), {Text("ab")}, {Text("ab")}},
         {"a code of length 4", Cat({Str("a"), Var(0xF0, 3, {}), Str("b")}), {Text("ab")}, {Text("ab")}},
         {"a fixed code is passed whole", Cat({Str("a"), {0xC5, 'x', 'y', 'z', 0xC5}, Str("b")}), {Text("ab")}, {Text("ab")}},
-        {"C8-CF are two bytes", Cat({Str("a"), {0xCC, 'x'}, Str("b")}), {Text("ab")}, {Text("ab")}},
+        {"C8-CF are two bytes", Cat({Str("a"), {0xCC, 0xCC}, Str("b")}), {Text("ab")}, {Text("ab")}},
+        // A code whose closing bytes do not repeat its head is none: only
+        // its first byte is passed, and what follows is read again.
+        {"a fixed code closed by another byte", Cat({Str("a"), {0xC5, 'x', 'y', 'z', 'w'}, Str("b")}),
+         {Text("axyzwb")}, {Text("axyzwb")}},
+        {"C8-CF closed by another byte", Cat({Str("a"), {0xCC, 'x'}, Str("b")}), {Text("axb")}, {Text("axb")}},
+        // Length word 6 closed by 6, subfunction 1 closed by 2; the 0 of the
+        // length word ends a code string.
+        {"a variable code closed by another subfunction",
+         Cat({Str("a"), {0xDE, 0x01, 0x06, 0x00, 'x', 'y', 0x06, 0x00, 0x02, 0xDE}}), {Text("axy")}, {Text("a")}},
+        {"a variable code closed by another length",
+         Cat({Str("a"), {0xDE, 0x01, 0x06, 0x00, 'x', 'y', 0x07, 0x00, 0x01, 0xDE}}), {Text("axy")}, {Text("a")}},
         {"single-byte codes", Cat({Str("a"), {0x01, 0x1F, 0xBF}, Str("b")}), {Text("ab")}, {Text("ab")}},
         // Only the code byte is passed: 'b' is a character, 0x03 a code;
         // the 0 ends a code string, not the input.

@@ -11,6 +11,7 @@
 
 #include "tests/wordperfect/wp5_layout_roundtrip.h"
 #include "tools/wp5gen/wp5_records.h"
+#include "wordperfect/code_frame.h"
 
 namespace {
 
@@ -248,14 +249,7 @@ std::vector<NoteCode> NoteCodes(const Bytes& out) {
         if (code == 0xD6 && out[i + 1] <= 1) {
             notes.push_back({out[i + 1], static_cast<uint16_t>(out[i + 5] | (out[i + 6] << 8))});
         }
-        // Past this code: variable codes carry their length.
-        if (code >= 0xD0 && code <= 0xFE) {
-            i += 4 + static_cast<size_t>(out[i + 2] | (out[i + 3] << 8));
-        } else if (code >= 0xC0 && code < 0xD0) {
-            i += wp5rec::FixedCodeLength(code);
-        } else {
-            ++i;
-        }
+        i += FrameCode(out.data() + i, static_cast<uint32_t>(out.size() - i)).Step();
     }
     return notes;
 }

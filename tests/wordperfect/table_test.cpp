@@ -23,6 +23,8 @@
 #include "tests/wordperfect/wp5_export_session.h"
 #include "tests/wordperfect/wp5_test_host.h"
 #include "tools/wp5gen/wp5_records.h"
+#include "wordperfect/code_frame.h"
+#include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_units.h"
@@ -337,26 +339,19 @@ std::vector<std::string> TableCodes(const Bytes& body) {
         if (!text.empty()) out.push_back("text:" + text);
         text.clear();
     };
-    static const uint8_t kFixed[8] = {4, 9, 11, 3, 3, 5, 6, 7};
     for (size_t i = 0; i < body.size();) {
         const uint8_t b = body[i];
-        if (b >= 0x20 && b < 0x7F) {
+        const CWPFrame frame = FrameCode(body.data() + i, static_cast<uint32_t>(body.size() - i));
+        if (!frame.cbWhole) break;
+        if (frame.cKind == kCodeText) {
             text += static_cast<char>(b);
-            ++i;
-        } else if (b >= 0xD0 && i + 4 <= body.size()) {
-            const size_t total = 4u + (body[i + 2] | (body[i + 3] << 8));
-            const bool table = (b == 0xD2 && body[i + 1] == 11) || b == 0xDC || b == 0xDD;
-            if (table && i + total <= body.size()) {
-                flush();
-                out.push_back(wp5export::Hex(Bytes(body.begin() + static_cast<std::ptrdiff_t>(i),
-                                                   body.begin() + static_cast<std::ptrdiff_t>(i + total))));
-            }
-            i += total;
-        } else if (b >= 0xC0 && b <= 0xCF) {
-            i += b <= 0xC7 ? kFixed[b - 0xC0] : 2;
-        } else {
-            ++i;
+        } else if (frame.cbClosed && frame.cKind == CWPCode::kVariable &&
+                   ((b == 0xD2 && body[i + 1] == 11) || b == 0xDC || b == 0xDD)) {
+            flush();
+            out.push_back(wp5export::Hex(Bytes(body.begin() + static_cast<std::ptrdiff_t>(i),
+                                               body.begin() + static_cast<std::ptrdiff_t>(i + frame.cTotal))));
         }
+        i += frame.Step();
     }
     flush();
     return out;

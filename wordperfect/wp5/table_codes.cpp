@@ -10,6 +10,7 @@
 #include "blackbox/line.h"
 #include "blackbox/table.h"
 #include "blackbox/text.h"
+#include "wordperfect/code_frame.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_fonts.h"
@@ -20,17 +21,6 @@
 
 namespace {
 
-// Bytes a code takes in a document area, from its first byte: 1 for
-// characters and single-byte codes, the total length of a fixed code; 0
-// for a variable code (its length word decides).
-uint16_t FixedPartLength(uint8_t b) {
-    static const uint8_t kFixedTotals[8] = {4, 9, 11, 3, 3, 5, 6, 7};
-    if (b >= 0xC0 && b <= 0xC7) return kFixedTotals[b - 0xC0];
-    if (b >= 0xC8 && b <= 0xCF) return 2;
-    if (b >= 0xD0) return 0;
-    return 1;
-}
-
 bool EndsCell(uint8_t b) { return b == 0xDC || b == 0xDD; }
 
 int32_t ScanCodeString(const uint8_t* s, int32_t length) {
@@ -39,47 +29,22 @@ int32_t ScanCodeString(const uint8_t* s, int32_t length) {
         const uint8_t b = s[p];
         if (b == 0) return p;  // a code string ends at its first 0 byte
         if (EndsCell(b)) return p + 1;
-        const uint16_t fixed = FixedPartLength(b);
-        if (fixed != 0) {
-            p += fixed;
-            continue;
-        }
-        // Code, subfunction, length word, then that many bytes.
-        if (length - p < 4) return length;
-        const uint16_t l = static_cast<uint16_t>(s[p + 2] | (s[p + 3] << 8));
-        p += 4 + static_cast<int32_t>(l);
+        const CWPFrame frame = FrameCode(s + p, static_cast<uint32_t>(length - p));
+        if (!frame.cbWhole) return length;
+        p += static_cast<int32_t>(frame.Step());
     }
     return length;
-}
-
-// Passes count bytes of the input; false when the input ends before the
-// last of them.
-bool PassBytes(CWPStream* in, uint32_t count) {
-    if (count == 0) return true;
-    if (count > 1 && !in->Skip(static_cast<int32_t>(count - 1))) return false;
-    in->ReadByte();
-    return !in->IsAtEnd();
 }
 
 int32_t ScanInput(CWPStream* in) {
     const uint32_t start = in->Tell();
     int32_t count = 0;
-    while (!in->IsAtEnd()) {
-        const uint8_t b = in->ReadByte();
-        if (in->IsAtEnd()) break;
-        if (EndsCell(b)) break;
-        const uint16_t fixed = FixedPartLength(b);
-        uint32_t step = fixed;
-        if (fixed == 0) {
-            in->ReadByte();
-            const uint16_t l = in->ReadWord();
-            if (in->IsAtEnd()) break;
-            step = 4u + l;
-            if (!PassBytes(in, l)) break;
-        } else if (!PassBytes(in, fixed - 1u)) {
-            break;
-        }
-        if (step > static_cast<uint32_t>(0x7FFFFFFF - count)) break;
+    for (;;) {
+        const uint32_t at = in->Tell();
+        const CWPFrame frame = FrameInputCode(in);
+        if (!frame.cbWhole || EndsCell(frame.cCode)) break;
+        const uint32_t step = frame.Step();
+        if (step > static_cast<uint32_t>(0x7FFFFFFF - count) || !in->Seek(at + step)) break;
         count += static_cast<int32_t>(step);
     }
     in->Seek(start);
