@@ -181,6 +181,9 @@ public:
     CWPRecordStore* cpPackets;      // packet number -> CWPPacket*; owns them
     CResStringMgr* cpStrings;
     CWPIniAccess* cpIni;
+    // 6.x: set inside an undo group (a fixed code 0xF1 with first data byte
+    // 0, cleared by one with 1): text is dropped and codes are only read.
+    uint16_t cbUndo = 0;
     unsigned char cIniFileName[kIniFileNameSize];
     CWPFontMapCache cFontMapCache;  // the look-ups of the profile's font map
     int16_t cbPendingAlignmentRevert;
@@ -197,6 +200,12 @@ public:
     int16_t cbSubDocument;
     uint8_t cBoldSeen;
     uint8_t cItalicSeen;
+    // 6.x: the packet of the note whose text is being read (0 none).
+    uint16_t cCurrentNotePacket = 0;
+    // 6.x: how a note's text is read (2 its number, 4 its body; 0 neither).
+    uint8_t cNoteKind = 0;
+    // 6.x: the index number of the last summary packet loaded (0 none).
+    uint16_t cSummaryPacket = 0;
     CWPOwned<CWPLineSpacing> cLineSpacing;
     CWPOwned<CWPBoxNames> cBoxNames;
     uint16_t cUnderlineMode;
