@@ -111,8 +111,7 @@ void CRun::Run() {
             b = cpString[cPos++];
             if (b == 0) return;
         } else {
-            b = Input()->ReadByte();
-            if (b == 0 && Input()->IsAtEnd()) break;
+            if (!Input()->ReadByte(&b)) break;
         }
         if (IsCharacter(b)) {
             Character(b);

@@ -157,7 +157,7 @@ void CWPStream::Advance(uint32_t count) {
     cPosition = count > UINT32_MAX - cPosition ? UINT32_MAX : cPosition + count;
 }
 
-uint8_t CWPStream::ReadByteGathered() {
+int16_t CWPStream::ReadByteGathered(uint8_t* value) {
     uint8_t byte = 0;
     const uint32_t got = Gather(&byte, 1);
     Advance(got);
@@ -165,24 +165,33 @@ uint8_t CWPStream::ReadByteGathered() {
         cAtEnd = 1;
         return 0;
     }
-    return byte;
+    *value = byte;
+    return 1;
 }
 
-uint16_t CWPStream::ReadWord() {
+int16_t CWPStream::ReadWord(uint16_t* value) {
     uint8_t bytes[2] = {0, 0};
     const uint32_t got = Gather(bytes, 2);
     Advance(got);
-    if (got < 2) cAtEnd = 1;
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    if (got < 2) {
+        cAtEnd = 1;
+        return 0;
+    }
+    *value = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    return 1;
 }
 
-uint32_t CWPStream::ReadDword() {
+int16_t CWPStream::ReadDword(uint32_t* value) {
     uint8_t bytes[4] = {0, 0, 0, 0};
     const uint32_t got = Gather(bytes, 4);
     Advance(got);
-    if (got < 4) cAtEnd = 1;
-    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    if (got < 4) {
+        cAtEnd = 1;
+        return 0;
+    }
+    *value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+             (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    return 1;
 }
 
 uint32_t CWPStream::Read(void* buffer, uint32_t count) {

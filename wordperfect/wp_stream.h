@@ -52,16 +52,19 @@ public:
     // To the end; caches the host's position. 1 when both calls succeeded.
     int16_t SeekToEnd();
 
-    // Fixed-width reads gather up to their size from the host; a short
-    // read sets the end flag and yields the bytes read with zeros above
-    // them (0 when nothing was read).
-    uint8_t ReadByte() {
+    // Fixed-width reads: 1 with the value read whole; 0 when the input ends
+    // first (the end flag is set, the bytes there were are passed and the
+    // value is left as it was).
+    int16_t ReadByte(uint8_t* value) {
         // A byte of the window needs no call.
-        if (WindowHolds()) return cReadAheadBytes[cPosition++ - cAheadStart];
-        return ReadByteGathered();
+        if (WindowHolds()) {
+            *value = cReadAheadBytes[cPosition++ - cAheadStart];
+            return 1;
+        }
+        return ReadByteGathered(value);
     }
-    uint16_t ReadWord();
-    uint32_t ReadDword();
+    int16_t ReadWord(uint16_t* value);
+    int16_t ReadDword(uint32_t* value);
     // Up to count bytes into buffer; returns the count read (never above
     // count). A failed host read counts 0 and sets the end flag; so does
     // reading nothing when bytes were wanted. A count of 0 changes nothing.
@@ -131,7 +134,7 @@ private:
                Usable() && cpCallbacks->ReadStream != nullptr;
     }
     // ReadByte through Gather.
-    uint8_t ReadByteGathered();
+    int16_t ReadByteGathered(uint8_t* value);
     // Up to count bytes from the cached position (through the read-ahead
     // window in import mode); the count read. The position is not moved.
     uint32_t Gather(uint8_t* buffer, uint32_t count);

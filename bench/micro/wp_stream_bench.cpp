@@ -54,8 +54,8 @@ uint64_t ReadAreaBytes(CWPStream& s) {
     uint64_t n = 0;
     uint32_t sum = 0;
     for (;;) {
-        const uint8_t b = s.ReadByte();
-        if (s.IsAtEnd()) break;
+        uint8_t b = 0;
+        if (!s.ReadByte(&b)) break;
         sum += b;
         ++n;
     }
@@ -85,8 +85,8 @@ uint64_t ReadAreaCodes(CWPStream& s) {
     uint64_t items = 0;
     uint32_t sum = 0;
     for (;;) {
-        const uint8_t b = s.ReadByte();
-        if (b == 0 && s.IsAtEnd()) break;
+        uint8_t b = 0;
+        if (!s.ReadByte(&b)) break;
         ++items;
         if (b >= 0x20 && b <= 0x7E) {
             sum += b;

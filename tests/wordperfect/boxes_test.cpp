@@ -216,7 +216,7 @@ protected:
             [&](CWPState& state, CFText* body) {
                 if (setup) setup(state, body);
                 for (const Handler& handle : handlers) {
-                    CWPVarCode code(state.cpStream->ReadByte(), 0);
+                    CWPVarCode code(static_cast<uint8_t>(wp5test::NextByte(state.cpStream)), 0);
                     code.cpText = body;
                     handle(&code);
                     positions.push_back(state.cpStream->Tell());

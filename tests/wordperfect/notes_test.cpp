@@ -283,7 +283,7 @@ protected:
 
     // Reads one code at the input's position through the reader's dispatch.
     static void Code(CWPState& state, CFText* body) {
-        CWPVarCode code(state.cpStream->ReadByte(), 0);
+        CWPVarCode code(static_cast<uint8_t>(wp5test::NextByte(state.cpStream)), 0);
         code.cpText = body;
         ProcessVarCode(&code, -1, 0, 1);
     }
@@ -348,7 +348,7 @@ TEST_F(NoteImport, FootnoteAndEndnoteBecomeHostNotes) {
             body->Add('A');
             Code(state, body);
             EXPECT_EQ(state.cpStream->Tell(), c.code.size());
-            EXPECT_EQ(state.cpStream->ReadByte(), 'Z');
+            EXPECT_EQ(wp5test::NextByte(state.cpStream), 'Z');
             CWPNoteOptions* o = c.endnote ? state.cEndnoteOptions.Get() : state.cFootnoteOptions.Get();
             number = o->cNoteNumber;
             EXPECT_EQ(o->cbOptionsSent, 1);

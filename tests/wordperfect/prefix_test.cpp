@@ -177,7 +177,7 @@ TEST(FindPacket, OverHandWrittenBlocks) {
         ASSERT_EQ(in.stream->Open(), 0);
         EXPECT_EQ(FindPacket(in.stream.get(), c.type), c.want);
         if (c.firstByte >= 0) {
-            EXPECT_EQ(in.stream->ReadByte(), c.firstByte);
+            EXPECT_EQ(wp5test::NextByte(in.stream.get()), c.firstByte);
         }
     }
 }

@@ -553,7 +553,7 @@ TEST_F(ScanTest, TheCountIsBounded) {
 TEST_F(ScanTest, AnInputEndedBeforeTheScanIsLeftAsItWas) {
     host.document->data = IndentCode(0, 1);
     state.cpStream->Seek(11);
-    state.cpStream->ReadByte();  // sets the end flag
+    wp5test::NextByte(state.cpStream);  // sets the end flag
     ASSERT_EQ(state.cpStream->IsAtEnd(), 1);
     CWPFixedCode code(0xC2);
     uint16_t position = 0;

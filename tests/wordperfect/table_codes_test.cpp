@@ -117,7 +117,7 @@ TEST_F(TableCodesTest, CellCodeLengthFromTheInputRestoresThePosition) {
         ASSERT_EQ(state.cpStream->Seek(2), 1);
         EXPECT_EQ(CellCodeLength(nullptr, 0, state.cpStream), c.want);
         EXPECT_EQ(state.cpStream->Tell(), 2u);
-        EXPECT_EQ(state.cpStream->ReadByte(), c.input[0]);
+        EXPECT_EQ(wp5test::NextByte(state.cpStream), c.input[0]);
     }
 }
 

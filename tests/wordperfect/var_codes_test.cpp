@@ -82,7 +82,7 @@ protected:
         // A new file under the stream: opened again, so nothing read ahead stays.
         state.cpStream->Open();
         state.cpStream->Seek(0);
-        CWPVarCode code(state.cpStream->ReadByte(), 0);
+        CWPVarCode code(static_cast<uint8_t>(wp5test::NextByte(state.cpStream)), 0);
         code.cpText = target;
         ProcessVarCode(&code, -1, 0, 1);
         return state.cpStream->Tell();
@@ -521,7 +521,7 @@ TEST_F(VarCodeTest, HeaderCodesThatAreSkippedWhole) {
     const Bytes shortCode = Var(0xD5, 0x00, Bytes(10, 1));
     for (const Bytes* code : {&discontinued, &slot4, &shortCode}) {
         EXPECT_EQ(FromInput(*code, {'A'}), code->size());
-        EXPECT_EQ(state.cpStream->ReadByte(), 'A');
+        EXPECT_EQ(wp5test::NextByte(state.cpStream), 'A');
     }
     EXPECT_EQ(state.cbSubDocument, 0);
 }
@@ -560,7 +560,7 @@ TEST_F(VarCodeTest, HeaderCodeReadsItsTextAndRestoresTheFlags) {
     EXPECT_EQ(code[4 + 7], wp5rec::kOccurOddPages);
     state.cbPendingPageBreak = 1;
     EXPECT_EQ(FromInput(code, {'A'}), code.size());
-    EXPECT_EQ(state.cpStream->ReadByte(), 'A');
+    EXPECT_EQ(wp5test::NextByte(state.cpStream), 'A');
     EXPECT_EQ(state.cbPendingPageBreak, 1);
     EXPECT_EQ(state.cbSubDocument, 0);
 }
@@ -569,7 +569,7 @@ TEST_F(VarCodeTest, CommentWithoutAStreamIsPassedOver) {
     // The black box of the fixture has no command buffer: no stream opens.
     const Bytes code = Var(0xD9, 0x02, {0, 0, 0, 'n', 'o', 't', 'e'});
     EXPECT_EQ(FromInput(code, {'A'}), code.size());
-    EXPECT_EQ(state.cpStream->ReadByte(), 'A');
+    EXPECT_EQ(wp5test::NextByte(state.cpStream), 'A');
 }
 
 TEST(CommentCode, BecomesACommentNoteWithItsText) {
@@ -590,7 +590,7 @@ TEST(CommentCode, BecomesACommentNoteWithItsText) {
     state.cpStream->Seek(0);
     conv.host.ClearTrace();
     {
-        CWPVarCode var(state.cpStream->ReadByte(), 0);
+        CWPVarCode var(static_cast<uint8_t>(wp5test::NextByte(state.cpStream)), 0);
         var.cpText = body;
         ProcessVarCode(&var, -1, 0, 1);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/common/mem_host.h"
+#include "wordperfect/wp_stream.h"
 
 namespace wp5test {
 
@@ -32,6 +33,12 @@ using qptest::TestHost;
 using qptest::ThePool;
 using qptest::W16;
 using qptest::W32;
+
+// The next byte of a stream, or -1 when its read failed at the end.
+inline int NextByte(CWPStream* s) {
+    uint8_t b = 0;
+    return s->ReadByte(&b) ? b : -1;
+}
 
 // A variable-length code as it lies in a document area: code, subfunction,
 // length word L = data + 4, the data, L, subfunction, code. lengthWord

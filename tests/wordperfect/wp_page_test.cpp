@@ -518,7 +518,7 @@ TEST_F(PageImport, HeaderCodeOfTheDocumentAreaReachesItsFrame) {
     input.push_back('Z');
     std::string slotName;
     Import(input, [&](CWPState& state, CFText* body) {
-        CWPVarCode var(state.cpStream->ReadByte(), 0);
+        CWPVarCode var(static_cast<uint8_t>(wp5test::NextByte(state.cpStream)), 0);
         var.cpText = body;
         ProcessVarCode(&var, -1, 0, 1);
         EXPECT_EQ(state.cpStream->Tell(), code.size());

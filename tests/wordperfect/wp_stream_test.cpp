@@ -12,6 +12,20 @@
 
 namespace {
 
+// Each fixed-width read's value, or -1 when it failed.
+int B(CWPStream& s) {
+    uint8_t v = 0;
+    return s.ReadByte(&v) ? v : -1;
+}
+long W(CWPStream& s) {
+    uint16_t v = 0;
+    return s.ReadWord(&v) ? v : -1;
+}
+int64_t D(CWPStream& s) {
+    uint32_t v = 0;
+    return s.ReadDword(&v) ? static_cast<int64_t>(v) : -1;
+}
+
 // The stream object handed to the callbacks.
 struct MemFile {
     std::vector<uint8_t> data;
@@ -127,11 +141,11 @@ TEST_F(WPStreamTest, OpenPassesTheModesFlagsAndMapsFailureToThree) {
 TEST_F(WPStreamTest, ReadsLittleEndianAndCountsThePosition) {
     file.data = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0xFE};
     CWPStream s(&table, CWPStream::kModeImport, &file);
-    EXPECT_EQ(s.ReadByte(), 0x01);
-    EXPECT_EQ(s.ReadWord(), 0x0302);
-    EXPECT_EQ(s.ReadDword(), 0x07060504u);
+    EXPECT_EQ(B(s), 0x01);
+    EXPECT_EQ(W(s), 0x0302);
+    EXPECT_EQ(D(s), 0x07060504u);
     EXPECT_EQ(s.Tell(), 7u);
-    EXPECT_EQ(s.ReadByte(), 0xFE);
+    EXPECT_EQ(B(s), 0xFE);
     EXPECT_EQ(s.IsAtEnd(), 0);
     EXPECT_EQ(s.Tell(), 8u);
 }
@@ -141,7 +155,7 @@ TEST_F(WPStreamTest, EndFlagStaysUntilTheNextSeek) {
     CWPStream s(&table, CWPStream::kModeImport, &file);
     s.SetIndexAreaOffset(1);
     EXPECT_EQ(s.Seek(3), 1);
-    EXPECT_EQ(s.ReadByte(), 0);
+    EXPECT_EQ(B(s), -1);
     EXPECT_NE(s.IsAtEnd(), 0);
     EXPECT_EQ(s.Tell(), 3u);
     EXPECT_EQ(s.Skip(-2), 1);
@@ -149,31 +163,37 @@ TEST_F(WPStreamTest, EndFlagStaysUntilTheNextSeek) {
     EXPECT_EQ(s.SeekToIndexArea(), 1);
     EXPECT_NE(s.IsAtEnd(), 0) << "SeekToIndexArea keeps the flag";
     EXPECT_EQ(s.Tell(), 1u);
-    EXPECT_EQ(s.ReadByte(), 0x22);
+    EXPECT_EQ(B(s), 0x22);
     EXPECT_EQ(s.Seek(0), 1);
     EXPECT_EQ(s.IsAtEnd(), 0);
-    EXPECT_EQ(s.ReadByte(), 0x11);
+    EXPECT_EQ(B(s), 0x11);
 }
 
-TEST_F(WPStreamTest, ShortFixedWidthReadSetsTheEndFlag) {
+TEST_F(WPStreamTest, ShortFixedWidthReadFailsAndSetsTheEndFlag) {
     struct Case {
         Bytes data;
         int width;
-        uint32_t value;
         uint32_t position;
     };
     const Case cases[] = {
-        {{}, 1, 0, 0},
-        {{0xAB}, 2, 0x00AB, 1},
-        {{0x01, 0x02, 0x03}, 4, 0x00030201u, 3},
-        {{}, 4, 0, 0},
+        {{}, 1, 0},
+        {{0xAB}, 2, 1},
+        {{0x01, 0x02, 0x03}, 4, 3},
+        {{}, 4, 0},
     };
     for (const Case& c : cases) {
         MemFile f;
         f.data = c.data;
         CWPStream s(&table, CWPStream::kModeImport, &f);
-        const uint32_t v = c.width == 1 ? s.ReadByte() : c.width == 2 ? s.ReadWord() : s.ReadDword();
-        EXPECT_EQ(v, c.value) << c.width;
+        // The value is left as it was: nothing of the file is taken for it.
+        uint8_t b = 0x5A;
+        uint16_t w = 0x5A5A;
+        uint32_t d = 0x5A5A5A5Au;
+        const int16_t read = c.width == 1 ? s.ReadByte(&b) : c.width == 2 ? s.ReadWord(&w) : s.ReadDword(&d);
+        EXPECT_EQ(read, 0) << c.width;
+        EXPECT_EQ(b, 0x5A);
+        EXPECT_EQ(w, 0x5A5A);
+        EXPECT_EQ(d, 0x5A5A5A5Au);
         EXPECT_NE(s.IsAtEnd(), 0) << c.width;
         EXPECT_EQ(s.Tell(), c.position);
     }
@@ -183,8 +203,8 @@ TEST_F(WPStreamTest, FixedWidthReadsGatherFromAHostThatGivesOneByteAtATime) {
     file.data = {0x78, 0x56, 0x34, 0x12, 0xCD, 0xAB};
     file.readChunk = 1;
     CWPStream s(&table, CWPStream::kModeImport, &file);
-    EXPECT_EQ(s.ReadDword(), 0x12345678u);
-    EXPECT_EQ(s.ReadWord(), 0xABCD);
+    EXPECT_EQ(D(s), 0x12345678u);
+    EXPECT_EQ(W(s), 0xABCD);
     EXPECT_EQ(s.IsAtEnd(), 0);
     EXPECT_EQ(s.Tell(), 6u);
 }
@@ -213,7 +233,7 @@ TEST_F(WPStreamTest, FailedHostReadCountsNothingAndSetsTheEndFlag) {
     EXPECT_EQ(s.Read(buffer, 3), 0u);
     EXPECT_NE(s.IsAtEnd(), 0);
     EXPECT_EQ(s.Tell(), 0u);
-    EXPECT_EQ(s.ReadWord(), 0);
+    EXPECT_EQ(W(s), -1);
 }
 
 TEST_F(WPStreamTest, HostReportingMoreThanAskedIsClamped) {
@@ -224,7 +244,7 @@ TEST_F(WPStreamTest, HostReportingMoreThanAskedIsClamped) {
     EXPECT_EQ(s.Read(buffer, 3), 3u);
     EXPECT_EQ(buffer[3], 0xEE);
     EXPECT_EQ(s.Tell(), 3u);
-    EXPECT_EQ(s.ReadWord(), 0x0504);
+    EXPECT_EQ(W(s), 0x0504);
     EXPECT_EQ(s.Tell(), 5u);
 }
 
@@ -254,12 +274,12 @@ TEST_F(WPStreamTest, SeekToDocumentAreaAndToEndCacheThePosition) {
     CWPStream s(&table, CWPStream::kModeImport, &file);
     EXPECT_EQ(s.SeekToEnd(), 1);
     EXPECT_EQ(s.Tell(), 6u);
-    s.ReadByte();
+    B(s);
     ASSERT_NE(s.IsAtEnd(), 0);
     s.SetDocumentAreaOffset(4);
     EXPECT_EQ(s.SeekToDocumentArea(), 1);
     EXPECT_EQ(s.IsAtEnd(), 0);
-    EXPECT_EQ(s.ReadByte(), 0xAA);
+    EXPECT_EQ(B(s), 0xAA);
 
     file.failPosition = true;
     EXPECT_EQ(s.SeekToEnd(), 0);
@@ -339,7 +359,7 @@ TEST_F(WPStreamTest, DestructorClosesAndRemovesTemporariesAndDecryptedCopies) {
         noStream.SetTemporary(1);
         CWPStream noTable(nullptr, CWPStream::kModeExport, &f);
         noTable.SetTemporary(1);
-        EXPECT_EQ(noTable.ReadByte(), 0);
+        EXPECT_EQ(B(noTable), -1);
         EXPECT_NE(noTable.IsAtEnd(), 0);
         EXPECT_EQ(noTable.Seek(0), 0);
         EXPECT_EQ(noTable.Write("x", 1), 0);
@@ -358,7 +378,7 @@ TEST_F(WPStreamTest, ImportReadsAheadAndSeeksInsideTheWindowWithoutAHostCall) {
         CWPStream s(&table, CWPStream::kModeImport, &file);
         // Byte by byte across every window boundary, to the end.
         bool same = true;
-        for (size_t i = 0; i < data.size(); ++i) same = same && s.ReadByte() == data[i];
+        for (size_t i = 0; i < data.size(); ++i) same = same && B(s) == data[i];
         EXPECT_TRUE(same);
         EXPECT_EQ(s.IsAtEnd(), 0);
         EXPECT_EQ(s.Tell(), data.size());
@@ -366,31 +386,31 @@ TEST_F(WPStreamTest, ImportReadsAheadAndSeeksInsideTheWindowWithoutAHostCall) {
         // Back into the last window and forward again: no host seek.
         const int seeks = file.seeks;
         ASSERT_EQ(s.Seek(static_cast<uint32_t>(data.size() - 100)), 1);
-        EXPECT_EQ(s.ReadWord(), static_cast<uint16_t>(data[data.size() - 100] | (data[data.size() - 99] << 8)));
+        EXPECT_EQ(W(s), static_cast<uint16_t>(data[data.size() - 100] | (data[data.size() - 99] << 8)));
         ASSERT_EQ(s.Skip(-2), 1);
-        EXPECT_EQ(s.ReadByte(), data[data.size() - 100]);
+        EXPECT_EQ(B(s), data[data.size() - 100]);
         EXPECT_EQ(file.seeks, seeks);
         ASSERT_EQ(s.Seek(static_cast<uint32_t>(data.size())), 1);
-        EXPECT_EQ(s.ReadByte(), 0);
+        EXPECT_EQ(B(s), -1);
         EXPECT_NE(s.IsAtEnd(), 0);
         EXPECT_EQ(s.Tell(), data.size());
 
         // Outside the window: the host is moved, and the bytes are the file's.
         ASSERT_EQ(s.Seek(5), 1);
-        EXPECT_EQ(s.ReadDword(), static_cast<uint32_t>(data[5] | (data[6] << 8) | (data[7] << 16) |
+        EXPECT_EQ(D(s), static_cast<uint32_t>(data[5] | (data[6] << 8) | (data[7] << 16) |
                                                        (static_cast<uint32_t>(data[8]) << 24)));
         ASSERT_EQ(s.Skip(static_cast<int32_t>(CWPStream::kReadAhead)), 1);
-        EXPECT_EQ(s.ReadByte(), data[9 + CWPStream::kReadAhead]);
+        EXPECT_EQ(B(s), data[9 + CWPStream::kReadAhead]);
         EXPECT_EQ(s.Tell(), 10 + CWPStream::kReadAhead);
 
         // A read larger than the window, from inside it, straight through.
         Bytes big(2 * CWPStream::kReadAhead + 7);
         ASSERT_EQ(s.Seek(3), 1);
-        ASSERT_EQ(s.ReadByte(), data[3]);
+        ASSERT_EQ(B(s), data[3]);
         EXPECT_EQ(s.Read(big.data(), static_cast<uint32_t>(big.size())), big.size());
         EXPECT_TRUE(std::equal(big.begin(), big.end(), data.begin() + 4));
         EXPECT_EQ(s.Tell(), 4 + big.size());
-        EXPECT_EQ(s.ReadByte(), data[4 + big.size()]);
+        EXPECT_EQ(B(s), data[4 + big.size()]);
     }
 }
 
@@ -405,20 +425,20 @@ TEST_F(WPStreamTest, BufferedShowsTheWindowFromThePositionAndConsumeReadsIt) {
     EXPECT_EQ(s.Buffered(&bytes), 0u) << "nothing read ahead yet";
     EXPECT_EQ(bytes, nullptr);
 
-    ASSERT_EQ(s.ReadByte(), data[0]);
+    ASSERT_EQ(B(s), data[0]);
     ASSERT_EQ(s.Buffered(&bytes), CWPStream::kReadAhead - 1);
     EXPECT_TRUE(std::equal(bytes, bytes + CWPStream::kReadAhead - 1, data.begin() + 1));
     EXPECT_EQ(s.Tell(), 1u) << "Buffered reads nothing";
     s.Consume(10);
     EXPECT_EQ(s.Tell(), 11u);
-    EXPECT_EQ(s.ReadByte(), data[11]);
+    EXPECT_EQ(B(s), data[11]);
     ASSERT_EQ(s.Buffered(&bytes), CWPStream::kReadAhead - 12);
     EXPECT_EQ(bytes[0], data[12]);
 
     // Consumed to the window's end: nothing shows until a read refills it.
     s.Consume(CWPStream::kReadAhead - 12);
     EXPECT_EQ(s.Buffered(&bytes), 0u);
-    EXPECT_EQ(s.ReadByte(), data[CWPStream::kReadAhead]);
+    EXPECT_EQ(B(s), data[CWPStream::kReadAhead]);
     EXPECT_EQ(s.Buffered(&bytes), 49u);
     EXPECT_EQ(s.IsAtEnd(), 0);
 
@@ -427,26 +447,26 @@ TEST_F(WPStreamTest, BufferedShowsTheWindowFromThePositionAndConsumeReadsIt) {
     EXPECT_EQ(s.Buffered(&bytes), 0u);
     CWPStream out(&table, CWPStream::kModeExport, &file);
     ASSERT_EQ(out.Seek(0), 1);
-    EXPECT_EQ(out.ReadByte(), data[0]);
+    EXPECT_EQ(B(out), data[0]);
     EXPECT_EQ(out.Buffered(&bytes), 0u);
 }
 
 TEST_F(WPStreamTest, AnImportReopenedOrWrittenReadsTheFileAgain) {
     file.data = {1, 2, 3, 4};
     CWPStream s(&table, CWPStream::kModeImport, &file);
-    EXPECT_EQ(s.ReadByte(), 1);
+    EXPECT_EQ(B(s), 1);
     // The same stream over a file that changed: a reopen forgets the window.
     file.data = {9, 8, 7, 6};
     ASSERT_EQ(s.Open(), 0);
     file.pos = 0;
     ASSERT_EQ(s.Seek(1), 1);
-    EXPECT_EQ(s.ReadByte(), 8);
+    EXPECT_EQ(B(s), 8);
     // A write through the stream does too.
     ASSERT_EQ(s.Seek(0), 1);
     uint8_t five = 5;
     ASSERT_EQ(s.Write(&five, 1), 1);
     ASSERT_EQ(s.Seek(0), 1);
-    EXPECT_EQ(s.ReadByte(), 5);
+    EXPECT_EQ(B(s), 5);
     EXPECT_EQ(s.GetPosition(), 1u) << "the reader's position, not the host's read-ahead";
 }
 

@@ -89,19 +89,18 @@ uint32_t FindPacket(CWPStream* stream, uint16_t type) {
     uint32_t block = kPrefixSize;
     // Each round moves at least one block forward, so the chain ends.
     while (block <= size && size - block >= kIndexEntrySize && stream->Seek(block)) {
-        const uint16_t marker = stream->ReadWord();
-        const uint16_t indexes = stream->ReadWord();
-        stream->ReadWord();  // the block's size
-        const uint32_t next = stream->ReadDword();
-        if (stream->IsAtEnd() || marker != kIndexBlockMarker) return 0;
+        uint16_t marker = 0, indexes = 0, blockSize = 0;
+        uint32_t next = 0;
+        if (!stream->ReadWord(&marker) || !stream->ReadWord(&indexes) || !stream->ReadWord(&blockSize) ||
+            !stream->ReadDword(&next) || marker != kIndexBlockMarker)
+            return 0;
 
         uint16_t entries = indexes == 0 ? 0 : static_cast<uint16_t>(indexes - 1);
         if (entries > kIndexBlockEntries) entries = kIndexBlockEntries;
         for (uint16_t i = 0; i < entries; ++i) {
-            const uint16_t entryType = stream->ReadWord();
-            const uint32_t length = stream->ReadDword();
-            const uint32_t offset = stream->ReadDword();
-            if (stream->IsAtEnd()) return 0;
+            uint16_t entryType = 0;
+            uint32_t length = 0, offset = 0;
+            if (!stream->ReadWord(&entryType) || !stream->ReadDword(&length) || !stream->ReadDword(&offset)) return 0;
             if (entryType != type) continue;
             // An entry that points outside the file gives nothing.
             if (offset < kPrefixSize || offset > size || length > size - offset) continue;

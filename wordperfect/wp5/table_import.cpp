@@ -214,8 +214,8 @@ void FinishTableAtEndOfInput(CWPVarCode* code) {
     if (state == nullptr || !state->cbTableActive || state->cpStream == nullptr || code->cbCallersData) return;
     CWPStream* in = state->cpStream;
     const uint32_t at = in->Tell();
-    in->ReadByte();
-    const bool end = in->IsAtEnd() != 0;
+    uint8_t next = 0;
+    const bool end = !in->ReadByte(&next);
     in->Seek(at);
     if (!end) return;
     FinishTable(code, nullptr, state->cTable.Get());
