@@ -9,6 +9,7 @@
 
 class CFPageLayout;
 class CFText;
+class CWPCode;
 class CWPFixedCode;
 class CWPSingleCode;
 class CWPStream;
@@ -25,6 +26,12 @@ int32_t ProcessFixedCode(CWPFixedCode* code);
 int32_t ProcessVarCode(CWPVarCode* code, int32_t remaining, uint32_t position, int16_t readHeader);
 
 // ---- what the core's reader and writer hand to the filter ------------------
+
+// 1 when the code belongs to a paragraph's content (mode 0, 1 or 2).
+int16_t IsParagraphCode(CWPCode* code, int16_t mode);
+// 1 for a code whose import reads a sub-document (its text) from the input:
+// inside a code string it is passed by its length.
+int16_t ReadsSubDocument(const CWPCode* code);
 
 // The length of the first packet of the given type, with the stream at its
 // data; 0 when no such packet lies inside the file. The chain of index

@@ -28,24 +28,6 @@ const uint16_t kLayoutStartHere = 2;
 
 bool IsCharacter(uint8_t b) { return CodeKind(b) == kCodeText; }
 
-// Codes whose import reads a sub-document (its text) from the input.
-bool ReadsSubDocument(const CWPCode& code) {
-    switch (code.cCode) {
-    case 0xD4:
-        return code.cSubfunction == 4;
-    case 0xD5:
-    case 0xD6:
-    case 0xDA:
-        return true;
-    case 0xD8:
-        return code.cSubfunction == 1;
-    case 0xD9:
-        return code.cSubfunction == 2;
-    default:
-        return false;
-    }
-}
-
 // Forgets data read ahead, so that the code's import reads it again.
 void DropData(CWPCode& code) {
     if (!code.cbCallersData) delete[] code.cpData;
@@ -207,7 +189,7 @@ Frame CRun::FrameFromString(CWPCode& code) {
     if (code.cKind == CWPCode::kVariable) {
         CWPVarCode& var = static_cast<CWPVarCode&>(code);
         if (!ReadVarHeader(&var)) return kFrameEnd;
-        if (ReadsSubDocument(var)) {
+        if (ReadsSubDocument(&var)) {
             cPos += frame.cTotal - 1;
             return kFrameSkipped;
         }
@@ -243,7 +225,7 @@ Frame CRun::FrameFromInput(CWPCode& code, uint32_t codeStart) {
         return input->Seek(dataStart + var.cDataLength) ? kFrameSkipped : kFrameEnd;
     }
     if (!ClosingMatches(var)) return PassCodeByte(codeStart);
-    if (ReadsSubDocument(var)) {
+    if (ReadsSubDocument(&var)) {
         // The data is there; its import reads it from the input itself.
         DropData(var);
         if (!input->Seek(dataStart)) return kFrameEnd;
@@ -335,33 +317,6 @@ void ReadDocumentArea(CFText* text, int32_t length, const uint8_t* codeString) {
     if (gReaderDepth > kMaxReaderDepth) return;
     CRun run(state, text, length, codeString);
     run.Run();
-}
-
-int16_t IsParagraphCode(CWPCode* code, int16_t mode) {
-    if (code == nullptr) return 0;
-    const uint8_t b = code->cCode;
-    const uint8_t sub = code->cSubfunction;
-    switch (b) {
-    case 0x02: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x7F:
-    case 0x8D: case 0x8E: case 0x90: case 0x91: case 0x93: case 0x94: case 0x95:
-    case 0x98: case 0x99: case 0x9B: case 0xA0:
-    case 0xA9: case 0xAA: case 0xAB: case 0xAC: case 0xAD: case 0xAE:
-    case 0xC0: case 0xC6: case 0xC7:
-    case 0xD6: case 0xD7: case 0xD8: case 0xDA: case 0xDB: case 0xDC: case 0xDD:
-        return 1;
-    case 0x87: case 0x88:
-        return mode != 1 ? 1 : 0;
-    case 0xC2:
-        return mode != 2 ? 1 : 0;
-    case 0xD0:
-        return ((sub == 1 && mode != 1) || sub == 6) ? 1 : 0;
-    case 0xD3:
-        return sub == 7 ? 1 : 0;
-    case 0xD9:
-        return (sub == 0 || sub == 2 || sub == 4) ? 1 : 0;
-    default:
-        return 0;
-    }
 }
 
 void ResetParagraphFlags() {

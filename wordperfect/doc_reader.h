@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "wordperfect/code_handlers.h"
+
 class CFText;
 class CWPCode;
 class CWPState;
@@ -35,8 +37,6 @@ enum : int16_t { kMaxReaderDepth = 32 };
 // from the input are skipped.
 void ReadDocumentArea(CFText* text, int32_t length, const uint8_t* codeString);
 
-// 1 when the code belongs to a paragraph's content (mode 0, 1 or 2).
-int16_t IsParagraphCode(CWPCode* code, int16_t mode);
 // Look-ahead armed 1, paragraph start 0, page break met 0.
 void ResetParagraphFlags();
 // Clears the pending page break; adds PAGE_BREAK and begins a paragraph.

@@ -10,35 +10,6 @@
 
 namespace {
 
-// Default length words of the variable-length groups D0-DD by subfunction;
-// a subfunction at or beyond the group's count gets 4, and 0 means the
-// length is computed after the data.
-const uint8_t kD0[] = {8, 12, 8, 8, 208, 12, 6, 6, 10, 4, 4, 247};
-const uint8_t kD1[] = {10, 35, 6, 10};
-const uint8_t kD2[] = {212, 198, 140, 160, 160, 128, 128, 128, 128, 128, 4, 0, 4, 0, 0, 0, 0, 57};
-const uint8_t kD3[] = {12, 6, 8, 8, 10, 14, 9, 7, 6, 4, 12, 12, 8, 8, 8, 8, 8, 8, 64};
-const uint8_t kD4[] = {0, 0, 0, 6, 0, 8};
-const uint8_t kD5[] = {0, 0, 0, 0};
-const uint8_t kD6[] = {0, 0};
-const uint8_t kD7[] = {5, 5, 0, 0, 0, 19, 13, 0, 0, 0, 0, 0};
-const uint8_t kD8[] = {0, 0, 0, 0};
-const uint8_t kD9[] = {0, 5, 0, 6, 20, 12, 6, 0};
-const uint8_t kDA[] = {0, 0, 0, 0, 0, 121, 121};
-const uint8_t kDB[] = {0, 0, 0, 5};
-const uint8_t kDC[] = {0, 0, 0, 4};
-const uint8_t kDD[] = {4, 0, 0, 0};
-
-struct VarGroup {
-    const uint8_t* lengths;
-    uint8_t count;
-};
-
-#define QP_GROUP(t) {t, static_cast<uint8_t>(sizeof(t))}
-const VarGroup kVarGroups[14] = {QP_GROUP(kD0), QP_GROUP(kD1), QP_GROUP(kD2), QP_GROUP(kD3), QP_GROUP(kD4),
-                                 QP_GROUP(kD5), QP_GROUP(kD6), QP_GROUP(kD7), QP_GROUP(kD8), QP_GROUP(kD9),
-                                 QP_GROUP(kDA), QP_GROUP(kDB), QP_GROUP(kDC), QP_GROUP(kDD)};
-#undef QP_GROUP
-
 bool ExportMode() {
     CWPState* state = WPState();
     return state != nullptr && state->cMode == CWPState::kModeExport;
@@ -320,17 +291,6 @@ void SetFixedCodeLength(CWPCode* code) {
     code->cDataLength = static_cast<uint16_t>(FixedCodeTotalLength(code->cCode) - 1);
 }
 
-void SetVarCodeLength(CWPVarCode* code) {
-    if (code == nullptr) return;
-    uint16_t length = 4;
-    if (code->cCode >= 0xD0 && code->cCode <= 0xDD) {
-        const VarGroup& group = kVarGroups[code->cCode - 0xD0];
-        if (code->cSubfunction < group.count) length = group.lengths[code->cSubfunction];
-    }
-    code->cDataLength = length;
-    code->cbLengthLater = length == 0 ? 1 : 0;
-}
-
 namespace {
 
 // The first count data bytes; zeros beyond what the object holds.
@@ -356,12 +316,14 @@ int16_t WriteCode(CWPCode* code) {
     }
     case CWPCode::kVariable: {
         const uint16_t length = code->cDataLength;
-        const uint16_t count = length >= 4 ? static_cast<uint16_t>(length - 4) : 0;
+        const uint32_t frame = kVarHeadBytes + VarClosingBytes();
+        const uint32_t total = VarCodeTotal(length);
+        const uint16_t count = total >= frame ? static_cast<uint16_t>(total - frame) : 0;
         out->WriteByte(code->cSubfunction);
         out->WriteWord(length);
         WriteDataBytes(out, code, count);
         out->WriteWord(length);
-        out->WriteByte(code->cSubfunction);
+        if (FilterCodeLayout().cbClosingSubfunction) out->WriteByte(code->cSubfunction);
         out->WriteByte(code->cCode);
         break;
     }

@@ -157,12 +157,14 @@ int16_t ReadVarHeader(CWPVarCode* code);
 
 // Writes the code to the state's first stream: single-byte the code byte;
 // fixed code byte, the first data length - 1 data bytes, code byte;
-// variable code byte, subfunction, length word, the first length - 4 data
-// bytes, length word, subfunction, code byte (zeros where there is no
-// data). 1 when written, 0 without a state or stream.
+// variable code byte, subfunction, the data length as length word, the
+// data bytes the code's total leaves between head and closing bytes, the
+// closing bytes of the filter's layout (zeros where there is no data). 1
+// when written, 0 without a state or stream.
 int16_t WriteCode(CWPCode* code);
 // The data length of a fixed-length code from its code byte (total - 1).
 void SetFixedCodeLength(CWPCode* code);
 // The default length word of a variable-length code from its group and
-// subfunction; a table value of 0 sets the length-later flag.
+// subfunction (the filter's table); a table value of 0 sets the
+// length-later flag.
 void SetVarCodeLength(CWPVarCode* code);

@@ -20,20 +20,6 @@
 
 namespace {
 
-// Codes that read a sub-document from the input: never taken from a code
-// string.
-bool ReadsSubDocument(uint8_t group, uint8_t subfunction) {
-    switch (group) {
-    case 0xD4: return subfunction == 4;
-    case 0xD5:
-    case 0xD6:
-    case 0xDA: return true;
-    case 0xD8: return subfunction == 1;
-    case 0xD9: return subfunction == 2;
-    default: return false;
-    }
-}
-
 void ImportLineHeight(CWPVarCode* code, CWPState* state) {
     const uint8_t* d = VarCodeData(code, 4);
     CWPLineSpacing* record = state->cLineSpacing.Get();
@@ -171,7 +157,7 @@ int32_t ProcessVarCode(CWPVarCode* code, int32_t remaining, uint32_t position, i
 
     const uint8_t group = code->cCode;
     const uint8_t sub = code->cSubfunction;
-    if (code->cbCallersData && ReadsSubDocument(group, sub)) {
+    if (code->cbCallersData && ReadsSubDocument(code)) {
         code->ReadData();
         return 0;
     }
