@@ -29,6 +29,13 @@ int32_t ProcessVarCode(CWPVarCode* code, int32_t remaining, uint32_t position, i
 
 // 1 when the code belongs to a paragraph's content (mode 0, 1 or 2).
 int16_t IsParagraphCode(CWPCode* code, int16_t mode);
+// Reads the codes after the code (in its code string, or from the input),
+// without importing them, up to the first content: each indent adds 1 to
+// count, each leading tab takes 1 off it and gives *position its tab
+// position. Stops at the first content, at the end of the input or the
+// string, and at a code cut short; the input is left where it was. The
+// result stays within +-kMaxLeadingTabs.
+int16_t ScanTabsAhead(CWPCode* code, int16_t count, uint16_t* position);
 // 1 for a code whose import reads a sub-document (its text) from the input:
 // inside a code string it is passed by its length.
 int16_t ReadsSubDocument(const CWPCode* code);

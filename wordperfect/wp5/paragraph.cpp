@@ -9,14 +9,12 @@
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_page.h"
+#include "wordperfect/wp_paragraph.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_stream.h"
 #include "wordperfect/wp_units.h"
 
 namespace {
-
-// Bit 15 of the centre-page word: centring that holds for more than one page.
-constexpr uint16_t kCentreKept = 0x8000;
 
 constexpr uint8_t kIndentCode = 0xC2;
 constexpr uint8_t kTabCode = 0xC1;
@@ -24,39 +22,6 @@ constexpr uint8_t kTabCode = 0xC1;
 constexpr uint16_t kTabFlags = 0;
 constexpr uint16_t kTabPosition = 3;
 constexpr uint16_t kTabData = 5;
-
-// The left edge of the current text column in host units (without text
-// columns the page's left margin); 0 in a sub-document.
-int32_t ColumnLeftEdge(const CWPState* state) {
-    if (state == nullptr || state->cbSubDocument) return 0;
-    if (state->cColumns) return static_cast<int32_t>(TwipsToHost(state->cColumns->ColumnLeft()));
-    return state->cPage ? static_cast<int32_t>(TwipsToHost(state->cPage->cLeftMargin)) : 0;
-}
-
-// The code string after the code, when the code was read from one.
-const uint8_t* CodeString(const CWPCode* code) { return code->cbCallersData ? code->cpData : nullptr; }
-
-int32_t HostFromWP(uint16_t wp) { return static_cast<int32_t>(WPToHost(wp)); }
-
-int32_t Clamp32(int64_t v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-// One page of centring is used up unless it holds for good.
-void UseUpCentring(CWPState* state) {
-    CWPPage* page = state ? state->cPage.Get() : nullptr;
-    if (page == nullptr) return;
-    if (page->cCenterPage != 0 && !(page->cCenterPage & kCentreKept)) {
-        page->cCenterPage = 0;
-        page->cbChanged = 1;
-    }
-}
-
-CFIndent* TextIndent(CFText* text) {
-    return text ? dynamic_cast<CFIndent*>(text->GetObject(changekind::kIndent, nullptr)) : nullptr;
-}
 
 // The single-byte codes that end a look-ahead.
 bool SingleEndsScan(uint8_t b) {
@@ -161,23 +126,7 @@ private:
     int16_t cSavedEnd;
 };
 
-int16_t Bounded(int32_t count) {
-    if (count > kMaxLeadingTabs) return kMaxLeadingTabs;
-    if (count < -kMaxLeadingTabs) return -kMaxLeadingTabs;
-    return static_cast<int16_t>(count);
-}
-
 }  // namespace
-
-void EndParagraph(CWPCode* code, CFText* text) {
-    if (text != nullptr) {
-        text->Add(LINE_BREAK);
-        return;
-    }
-    if (code == nullptr || code->cpText == nullptr) return;
-    code->cpText->Add(PARA_END);
-    BeginParagraph(code->cpText);
-}
 
 int32_t ImportSoftBreak(CWPCode* code, CFText* text) {
     (void)text;
@@ -188,41 +137,10 @@ int32_t ImportSoftBreak(CWPCode* code, CFText* text) {
     // column ends only at a hard page: there the space is all.
     CWPColumns* columns = ColumnsOn();
     if (code != nullptr && columns != nullptr && !columns->cbParallel)
-        result = ImportColumnBreak(code->cpText, CodeString(code), static_cast<int32_t>(code->cAvailable), columns);
+        result = ImportColumnBreak(code->cpText, CodeStringAfter(code), static_cast<int32_t>(code->cAvailable), columns);
     UseUpCentring(state);
     if (state != nullptr) state->cbPageBreakMet = 1;
     return result;
-}
-
-int32_t ImportHardPage(CWPCode* code, CFText* text) {
-    (void)text;
-    CWPState* state = WPState();
-    if (state == nullptr) return 0;
-    if (CWPColumns* columns = ColumnsOn()) {
-        if (code == nullptr) return 0;
-        return ImportColumnBreak(code->cpText, CodeString(code), static_cast<int32_t>(code->cAvailable), columns);
-    }
-    state->cbPendingPageBreak = 1;
-    state->cbPageBreakMet = 1;
-    UseUpCentring(state);
-    return 0;
-}
-
-int16_t MatchTabStop(int32_t position, CFTab::alignStyle alignment, CFTab::leaderStyle leader, CWPCode* code) {
-    CFText* text = code ? code->cpText : nullptr;
-    if (text == nullptr) return 0;
-    CFTabSet* tabs = dynamic_cast<CFTabSet*>(text->cChangeChain.GetNode(changekind::kTabSet));
-    if (tabs == nullptr) {
-        CFLayoutTag* layout = text->GetLayout();
-        if (layout != nullptr && text->cStreamType == CFText::kMainBody) {
-            if (CFPageLayout* page = dynamic_cast<CFPageLayout*>(layout)) tabs = page->GetRightPage()->GetTabSet();
-        } else if (CFBasicLayout* basic = dynamic_cast<CFBasicLayout*>(layout)) {
-            tabs = basic->GetTabSet();
-        }
-    }
-    if (tabs == nullptr) return 0;
-    const CFTab* tab = tabs->FindTab(position, alignment, leader, 1, nullptr);
-    return tab != nullptr && tab->cAlignment == alignment && tab->cLeader == leader ? 1 : 0;
 }
 
 void ImportTabCode(CWPCode* code, uint8_t flags, uint16_t position) {
@@ -230,7 +148,7 @@ void ImportTabCode(CWPCode* code, uint8_t flags, uint16_t position) {
     if (text == nullptr) return;
     text->Send();
     const int32_t host = HostFromWP(position);
-    const int32_t left = ColumnLeftEdge(WPState());
+    const int32_t left = ImportColumnLeft(WPState());
     const int32_t at = left < host ? host - left : 0;
 
     CFTab::alignStyle alignment = CFTab::LEFT;
@@ -272,40 +190,20 @@ void ImportIndent(CWPCode* code, uint8_t flags, uint16_t position, uint16_t righ
     text->Send();
     CFIndent* indent = TextIndent(text);
     if (indent != nullptr) {
-        const int32_t left = ColumnLeftEdge(WPState());
-        indent->SetVal(&indent->cRest, Clamp32(static_cast<int64_t>(HostFromWP(position)) - left),
+        const int32_t left = ImportColumnLeft(WPState());
+        indent->SetVal(&indent->cRest, ClampToInt32(static_cast<int64_t>(HostFromWP(position)) - left),
                        CFIndent::CHANGE_REST);
         if (flags & 0x01) {
             int64_t right = HostFromWP(rightIndent);
             if (!(indent->cRevertFlag & CFIndent::CHANGE_RIGHT)) right += indent->cRight;
-            indent->SetVal(&indent->cRight, Clamp32(right), CFIndent::CHANGE_RIGHT);
+            indent->SetVal(&indent->cRight, ClampToInt32(right), CFIndent::CHANGE_RIGHT);
         }
     }
     ImportLeadingTabs(code, position, 1);
 }
 
-void ImportLeadingTabs(CWPCode* code, uint16_t position, int16_t count) {
-    CWPState* state = WPState();
-    if (state == nullptr || !state->cbLookAheadArmed || code == nullptr) return;
-    uint16_t at = position;
-    const int16_t n = ScanTabsAhead(code, count, &at);
-    CFText* text = code->cpText;
-    if (text != nullptr) {
-        if (n >= 0) {
-            for (int16_t i = 0; i < n; ++i) text->Add(TAB);
-        } else if (state->cbParagraphStart) {
-            if (CFIndent* indent = TextIndent(text)) {
-                const int32_t left = ColumnLeftEdge(state);
-                indent->SetVal(&indent->cFirst, Clamp32(static_cast<int64_t>(HostFromWP(at)) - left),
-                               CFIndent::CHANGE_FIRST);
-            }
-        }
-    }
-    state->cbLookAheadArmed = 0;
-}
-
 int16_t ScanTabsAhead(CWPCode* code, int16_t count, uint16_t* position) {
-    if (code == nullptr) return Bounded(count);
+    if (code == nullptr) return LeadingTabBound(count);
     CWPState* state = WPState();
     CScanSource source(code, state ? state->cpStream : nullptr);
     int32_t n = count;
@@ -341,5 +239,5 @@ int16_t ScanTabsAhead(CWPCode* code, int16_t count, uint16_t* position) {
         // A length word below 4 is no code: the scan cannot go past it.
         if (length < 4 || !source.Skip(length)) break;
     }
-    return Bounded(n);
+    return LeadingTabBound(n);
 }
