@@ -164,3 +164,8 @@ int16_t ExportTableEnd();
 // that ends a row.
 int16_t ExportFlatCellBreak();
 int16_t ExportFlatRowBreak();
+
+// The attribute mask of a cell or column (bit n = attribute n) applied to
+// the text's font: of the size bits 0-4 only the lowest, then bits 5-15.
+// Returns the mask without the size bits that were not applied.
+uint16_t ApplyAttributeMask(CFText* text, uint16_t mask, int16_t on);

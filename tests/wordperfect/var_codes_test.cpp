@@ -25,7 +25,7 @@
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/doc_reader.h"
 #include "wordperfect/wp5/notes.h"
-#include "wordperfect/wp5/spacing.h"
+#include "wordperfect/wp_spacing.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_fonts.h"
 #include "wordperfect/wp_page.h"

@@ -18,7 +18,7 @@
 #include "filtlib/alloc.h"
 #include "host/qphost.h"
 #include "tests/blackbox/model_import.h"
-#include "wordperfect/wp5/spacing.h"
+#include "wordperfect/wp_spacing.h"
 #include "wordperfect/wp_page.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_stream.h"

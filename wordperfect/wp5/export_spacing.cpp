@@ -9,7 +9,7 @@
 #include "blackbox/para_spacing.h"
 #include "blackbox/text.h"
 #include "wordperfect/wp5/export_format.h"
-#include "wordperfect/wp5/spacing.h"
+#include "wordperfect/wp_spacing.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_units.h"

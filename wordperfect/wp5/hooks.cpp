@@ -10,7 +10,7 @@
 #include "wordperfect/wp5/notes.h"
 #include "wordperfect/wp5/page_export.h"
 #include "wordperfect/wp5/prefix.h"
-#include "wordperfect/wp5/spacing.h"
+#include "wordperfect/wp_spacing.h"
 #include "wordperfect/wp5/styles.h"
 #include "wordperfect/wp5/styles_export.h"
 #include "wordperfect/wp5/summary.h"

@@ -79,34 +79,6 @@ int32_t CellCodeLength(const uint8_t* codeString, int32_t length, CWPStream* inp
     return ScanInput(input);
 }
 
-uint16_t ApplyAttributeMask(CFText* text, uint16_t mask, int16_t on) {
-    if (mask == 0 || text == nullptr) return mask;
-    CWPState* state = WPState();
-    CWPFontState* fonts = state && state->cFontList ? &state->cFontList->cCurrentFont : nullptr;
-    text->Send();
-    // The font node is fetched for each attribute: a revision mark sends the
-    // text, which frees the node the attribute before it set.
-    auto font = [text] { return static_cast<CFFont*>(text->GetObject(changekind::kFont, nullptr)); };
-    if (font() == nullptr) return mask;
-    uint16_t rest = mask;
-    for (uint8_t attribute = 0; attribute <= 4; ++attribute) {
-        const uint16_t bit = static_cast<uint16_t>(1u << attribute);
-        if (mask & bit) {
-            ApplyAttributeToFont(text, font(), attribute, on, fonts);
-            rest = static_cast<uint16_t>(rest & ~bit);
-            break;
-        }
-    }
-    for (uint8_t attribute = 5; attribute <= 15; ++attribute) {
-        const uint16_t bit = static_cast<uint16_t>(1u << attribute);
-        if (mask & bit) {
-            ApplyAttributeToFont(text, font(), attribute, on, fonts);
-            rest = static_cast<uint16_t>(rest & ~bit);
-        }
-    }
-    return rest;
-}
-
 namespace {
 
 // A table's host table ends from the top of the black box's table stack:

@@ -1,11 +1,12 @@
 // Operations on table cells shared by the variable-length codes and the
-// table import: cell borders, the length of a cell's codes, attribute masks
-// and the end of a table.
+// table import: cell borders, the length of a cell's codes and the end of
+// a table.
 #pragma once
 
 #include <cstdint>
 
 #include "wordperfect/code_handlers.h"
+#include "wordperfect/wp_table.h"
 
 class CFBasicLayout;
 class CFText;
@@ -25,8 +26,3 @@ void ApplyCellBorder(uint16_t border, CFBasicLayout* cell);
 // Characters and single-byte codes count 1, fixed codes their length,
 // variable codes their length word + 4.
 int32_t CellCodeLength(const uint8_t* codeString, int32_t length, CWPStream* input);
-
-// The attribute mask of a cell or column (bit n = attribute n) applied to
-// the text's font: of the size bits 0-4 only the lowest, then bits 5-15.
-// Returns the mask without the size bits that were not applied.
-uint16_t ApplyAttributeMask(CFText* text, uint16_t mask, int16_t on);

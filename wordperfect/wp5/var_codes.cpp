@@ -8,7 +8,7 @@
 #include "wordperfect/wp5/boxes.h"
 #include "wordperfect/wp5/columns.h"
 #include "wordperfect/wp5/notes.h"
-#include "wordperfect/wp5/spacing.h"
+#include "wordperfect/wp_spacing.h"
 #include "wordperfect/wp5/styles.h"
 #include "wordperfect/wp5/table_codes.h"
 #include "wordperfect/wp5/table_import.h"

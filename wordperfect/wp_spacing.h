@@ -1,4 +1,4 @@
-// The line-spacing record of the 5.x import (the state's cLineSpacing) and
+// The line-spacing record of the import (the state's cLineSpacing) and
 // the operations that turn it into the host's line and paragraph spacing.
 #pragma once
 

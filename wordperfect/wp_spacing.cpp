@@ -1,5 +1,5 @@
 // The line-spacing record as the host's line and paragraph spacing.
-#include "wordperfect/wp5/spacing.h"
+#include "wordperfect/wp_spacing.h"
 
 #include "blackbox/change.h"
 #include "blackbox/line_spacing.h"
