@@ -12,23 +12,6 @@
 namespace {
 
 constexpr uint16_t kOpenTemporary = 0x21;
-constexpr uint16_t kMessageSize = 512;
-constexpr uint32_t kExclamation = 0x30;
-
-// What the dialog writes on OK; copied out and wiped as soon as the dialog
-// has returned.
-unsigned char gPassword[kPasswordSize];
-
-void Wipe(void* p, size_t n) {
-    volatile uint8_t* b = static_cast<volatile uint8_t*>(p);
-    while (n-- > 0) *b++ = 0;
-}
-
-uint16_t BoundedLength(const unsigned char* s, uint16_t max) {
-    uint16_t n = 0;
-    while (n < max && s[n] != 0) ++n;
-    return n;
-}
 
 }  // namespace
 
@@ -74,58 +57,15 @@ int16_t PasswordChecksum(const unsigned char* password, uint16_t keyWord) {
     return h == keyWord ? 1 : 0;
 }
 
-extern "C" BOOL PasswordDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG) {
-        SendDlgItemMessage(hDlg, kPasswordEditId, EM_LIMITTEXT, kPasswordMaxLength, 0);
-        return 1;
-    }
-    if (message != WM_COMMAND) return 0;
-    if (wParam == IDOK) {
-        GetDlgItemText(hDlg, kPasswordEditId, reinterpret_cast<LPSTR>(gPassword), kPasswordSize);
-        EndDialog(hDlg, 1);
-        return 1;
-    }
-    if (wParam == IDCANCEL) {
-        EndDialog(hDlg, 0);
-        return 1;
-    }
-    return 0;
-}
-
-extern "C" __attribute__((visibility("default"), alias("PasswordDlgProc"))) BOOL PASSWORDDLGPROC(
-    HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-
-int16_t RunPasswordDialog(unsigned char* password) {
-    if (password == nullptr) return 0;
-    password[0] = 0;
-    CWPState* state = WPState();
-    const HINSTANCE instance = state ? state->chInstance : 0;
-    const HWND owner =
-        state && state->cpFilterInfo ? static_cast<HWND>(state->cpFilterInfo->GetWindow() & 0xFFFF) : 0;
-
-    Wipe(gPassword, sizeof gPassword);
-    FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(&PasswordDlgProc), instance);
-    const int16_t result = DialogBox(instance, kPasswordDialogId, owner, reinterpret_cast<DLGPROC>(proc));
-    FreeProcInstance(proc);
-
-    if (result > 0) {
-        const uint16_t n = BoundedLength(gPassword, kPasswordMaxLength);
-        std::memcpy(password, gPassword, n);
-        password[n] = 0;
-    }
-    Wipe(gPassword, sizeof gPassword);
-    return result > 0 ? 1 : 0;
-}
-
 int16_t AskPassword(uint16_t keyWord, unsigned char* password) {
     if (password == nullptr) return 0;
     if (!RunPasswordDialog(password)) {
-        Wipe(password, kPasswordSize);
+        WipeBytes(password, kPasswordSize);
         return 0;
     }
     UpperCasePassword(password);
     if (PasswordChecksum(password, keyWord)) return 1;
-    Wipe(password, kPasswordSize);
+    WipeBytes(password, kPasswordSize);
     ShowResourceMessage(kInvalidPasswordMessage);
     return 0;
 }
@@ -174,8 +114,8 @@ int16_t DecryptDocument(CWPStream* input, const unsigned char* password, const u
         DecryptBuffer(buffer, got, &keys);
         ok = table->WriteStream(temp, buffer, got) == 0;
     }
-    Wipe(buffer, kDecryptChunk);
-    Wipe(&keys, sizeof keys);
+    WipeBytes(buffer, kDecryptChunk);
+    WipeBytes(&keys, sizeof keys);
     delete[] buffer;
     if (!ok) {
         delete copy;
@@ -190,25 +130,4 @@ int16_t DecryptDocument(CWPStream* input, const unsigned char* password, const u
     input->SetHostStream(temp);
     input->SetDecryptedCopy(1);
     return input->Open() == 0 ? 0 : kPrefixInputError;
-}
-
-// ---- messages -----------------------------------------------------------------------------------
-
-void ShowResourceMessage(uint16_t id) {
-    CWPState* state = WPState();
-    if (state == nullptr || state->chCmdCallbacks == 0) return;
-    unsigned char text[kMessageSize];
-    text[0] = 0;
-    if (state->cpStrings != nullptr) {
-        state->cpStrings->GetMessage(id, text, kMessageSize);
-    } else {
-        CResStringMgr strings;
-        strings.GetMessage(id, text, kMessageSize);
-    }
-    auto* table = static_cast<CMDBLKCALLBACKS*>(GlobalLock(state->chCmdCallbacks));
-    if (table == nullptr) return;
-    if (table->CBMessageBox != nullptr) {
-        table->CBMessageBox(0, reinterpret_cast<const char*>(text), nullptr, kExclamation);
-    }
-    GlobalUnlock(state->chCmdCallbacks);
 }

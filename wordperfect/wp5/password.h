@@ -1,21 +1,15 @@
 // Password-protected WordPerfect 5.x documents: the password dialog, the
 // check against the prefix's key word, and the decryption of the whole
-// file into a host temporary that takes the input's place. Also the
-// filter's message from its string table.
+// file into a host temporary that takes the input's place.
 #pragma once
 
 #include <cstdint>
 
-#include "win16/win16.h"
+#include "wordperfect/wp_dialogs.h"
 
 class CWPStream;
 
 enum : uint16_t {
-    kPasswordSize = 24,  // 23 characters and the NUL
-    kPasswordMaxLength = 23,
-    kPasswordDialogId = 102,
-    kPasswordEditId = 110,
-    kPasswordLabelId = 101,
     kInvalidPasswordMessage = 400,
     kDecryptChunk = 1024,
 };
@@ -42,10 +36,6 @@ void UpperCasePassword(unsigned char* password);
 // the high byte, byte 13 the low byte).
 int16_t PasswordChecksum(const unsigned char* password, uint16_t keyWord);
 
-// Runs dialog 102; after OK the typed password is copied into
-// password (kPasswordSize bytes) and 1 returned; after Cancel 0 with
-// password empty. The dialog's own buffer is wiped before it returns.
-int16_t RunPasswordDialog(unsigned char* password);
 // Asks for the password and checks it. 1 with the upper-cased password in
 // password (kPasswordSize bytes) when it matched; 0 after Cancel (nothing
 // shown) or a mismatch (message 400 shown once), password wiped.
@@ -57,16 +47,3 @@ int16_t AskPassword(uint16_t keyWord, unsigned char* password);
 // the temporary or the buffer cannot be had, a read or write fails or the
 // reopen fails (the input is then unusable for reading).
 int16_t DecryptDocument(CWPStream* input, const unsigned char* password, const uint8_t* prefix);
-
-// Loads a string of the library's table (512 bytes at most) and shows it
-// through the host's message box with the exclamation icon.
-void ShowResourceMessage(uint16_t id);
-
-extern "C" {
-// The password dialog's procedure, exported as PasswordDlgProc and
-// PASSWORDDLGPROC.
-__attribute__((visibility("default"))) BOOL PasswordDlgProc(HWND hDlg, UINT message, WPARAM wParam,
-                                                            LPARAM lParam);
-__attribute__((visibility("default"))) BOOL PASSWORDDLGPROC(HWND hDlg, UINT message, WPARAM wParam,
-                                                            LPARAM lParam);
-}
