@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr uint8_t kMultinational = 1;  // set 1 has its own Sets value
+constexpr uint8_t kMultinational = 1;  // set 1 may have its own Sets value
 constexpr uint16_t kCharacters = 256;
 
 // The number of `unicode` in one set's table. The table's pair must lead
@@ -24,8 +24,9 @@ bool FindInSet(CFCharSet& charSet, uint8_t set, uint16_t unicode, uint8_t* numbe
 }  // namespace
 
 bool WPCharSetCode(uint8_t set, Sets* code) {
-    if (set >= kWPCharSets) return false;
-    *code = set == kMultinational ? WP_1 : static_cast<Sets>(kWPCharSetBase - set);
+    const CWPCharSetRange& sets = FilterCharSets();
+    if (set >= sets.cCount) return false;
+    *code = set == kMultinational && sets.cbSet1IsWP1 ? WP_1 : static_cast<Sets>(sets.cBase - set);
     return true;
 }
 
@@ -41,7 +42,7 @@ bool UnicodeToWPChar(CFCharSet& charSet, uint16_t unicode, uint8_t* set, uint8_t
     // ASCII letters as stand-ins for letters of its own (a dotless i as 'i');
     // the sets of `last` are tried after all others.
     for (const bool late : {false, true}) {
-        for (uint8_t s = 0; s < kWPCharSets; ++s) {
+        for (uint8_t s = 0; s < FilterCharSets().cCount; ++s) {
             if ((((last >> s) & 1u) != 0) != late) continue;
             if (FindInSet(charSet, s, unicode, number)) {
                 *set = s;

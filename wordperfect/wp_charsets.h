@@ -1,20 +1,27 @@
-// The WordPerfect character sets 0-12 as code sets of CFCharSet: each set is
-// a table file of the application directory (generated from
-// data/wpcharsets/wp<N>.txt), loaded on first use through the converter's
-// stream callbacks and kept for the converter's life.
+// The WordPerfect character sets of the filter's documents as code sets of
+// CFCharSet: each set is a table file of the application directory,
+// loaded on first use through the converter's stream callbacks and kept
+// for the converter's life.
 //
-// Sets values: set 1 is WP_1 (-6); set N of the others is -100 - N
-// (kWPCharSetBase - N), a range no code page and no named set uses.
+// Sets values: set N is the filter's base - N (a range no code page and no
+// named set uses), except that in the 5.x sets set 1 is WP_1 (-6).
 #pragma once
 
 #include <cstdint>
 
 #include "filtlib/char_set.h"
 
-constexpr uint8_t kWPCharSets = 13;     // sets 0-12
-constexpr int16_t kWPCharSetBase = -100;
+// The filter's character sets (each filter defines them): sets 0 to
+// cCount - 1, set N the code set cBase - N, set 1 WP_1 where cbSet1IsWP1.
+struct CWPCharSetRange {
+    uint8_t cCount;
+    int16_t cBase;
+    uint8_t cbSet1IsWP1;
+};
+const CWPCharSetRange& FilterCharSets();
 
-// The Sets value of a WordPerfect character set; false for a set above 12.
+// The Sets value of a WordPerfect character set; false for a set the
+// filter does not have.
 bool WPCharSetCode(uint8_t set, Sets* code);
 
 // The Unicode value of a character of a set; 0 when the set or the

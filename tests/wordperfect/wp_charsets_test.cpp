@@ -198,7 +198,7 @@ TEST_F(WPCharsetsTest, TablesFollowTheirDataFiles) {
     std::map<uint16_t, std::pair<uint8_t, uint8_t>> holder;
     CFCharSet cs(handle, WIN_ANSI);
     ASSERT_TRUE(cs.IsValid());
-    for (uint8_t set = 0; set < kWPCharSets; ++set) {
+    for (uint8_t set = 0; set < FilterCharSets().cCount; ++set) {
         const DataFile data = ReadDataFile(set);
         ASSERT_EQ(data.values.size(), 256u) << "cannot read the data file of set " << int(set);
         EXPECT_NE(data.header.find("wpd2text, version "), std::string::npos) << int(set);
@@ -229,7 +229,7 @@ TEST_F(WPCharsetsTest, TablesFollowTheirDataFiles) {
         }
     }
     // Every table was read once.
-    EXPECT_EQ(streams.asked.size(), 1u + kWPCharSets);
+    EXPECT_EQ(streams.asked.size(), 1u + FilterCharSets().cCount);
 }
 
 // Table bytes as written by hand: set 12, of which the reader knows nothing,
@@ -300,7 +300,7 @@ const Character kCharacters[] = {
 
 TEST_F(WPCharsetsTest, HandPickedCharactersBothWays) {
     std::vector<DataFile> data;
-    for (int set = 0; set < kWPCharSets; ++set) data.push_back(ReadDataFile(set));
+    for (int set = 0; set < FilterCharSets().cCount; ++set) data.push_back(ReadDataFile(set));
     CFCharSet cs(handle, WIN_ANSI);
     for (const Character& c : kCharacters) {
         SCOPED_TRACE(c.what);
@@ -378,7 +378,7 @@ TEST_F(WPCharsetsTest, NoTableAtAllGivesNothing) {
     testing::internal::CaptureStderr();
     CFCharSet cs(handle, WIN_ANSI);
     testing::internal::GetCapturedStderr();
-    for (uint8_t set = 0; set < kWPCharSets; ++set) EXPECT_EQ(WPCharToUnicode(cs, set, 1), 0) << int(set);
+    for (uint8_t set = 0; set < FilterCharSets().cCount; ++set) EXPECT_EQ(WPCharToUnicode(cs, set, 1), 0) << int(set);
     uint8_t set = 0xEE;
     uint8_t number = 0xEE;
     EXPECT_FALSE(UnicodeToWPChar(cs, 0x0041, &set, &number));

@@ -2,9 +2,11 @@
 // 0xC0-0xCF, variable-length codes from 0xD0 on (length word: the bytes
 // after the head; closing bytes: length word, subfunction, code byte); the
 // default lengths written, the codes of paragraph content and those that
-// read a sub-document.
+// read a sub-document; the character sets 0-12 (set 1 WP_1, set N of the
+// others -100 - N, tables generated from data/wpcharsets/wp<N>.txt).
 #include "wordperfect/code_frame.h"
 #include "wordperfect/code_handlers.h"
+#include "wordperfect/wp_charsets.h"
 #include "wordperfect/wp_code.h"
 
 namespace {
@@ -13,6 +15,8 @@ namespace {
 const uint8_t kFixedTotals[8] = {4, 9, 11, 3, 3, 5, 6, 7};
 
 const CWPCodeLayout kLayout = {0x20, 0x7E, 0xC0, 0xCF, kFixedTotals, 8, 2, 0xD0, 0xFF, 0, 1};
+
+const CWPCharSetRange kCharSets = {13, -100, 1};
 
 // Default length words of the variable-length groups D0-DD by subfunction;
 // a subfunction at or beyond the group's count gets 4, and 0 means the
@@ -46,6 +50,8 @@ const VarGroup kVarGroups[14] = {QP_GROUP(kD0), QP_GROUP(kD1), QP_GROUP(kD2), QP
 }  // namespace
 
 const CWPCodeLayout& FilterCodeLayout() { return kLayout; }
+
+const CWPCharSetRange& FilterCharSets() { return kCharSets; }
 
 void SetVarCodeLength(CWPVarCode* code) {
     if (code == nullptr) return;
