@@ -40,6 +40,9 @@ int16_t ScanTabsAhead(CWPCode* code, int16_t count, uint16_t* position);
 // inside a code string it is passed by its length.
 int16_t ReadsSubDocument(const CWPCode* code);
 
+// The flags byte of an exported packet of that type.
+uint8_t ExportPacketFlags(uint16_t type);
+
 // The length of the first packet of the given type, with the stream at its
 // data; 0 when no such packet lies inside the file. The chain of index
 // blocks is followed forward only, inside the file, never to a block seen

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "filtlib/alloc.h"
+#include "wordperfect/code_handlers.h"
 #include "wordperfect/record_store.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_stream.h"
@@ -55,8 +56,7 @@ uint16_t AddPacket(CWPState* state, uint16_t type, uint32_t size, const void* da
     if (state == nullptr || state->cpPackets == nullptr) return 0;
     if (state->cpPackets->cPayloadSize != kPacketPayloadSize) return 0;
     if (state->cPacketCount == UINT16_MAX) return 0;
-    const uint8_t flags = type == CWPPacket::kSummaryType ? CWPPacket::kSummaryFlags : 0;
-    CWPPacket* packet = QpNew<CWPPacket>(size, type, flags, useCount, hiddenCount, 0u);
+    CWPPacket* packet = QpNew<CWPPacket>(size, type, ExportPacketFlags(type), useCount, hiddenCount, 0u);
     if (packet == nullptr) return 0;
 
     const uint16_t number = static_cast<uint16_t>(state->cPacketCount + 1);

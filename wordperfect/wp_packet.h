@@ -10,10 +10,6 @@ class CWPState;
 
 class CWPPacket {
 public:
-    // Flags of a document-summary packet (type 1) on export.
-    enum : uint8_t { kSummaryFlags = 8 };
-    enum : uint16_t { kSummaryType = 1 };
-
     CWPPacket(uint32_t size, uint16_t type, uint8_t flags, uint16_t useCount, uint16_t hiddenCount,
               uint32_t offset);
     ~CWPPacket() { FreeData(); }

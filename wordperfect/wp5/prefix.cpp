@@ -4,6 +4,7 @@
 
 #include "blackbox/filter_info.h"
 #include "filtlib/alloc.h"
+#include "wordperfect/code_handlers.h"
 #include "wordperfect/wp5/password.h"
 #include "wordperfect/wp_packet.h"
 #include "wordperfect/wp_state.h"
@@ -194,4 +195,9 @@ int16_t AssembleDocument(CWPState* state) {
     }
     delete[] buffer;
     return ok ? 1 : 0;
+}
+
+uint8_t ExportPacketFlags(uint16_t type) {
+    // The document summary (type 1) is flagged 8; every other packet 0.
+    return type == 1 ? 8 : 0;
 }
