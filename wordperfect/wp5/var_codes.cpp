@@ -12,6 +12,7 @@
 #include "wordperfect/wp5/styles.h"
 #include "wordperfect/wp5/table_codes.h"
 #include "wordperfect/wp5/table_import.h"
+#include "wordperfect/data_view.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_fonts.h"
 #include "wordperfect/wp_page.h"
@@ -21,10 +22,11 @@
 namespace {
 
 void ImportLineHeight(CWPVarCode* code, CWPState* state) {
-    const uint8_t* d = VarCodeData(code, 4);
+    const CWPDataView d = CodeDataView(code);
     CWPLineSpacing* record = state->cLineSpacing.Get();
-    if (d == nullptr || record == nullptr) return;
-    const uint16_t height = WPToTwips(VarCodeWord(d, 2));
+    uint16_t word = 0;
+    if (!d.Word(2, &word) || record == nullptr) return;
+    const uint16_t height = WPToTwips(word);
     if (height != record->cLineHeight) {
         record->cLineHeight = height;
         record->cbLineHeightChanged = 1;
@@ -33,10 +35,10 @@ void ImportLineHeight(CWPVarCode* code, CWPState* state) {
 }
 
 void ImportSpacingFactor(CWPVarCode* code, CWPState* state) {
-    const uint8_t* d = VarCodeData(code, 4);
+    const CWPDataView d = CodeDataView(code);
     CWPLineSpacing* record = state->cLineSpacing.Get();
-    if (d == nullptr || record == nullptr) return;
-    const uint16_t factor = VarCodeWord(d, 2);
+    uint16_t factor = 0;
+    if (!d.Word(2, &factor) || record == nullptr) return;
     if (factor != record->cFactor) {
         record->cFactor = factor;
         record->cbFactorChanged = 1;
@@ -45,11 +47,12 @@ void ImportSpacingFactor(CWPVarCode* code, CWPState* state) {
 }
 
 void ImportLeadingAndParagraphSpacing(CWPVarCode* code, CWPState* state) {
-    const uint8_t* d = VarCodeData(code, 8);
+    const CWPDataView d = CodeDataView(code);
     CWPLineSpacing* record = state->cLineSpacing.Get();
-    if (d == nullptr || record == nullptr) return;
-    SetLeadingAdjustment(record, WPToTwips(VarCodeWord(d, 4)));
-    const uint16_t spacing = WPToTwips(VarCodeWord(d, 6));
+    uint16_t leading = 0, below = 0;
+    if (!d.Word(4, &leading) || !d.Word(6, &below) || record == nullptr) return;
+    SetLeadingAdjustment(record, WPToTwips(leading));
+    const uint16_t spacing = WPToTwips(below);
     if (spacing != record->cParagraphSpacing) {
         record->cParagraphSpacing = spacing;
         record->cbParagraphSpacingChanged = 1;
@@ -59,16 +62,16 @@ void ImportLeadingAndParagraphSpacing(CWPVarCode* code, CWPState* state) {
 
 // 0xD3 2 and 3: the number of the next footnote or endnote.
 void ImportNoteNumber(CWPVarCode* code, CWPNoteOptions* options) {
-    const uint8_t* d = VarCodeData(code, 4);
-    if (d == nullptr || options == nullptr) return;
-    options->cNoteNumber = VarCodeWord(d, 2);
+    uint16_t number = 0;
+    if (!CodeDataView(code).Word(2, &number) || options == nullptr) return;
+    options->cNoteNumber = number;
     options->cChangeBits = static_cast<uint8_t>(options->cChangeBits | CWPNoteOptions::kNumberSet);
 }
 
 void ImportPageStart(CWPVarCode* code, CWPState* state) {
-    const uint8_t* d = VarCodeData(code, 3);
-    if (d == nullptr || state->cPage.Get() == nullptr) return;
-    SendPageLayoutChange(code->cpText, static_cast<int16_t>(d[2] & 1), state->cPage.Get());
+    uint8_t flags = 0;
+    if (!CodeDataView(code).Byte(2, &flags) || state->cPage.Get() == nullptr) return;
+    SendPageLayoutChange(code->cpText, static_cast<int16_t>(flags & 1), state->cPage.Get());
 }
 
 void ImportStyleCode(CWPVarCode* code, CWPState* state) {
@@ -129,11 +132,12 @@ int16_t StyleCodeName(CWPVarCode* code, unsigned char* name) {
     case 2: offset = 3; break;
     default: return 0;
     }
-    const uint8_t* d = VarCodeData(code, static_cast<uint16_t>(offset + 1));
-    if (d == nullptr) return 0;
+    const CWPDataView d = CodeDataView(code).From(offset);
+    if (d.Size() == 0) return 0;
     uint16_t n = 0;
-    while (n < kStyleNameChars && VarCodeCovers(code, static_cast<uint32_t>(offset) + n + 1u) && d[offset + n] != 0) {
-        name[n] = d[offset + n];
+    uint8_t c = 0;
+    while (n < kStyleNameChars && d.Byte(n, &c) && c != 0) {
+        name[n] = c;
         ++n;
     }
     name[n] = 0;
