@@ -7,6 +7,7 @@
 #include "wordperfect/font_map.h"
 #include "wordperfect/wp5/styles.h"
 #include "wordperfect/wp5/var_codes.h"
+#include "wordperfect/data_view.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_fonts.h"
 #include "wordperfect/wp_state.h"
@@ -42,9 +43,9 @@ uint16_t FontChangeSize(uint16_t sizeWord) {
 
 void ImportTextColor(CWPVarCode* code) {
     CWPState* state = WPState();
-    const uint8_t* d = VarCodeData(code, 6);
-    if (d == nullptr || state == nullptr) return;
-    const uint8_t red = d[3], green = d[4], blue = d[5];
+    const CWPDataView d = CodeDataView(code);
+    uint8_t red = 0, green = 0, blue = 0;
+    if (!d.Byte(3, &red) || !d.Byte(4, &green) || !d.Byte(5, &blue) || state == nullptr) return;
     if (DefiningStyle(state)) {
         CWPStyle* style = state->cpCurrentStyle;
         if (style == nullptr || style->cpFontState == nullptr) return;
@@ -59,11 +60,12 @@ void ImportTextColor(CWPVarCode* code) {
 
 void ImportFontChange(CWPVarCode* code) {
     CWPState* state = WPState();
-    const uint8_t* d = VarCodeData(code, 26);
-    if (d == nullptr || state == nullptr || !state->cFontList) return;
-    const uint8_t number = d[25];
-    const uint16_t sizeWord = code->cDataLength > kLongFontChange && VarCodeCovers(code, 30) ? VarCodeWord(d, 28)
-                                                                                         : VarCodeWord(d, 1);
+    const CWPDataView d = CodeDataView(code);
+    uint8_t number = 0;
+    uint16_t sizeWord = 0;
+    if (!d.Byte(25, &number) || state == nullptr || !state->cFontList) return;
+    // A long code carries the size at 28, a short one at 1.
+    if (!(code->cDataLength > kLongFontChange && d.Word(28, &sizeWord))) d.Word(1, &sizeWord);
     const uint16_t size = FontChangeSize(sizeWord);
 
     unsigned char typeface[kTypefaceBuffer] = {0};
@@ -115,12 +117,12 @@ void ImportFontChange(CWPVarCode* code) {
 
 void ImportUnderlineMode(CWPVarCode* code) {
     CWPState* state = WPState();
-    const uint8_t* d = VarCodeData(code, 2);
-    if (d == nullptr || state == nullptr || code->cpText == nullptr) return;
+    uint8_t flags = 0;
+    if (!CodeDataView(code).Byte(1, &flags) || state == nullptr || code->cpText == nullptr) return;
     CFText* text = code->cpText;
     CFFont* font = static_cast<CFFont*>(text->GetObject(changekind::kFont, nullptr));
     if (font == nullptr) return;
-    const bool spacesUnderlined = (d[1] & 1) != 0;
+    const bool spacesUnderlined = (flags & 1) != 0;
     state->cUnderlineMode = spacesUnderlined ? 0 : 1;
     const CFFontAttributes::attributes from = spacesUnderlined ? CFFontAttributes::WORDUNDERLINE : CFFontAttributes::UNDERLINE;
     const CFFontAttributes::attributes to = spacesUnderlined ? CFFontAttributes::UNDERLINE : CFFontAttributes::WORDUNDERLINE;

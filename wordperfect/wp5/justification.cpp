@@ -2,6 +2,7 @@
 #include "blackbox/alignment.h"
 #include "blackbox/text.h"
 #include "wordperfect/wp5/var_codes.h"
+#include "wordperfect/data_view.h"
 #include "wordperfect/wp_code.h"
 
 void ImportJustification(CWPVarCode* code, uint8_t value, CFText* text) {
@@ -9,9 +10,7 @@ void ImportJustification(CWPVarCode* code, uint8_t value, CFText* text) {
     if (target == nullptr) return;
     uint8_t mode = value;
     if (mode == 0) {
-        const uint8_t* d = VarCodeData(code, 2);
-        if (d == nullptr) return;
-        mode = d[1];
+        if (!CodeDataView(code).Byte(1, &mode)) return;
     }
     target->Send();
     CFAlignment* alignment = static_cast<CFAlignment*>(target->GetObject(changekind::kAlignment, nullptr));

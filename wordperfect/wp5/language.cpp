@@ -2,6 +2,7 @@
 #include "blackbox/language.h"
 #include "blackbox/text.h"
 #include "wordperfect/wp5/var_codes.h"
+#include "wordperfect/data_view.h"
 #include "wordperfect/wp_code.h"
 
 namespace {
@@ -33,13 +34,13 @@ lang_type LanguageFromCode(uint8_t first, uint8_t second) {
 }
 
 void ImportLanguage(CWPVarCode* code) {
-    const uint8_t* d = VarCodeData(code, 4);
-    if (d == nullptr || code->cpText == nullptr) return;
+    const uint8_t* letters = CodeDataView(code).Bytes(2, 2);
+    if (letters == nullptr || code->cpText == nullptr) return;
     CFText* text = code->cpText;
     text->Send();
     CFLanguage* node = static_cast<CFLanguage*>(text->GetObject(changekind::kLanguage, nullptr));
     if (node == nullptr) return;
-    const lang_type language = LanguageFromCode(d[2], d[3]);
+    const lang_type language = LanguageFromCode(letters[0], letters[1]);
     if (language != node->cLanguage) {
         node->cLanguage = language;
         node->SetChangeOn();

@@ -8,6 +8,7 @@
 #include "blackbox/text.h"
 #include "wordperfect/doc_reader.h"
 #include "wordperfect/wp5/var_codes.h"
+#include "wordperfect/data_view.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_page.h"
 #include "wordperfect/wp_state.h"
@@ -113,9 +114,8 @@ void ImportComment(CWPVarCode* code) {
 }
 
 void ImportTocMark(CWPVarCode* code) {
-    const uint8_t* d = VarCodeData(code, 5);
-    if (d == nullptr || code->cpText == nullptr) return;
-    const uint8_t level = d[4];
+    uint8_t level = 0;
+    if (!CodeDataView(code).Byte(4, &level) || code->cpText == nullptr) return;
     if (level >= kTocLevels) return;
     CFText* text = code->cpText;
     text->Send();
