@@ -4,6 +4,7 @@
 #include "wordperfect/code_frame.h"
 #include "wordperfect/wp5/columns.h"
 #include "wordperfect/wp5/var_codes.h"
+#include "wordperfect/data_view.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_state.h"
@@ -52,10 +53,11 @@ int32_t ScanInput(CWPStream* in) {
 void ImportColumnDef(CWPVarCode* code) {
     CWPState* state = WPState();
     CWPColumns* columns = state ? state->cColumns.Get() : nullptr;
-    const uint8_t* d = VarCodeData(code, kColumnDefEdges);
-    if (d == nullptr || columns == nullptr) return;
-    const uint32_t held = code->cDataLength - kVarClosingBytes;
-    columns->Define(d[kColumnDefType], d + kColumnDefEdges, held - kColumnDefEdges);
+    const CWPDataView d = CodeDataView(code);
+    uint8_t type = 0;
+    if (d.Size() < kColumnDefEdges || !d.Byte(kColumnDefType, &type) || columns == nullptr) return;
+    const uint32_t edges = d.Size() - kColumnDefEdges;
+    columns->Define(type, d.Bytes(kColumnDefEdges, edges), edges);
 }
 
 int32_t ImportColumnBreak(CFText* text, const uint8_t* codeString, int32_t length, CWPColumns* columns) {

@@ -4,6 +4,7 @@
 #include "blackbox/tab_set.h"
 #include "blackbox/text.h"
 #include "wordperfect/wp5/var_codes.h"
+#include "wordperfect/data_view.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_page.h"
 #include "wordperfect/wp_state.h"
@@ -35,12 +36,13 @@ CFTab::alignStyle TabAlignment(uint8_t nibble) {
 void ImportTabSet(CWPVarCode* code) {
     CWPState* state = WPState();
     CWPPage* page = state ? state->cPage.Get() : nullptr;
-    const uint8_t* d = VarCodeData(code, kTabsSize);
-    if (d == nullptr || code->cpText == nullptr) return;
+    const CWPDataView d = CodeDataView(code);
+    if (d.Size() < kTabsSize || code->cpText == nullptr) return;
     // A code whose data (without its closing bytes) is longer than the
     // stops carries its base word; one too short to hold it is not trusted.
-    const bool hasBase = code->cDataLength > kTabsSize + kVarClosingBytes;
-    if (hasBase && !VarCodeCovers(code, kBase + 2u)) return;
+    const bool hasBase = d.Size() > kTabsSize;
+    uint16_t baseWord = 0;
+    if (hasBase && !d.Word(kBase, &baseWord)) return;
 
     CFText* text = code->cpText;
     text->Send();
@@ -53,18 +55,18 @@ void ImportTabSet(CWPVarCode* code) {
     int32_t base = 0;
     int16_t relative = 0;
     if (hasBase) {
-        const uint16_t word = VarCodeWord(d, kBase);
-        if (word == kRelativeBase) {
+        if (baseWord == kRelativeBase) {
             relative = 1;
             base = page ? page->cLeftMargin : 0;
         } else {
-            base = WPToTwips(word);
+            base = WPToTwips(baseWord);
         }
     }
     for (uint8_t i = 0; i < kStops; ++i) {
-        const uint8_t types = d[kTypes + i / 2];
+        uint8_t types = 0;
+        uint16_t word = 0;
+        if (!d.Byte(kTypes + i / 2u, &types) || !d.Word(kPositions + 2u * i, &word)) break;
         const uint8_t nibble = static_cast<uint8_t>((i % 2) == 0 ? types >> 4 : types & 0x0F);
-        const uint16_t word = VarCodeWord(d, static_cast<uint16_t>(kPositions + 2 * i));
         // Files end the list with the type 15 or with the position 0xFFFF.
         if (nibble == kEndOfList || word == kNoPosition) break;
         const int64_t twips = static_cast<int64_t>(WPToTwips(word)) - base;
