@@ -25,6 +25,16 @@ int32_t ProcessFixedCode(CWPFixedCode* code);
 // (0 for every code but a table definition).
 int32_t ProcessVarCode(CWPVarCode* code, int32_t remaining, uint32_t position, int16_t readHeader);
 
+// The style slots: the code met in a style's definition or the initial
+// codes (reader states 2 and 7), or among a style's begin and end codes in
+// the text (states 5 and 6). The code-string bytes consumed beyond the
+// code's own bytes.
+int32_t SingleCodeInStyleDefinition(CWPSingleCode* code, int32_t remaining, uint32_t position);
+int32_t FixedCodeInStyleDefinition(CWPFixedCode* code, int32_t remaining, uint32_t position);
+int32_t FixedCodeInStyleCodes(CWPFixedCode* code, int32_t remaining, uint32_t position);
+int32_t VarCodeInStyleDefinition(CWPVarCode* code, int32_t remaining, uint32_t position);
+int32_t VarCodeInStyleCodes(CWPVarCode* code, int32_t remaining, uint32_t position);
+
 // ---- what the core's reader and writer hand to the filter ------------------
 
 // 1 when the code belongs to a paragraph's content (mode 0, 1 or 2).

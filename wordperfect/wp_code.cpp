@@ -16,28 +16,20 @@ bool ExportMode() {
 }
 
 // Reader states that pick the style slots.
-enum : uint16_t { kBeginCodes = 5, kEndCodes = 6, kInitialCodes = 7 };
+enum : uint16_t { kBeginCodes = 5, kEndCodes = 6 };
 
-// The style whose end codes are counted: the current style in state 6.
+}  // namespace
+
 CWPStyle* EndCodeStyle(CWPState* state) {
     if (state == nullptr || state->cReaderState != kEndCodes) return nullptr;
     return state->cpCurrentStyle;
 }
 
-int32_t RemainingEndCodes(const CWPStyle* style) { return style->cRemainingEndCodes; }
-
-// Stores the style's new end-code count (not below 0); once it is 0 the
-// codes that follow are read as begin codes. A code that already left
-// state 6 (the style's closing code) keeps the state it set.
 void StoreEndCodeCount(CWPState* state, CWPStyle* style, int32_t count) {
     if (count < 0) count = 0;
     if (style != nullptr) style->cRemainingEndCodes = static_cast<uint16_t>(count);
     if (count == 0 && state != nullptr && state->cReaderState == kEndCodes) state->cReaderState = kBeginCodes;
 }
-
-bool StyleChangesFont(const CWPStyle* style) { return style != nullptr && style->cbFontChange != 0; }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // CWPCode
@@ -122,15 +114,14 @@ int16_t CWPSingleCode::ReadData() {
 
 int32_t CWPSingleCode::Import(int32_t, uint32_t, int16_t) { return ProcessSingleCode(this); }
 
-int32_t CWPSingleCode::ImportInStyleDefinition(int32_t, uint32_t) {
-    ReadData();
-    return 0;
+int32_t CWPSingleCode::ImportInStyleDefinition(int32_t remaining, uint32_t position) {
+    return SingleCodeInStyleDefinition(this, remaining, position);
 }
 
 int32_t CWPSingleCode::ImportInStyleCodes(int32_t remaining, uint32_t position) {
     CWPState* state = WPState();
     CWPStyle* style = EndCodeStyle(state);
-    const int32_t count = style ? RemainingEndCodes(style) : 0;
+    const int32_t count = style ? style->cRemainingEndCodes : 0;
     const bool endCodes = state != nullptr && state->cReaderState == kEndCodes;
     const int32_t result = Import(remaining, position, 1);
     if (endCodes) StoreEndCodeCount(state, style, count - 1);
@@ -157,27 +148,12 @@ int16_t CWPFixedCode::ReadData() {
 
 int32_t CWPFixedCode::Import(int32_t, uint32_t, int16_t) { return ProcessFixedCode(this); }
 
-int32_t CWPFixedCode::ImportInStyleDefinition(int32_t, uint32_t) {
-    if (!ReadData()) return 0;
-    CWPState* state = WPState();
-    // Attribute on: the attribute joins the font of the style being defined.
-    if (cCode == 0xC3 && HasData(1) && state != nullptr && state->cpCurrentStyle != nullptr)
-        ImportStyleAttribute(state->cpCurrentStyle, cpData[0], 1);
-    return 0;
+int32_t CWPFixedCode::ImportInStyleDefinition(int32_t remaining, uint32_t position) {
+    return FixedCodeInStyleDefinition(this, remaining, position);
 }
 
 int32_t CWPFixedCode::ImportInStyleCodes(int32_t remaining, uint32_t position) {
-    CWPState* state = WPState();
-    CWPStyle* style = EndCodeStyle(state);
-    const int32_t count = style ? RemainingEndCodes(style) : 0;
-    int32_t result = 0;
-    // A style's own attribute codes are only read: the style carries them.
-    if ((cCode == 0xC3 || cCode == 0xC4) && count == 0)
-        ReadData();
-    else
-        result = Import(remaining, position, 1);
-    if (count > 0) StoreEndCodeCount(state, style, count - cDataLength);
-    return result;
+    return FixedCodeInStyleCodes(this, remaining, position);
 }
 
 int16_t CWPFixedCode::PrepareWrite() {
@@ -234,48 +210,11 @@ int32_t CWPVarCode::Import(int32_t remaining, uint32_t position, int16_t readHea
 }
 
 int32_t CWPVarCode::ImportInStyleDefinition(int32_t remaining, uint32_t position) {
-    if (!ReadVarHeader(this)) return 0;
-    CWPState* state = WPState();
-    if (cCode == 0xD1 && cSubfunction <= 1) {
-        // Colour and font change act on the style being defined.
-        if (ReadData()) {
-            if (cSubfunction == 0)
-                ImportTextColor(this);
-            else
-                ImportFontChange(this);
-        }
-        return 0;
-    }
-    if (state != nullptr && state->cReaderState == kInitialCodes) return ProcessVarCode(this, remaining, position, 0);
-    ReadData();
-    return 0;
+    return VarCodeInStyleDefinition(this, remaining, position);
 }
 
 int32_t CWPVarCode::ImportInStyleCodes(int32_t remaining, uint32_t position) {
-    if (!ReadVarHeader(this)) return 0;
-    CWPState* state = WPState();
-    CWPStyle* style = EndCodeStyle(state);
-    const int32_t count = style ? RemainingEndCodes(style) : 0;
-    int32_t result = 0;
-    if (cCode == 0xD1 && cSubfunction <= 1) {
-        if (ReadData()) {
-            if (count > 0) {
-                if (cSubfunction == 1)
-                    ImportFontChange(this);
-                else
-                    ImportTextColor(this);
-            } else if (cSubfunction == 1 && state != nullptr && state->cReaderState == kBeginCodes &&
-                       StyleChangesFont(state->cpCurrentStyle)) {
-                // A style whose definition returns to the base font: its
-                // begin codes' font change is applied.
-                ImportFontChange(this);
-            }
-        }
-    } else {
-        result = ProcessVarCode(this, remaining, position, 0);
-    }
-    if (count > 0) StoreEndCodeCount(state, style, count - cDataLength);
-    return result;
+    return VarCodeInStyleCodes(this, remaining, position);
 }
 
 int16_t CWPVarCode::PrepareWrite() {

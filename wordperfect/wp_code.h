@@ -9,6 +9,8 @@
 #include "wordperfect/code_frame.h"
 
 class CFText;
+class CWPState;
+class CWPStyle;
 
 class CWPCode {
 public:
@@ -154,6 +156,14 @@ private:
 // bytes; 0 when it is short (cbHeaderRead stays 0) or the total is too
 // small (no valid code; cbHeaderRead is 1).
 int16_t ReadVarHeader(CWPVarCode* code);
+
+// The style whose end codes are counted: the current style in reader
+// state 6; null otherwise.
+CWPStyle* EndCodeStyle(CWPState* state);
+// Stores the style's new end-code count (not below 0); once it is 0 the
+// codes that follow are read as begin codes (state 5). A code that already
+// left state 6 (the style's closing code) keeps the state it set.
+void StoreEndCodeCount(CWPState* state, CWPStyle* style, int32_t count);
 
 // Writes the code to the state's first stream: single-byte the code byte;
 // fixed code byte, the first data length - 1 data bytes, code byte;
