@@ -31,22 +31,20 @@ uint16_t BoundedLength(const unsigned char* s, uint16_t max) {
     return n;
 }
 
+BOOL EndOnOkOrCancel(HWND hDlg, WPARAM wParam) {
+    if (wParam != IDOK && wParam != IDCANCEL) return 0;
+    EndDialog(hDlg, wParam == IDOK ? 1 : 0);
+    return 1;
+}
+
 extern "C" BOOL PasswordDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG) {
         SendDlgItemMessage(hDlg, kPasswordEditId, EM_LIMITTEXT, kPasswordMaxLength, 0);
         return 1;
     }
     if (message != WM_COMMAND) return 0;
-    if (wParam == IDOK) {
-        GetDlgItemText(hDlg, kPasswordEditId, reinterpret_cast<LPSTR>(gPassword), kPasswordSize);
-        EndDialog(hDlg, 1);
-        return 1;
-    }
-    if (wParam == IDCANCEL) {
-        EndDialog(hDlg, 0);
-        return 1;
-    }
-    return 0;
+    if (wParam == IDOK) GetDlgItemText(hDlg, kPasswordEditId, reinterpret_cast<LPSTR>(gPassword), kPasswordSize);
+    return EndOnOkOrCancel(hDlg, wParam);
 }
 
 extern "C" __attribute__((visibility("default"), alias("PasswordDlgProc"))) BOOL PASSWORDDLGPROC(

@@ -24,6 +24,9 @@ int16_t RunPasswordDialog(unsigned char* password);
 // through the host's message box with the exclamation icon.
 void ShowResourceMessage(uint16_t id);
 
+// A dialog's OK (IDOK) ends it with 1, its Cancel (IDCANCEL) with 0: 1 for
+// either command, 0 (nothing done) for any other.
+BOOL EndOnOkOrCancel(HWND hDlg, WPARAM wParam);
 // Zeros over n bytes, not left out by the compiler.
 void WipeBytes(void* p, size_t n);
 // The length of s up to its NUL, at most max.

@@ -12,6 +12,7 @@
 #include "wordperfect/doc_reader.h"
 #include "wordperfect/wp5/var_codes.h"
 #include "wordperfect/wp_code.h"
+#include "wordperfect/wp_dialogs.h"
 #include "wordperfect/wp_fonts.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_stream.h"
@@ -396,15 +397,7 @@ void CreateTableCellStyle(CFTable* table, int32_t top, int32_t bottom, int32_t l
 extern "C" BOOL BoxDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG) return 1;
     if (message != WM_COMMAND) return 0;
-    if (wParam == IDOK) {
-        EndDialog(hDlg, 1);
-        return 1;
-    }
-    if (wParam == IDCANCEL) {
-        EndDialog(hDlg, 0);
-        return 1;
-    }
-    return 0;
+    return EndOnOkOrCancel(hDlg, wParam);
 }
 
 extern "C" __attribute__((visibility("default"), alias("BoxDlgProc"))) BOOL BOXDLGPROC(HWND hDlg, UINT message,
