@@ -269,6 +269,11 @@ TEST(ColumnScan, CountsTheBytesBeforeTheNextBoundary) {
         {"", Cat({{0xB0}, Chars("b")}), 0},
         {"a fixed code holding a boundary byte", Cat({Chars("a"), {0xC3, 0x0C, 0xC3}, Chars("b"), kBreak}), 5},
         {"a variable code holding one", Cat({{0xD0, 0x01, 8, 0, 0x88, 0x0C, 0, 0, 8, 0, 0x01, 0xD0}, kOff}), 12},
+        // Closed by another byte, the code is none: the reader passes its
+        // first byte and meets the boundary inside it, and so does the scan.
+        {"a fixed code closed by another byte", Cat({Chars("a"), {0xC3, 0x0C, 0xC4}, Chars("b")}), 2},
+        {"a variable code closed by another subfunction",
+         Cat({{0xD0, 0x0C, 8, 0, 'w', 'x', 'y', 'z', 8, 0, 0x0D, 0xD0}, kOff}), 1},
         {"the end of the data", Chars("abcd"), 4},
     };
     for (const Case& c : cases) {

@@ -87,6 +87,9 @@ TEST_F(TableCodesTest, CellCodeLengthInACodeString) {
         {"a length word beyond the string", {'x', 0xD1, 0x01, 0xFF, 0xFF, 0xDC}, 6, 6},
         {"a code header cut by the end", {'x', 0xD1, 0x01}, 3, 3},
         {"a fixed code cut by the end", {'x', 0xC1, 0, 0}, 4, 4},
+        // Closed by another byte the code is none: its first byte is passed
+        // and the cell code inside it ends the cell.
+        {"a fixed code closed by another byte", {'x', 0xC3, 0xDC, 'y', 0xDC}, 5, 3},
         {"the length given, not the buffer's", kCell, 5, 5},
         {"nothing", kCell, 0, 0},
     };
@@ -106,6 +109,7 @@ TEST_F(TableCodesTest, CellCodeLengthFromTheInputRestoresThePosition) {
         {"to the end of the input", {'x', 'y', 0xC1, 0, 0, 0, 0, 0, 0, 0, 0xC1}, 11},
         {"a length word beyond the input", {'x', 0xD1, 0x01, 0xFF, 0x7F, 0xDC}, 1},
         {"a fixed code cut by the end", {'x', 'y', 0xC1, 0, 0}, 2},
+        {"a fixed code closed by another byte", {'x', 0xC3, 0xDC, 'y', 0xDC}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
