@@ -6,6 +6,7 @@
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/doc_reader.h"
 #include "wordperfect/wp5/paragraph.h"
+#include "wordperfect/data_view.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_fonts.h"
@@ -13,15 +14,6 @@
 #include "wordperfect/wp_state.h"
 
 namespace {
-
-// Data the fixed-length handlers read: each handler runs only when the
-// code's data holds this many bytes.
-constexpr uint16_t kExtendedCharData = 2;  // number, set
-constexpr uint16_t kTabData = 5;           // flags; position word at 3
-constexpr uint16_t kIndentData = 7;        // flags; right indent at 1; position at 5
-constexpr uint16_t kAttributeData = 1;     // attribute number
-
-uint16_t Word(const uint8_t* d, uint16_t at) { return static_cast<uint16_t>(d[at] | (d[at + 1] << 8)); }
 
 void SetParagraphStart(CWPState* state) {
     if (state != nullptr) state->cbParagraphStart = 1;
@@ -71,8 +63,8 @@ void ImportCentrePage(CWPState* state) {
 }
 
 void ImportAttributeCode(CWPFixedCode* code, int16_t on) {
-    if (!code->HasData(kAttributeData)) return;
-    const uint8_t attribute = code->cpData[0];
+    uint8_t attribute = 0;
+    if (!CodeDataView(code).Byte(0, &attribute)) return;
     CWPState* state = WPState();
     if (state == nullptr) return;
     if (state->cFontList && code->cpText != nullptr)
@@ -158,19 +150,25 @@ int32_t ProcessSingleCode(CWPSingleCode* code) {
 
 int32_t ProcessFixedCode(CWPFixedCode* code) {
     if (code == nullptr || !code->ReadData()) return 0;
-    const uint8_t* d = code->cpData;
+    const CWPDataView d = CodeDataView(code);
+    uint8_t first = 0, second = 0;
+    uint16_t position = 0, right = 0;
     switch (code->cCode) {
     case 0xC0:
-        if (code->HasData(kExtendedCharData)) {
+        // Number, set.
+        if (d.Byte(0, &first) && d.Byte(1, &second)) {
             CWPState* state = WPState();
-            ImportExtendedChar(code->cpText, d[0], d[1], state ? state->cBoxNames.Get() : nullptr);
+            ImportExtendedChar(code->cpText, first, second, state ? state->cBoxNames.Get() : nullptr);
         }
         break;
     case 0xC1:
-        if (code->HasData(kTabData)) ImportTabCode(code, d[0], Word(d, 3));
+        // Flags; the position word at 3.
+        if (d.Byte(0, &first) && d.Word(3, &position)) ImportTabCode(code, first, position);
         break;
     case 0xC2:
-        if (code->HasData(kIndentData)) ImportIndent(code, d[0], Word(d, 5), Word(d, 1));
+        // Flags; the right indent at 1; the position at 5.
+        if (d.Byte(0, &first) && d.Word(1, &right) && d.Word(5, &position))
+            ImportIndent(code, first, position, right);
         break;
     case 0xC3:
         ImportAttributeCode(code, 1);
