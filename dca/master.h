@@ -1,0 +1,85 @@
+// Master formats (PMF, alternate master format, format unit) with their
+// page image, page setup, paragraph, tab and margin-text groups.
+#pragma once
+
+#include <cstdint>
+
+#include "dca/para.h"
+#include "dca/tabs.h"
+
+class CStreamBuf;
+class CFPageLayout;
+
+// Page image parameters (E5 07), twips.
+struct PIP {
+    int16_t Read(CStreamBuf* stream, uint16_t* remaining);
+    // The paper (1 Letter ... 6 B5, 7 custom); sets orientation and offsets.
+    uint16_t Classify();
+    uint16_t cWidth = 12240;
+    uint16_t cLength = 15840;
+    uint16_t cFirstLine1 = 1440;
+    uint16_t cFirstLine2 = 1440;
+    uint16_t cLastLine = 14400;
+    uint16_t cOrientation = 1;
+    int16_t cWidthOffset = 0;
+    int16_t cLengthOffset = 0;
+};
+
+// A heading or footing: where its texts lie in the document and where it
+// stands on the page.
+struct CDCAMarginText {
+    void RecordText(uint16_t placement, uint32_t position, uint32_t length);
+    // The E5 01 or E5 04 parameters: 0 or 4.
+    int16_t Read(CStreamBuf* stream, uint16_t* remaining);
+    bool HasText() const { return cFirstLen != 0 || cSecondLen != 0; }
+    uint32_t cFirstPos = 0;
+    uint32_t cFirstLen = 0;
+    uint32_t cSecondPos = 0;
+    uint32_t cSecondLen = 0;
+    uint16_t cPosition = 0;
+    uint16_t cTwoTexts = 0;
+    uint16_t cPlacement = 0;
+    uint16_t cMargin = 0;
+    uint16_t cStartSecond = 0;
+};
+
+struct CDCAPageSetup {
+    int16_t Read(CStreamBuf* stream, uint16_t* remaining);
+    uint8_t cSetupValue = 1;
+    uint16_t cSelect1 = 1;
+    uint16_t cKind1 = 1;
+    uint16_t cSelect2 = 1;
+    uint16_t cKind2 = 1;
+    uint16_t cPageOrientation = 1;
+};
+
+class CDCAMasterFormat {
+public:
+    enum : uint16_t { kPMF = 1, kAlternate = 2, kFormatUnit = 4 };
+    explicit CDCAMasterFormat(uint16_t kind);
+    ~CDCAMasterFormat();
+    CDCAMasterFormat(const CDCAMasterFormat&) = delete;
+    CDCAMasterFormat& operator=(const CDCAMasterFormat&) = delete;
+    // 0, 1 (memory) or 16 (a format unit without a current master).
+    int16_t NamedInit(uint16_t kind);
+    bool IsUsable() const { return cpName != nullptr; }
+
+    int16_t FillPageLayout(CFPageLayout* layout);
+    int16_t ImportMarginTexts();
+
+    uint16_t cKind;
+    CDCAPageSetup cPageSetup;
+    PIP cPageImage;
+    Para cPara;
+    CDCATabSet cTabs;
+    CDCAMarginText cHeading;
+    CDCAMarginText cFooting;
+    CDCATabSet cTabs2;
+    uint8_t* cpName = nullptr;
+};
+
+// The nested fields of a master format or format unit, into cpCurFmt.
+int16_t ReadFormatUnit(uint16_t* remaining);
+// Makes the master (kind 1 or 2) or the format unit, read from the field
+// body; the object is stored by the caller.
+CDCAMasterFormat* NewMasterFormat(uint16_t kind, int16_t* result);
