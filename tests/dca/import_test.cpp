@@ -1,0 +1,137 @@
+// Hand-built RFT documents through qpddca.so, one control or field each:
+// the text view they give, or the error that ends them cleanly.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/dca/dca_doc.h"
+#include "tests/dca/dca_import.h"
+
+namespace {
+
+using dcadoc::Bytes;
+using dcadoc::Control;
+using dcadoc::Document;
+using dcadoc::Ebcdic;
+using dcadoc::Field;
+using dcadoc::ParaValues;
+using dcadoc::Pmf;
+
+ParaValues Unadjusted() {
+    ParaValues p;
+    p.adjust = 0;
+    return p;
+}
+
+std::string ScgTo500() { return Control(0xD1, 0x01, Bytes().u16(697).u16(500).b); }
+
+TEST(DcaImport, TextUnitsGiveTheirText) {
+    struct Case {
+        const char* what;
+        std::string document;
+        std::string text;
+    } cases[] = {
+        {"a soft line end runs on with one space",
+         Document(Pmf(), {Ebcdic("Abc def") + "\x15" + Ebcdic("ghi") + "\x06"}), "Abc def ghi\n"},
+        {"a line end after a space adds none",
+         Document(Pmf(), {Ebcdic("Abc ") + "\x15" + Ebcdic("def") + "\x06"}), "Abc def\n"},
+        {"unadjusted lines end their paragraphs",
+         Document(Pmf(Unadjusted()), {Ebcdic("Abc") + "\x15" + Ebcdic("def") + "\x06"}), "Abc\ndef\n"},
+        {"a required carrier return ends the paragraph and drops a space before it",
+         Document(Pmf(), {Ebcdic("Abc ") + "\x06" + Ebcdic("def") + "\x06"}), "Abc\ndef\n"},
+        {"an index return ends the paragraph", Document(Pmf(), {Ebcdic("Abc") + "\x33" + Ebcdic("def")}),
+         "Abc\ndef\n"},
+        {"paragraphs run across text units", Document(Pmf(), {Ebcdic("Abc"), Ebcdic(" def") + "\x06"}),
+         "Abc def\n"},
+        {"a tab before the last stop", Document(Pmf(ParaValues(), {{0, 2880}}), {Ebcdic("A") + "\x05" + Ebcdic("B")}),
+         "A\tB\n"},
+        {"a tab with no stops is a space", Document(Pmf(), {Ebcdic("A") + "\x05" + Ebcdic("B")}), "A B\n"},
+        {"SCG switches the code page", Document(Pmf(), {std::string("\x4F") + ScgTo500() + "\x4F"}), "|!\n"},
+        {"IEG gives one character of its own page",
+         Document(Pmf(), {Ebcdic("A") + Control(0xD1, 0x15, Bytes().u16(500).u8(0x4F).b) + Ebcdic("B")}),
+         "A!B\n"},
+        {"a centred line drops the spaces after its control",
+         Document(Pmf(), {Control(0xD4, 0x0F, "\x01") + "\x40\x40\x40" + Ebcdic("Abc") + "\x06"}), "Abc\n"},
+        {"a number field of the notes ends the main text",
+         Document(Pmf(), {Ebcdic("Abc") + "\x06"},
+                  Field(0xE1, 0x04, Ebcdic("900000")) + Field(0xE8, 0x07, Ebcdic("Note"))),
+         "Abc\n"},
+        {"a BFT range is skipped, across text units",
+         Document(Pmf(), {Ebcdic("Ab") + Control(0xD8, 0x6A, std::string("\x00\x07", 2)) + Ebcdic("xx"),
+                          Ebcdic("yy") + Control(0xD8, 0x6E, "\x07") + Ebcdic("c")}),
+         "Abc\n"},
+        {"a use of an unread master keeps the format in force",
+         Document(Pmf(), {Ebcdic("Ab")}, Field(0xE3, 0x02, "") + Field(0xE8, 0x07, Ebcdic("c"))), "Abc\n"},
+        {"a code page that cannot be loaded reads as 256",
+         Document(Pmf(), {Control(0xD1, 0x01, Bytes().u16(0).u16(999).b) + Ebcdic("Abc")}), "Abc\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = dcatest::ImportBytes(c.document);
+        EXPECT_TRUE(r.result.success) << c.what << ": " << r.result.stage << " " << r.result.code;
+        EXPECT_EQ(r.text, c.text) << c.what;
+    }
+}
+
+TEST(DcaImport, BadDataEndsTheImportCleanly) {
+    const std::string head = Field(0xE1, 0x03, "") + Field(0xE2, 0x05, Bytes().u16(697).u16(37).b);
+    const std::string start = head + Field(0xE2, 0x01, Pmf()) + Field(0xE1, 0x04, Ebcdic("000100"));
+    const std::string end = Field(0xE1, 0x06, "");
+    struct Case {
+        const char* what;
+        std::string document;
+    } cases[] = {
+        {"no end prefix", start + Field(0xE8, 0x07, Ebcdic("Abc"))},
+        {"a field shorter than its introducer", start + std::string("\x00\x03\xE8\x07\x00", 5) + end},
+        {"a class byte outside E1..E9", start + std::string("\x00\x05\xEA\x07\x00", 5) + end},
+        {"a text unit before any master format", head + Field(0xE8, 0x07, Ebcdic("Abc")) + end},
+        {"a number field before any master format", head + Field(0xE1, 0x04, Ebcdic("000100")) + end},
+        {"a control length below 2", start + Field(0xE8, 0x07, Ebcdic("A") + "\x2B\xD4\x01\x0F") + end},
+        {"a control past its text unit", start + Field(0xE8, 0x07, Ebcdic("A") + "\x2B\xD4\x05\x0F\x01") + end},
+        {"a colour triplet of length 0", start + Field(0xE8, 0x07, Control(0xD1, 0x75, std::string("\x00\x01", 2))) + end},
+        {"a colour triplet past its control", start + Field(0xE8, 0x07, Control(0xD1, 0x75, std::string("\x06\x01\x00\x02", 4))) + end},
+        {"a column list of 51 columns",
+         start + Field(0xE8, 0x07, Control(0xD8, 0x62, Bytes().u8(51).u8(0).u16(0).raw(std::string(255, '\x01')).b)) + end},
+        {"a DMCT of 13 columns",
+         start + Field(0xE8, 0x07, Control(0xD8, 0x50, std::string("\x03\x02\x0D", 3))) + end},
+        {"a nested field past its master format",
+         head + Field(0xE2, 0x01, Field(0xE6, 0x01, dcadoc::ParaParams(ParaValues())).substr(0, 20)) +
+             Field(0xE1, 0x04, Ebcdic("000100")) + end},
+        {"an unknown control byte", start + Field(0xE8, 0x07, std::string("\x01", 1)) + end},
+    };
+    for (const Case& c : cases) {
+        const auto r = dcatest::ImportBytes(c.document);
+        EXPECT_FALSE(r.result.success) << c.what;
+        EXPECT_FALSE(r.result.refused) << c.what;
+        EXPECT_EQ(r.result.code, 4) << c.what << ": stage " << r.result.stage;
+        EXPECT_TRUE(r.result.error.empty()) << c.what << ": " << r.result.error;
+    }
+}
+
+TEST(DcaImport, ANumberFieldBeforeThePMFWarns) {
+    const std::string doc = Field(0xE1, 0x03, "") + Field(0xE2, 0x05, Bytes().u16(697).u16(37).b) +
+                            Field(0xE1, 0x04, Ebcdic("000100")) + Field(0xE1, 0x06, "");
+    const auto r = dcatest::ImportBytes(doc);
+    EXPECT_FALSE(r.result.success);
+    bool warned = false;
+    for (const auto& m : r.result.messages) warned |= m.text == "PMF pointer is NULL" && m.caption == "Warning";
+    EXPECT_TRUE(warned);
+}
+
+TEST(DcaImport, AppearanceControlsSetAttributes) {
+    struct Case {
+        const char* what;
+        std::string unit;
+        std::string inDump;
+    } cases[] = {
+        {"emphasis is bold", Control(0xD1, 0x8A) + Ebcdic("Abc") + Control(0xD1, 0x8E), "31 bold = 1"},
+        {"underscore type 2 is double", Control(0xD4, 0x0A, std::string("\x02\x00", 2)) + Ebcdic("Abc"), "double-underline = 1"},
+        {"colour 2 is red", Control(0xD1, 0x75, std::string("\x04\x01\x00\x02", 4)) + Ebcdic("Abc"), "77 red = 65535"},
+    };
+    for (const Case& c : cases) {
+        const auto r = dcatest::ImportBytes(Document(Pmf(), {c.unit}));
+        ASSERT_TRUE(r.result.success) << c.what;
+        EXPECT_NE(r.dump.find(c.inDump), std::string::npos) << c.what;
+    }
+}
+
+}  // namespace
