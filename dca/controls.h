@@ -39,6 +39,9 @@ int16_t RequiredSpace();
 int16_t Superscript();
 int16_t Subscript();
 
+// Notes.
+int16_t ReadNote(uint16_t* controlLen, uint16_t remaining);
+
 // Line, paragraph and page ends, tabs and indents.
 int16_t ParagraphEnd(uint16_t remaining);
 int16_t NewLine(uint16_t remaining);

@@ -301,6 +301,7 @@ int16_t Dispatch(uint16_t id, uint16_t* C, uint16_t* R) {
     }
     case 54: return ReadEndBFT(C);
     case 67: return ReadIEG(C);
+    case 78: return ReadNote(C, Rv);
     case 89: return ReadMasterFont();
     case 90: return ReadMasterPara(R);
     case 92: return ReadSCG(C);

@@ -72,6 +72,52 @@ TEST(DcaImport, TextUnitsGiveTheirText) {
     }
 }
 
+// A note control (2B D9 LL 85) whose type-8 triplet holds the reference
+// sub-control (2B D9 L2 81) with the six digits of the note's text unit.
+std::string NoteControl(const std::string& digits) {
+    const std::string sub = Bytes().raw({0x2B, 0xD9, 0x0A, 0x81, 0x08, 0x04}).raw(Ebcdic(digits)).b;
+    return Control(0xD9, 0x85, Bytes().u8(static_cast<unsigned>(sub.size() + 2)).u8(0x08).raw(sub).b);
+}
+
+std::string NoteText(const std::string& digits, const std::string& unit) {
+    return Field(0xE1, 0x04, Ebcdic(digits)) + Field(0xE8, 0x07, unit);
+}
+
+TEST(DcaImport, NotesTakeTheTextOfTheirNumber) {
+    const std::string main = Ebcdic("Ab") + NoteControl("900000") + Ebcdic("c") + "\x06";
+    const auto r = dcatest::ImportBytes(Document(Pmf(), {main}, NoteText("900000", Ebcdic("Note text"))));
+    ASSERT_TRUE(r.result.success) << r.result.stage << " " << r.result.code;
+    EXPECT_EQ(r.text, "Abc\nNote text\n");
+    EXPECT_NE(r.dump.find("footnote \"Footnote1\""), std::string::npos);
+    // The second note is found from the first one's number field on.
+    const std::string two = Ebcdic("A") + NoteControl("900001") + Ebcdic("b") + NoteControl("900000") + "\x06";
+    const auto t = dcatest::ImportBytes(
+        Document(Pmf(), {two}, NoteText("900000", Ebcdic("First")) + NoteText("900001", Ebcdic("Second"))));
+    ASSERT_TRUE(t.result.success);
+    EXPECT_EQ(t.text, "Ab\nSecond\nFirst\n");
+}
+
+TEST(DcaImport, NotesThatCannotBeReadEndTheImport) {
+    struct Case {
+        const char* what;
+        std::string document;
+    } cases[] = {
+        {"no number field of the note",
+         Document(Pmf(), {Ebcdic("A") + NoteControl("900005")}, NoteText("900000", Ebcdic("x")))},
+        {"a note whose text holds itself",
+         Document(Pmf(), {Ebcdic("A") + NoteControl("900000")}, NoteText("900000", NoteControl("900000")))},
+        {"a note control without parameters", Document(Pmf(), {Ebcdic("A") + Control(0xD9, 0x85)})},
+        {"a reference that is not a sub-control",
+         Document(Pmf(), {Ebcdic("A") + Control(0xD9, 0x85, Bytes().raw({0x06, 0x08, 0x2B, 0xD9, 0x02, 0x80}).b)})},
+    };
+    for (const Case& c : cases) {
+        const auto r = dcatest::ImportBytes(c.document);
+        EXPECT_FALSE(r.result.success) << c.what;
+        EXPECT_EQ(r.result.code, 4) << c.what;
+        EXPECT_TRUE(r.result.error.empty()) << c.what << ": " << r.result.error;
+    }
+}
+
 TEST(DcaImport, BadDataEndsTheImportCleanly) {
     const std::string head = Field(0xE1, 0x03, "") + Field(0xE2, 0x05, Bytes().u16(697).u16(37).b);
     const std::string start = head + Field(0xE2, 0x01, Pmf()) + Field(0xE1, 0x04, Ebcdic("000100"));
