@@ -39,6 +39,14 @@ int16_t RequiredSpace();
 int16_t Superscript();
 int16_t Subscript();
 
+// Page numbers and the document comment (a top-level field).
+int16_t ReadPageNumber();
+int16_t ReadDocumentComment(uint16_t* remaining);
+
+// DPS and index entries.
+int16_t ReadDPS(uint16_t* controlLen);
+int16_t ReadIndexEntry(uint16_t* controlLen);
+
 // Notes.
 int16_t ReadNote(uint16_t* controlLen, uint16_t remaining);
 

@@ -266,6 +266,7 @@ int16_t ProcessStructuredField() {
         result = ParseTextUnit(&remaining);
         break;
     case fieldcode::kE205: result = ReadE205(&remaining); break;
+    case fieldcode::kComment: result = ReadDocumentComment(&remaining); break;
     case fieldcode::kHeading0:
     case fieldcode::kHeading1:
     case fieldcode::kHeading2:

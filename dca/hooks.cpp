@@ -78,7 +78,15 @@ int16_t SendNextTextStream(CFBlackBox* blackBox) {
     }
     const int16_t result = ProcessStructuredField();
     if (result == 0 || result == 17) return 0;
-    return result == 14 ? 3 : 4;
+    if (result == 14) return 3;
+    // A failed import still closes what it opened, the main stream last.
+    while (state->CurrentContainer() != nullptr && state->CurrentContainer()->GetKind() != containerkind::kBody)
+        state->PopContainer();
+    if (gpDCAState == state && state->CurrentContainer() != nullptr) {
+        state->PopContainer();
+        blackBox->EndTextStream();
+    }
+    return 4;
 }
 
 int16_t BlackBoxStartImport(CFBlackBox*) { return 0; }

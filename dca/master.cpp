@@ -110,6 +110,25 @@ int16_t CDCAPageSetup::Read(CStreamBuf* stream, uint16_t* remaining) {
     return 0;
 }
 
+int16_t CDCAUnitOptions::Read(CStreamBuf* stream, uint16_t* remaining) {
+    if (*remaining < 4) return 16;
+    uint8_t b[4];
+    if (stream->Read(b, 4) != 4) return 4;
+    cUnitValue1 = Word(b);
+    cUnitValue2 = b[2];
+    cUnitValue3 = b[3];
+    *remaining = static_cast<uint16_t>(*remaining - 4);
+    if (*remaining == 0) {
+        cUnitValue4 = 0;
+        return 0;
+    }
+    const int16_t v = stream->GetByte();
+    if (v == -1) return 4;
+    cUnitValue4 = static_cast<uint16_t>(v);
+    --*remaining;
+    return 0;
+}
+
 CDCAMasterFormat::CDCAMasterFormat(uint16_t kind) : cKind(kind) {
     cHeading.cPosition = 720;
     cHeading.cMargin = 1;
@@ -184,6 +203,7 @@ int16_t ReadFormatUnit(uint16_t* remaining) {
             result = F->cTabs2.ReadVector(gpInStream, &B);
             break;
         case fieldcode::kPageSetup: result = F->cPageSetup.Read(gpInStream, &B); break;
+        case fieldcode::kUnitOptions: result = F->cUnitOptions.Read(gpInStream, &B); break;
         case fieldcode::kHeading0:
         case fieldcode::kHeading1:
         case fieldcode::kHeading2:

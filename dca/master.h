@@ -53,6 +53,15 @@ struct CDCAPageSetup {
     uint16_t cPageOrientation = 1;
 };
 
+// The E5 08 group: the start number and style of page numbers.
+struct CDCAUnitOptions {
+    int16_t Read(CStreamBuf* stream, uint16_t* remaining);
+    uint16_t cUnitValue1 = 1;
+    uint8_t cUnitValue2 = 0;
+    uint8_t cUnitValue3 = 1;
+    uint16_t cUnitValue4 = 0;
+};
+
 class CDCAMasterFormat {
 public:
     enum : uint16_t { kPMF = 1, kAlternate = 2, kFormatUnit = 4 };
@@ -74,6 +83,7 @@ public:
     CDCATabSet cTabs;
     CDCAMarginText cHeading;
     CDCAMarginText cFooting;
+    CDCAUnitOptions cUnitOptions;
     CDCATabSet cTabs2;
     uint8_t* cpName = nullptr;
 };

@@ -301,7 +301,11 @@ int16_t Dispatch(uint16_t id, uint16_t* C, uint16_t* R) {
     }
     case 54: return ReadEndBFT(C);
     case 67: return ReadIEG(C);
+    case 49: return ReadDPS(C);
+    case 70: return ReadIndexEntry(C);
     case 78: return ReadNote(C, Rv);
+    case 83:
+    case 85: ReadPageNumber(); return 0;
     case 89: return ReadMasterFont();
     case 90: return ReadMasterPara(R);
     case 92: return ReadSCG(C);
@@ -536,8 +540,9 @@ int16_t ParseTextUnit(uint16_t* remaining) {
                 CFUNICODE* item = new (std::nothrow)
                     CFUNICODE(font ? DCAToUnicode(gpCodeSet, font->cCGCSGID.cCPGID, static_cast<uint8_t>(b)) : 0);
                 if (item == nullptr) return 1;
+                // The stream takes the item.
                 if (CFText* text = state->GetText()) text->Send(item, CFText::MARK_STARTANDEND);
-                delete item;
+                else delete item;
                 state->SetPendingControl(static_cast<uint8_t>(b), 1);
             }
             const CDCATypestyle* typestyle = state->GetActiveTypestyle();

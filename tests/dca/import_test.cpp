@@ -180,4 +180,39 @@ TEST(DcaImport, AppearanceControlsSetAttributes) {
     }
 }
 
+TEST(DcaImport, FieldsBecomeHostObjects) {
+    const std::string index = Bytes().raw({0, 0, 0, 7, 2}).raw(Ebcdic("Apple")).raw({5, 3}).raw(Ebcdic("Red")).b;
+    struct Case {
+        const char* what;
+        std::string pmf;
+        std::string unit;
+        std::string inDump;
+    } cases[] = {
+        {"a page number starts where E5 08 says", Pmf() + Field(0xE5, 0x08, Bytes().u16(5).u8(0).u8(1).u8(1).b),
+         Control(0xD4, 0x63), "page-number 5 \"\" \"\" 4 1"},
+        {"DPS text is quoted", Pmf(), Control(0xD4, 0x90, Ebcdic("dps")), "(\\\"dps\\\")"},
+        {"an index entry of two texts", Pmf(), Control(0xD9, 0x6D, index), "Index (\\\"Apple\\\" # \\\"Red\\\")"},
+        {"an index entry of three bytes has an empty text", Pmf(), Control(0xD9, 0x6D, std::string(3, '\0')),
+         "Index (\\\"\\\" #)"},
+    };
+    for (const Case& c : cases) {
+        const auto r = dcatest::ImportBytes(Document(c.pmf, {Ebcdic("A") + c.unit}));
+        ASSERT_TRUE(r.result.success) << c.what;
+        EXPECT_NE(r.dump.find(c.inDump), std::string::npos) << c.what << "\n" << r.dump;
+    }
+}
+
+TEST(DcaImport, TheDocumentCommentIsTheDescription) {
+    const std::string comment = Bytes().raw({6, 1}).u16(697).u16(37).u8(5).u8(2).raw(Ebcdic("abc")).raw({3, 9, 0}).b;
+    std::string doc = Document(Pmf(), {Ebcdic("A")});
+    doc.insert(14, Field(0xE9, 0x07, comment));  // after the prefix and E2 05
+    const auto r = dcatest::ImportBytes(doc);
+    ASSERT_TRUE(r.result.success);
+    EXPECT_NE(r.dump.find("description = \"abc\""), std::string::npos);
+    // The triplet of type 9 is skipped with a warning.
+    int warnings = 0;
+    for (const auto& m : r.result.messages) warnings += m.text == "Performing default in SIP.";
+    EXPECT_EQ(warnings, 1);
+}
+
 }  // namespace
