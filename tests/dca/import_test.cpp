@@ -202,6 +202,48 @@ TEST(DcaImport, FieldsBecomeHostObjects) {
     }
 }
 
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(DcaImport, ColumnListsAndDMCTsMakeTablesAndColumns) {
+    // A left stop at 2880 and a right stop at 5760.
+    const auto pmf = Pmf(ParaValues(), {{0, 2880}, {4, 5760}});
+    const std::string list = Control(0xD8, 0x62, Bytes().raw({2, 0, 0, 0, 1, 0, 1, 0, 10, 1, 0, 11, 0, 20}).b);
+    const std::string dmctTable = Control(0xD8, 0x50, Bytes().raw({3, 2, 2, 4, 3, 0, 0x90, 4, 4, 3, 0}).b);
+    const std::string newspaper = Control(0xD8, 0x50, Bytes().raw({3, 2, 2, 4, 3, 0, 0x02, 4, 4, 1, 0}).b);
+    const std::string endOfColumn = Control(0xD8, 0x51);
+    struct Case {
+        const char* what;
+        std::string unit;
+        size_t cells;
+        const char* text;
+        const char* inDump;
+    } cases[] = {
+        {"a column list with a right stop is a table of its columns",
+         Ebcdic("x") + "\x06" + list + Ebcdic("a") + "\x05" + Ebcdic("b") + "\x06" + Ebcdic("c") + "\x05" + Ebcdic("d") +
+             "\x06" + Control(0xD8, 0x66) + Ebcdic("after") + "\x06",
+         4, "x\na\tb\nc\td\nafter\n", "cell 1 1"},
+        {"an end of column moves to the next cell of a DMCT table",
+         Ebcdic("x") + "\x06" + dmctTable + Ebcdic("a") + endOfColumn + Ebcdic("b") + "\x0C", 2, nullptr, "cell 0 1"},
+        {"a DMCT of newspaper columns sets balanced columns, one column ends them",
+         Ebcdic("x") + "\x06" + newspaper + Ebcdic("a") + "\x06" +
+             Control(0xD8, 0x50, Bytes().raw({3, 2, 1}).b) + Ebcdic("end"),
+         0, "x\na\nend\n", "balance-columns = 1"},
+    };
+    for (const Case& c : cases) {
+        const auto r = dcatest::ImportBytes(Document(pmf, {c.unit}));
+        ASSERT_TRUE(r.result.success) << c.what << ": " << r.result.stage << " " << r.result.code;
+        EXPECT_EQ(Count(r.dump, "      cell "), c.cells) << c.what;
+        if (c.text != nullptr) {
+            EXPECT_EQ(r.text, c.text) << c.what;
+        }
+        EXPECT_NE(r.dump.find(c.inDump), std::string::npos) << c.what;
+    }
+}
+
 TEST(DcaImport, TheDocumentCommentIsTheDescription) {
     const std::string comment = Bytes().raw({6, 1}).u16(697).u16(37).u8(5).u8(2).raw(Ebcdic("abc")).raw({3, 9, 0}).b;
     std::string doc = Document(Pmf(), {Ebcdic("A")});
