@@ -43,31 +43,35 @@ int16_t PIP::Read(CStreamBuf* stream, uint16_t* remaining) {
 }
 
 uint16_t PIP::Classify() {
+    const int32_t W = cWidth, L = cLength;
+    // The paper with the offsets of this page from its size.
+    auto paper = [this](uint16_t number, uint16_t orientation, int32_t widthOffset, int32_t lengthOffset) {
+        cOrientation = orientation;
+        cWidthOffset = static_cast<int16_t>(widthOffset);
+        cLengthOffset = static_cast<int16_t>(lengthOffset);
+        return number;
+    };
+    cOrientation = 1;
+    if (Near(cWidth, 12240)) {
+        if (Near(cLength, 15840)) return paper(1, 1, W - 12240, L - 15840);
+        if (Near(cLength, 20160)) return paper(2, 1, W - 12240, L - 20160);
+        return 7;
+    }
+    if (Near(cLength, 12240)) {
+        if (Near(cWidth, 15840)) return paper(1, 2, L - 12240, W - 15840);
+        if (Near(cWidth, 20160)) return paper(2, 2, W - 20160, L - 12240);
+        return 7;
+    }
     struct Row {
         uint16_t w, l, paper;
     };
-    const uint16_t W = cWidth, L = cLength;
-    cOrientation = 1;
-    if (Near(W, 12240)) {
-        if (Near(L, 15840)) return cWidthOffset = W - 12240, cLengthOffset = L - 15840, 1;
-        if (Near(L, 20160)) return cWidthOffset = W - 12240, cLengthOffset = L - 20160, 2;
-        return 7;
-    }
-    if (Near(L, 12240)) {
-        cOrientation = 2;
-        if (Near(W, 15840)) return cWidthOffset = L - 12240, cLengthOffset = W - 15840, 1;
-        if (Near(W, 20160)) return cWidthOffset = W - 20160, cLengthOffset = L - 12240, 2;
-        cOrientation = 1;
-        return 7;
-    }
     static const Row kRows[] = {{16838, 23810, 3}, {11905, 16838, 4}, {8391, 11905, 5}, {9978, 14173, 6}};
     for (const Row& r : kRows) {
-        if (Near(W, r.w) && Near(L, r.l)) return cWidthOffset = W - r.w, cLengthOffset = L - r.l, r.paper;
-        if (Near(L, r.w) && Near(W, r.l)) {
-            cOrientation = 2;
-            // A4 landscape keeps the offsets of its own rows.
-            if (r.paper == 4) return cWidthOffset = W - r.l, cLengthOffset = L - r.w, r.paper;
-            return cWidthOffset = L - r.w, cLengthOffset = W - r.l, r.paper;
+        if (Near(cWidth, r.w) && Near(cLength, r.l)) return paper(r.paper, 1, W - r.w, L - r.l);
+        if (Near(cLength, r.w) && Near(cWidth, r.l)) {
+            // A4 landscape takes its offsets the other way round.
+            if (r.paper == 4) return paper(4, 2, W - r.l, L - r.w);
+            return paper(r.paper, 2, L - r.w, W - r.l);
         }
     }
     return 7;

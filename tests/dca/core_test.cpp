@@ -7,6 +7,7 @@
 #include "dca/cgcsgid.h"
 #include "dca/field.h"
 #include "dca/font_map.h"
+#include "dca/master.h"
 #include "dca/state.h"
 
 namespace {
@@ -92,6 +93,27 @@ TEST(DcaCore, FontDefinitions) {
         EXPECT_EQ(entry.cSlant, c.slant) << c.value;
         EXPECT_EQ(entry.cWidth, c.width) << c.value;
         EXPECT_EQ(entry.cSize, c.size) << c.value;
+    }
+}
+
+TEST(DcaCore, PaperSizesWithinSeventyTwips) {
+    struct Case {
+        uint16_t width, length, paper, orientation;
+        int16_t widthOffset, lengthOffset;
+    } cases[] = {
+        {12240, 15840, 1, 1, 0, 0},    {12300, 15800, 1, 1, 60, -40}, {15840, 12240, 1, 2, 0, 0},
+        {12240, 20160, 2, 1, 0, 0},    {11905, 16838, 4, 1, 0, 0},    {16838, 11905, 4, 2, 0, 0},
+        {11950, 16838, 4, 1, 45, 0},   {9978, 14173, 6, 1, 0, 0},     {12240, 17000, 7, 1, 0, 0},
+        {5000, 5000, 7, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        PIP pip;
+        pip.cWidth = c.width;
+        pip.cLength = c.length;
+        EXPECT_EQ(pip.Classify(), c.paper) << c.width << " x " << c.length;
+        EXPECT_EQ(pip.cOrientation, c.orientation) << c.width << " x " << c.length;
+        EXPECT_EQ(pip.cWidthOffset, c.widthOffset) << c.width << " x " << c.length;
+        EXPECT_EQ(pip.cLengthOffset, c.lengthOffset) << c.width << " x " << c.length;
     }
 }
 
