@@ -50,6 +50,17 @@ CDCAResources* gpResources = nullptr;
 
 constexpr char kDefaultPrinter[] = "Default Printer";
 
+// What outlives a conversion (the font map, a printer name the host gave)
+// goes when the library is unloaded.
+struct CLibraryObjects {
+    ~CLibraryObjects() {
+        delete gpFontMap;
+        gpFontMap = nullptr;
+        delete[] cpPrinter;
+        cpPrinter = nullptr;
+    }
+} gLibraryObjects;
+
 }  // namespace
 
 const uint8_t CDCAVersion::kRFTHead[8] = {0x00, 0x05, 0xE1, 0x03, 0x00, 0xE2, 0x05, 0x00};
