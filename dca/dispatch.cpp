@@ -262,6 +262,12 @@ int16_t ProcessStructuredField() {
         if (!state->cbNoFormatUnitYet && state->cbFormatChangePending) {
             result = ApplyPendingFormat();
             if (result != 0) return result;
+        } else if (state->cbParaEndPending) {
+            // No format is applied here: the paragraph end that waited for
+            // one still ends its paragraph.
+            state->cbParaEndPending = 0;
+            result = ParagraphEnd(0);
+            if (result != 0) return result;
         }
         result = ParseTextUnit(&remaining);
         break;

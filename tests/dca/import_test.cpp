@@ -62,8 +62,6 @@ TEST(DcaImport, TextUnitsGiveTheirText) {
          "Abc\n"},
         {"a use of an unread master keeps the format in force",
          Document(Pmf(), {Ebcdic("Ab")}, Field(0xE3, 0x02, "") + Field(0xE8, 0x07, Ebcdic("c"))), "Abc\n"},
-        {"a code page that cannot be loaded reads as 256",
-         Document(Pmf(), {Control(0xD1, 0x01, Bytes().u16(0).u16(999).b) + Ebcdic("Abc")}), "Abc\n"},
     };
     for (const Case& c : cases) {
         const auto r = dcatest::ImportBytes(c.document);
@@ -116,6 +114,40 @@ TEST(DcaImport, NotesThatCannotBeReadEndTheImport) {
         EXPECT_EQ(r.result.code, 4) << c.what;
         EXPECT_TRUE(r.result.error.empty()) << c.what << ": " << r.result.error;
     }
+}
+
+TEST(DcaImport, PageEndsBreakPagesWhereTextFollows) {
+    struct Case {
+        const char* what;
+        std::string document;
+        std::string text;
+        bool pageBreak;
+    } cases[] = {
+        {"text after the page end in its own unit",
+         Document(Pmf(), {Ebcdic("Abc") + "\x06\x0C" + Ebcdic("def") + "\x06"}), "Abc\n\ndef\n", true},
+        {"a page end closing its unit before more text",
+         Document(Pmf(), {Ebcdic("Abc") + "\x06\x0C", Ebcdic("def") + "\x06"}), "Abc\n\ndef\n", true},
+        {"a page end before the end of the document", Document(Pmf(), {Ebcdic("Abc") + "\x06\x0C"}), "Abc\n", false},
+        {"a page end before a use of the PMF keeps its paragraph end",
+         Document(Pmf(), {Ebcdic("Abc") + "\x06\x0C"}, Field(0xE3, 0x01, "") + Field(0xE8, 0x07, Ebcdic("def") + "\x06")),
+         "Abc\ndef\n", false},
+    };
+    for (const Case& c : cases) {
+        const auto r = dcatest::ImportBytes(c.document);
+        ASSERT_TRUE(r.result.success) << c.what;
+        EXPECT_EQ(r.text, c.text) << c.what;
+        EXPECT_EQ(r.dump.find("      break ") != std::string::npos, c.pageBreak) << c.what;
+    }
+}
+
+TEST(DcaImport, AMissingCodePageIsReadAs256AfterAWarning) {
+    const auto r = dcatest::ImportBytes(
+        Document(Pmf(), {Control(0xD1, 0x01, Bytes().u16(0).u16(999).b) + Ebcdic("Abc") + "\x06" + Ebcdic("d")}));
+    ASSERT_TRUE(r.result.success);
+    EXPECT_EQ(r.text, "Abc\nd\n");
+    int warnings = 0;
+    for (const auto& m : r.result.messages) warnings += m.caption == "Warning" && m.text.find("999") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
 }
 
 TEST(DcaImport, BadDataEndsTheImportCleanly) {

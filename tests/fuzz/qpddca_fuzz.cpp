@@ -1,0 +1,39 @@
+// libFuzzer entry for the DCA import (RFT and DW): each input is written to a
+// file and imported through the host's document road with the real
+// qpddca.so. Any
+// crash, sanitizer report, hang or leak is a finding, and so are a host
+// error and a strict check that fired; a refusal or an error code is a
+// clean result.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "host/qphost.h"
+#include "tests/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzsupport::HoldLoaded(std::string(QP_LIB_DIR) + "/qpddca.so");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const char* scratch = fuzzsupport::ScratchDir("dcafuzz");
+    const std::string in = std::string(scratch) + "/in.rft";
+    fuzzsupport::WriteFile(in, data, size);
+
+    qphost::HostOptions options;
+    options.libDir = QP_LIB_DIR;
+    options.appDir = QP_APP_DIR;
+    options.configDir = scratch;
+    qphost::Host host(options);
+    const qphost::RoadResult r = host.Import(in, "qpddca");
+    std::string what;
+    const char* fault = fuzzsupport::RoadFault(r, &what);
+    if (fault) {
+        std::fprintf(stderr, "%s: %s (stage %s, filter code %d)\n", fault, what.c_str(), r.stage.c_str(), r.code);
+        std::abort();
+    }
+    return 0;
+}
