@@ -113,7 +113,7 @@ int16_t CDCATabSet::ToHostStyle(CFTabSet* host) const {
     for (uint8_t i = 0; i < n; ++i) {
         int32_t p = cStops[i].cPos;
         if (cStops[i].cType == 4) p -= w;
-        host->Add(p * 65536 / 20, HostAlignment(cStops[i].cType), CFTab::NONE, 1);
+        host->Add(static_cast<int32_t>(static_cast<int64_t>(p) * 65536 / 20), HostAlignment(cStops[i].cType), CFTab::NONE, 1);
     }
     return 0;
 }

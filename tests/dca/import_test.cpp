@@ -45,6 +45,8 @@ TEST(DcaImport, TextUnitsGiveTheirText) {
          "Abc def\n"},
         {"a tab before the last stop", Document(Pmf(ParaValues(), {{0, 2880}}), {Ebcdic("A") + "\x05" + Ebcdic("B")}),
          "A\tB\n"},
+        {"a right stop beyond 32767 twips in a style",
+         Document(Pmf(ParaValues(), {{4, 40000}}), {Ebcdic("A") + "\x05" + Ebcdic("B")}), "A\tB\n"},
         {"a tab with no stops is a space", Document(Pmf(), {Ebcdic("A") + "\x05" + Ebcdic("B")}), "A B\n"},
         {"SCG switches the code page", Document(Pmf(), {std::string("\x4F") + ScgTo500() + "\x4F"}), "|!\n"},
         {"IEG gives one character of its own page",
