@@ -1,6 +1,5 @@
-// libFuzzer entry for the DCA import (RFT and DW): each input is written to a
-// file and imported through the host's document road with the real
-// qpddca.so. Any
+// libFuzzer entry for the DCA import: each input is written to a file and
+// imported through the host's document road with the real qpddca.so. Any
 // crash, sanitizer report, hang or leak is a finding, and so are a host
 // error and a strict check that fired; a refusal or an error code is a
 // clean result.
