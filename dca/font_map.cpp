@@ -579,6 +579,8 @@ int16_t CheckPrinterSections() {
         ShowNoPrinterMessage(name);
     }
     gbDefaultPrinter = SectionExists(kDefaultPrinter);
-    if (!gbDefaultPrinter) ShowNoPrinterMessage(kDefaultPrinter);
+    // A printer that is the default one is not reported twice.
+    const bool reported = name != nullptr && strcmp(name, kDefaultPrinter) == 0;
+    if (!gbDefaultPrinter && !reported) ShowNoPrinterMessage(kDefaultPrinter);
     return 1;
 }

@@ -214,6 +214,37 @@ TEST(DcaImport, AppearanceControlsSetAttributes) {
     }
 }
 
+TEST(DcaImport, IndentTabsAndBackspacesSetTheIndent) {
+    // Stops at 720 and 1440 twips; the typestyle is 144 twips wide.
+    const auto pmf = Pmf(ParaValues(), {{0, 720}, {0, 1440}});
+    struct Case {
+        const char* what;
+        std::string unit;
+        std::string inDump;
+    } cases[] = {
+        // 1440 twips are 4718592 in 1/65536 point.
+        {"two indent tabs indent to the second stop", std::string("\x39\x39") + Ebcdic("Abc") + "\x06",
+         "114 left = 4718592L local"},
+        // One character width (144 twips, 471859) out to the left, the
+        // other lines in by as much.
+        {"a backspace at the start outdents by a character", "\x16" + Ebcdic("Abc") + "\x06",
+         "114 left = 4294495437L local\n        115 first = 0L local\n        117 rest = 471859L local"},
+    };
+    for (const Case& c : cases) {
+        const auto r = dcatest::ImportBytes(Document(pmf, {c.unit}));
+        ASSERT_TRUE(r.result.success) << c.what;
+        EXPECT_NE(r.dump.find(c.inDump), std::string::npos) << c.what;
+    }
+}
+
+TEST(DcaImport, AMissingPrinterSectionIsReportedOnce) {
+    const auto r = dcatest::ImportBytes(Document(Pmf(), {Ebcdic("A")}));
+    ASSERT_TRUE(r.result.success);
+    ASSERT_EQ(r.result.messages.size(), 1u);
+    EXPECT_EQ(r.result.messages[0].text, "Default Printer printer is not in QpdDCA.INI");
+    EXPECT_EQ(r.result.messages[0].caption, "Quillpad");
+}
+
 TEST(DcaImport, FieldsBecomeHostObjects) {
     const std::string index = Bytes().raw({0, 0, 0, 7, 2}).raw(Ebcdic("Apple")).raw({5, 3}).raw(Ebcdic("Red")).b;
     struct Case {
