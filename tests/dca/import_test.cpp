@@ -291,6 +291,9 @@ TEST(DcaImport, ColumnListsAndDMCTsMakeTablesAndColumns) {
          Ebcdic("x") + "\x06" + list + Ebcdic("a") + "\x05" + Ebcdic("b") + "\x06" + Ebcdic("c") + "\x05" + Ebcdic("d") +
              "\x06" + Control(0xD8, 0x66) + Ebcdic("after") + "\x06",
          4, "x\na\tb\nc\td\nafter\n", "cell 1 1"},
+        // The last paragraph end has moved to a third cell, in the next row.
+        {"a table still open at the end prefix ends before the main text",
+         Ebcdic("x") + "\x06" + list + Ebcdic("a") + "\x05" + Ebcdic("b") + "\x06", 3, nullptr, "cell 1 0"},
         {"an end of column moves to the next cell of a DMCT table",
          Ebcdic("x") + "\x06" + dmctTable + Ebcdic("a") + endOfColumn + Ebcdic("b") + "\x0C", 2, nullptr, "cell 0 1"},
         {"a DMCT of newspaper columns sets balanced columns, one column ends them",
