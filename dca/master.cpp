@@ -207,6 +207,7 @@ int16_t ReadFormatUnit(uint16_t* remaining) {
             result = F->cTabs2.ReadVector(gpInStream, &B);
             break;
         case fieldcode::kPageSetup: result = F->cPageSetup.Read(gpInStream, &B); break;
+        case fieldcode::kLineNumbering: result = F->cLineNumbering.Read(gpInStream, &B); break;
         case fieldcode::kUnitOptions: result = F->cUnitOptions.Read(gpInStream, &B); break;
         case fieldcode::kHeading0:
         case fieldcode::kHeading1:

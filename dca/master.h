@@ -53,6 +53,28 @@ struct CDCAPageSetup {
     uint16_t cPageOrientation = 1;
 };
 
+// Line numbering parameters (E6 03).
+struct LN {
+    int16_t Read(CStreamBuf* stream, uint16_t* remaining);
+    int16_t SetLocation(uint16_t* member, int16_t value);
+    int16_t SetInterval(int16_t value);
+    int16_t SetCycle(int16_t value);
+    int16_t SetStartNum(int16_t value);
+    int16_t SetStartNum2(int16_t value);
+    int16_t SetBlankLines(int16_t value);
+    int16_t SetColumnNumbers(int16_t value);
+    uint16_t cLocation1 = 2;
+    uint16_t cLocation2 = 0;
+    uint8_t cInterval = 1;
+    uint16_t cCycle = 1;
+    uint16_t cStartNum = 1;
+    uint16_t cStartNum2 = 1;
+    uint16_t cBlankLines = 2;
+    uint16_t cLnValue1 = 720;
+    uint16_t cLnValue2 = 0;
+    uint16_t cColumnNumbers = 0;
+};
+
 // The E5 08 group: the start number and style of page numbers.
 struct CDCAUnitOptions {
     int16_t Read(CStreamBuf* stream, uint16_t* remaining);
@@ -83,6 +105,7 @@ public:
     CDCATabSet cTabs;
     CDCAMarginText cHeading;
     CDCAMarginText cFooting;
+    LN cLineNumbering;
     CDCAUnitOptions cUnitOptions;
     CDCATabSet cTabs2;
     uint8_t* cpName = nullptr;

@@ -156,6 +156,28 @@ TEST(DcaImport, AMissingCodePageIsReadAs256AfterAWarning) {
     EXPECT_EQ(warnings, 1);
 }
 
+TEST(DcaImport, OutOfRangeLineNumberingWarnsAndGoesOn) {
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* warning;
+    } cases[] = {
+        {"interval 13", Bytes().raw({0, 0, 13, 0}).u16(1).u16(1).u8(0).b, "LN:SetInterval: Invalid"},
+        {"start number 1001", Bytes().raw({0, 0, 1, 0}).u16(1001).u16(1).u8(0).b, "LN:SetStartNum- Invalid StartNum"},
+        {"three blank lines", Bytes().raw({0, 0, 1, 0}).u16(1).u16(1).u8(3).b, "LN:SetBlankLines-Invalid num of blanks"},
+        {"column numbers 2", Bytes().raw({0, 0, 1, 0}).u16(1).u16(1).u8(0).u16(720).u16(0).u8(2).b,
+         "LN:SetColumnNumbers- Invalid"},
+    };
+    for (const Case& c : cases) {
+        const auto r = dcatest::ImportBytes(Document(Pmf() + Field(0xE6, 0x03, c.body), {Ebcdic("Abc")}));
+        EXPECT_TRUE(r.result.success) << c.what;
+        EXPECT_EQ(r.text, "Abc\n") << c.what;
+        int warnings = 0;
+        for (const auto& m : r.result.messages) warnings += m.text == c.warning && m.caption == "Warning";
+        EXPECT_EQ(warnings, 1) << c.what;
+    }
+}
+
 TEST(DcaImport, BadDataEndsTheImportCleanly) {
     const std::string head = Field(0xE1, 0x03, "") + Field(0xE2, 0x05, Bytes().u16(697).u16(37).b);
     const std::string start = head + Field(0xE2, 0x01, Pmf()) + Field(0xE1, 0x04, Ebcdic("000100"));
