@@ -140,7 +140,10 @@ CDCAMasterFormat::CDCAMasterFormat(uint16_t kind) : cKind(kind) {
     cFooting.cMargin = 4;
 }
 
-CDCAMasterFormat::~CDCAMasterFormat() { delete[] cpName; }
+CDCAMasterFormat::~CDCAMasterFormat() {
+    delete[] cpName;
+    delete cpOutline;
+}
 
 int16_t CDCAMasterFormat::NamedInit(uint16_t kind) {
     cKind = kind;
@@ -160,6 +163,11 @@ int16_t CDCAMasterFormat::NamedInit(uint16_t kind) {
     cpName = new (std::nothrow) uint8_t[length + 2]();
     if (cpName == nullptr) return 1;
     memcpy(cpName, name, length);
+    if (kind == kPMF || kind == kAlternate) {
+        delete cpOutline;
+        cpOutline = new (std::nothrow) CDCAOutline();
+        if (cpOutline == nullptr) return 1;
+    }
     cHeading.cTwoTexts = cHeading.cPlacement = 0;
     cFooting.cTwoTexts = cFooting.cPlacement = 0;
     cHeading.cMargin = 1;
@@ -207,6 +215,9 @@ int16_t ReadFormatUnit(uint16_t* remaining) {
             result = F->cTabs2.ReadVector(gpInStream, &B);
             break;
         case fieldcode::kPageSetup: result = F->cPageSetup.Read(gpInStream, &B); break;
+        case fieldcode::kOutline:
+            if (CDCAOutline* outline = F->Outline()) result = outline->Read(gpInStream, &B);
+            break;
         case fieldcode::kLineNumbering: result = F->cLineNumbering.Read(gpInStream, &B); break;
         case fieldcode::kUnitOptions: result = F->cUnitOptions.Read(gpInStream, &B); break;
         case fieldcode::kHeading0:

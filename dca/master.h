@@ -75,6 +75,37 @@ struct LN {
     uint16_t cColumnNumbers = 0;
 };
 
+// The outline definition (E9 04): eight levels with their texts.
+struct CDCAOutlineText {
+    uint8_t cLength = 0;
+    CDCACGCSGID cCGCSGID;
+    uint8_t* cpText = nullptr;
+};
+
+struct CDCAOutlineLevel {
+    uint8_t cNumbered = 0;
+    uint8_t cOutline1 = 0;
+    uint8_t cOutline2 = 0;
+    uint8_t cToc1 = 0;
+    uint8_t cTocExt1 = 0;
+    uint8_t cToc2 = 0;
+    uint8_t cTocExt2 = 0;
+    uint16_t cNumberFormat = 0;
+    CDCAOutlineText cText1;
+    CDCAOutlineText cText2;
+};
+
+class CDCAOutline {
+public:
+    enum : uint8_t { kLevels = 8 };
+    CDCAOutline();
+    ~CDCAOutline();
+    CDCAOutline(const CDCAOutline&) = delete;
+    CDCAOutline& operator=(const CDCAOutline&) = delete;
+    int16_t Read(CStreamBuf* stream, uint16_t* remaining);
+    CDCAOutlineLevel cLevels[kLevels];
+};
+
 // The E5 08 group: the start number and style of page numbers.
 struct CDCAUnitOptions {
     int16_t Read(CStreamBuf* stream, uint16_t* remaining);
@@ -94,6 +125,9 @@ public:
     // 0, 1 (memory) or 16 (a format unit without a current master).
     int16_t NamedInit(uint16_t kind);
     bool IsUsable() const { return cpName != nullptr; }
+    // The outline: a master's own; a format unit shares that of the
+    // current master.
+    CDCAOutline* Outline();
 
     int16_t FillPageLayout(CFPageLayout* layout);
     int16_t ImportMarginTexts();
@@ -109,6 +143,7 @@ public:
     CDCAUnitOptions cUnitOptions;
     CDCATabSet cTabs2;
     uint8_t* cpName = nullptr;
+    CDCAOutline* cpOutline = nullptr;  // kinds 1 and 2 only
 };
 
 // The nested fields of a master format or format unit, into cpCurFmt.

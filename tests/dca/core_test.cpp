@@ -9,6 +9,7 @@
 #include "dca/font_map.h"
 #include "dca/master.h"
 #include "dca/state.h"
+#include "dca/stream_buf.h"
 
 namespace {
 
@@ -114,6 +115,68 @@ TEST(DcaCore, PaperSizesWithinSeventyTwips) {
         EXPECT_EQ(pip.cOrientation, c.orientation) << c.width << " x " << c.length;
         EXPECT_EQ(pip.cWidthOffset, c.widthOffset) << c.width << " x " << c.length;
         EXPECT_EQ(pip.cLengthOffset, c.lengthOffset) << c.width << " x " << c.length;
+    }
+}
+
+// Bytes held in the get area of a plain stream.
+class CBytesIn : public CStreamBuf {
+public:
+    explicit CBytesIn(const std::string& bytes) : cBytes(bytes) {
+        uint8_t* start = reinterpret_cast<uint8_t*>(&cBytes[0]);
+        SetGet(start, start, start + cBytes.size());
+    }
+
+private:
+    std::string cBytes;
+};
+
+TEST(DcaCore, OutlineSubVectors) {
+    {
+        // A code page, then the text of level 2: format 3, numbered, "ab".
+        CBytesIn in(std::string("\x06\x01\x00\x25\x01\xF4\x07\x05\x02\x03\x01\x81\x82", 13));
+        CDCAOutline outline;
+        uint16_t remaining = 13;
+        EXPECT_EQ(outline.Read(&in, &remaining), 0);
+        const CDCAOutlineLevel& level = outline.cLevels[1];
+        EXPECT_EQ(level.cNumberFormat, 3);
+        EXPECT_EQ(level.cNumbered, 1);
+        ASSERT_EQ(level.cText1.cLength, 2);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(level.cText1.cpText)), "\x81\x82");
+        EXPECT_EQ(level.cText1.cCGCSGID.cCGCS, 37);
+        EXPECT_EQ(level.cText1.cCGCSGID.cCPGID, 500);
+        EXPECT_EQ(outline.cLevels[0].cNumberFormat, 1);  // untouched
+    }
+    {
+        // Nine pairs: the ninth has no level and is skipped with its sub-vector;
+        // a text of level 9 likewise; then a text with no bytes.
+        std::string body = std::string("\x14\x02", 2);
+        for (int i = 1; i <= 9; ++i) body += std::string(1, static_cast<char>(i)) + std::string(1, static_cast<char>(10 + i));
+        body += std::string("\x06\x05\x09\x01\x01\x81", 6) + std::string("\x05\x07\x01\x02\x00", 5);
+        CBytesIn in(body);
+        CDCAOutline outline;
+        uint16_t remaining = static_cast<uint16_t>(body.size());
+        EXPECT_EQ(outline.Read(&in, &remaining), 0);
+        EXPECT_EQ(outline.cLevels[7].cOutline1, 8);
+        EXPECT_EQ(outline.cLevels[7].cOutline2, 18);
+        EXPECT_EQ(outline.cLevels[0].cNumberFormat, 2);
+        EXPECT_EQ(outline.cLevels[0].cText2.cLength, 0);
+        EXPECT_EQ(outline.cLevels[0].cText2.cpText, nullptr);
+    }
+    struct Bad {
+        const char* what;
+        std::string body;
+        int16_t result;
+    } bad[] = {
+        {"an empty body", "", 16},
+        {"a sub-vector of length 1", std::string("\x01\x02", 2), 4},
+        {"a sub-vector past the body", std::string("\x09\x02\x01\x02", 4), 4},
+        {"a text of two data bytes", std::string("\x04\x05\x01\x01", 4), 4},
+    };
+    for (const Bad& b : bad) {
+        CBytesIn in(b.body);
+        CDCAOutline outline;
+        uint16_t remaining = static_cast<uint16_t>(b.body.size());
+        EXPECT_EQ(outline.Read(&in, &remaining), b.result) << b.what;
     }
 }
 
