@@ -402,7 +402,6 @@ int16_t CarrierReturnControl(uint16_t* remaining, uint16_t parameters) {
     state->cbLineEnd = 0;
     const int16_t b = *remaining > 0 ? gpInStream->PeekByte() : 0;
     if (b == -1) return 4;
-    CFText* text = state->GetText();
     if (*remaining > 0 && (b == 0x3A || b == 0x0C)) {
         uint16_t code = 1;
         if (LookAheadAfterPageEnd(0, *remaining, &code) != 0) return 4;
@@ -414,7 +413,8 @@ int16_t CarrierReturnControl(uint16_t* remaining, uint16_t parameters) {
         }
         RequiredPageEnd(*remaining, parameters);
         const int16_t result = ParagraphEnd(*remaining);
-        if (text != nullptr) text->Send();
+        // The ends may have left a table: the stream is the one now current.
+        if (CFText* now = state->GetText()) now->Send();
         gpInStream->GetByte();
         --*remaining;
         if (*remaining > 0 && gpInStream->PeekByte() == 0x0C) {
@@ -424,7 +424,7 @@ int16_t CarrierReturnControl(uint16_t* remaining, uint16_t parameters) {
         return result;
     }
     const int16_t result = ParagraphEnd(*remaining);
-    if (text != nullptr) text->Send();
+    if (CFText* now = state->GetText()) now->Send();
     return result;
 }
 

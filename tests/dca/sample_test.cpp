@@ -100,6 +100,22 @@ TEST(DcaSample, EveryCutAtAFieldBoundaryEndsWithAnError) {
     }
 }
 
+// Inputs that once broke the import (found by fuzzing): each imports or
+// fails with a code, under the sanitizers too.
+TEST(DcaSample, FuzzFindingsImportOrFailCleanly) {
+    const fs::path folder = fs::path(QP_FIXTURES_DIR) / "dca";
+    size_t files = 0;
+    for (const auto& file : fs::directory_iterator(folder)) {
+        if (!file.is_regular_file()) continue;
+        ++files;
+        qptest::TempDir dir;
+        const auto r = dcatest::ImportFile(file.path().string(), dir.path());
+        EXPECT_TRUE(r.result.error.empty()) << file.path() << ": " << r.result.error;
+        EXPECT_TRUE(r.result.checkFailures.empty()) << file.path();
+    }
+    EXPECT_GT(files, 0u);
+}
+
 // The host keeps one document: the second import adds the same text again.
 TEST(DcaSample, TwoConversionsInOneHostGiveTheSameText) {
     if (!HaveSamples()) GTEST_SKIP() << "samples folder missing: " << QP_SAMPLES_DIR;
