@@ -264,7 +264,12 @@ TEST(DcaImport, IndentTabsAndBackspacesSetTheIndent) {
 }
 
 TEST(DcaImport, AMissingPrinterSectionIsReportedOnce) {
-    const auto r = dcatest::ImportBytes(Document(Pmf(), {Ebcdic("A")}));
+    // A font profile of the user's without the printer's section (the
+    // shipped one has it).
+    qptest::TempDir dir;
+    qptest::WriteFile(dir.file("qpddca.ini"), "[Other Printer]\nHELVETICA=X'1130'\n");
+    qptest::WriteFile(dir.file("doc.rft"), Document(Pmf(), {Ebcdic("A")}));
+    const auto r = dcatest::ImportFile(dir.file("doc.rft"), dir.path());
     ASSERT_TRUE(r.result.success);
     ASSERT_EQ(r.result.messages.size(), 1u);
     EXPECT_EQ(r.result.messages[0].text, "Default Printer printer is not in QpdDCA.INI");

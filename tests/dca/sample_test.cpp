@@ -103,7 +103,7 @@ TEST(DcaSample, EveryCutAtAFieldBoundaryEndsWithAnError) {
 // Inputs that once broke the import (found by fuzzing): each imports or
 // fails with a code, under the sanitizers too.
 TEST(DcaSample, FuzzFindingsImportOrFailCleanly) {
-    const fs::path folder = fs::path(QP_FIXTURES_DIR) / "dca";
+    const fs::path folder = fs::path(QP_FIXTURES_DIR) / "dca-findings";
     size_t files = 0;
     for (const auto& file : fs::directory_iterator(folder)) {
         if (!file.is_regular_file()) continue;
