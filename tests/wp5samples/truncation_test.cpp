@@ -20,7 +20,7 @@ constexpr size_t kStep = 64;
 constexpr size_t kPrefix = 16;
 // Cuts per test, so that every test stays well inside its time limit (and
 // under the address sanitizer too).
-constexpr size_t kCutsPerShard = 50;
+constexpr size_t kCutsPerShard = 20;
 
 std::vector<qptest::CutShard> Shards() {
     return qptest::CutShards(
