@@ -22,6 +22,9 @@ public:
         (void)count;
         return 1;
     }
+    // Writes a field's 5-byte introducer; the stream learns from it where
+    // fields begin and end (0, or 6 when the bytes cannot be written).
+    virtual int16_t BeginField(const uint8_t* introducer);
     void SetCounter(uint32_t value) { cRecordCounter = value; }
     uint32_t GetCounter() const { return cRecordCounter; }
     void AddCounter(uint32_t value) { cRecordCounter += value; }
@@ -38,6 +41,22 @@ public:
     enum : uint16_t { kBlockSize = 4096 };
     CRFTStreamBuf(CDCACallbacks* host, uint8_t* block) : CDCAStreamBuf(host, block, kBlockSize) {}
     int16_t FindNumberField(const uint8_t* id, uint16_t remaining) override;
+
+    // Export: the lengths of the open text field and format unit are
+    // written into their introducers before the block goes out.
+    int16_t BeginField(const uint8_t* introducer) override;
+    uint16_t PutN(const uint8_t* buffer, uint16_t count) override;
+    int16_t Overflow(int16_t ch) override;
+    int16_t Sync() override;
+
+private:
+    int16_t CloseTextField();
+    int16_t Drain() { return CFileStreamBuf::Overflow(-1); }
+    uint16_t Room() const { return static_cast<uint16_t>(cpPutEnd - cpPutPos); }
+
+    int16_t cbFormatUnitOpen = 1;
+    uint8_t* cpFormatUnitStart = nullptr;
+    uint8_t* cpTextFieldStart = nullptr;
 };
 
 class CStreamMngr {
