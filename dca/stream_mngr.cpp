@@ -3,8 +3,10 @@
 #include <cstring>
 #include <new>
 
+#include "dca/dw_stream.h"
 #include "dca/field.h"
 #include "dca/messages.h"
+#include "dca/state.h"
 
 int16_t CDCAStreamBuf::SetFieldLimit(uint16_t code) {
     // Margin texts (codes 31-36) are limited in length; other fields are not.
@@ -53,10 +55,7 @@ CStreamMngr::~CStreamMngr() { delete cpDCAStreamBuf; }
 
 int16_t CStreamMngr::Init(int16_t version) {
     if (cpDCAStreamBuf == nullptr) return 1;
-    if (version < 10 || version > 18) {
-        // No DW document stream is built: the stream cannot be set up.
-        return 4;
-    }
+    if (version < 10 || version > 18) return InitDW();
     uint8_t* block = new (std::nothrow) uint8_t[CRFTStreamBuf::kBlockSize];
     CRFTStreamBuf* rft = block ? new (std::nothrow) CRFTStreamBuf(cpHost, block) : nullptr;
     if (rft == nullptr) {
@@ -71,6 +70,23 @@ int16_t CStreamMngr::Init(int16_t version) {
     // The host stream stays open: only the plain stream object goes.
     delete cpDCAStreamBuf;
     cpDCAStreamBuf = rft;
+    return 0;
+}
+
+int16_t CStreamMngr::InitDW() {
+    const bool exporting = gpDCAState != nullptr && gpDCAState->cDirection == 1;
+    CDWStreamBuf* dw = new (std::nothrow) CDWStreamBuf(cpHost, exporting);
+    if (dw == nullptr || dw->HasNoBlock()) {
+        delete dw;
+        ReportWarning("StreamMngr:Init failed alloc for cpDWStreamBuf");
+        return 1;
+    }
+    if (dw->Attach(cpHost, cOpenMode) != 0 || (exporting ? dw->WriteHeaderBlocks() : dw->ReadIndex()) != 0) {
+        delete dw;
+        return 4;
+    }
+    delete cpDCAStreamBuf;
+    cpDCAStreamBuf = dw;
     return 0;
 }
 

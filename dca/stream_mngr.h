@@ -75,6 +75,7 @@ public:
     int16_t HasError() const { return cbError; }
 
 private:
+    int16_t InitDW();
     int16_t cbError;
     CDCACallbacks* cpHost;
     uint16_t cOpenMode;

@@ -15,6 +15,7 @@
 #include "dca/state.h"
 #include "dca/stream_mngr.h"
 #include "filtlib/char_set.h"
+#include "tests/dcaexport/dw_file.h"
 #include "tests/common/mem_host.h"
 
 namespace dcaexport {
@@ -72,7 +73,5 @@ public:
     std::unique_ptr<CFCharSet> codeSet;
     std::unique_ptr<CRFTStreamBuf> stream;
 };
-
-inline std::vector<uint8_t> B(std::initializer_list<uint8_t> bytes) { return bytes; }
 
 }  // namespace dcaexport
