@@ -53,6 +53,18 @@ TEST(DcaDwImport, RecordsReadInIndexOrder) {
     EXPECT_EQ(dcatest::Lines(r.text), (std::vector<std::string>{"Hello world", "Second"})) << r.text;
 }
 
+TEST(DcaDwImport, CutAtEveryBlock) {
+    const std::vector<uint8_t> unit = Text(std::string(700, '\xC1'));
+    const std::vector<uint8_t> file = DwFile({kStart, Cat({kPage, unit}), kEnd});
+    ASSERT_EQ(file.size(), 8u * 512);
+    for (size_t cut = 0; cut < file.size(); cut += 256) {
+        const qptest::HostImport r =
+            dcatest::ImportBytes(std::string(file.begin(), file.begin() + static_cast<long>(cut)), "doc.dw");
+        EXPECT_FALSE(r.result.success) << "cut at " << cut;
+        EXPECT_EQ(r.result.code, cut < 11 ? 2 : 4) << "cut at " << cut;
+    }
+}
+
 TEST(DcaDwImport, BrokenIndexIsRefused) {
     std::vector<uint8_t> file = DwFile({Cat({kStart, kPage, Text("\xC1"), kEnd})});
     file[79 + 6] = 61;
