@@ -23,6 +23,10 @@ public:
     // The parameter bytes of a typestyle control: 0, or 4 when fewer than
     // the five mandatory bytes can be read.
     int16_t Read(CStreamBuf* stream, uint16_t* remaining);
+    // The typestyle control (2B D1 07|09 05 ...) and the 9-byte typestyle
+    // triplet of the note formats: 0, or 6 on a short write.
+    int16_t Write(CStreamBuf* stream) const;
+    int16_t WriteTriplet(CStreamBuf* stream, uint8_t type) const;
     bool operator==(const CDCATypestyle& o) const {
         return cFGID == o.cFGID && cWidth == o.cWidth && cHeight == o.cHeight && cAttribute == o.cAttribute;
     }

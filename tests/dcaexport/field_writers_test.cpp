@@ -118,3 +118,31 @@ TEST(DcaFieldWriters, DigitsInAnotherCodePage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DcaTypestyleWriters, ControlAndTriplet) {
+    struct Case {
+        uint16_t fgid, width, attribute, height;
+        bool triplet;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {4351, 144, 1, 240, false, B({0x2B, 0xD1, 0x07, 0x05, 0x10, 0xFF, 0x00, 0x90, 0x01})},
+        {4352, 120, 3, 200, false, B({0x2B, 0xD1, 0x09, 0x05, 0x11, 0x00, 0x00, 0x78, 0x03, 0x00, 0xC8})},
+        {11, 144, 1, 240, true, B({0x09, 0x02, 0x00, 0x0B, 0x00, 0x90, 0x01, 0x00, 0xF0})},
+    };
+    for (const Case& c : cases) {
+        ExportHost h;
+        CDCATypestyle t;
+        t.cFGID = c.fgid, t.cWidth = c.width, t.cAttribute = c.attribute, t.cHeight = c.height;
+        EXPECT_EQ(c.triplet ? t.WriteTriplet(h.stream.get(), 2) : t.Write(h.stream.get()), 0) << c.fgid;
+        EXPECT_EQ(h.Flushed(), c.bytes) << c.fgid;
+    }
+    // A stream that takes nothing.
+    ExportHost h;
+    CRFTStreamBuf closed(h.callbacks.get(), new uint8_t[CRFTStreamBuf::kBlockSize]);
+    EXPECT_EQ(CDCATypestyle().Write(&closed), 6);
+    EXPECT_EQ(CDCATypestyle().WriteTriplet(&closed, 2), 6);
+}
+
+}  // namespace
