@@ -45,7 +45,7 @@ public:
     int16_t ReadIndex();
     int16_t WriteHeaderBlocks();
     // End of export, after the final Sync: the index (0, or 6).
-    int16_t Finish();
+    int16_t Finish() override;
 
     // The next byte written is a line, paragraph or page end: a record may
     // end after it.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dca/field.h"
+#include "dca/messages.h"
 #include "dca/stream_mngr.h"
 
 namespace {
@@ -64,6 +65,11 @@ uint16_t WholeControls(const uint8_t* bytes, uint16_t count, uint16_t room) {
 }  // namespace
 
 int16_t CDCAStreamBuf::BeginField(const uint8_t* introducer) { return Write(introducer, 5) == 5 ? 0 : 6; }
+
+int16_t CDCAStreamBuf::Finish() {
+    ReportWarning("Shouldn't execute");
+    return 1;
+}
 
 int16_t CRFTStreamBuf::CloseTextField() {
     if (cpTextFieldStart != nullptr) {

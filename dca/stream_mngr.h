@@ -25,6 +25,8 @@ public:
     // Writes a field's 5-byte introducer; the stream learns from it where
     // fields begin and end (0, or 6 when the bytes cannot be written).
     virtual int16_t BeginField(const uint8_t* introducer);
+    // The end of an export: only the DW stream has an index to write.
+    virtual int16_t Finish();
     void SetCounter(uint32_t value) { cRecordCounter = value; }
     uint32_t GetCounter() const { return cRecordCounter; }
     void AddCounter(uint32_t value) { cRecordCounter += value; }

@@ -174,6 +174,14 @@ TEST(DcaRftStream, FormatUnitLongerThanABlockIsRefused) {
     EXPECT_LT(Put(h, std::vector<uint8_t>(5000, 0x07)), 5000u);
 }
 
+TEST(DcaRftStream, FinishBelongsToTheDwStream) {
+    ExportHost h;
+    W16_MessageBoxReset();
+    EXPECT_EQ(h.stream->Finish(), 1);
+    ASSERT_EQ(W16_MessageBoxCount(), 1);
+    EXPECT_STREQ(W16_MessageBoxAt(0)->text, "Shouldn't execute");
+}
+
 TEST(DcaRftStream, FailingHostWrite) {
     ExportHost h;
     ASSERT_EQ(WriteNumberField(h.stream.get(), true, 100, true), 0);
