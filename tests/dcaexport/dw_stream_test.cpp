@@ -163,6 +163,54 @@ TEST(DcaDwStream, NoteRecordsNumberedFrom900000) {
     EXPECT_EQ(rest.back(), 0xA9);
 }
 
+TEST(DcaDwStream, RecordCutAfterItsLastWholeLine) {
+    ExportHost h;
+    auto dw = Writer(h);
+    ASSERT_EQ(WriteNumberField(dw.get(), false, 100, true), 0);
+    ASSERT_EQ(WriteTextUnitIntroducer(dw.get()), 0);
+    ASSERT_EQ(Put(*dw, B({0xC1, 0xC1, 0xC1, 0xC1})), 4u);
+    dw->MarkBreak();
+    ASSERT_EQ(Put(*dw, B({0x06})), 1u);
+    ASSERT_EQ(Put(*dw, B({0xC2, 0xC2, 0xC2})), 3u);
+    // The flush falls inside the second line: it opens the next record.
+    ASSERT_EQ(dw->Sync(), 0);
+    ASSERT_EQ(WriteEndPrefix(dw.get(), false), 0);
+    ASSERT_EQ(dw->Sync(), 0);
+    ASSERT_EQ(dw->Finish(), 0);
+    int16_t result = 0;
+    auto reader = Reader(h, &result);
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(reader->Index().Count(), 3);
+    EXPECT_EQ(reader->Index().At(0).cLength, 21);
+    EXPECT_EQ(reader->Index().At(1).cLength, 13);
+    EXPECT_EQ(reader->Index().At(2).cLength, 5);
+    EXPECT_EQ(ReadAll(*reader),
+              B({0x00, 0x0B, 0xE1, 0x01, 0x03, 0xF0, 0xF0, 0xF0, 0xF1, 0xF0, 0xF0, 0x00, 0x0A, 0xE8, 0x07, 0x00, 0xC1,
+                 0xC1, 0xC1, 0xC1, 0x06, 0x00, 0x05, 0xE1, 0x01, 0x00, 0x00, 0x08, 0xE8, 0x07, 0x00, 0xC2, 0xC2, 0xC2,
+                 0x00, 0x05, 0xE1, 0x01, 0x02}));
+}
+
+TEST(DcaDwStream, MarginTextsStayBelowTheirLimit) {
+    ExportHost h;
+    auto dw = Writer(h);
+    ASSERT_EQ(WriteNumberField(dw.get(), false, 100, true), 0);
+    struct Case {
+        uint8_t type;
+        uint16_t code;
+        uint16_t limit;
+    } cases[] = {{0x01, 34, 504}, {0x03, 35, 248}, {0x06, 32, 248}};
+    for (const Case& c : cases) {
+        const uint8_t introducer[5] = {0x00, 0x05, 0xE8, c.type, 0x00};
+        ASSERT_EQ(dw->BeginField(introducer), 0);
+        dw->SetFieldLimit(c.code);
+        ASSERT_EQ(Put(*dw, std::vector<uint8_t>(c.limit - 15, 0xC1)), c.limit - 15u);
+        EXPECT_EQ(dw->HasRoom(9), 1) << c.code;
+        EXPECT_EQ(dw->HasRoom(10), 0) << c.code;
+    }
+    dw->SetFieldLimit(1);
+    EXPECT_EQ(dw->HasRoom(2000), 1);
+}
+
 TEST(DcaDwStream, FailedBlockWriteFailsTheRecord) {
     ExportHost h;
     auto dw = Writer(h);
