@@ -255,9 +255,9 @@ bool IsModelled(uint16_t kind, uint16_t property, bool position) {
 
 Scope PositionPropertyScope(uint16_t property) {
     switch (property) {
-    case kPosParagraphStyle:
-    case kPosFlowBreak: return Scope::Paragraph;
-    case kPosCharacterStyle: return Scope::Character;
+    case kPropStyle:
+    case kPropFlowBreak: return Scope::Paragraph;
+    case kPropCharacterStyle: return Scope::Character;
     default: return Scope::None;
     }
 }

@@ -25,6 +25,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "host/model/vocabulary.h"
 #include "host/qphost.h"
 
 namespace qphost {
@@ -61,72 +62,12 @@ struct KindInfo {
     std::initializer_list<SideInfo> sides;
 };
 
-// Property numbers the text position itself (a selected content) knows.
-enum PositionProperty : uint16_t {
-    kPosParagraphStyle = 9,     // paragraph scope, string
-    kPosCharacterStyle = 39,    // character scope, string
-    kPosLocalRuler = 93,        // derived: the paragraph holds a ruler
-    kPosNoLocalFormat = 98,     // derived: 0 when the paragraph holds local formatting
-    kPosFlowBreak = 414,        // paragraph scope, word (sent after verb 35)
-    kPosReading = 408,          // opens the content for reading
-};
-
-// Object numbers with behaviour of their own.
-enum ObjectKind : uint16_t {
-    kKindApplication = 1,
-    kKindDocument = 2,
-    kKindLayout = 6,
-    kKindStyle = 9,
-    kKindText = 18,
-    kKindFont = 28,
-    kKindFontInfo = 40,
-    kKindDefaults = 45,
-    kKindTextColour = 53,
-    kKindBorder = 76,
-    kKindBackground = 99,
-    kKindContent = 106,
-    kKindRuler = 152,
-    kKindLanguage = 462,
-    kKindTextAttributes = 463,
-    kKindLocalFont = 543,
-};
-
-// Objects of the registry of names and their sub-objects.
-constexpr uint16_t kObjLeftPage = 14;
-constexpr uint16_t kObjRightPage = 16;
-constexpr uint16_t kObjNote = 17;
-constexpr uint16_t kObjHeader = 107;
-constexpr uint16_t kObjFooter = 108;
-constexpr uint16_t kObjPicture = 150;
-constexpr uint16_t kObjFootnote = 228;
-constexpr uint16_t kObjOle = 299;
-constexpr uint16_t kObjBookmarks = 313;
-constexpr uint16_t kObjTable = 429;
-constexpr uint16_t kObjBullet = 491;
-constexpr uint16_t kObjColumns = 531;
-constexpr uint16_t kObjRangeMark = 317;
-constexpr uint16_t kObjFormula = 318;
-constexpr uint16_t kObjField = 540;
-constexpr uint16_t kObjPowerField = 329;  // what v21 creates a field (540) with
-constexpr uint16_t kObjUserField = 604;
-constexpr uint16_t kObjUserFields = 643;
-
-// The last word of a create (6, w) or (9, s, w).
-constexpr uint16_t kCreatePage = 7;
-constexpr uint16_t kCreateFrame = 8;
-constexpr uint16_t kCreateNote = 17;
-constexpr uint16_t kCreateTableStyle = 23;
-constexpr uint16_t kCreateCellStyle = 25;
-constexpr uint16_t kCreateParagraphStyle = 35;
-constexpr uint16_t kCreateCharacterStyle = 39;
-
 const KindInfo* FindKind(uint16_t kind);
 
 // The entries of a table by their number (`number` gives an entry's), the
-// first entry of a number where several share one; null for none. Kept out
-// of line, so the lookups that build their index once stay small.
+// first entry of a number where several share one; null for none.
 template <typename Entry, size_t N, typename Number>
-[[gnu::noinline]] std::vector<const Entry*> IndexByNumber(const Entry (&table)[N], Number number) {
+std::vector<const Entry*> IndexByNumber(const Entry (&table)[N], Number number) {
     std::vector<const Entry*> index;
     for (const Entry& e : table) {
         const size_t n = number(e);

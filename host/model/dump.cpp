@@ -133,7 +133,7 @@ private:
         for (const Store::UserField& f : s_.userFields_) {
             const ObjectData* data = f.node->objects.Find("");
             const Value* contents = nullptr;
-            if (data != nullptr && data->props.count(106) != 0) contents = &data->props.at(106);
+            if (data != nullptr && data->props.count(kPropContent) != 0) contents = &data->props.at(kPropContent);
             Line(1, "user-field " + Quoted(f.name) + " = " +
                         (contents != nullptr ? FormatTraceValue(*contents) : Quoted("")));
         }
@@ -158,7 +158,7 @@ private:
         if (Store::IsLayoutRole(n.role)) {
             std::string content;
             if (const ObjectData* data = n.node->objects.Find("")) {
-                auto it = data->props.find(106);
+                auto it = data->props.find(kPropContent);
                 if (it != data->props.end()) content = FormatTraceValue(it->second);
             }
             if (content.empty()) {
@@ -219,7 +219,7 @@ private:
                 const Value* present = nullptr;
                 if (data != nullptr && data->props.count(kind) != 0) present = &data->props.at(kind);
                 if (sub == nullptr && present == nullptr) continue;
-                std::string text = kind == 107 ? "header" : "footer";
+                std::string text = kind == kKindHeader ? "header" : "footer";
                 if (*page != '\0') text += std::string(" on ") + page;
                 text += ' ' + (sub != nullptr ? Quoted(sub->name) : std::string("-"));
                 const bool on = present != nullptr && present->type != Value::Type::String &&
@@ -387,8 +387,8 @@ private:
                 sources.push_back(Source{&node->objects, name});
             }
         };
-        if (character) style(chars, kPosCharacterStyle);
-        style(para, kPosParagraphStyle);
+        if (character) style(chars, kPropCharacterStyle);
+        style(para, kPropStyle);
         return sources;
     }
 

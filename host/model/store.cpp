@@ -26,8 +26,8 @@ bool IsGridForm(const std::vector<Value>& args) {
     for (const Value& v : args) {
         if (v.type != Value::Type::Word) return false;
     }
-    return (args.size() == 3 && (args[1].number == 24 || args[1].number == 43)) ||
-           (args.size() == 4 && args[1].number == 25);
+    return (args.size() == 3 && (args[1].number == kPartRow || args[1].number == kPartColumn)) ||
+           (args.size() == 4 && args[1].number == kPartCell);
 }
 
 // The path segment of a SELECT: the object, ":NAME" for a name, "(A,B)" for
@@ -391,24 +391,24 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
             if (SelectOpenLayout(name->text)) return 1;
             if (Named* n = FindNamed(kind, name->text)) node = n->node;
             break;
-        case kObjNote:
-        case kObjPicture:
-        case kObjOle:
-        case kObjBullet:
-        case kObjField:
+        case kKindNote:
+        case kKindPicture:
+        case kKindOle:
+        case kKindBullet:
+        case kKindField:
             if (Named* n = FindNamed(kind, name->text)) node = n->node;
             break;
-        case kObjRangeMark: {
+        case kKindRangeMark: {
             auto it = rangeMarks_.find(name->text);
             if (it != rangeMarks_.end()) node = it->second->node;
             break;
         }
-        case kObjUserField:
+        case kKindUserField:
             for (const UserField& f : userFields_) {
                 if (f.name == name->text) node = f.node;
             }
             break;
-        case kObjFootnote:  // footnotes: generic unless named by a create
+        case kKindFootnote:  // footnotes: generic unless named by a create
             if (Named* n = FindNamed(kind, name->text)) node = n->node;
             registry = node != nullptr;
             break;
@@ -426,7 +426,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
     }
     const bool plainLevel = !top.contentLevel && top.scope == Scope::None && name == nullptr &&
                             !hasIds;
-    if (plainLevel && (kind == kObjHeader || kind == kObjFooter)) {
+    if (plainLevel && (kind == kKindHeader || kind == kKindFooter)) {
         // The header or footer sub-layout of a page layout or of its page.
         Named* layout = NamedOf(top.node);
         const bool page = layout != nullptr &&

@@ -11,8 +11,6 @@
 namespace qphost {
 namespace {
 
-constexpr uint16_t kPartCell = 25;
-constexpr uint16_t kPropContent = 106;
 // The compact fribs of one table stay well inside the list's places.
 constexpr size_t kMaxCompactFribs = size_t{1} << 30;
 

@@ -9,12 +9,6 @@
 namespace qphost {
 namespace {
 
-constexpr uint16_t kPropContent = 106;
-constexpr uint16_t kPropPlacement = 141;
-constexpr uint16_t kPropNumber = 151;
-constexpr uint16_t kPropDivision = 522;
-constexpr uint16_t kPropDivisionContent = 23;
-
 // The placement codes of notes at the end of the document (4 is sent, 3
 // read back) and at the end of a division; any other code is the page foot.
 constexpr uint16_t kEndOfDocumentSent = 4;
@@ -55,13 +49,13 @@ std::vector<std::string> Store::FootnoteOrder() const {
         if (depth > kMaxPlacementDepth || !walked.insert(&c).second) return;
         for (const Frib& f : c.fribs) {
             if (f.kind != FribKind::Embed) continue;
-            if (const Named* note = FindNamed(kObjFootnote, f.text)) {
+            if (const Named* note = FindNamed(kKindFootnote, f.text)) {
                 if (numbered.insert(note).second) order.push_back(note->name);
                 if (note->content != nullptr) walk(*note->content, depth + 1);
                 continue;
             }
             const Named* placed = FindNamed(kKindLayout, f.text);
-            if (placed == nullptr) placed = FindNamed(kObjNote, f.text);
+            if (placed == nullptr) placed = FindNamed(kKindNote, f.text);
             if (placed == nullptr) continue;
             if (placed->table != nullptr) {
                 // Row by row; a compact cell's text places nothing.
@@ -86,7 +80,7 @@ std::vector<std::string> Store::FootnoteOrder() const {
     footnoteNumbers_.clear();
     size_t counts[kPlacementKinds] = {};
     for (const std::string& name : order) {
-        const Named* note = FindNamed(kObjFootnote, name);
+        const Named* note = FindNamed(kKindFootnote, name);
         const size_t n = ++counts[note != nullptr ? FootnotePlacementKind(*note) : 0];
         footnoteNumbers_[name] = static_cast<uint16_t>(std::min<size_t>(n, 0xFFFF));
     }

@@ -11,31 +11,6 @@
 namespace qphost {
 namespace {
 
-// Enumerations (verb 32).
-constexpr uint32_t kEnumRoots = 359;
-constexpr uint32_t kEnumCharacterStyles = 547;
-constexpr uint32_t kEnumLayoutFrames = 307;
-constexpr uint32_t kEnumDivisions = 522;
-
-// Properties.
-constexpr uint16_t kPropName = 29;
-constexpr uint16_t kPropWidth = 11;
-constexpr uint16_t kPropLength = 12;
-constexpr uint16_t kPropLocalRuler = 93;
-constexpr uint16_t kPropContent = 106;
-constexpr uint16_t kPropContentKind = 109;
-constexpr uint16_t kPropFacing = 127;
-constexpr uint16_t kPropScaleWidth = 270;
-constexpr uint16_t kPropScaleHeight = 271;
-constexpr uint16_t kPropLinked = 379;
-constexpr uint16_t kPropLinkedFile = 380;
-constexpr uint16_t kPropOutlineLevel = 113;
-
-// Marks (verb 68) and the ops of a text mark.
-constexpr uint32_t kMarkBookmark = 309;
-constexpr uint16_t kMarkStart = 231;
-constexpr uint16_t kMarkEnd = 409;
-
 // Picture sizes (verb 104).
 constexpr uint16_t kSizeFitInFrame = 2;
 constexpr uint16_t kSizePercent = 3;
@@ -63,8 +38,8 @@ const Value* FirstString(const std::vector<Value>& args) {
 // Prefixes of the names the host makes for objects created generically.
 const char* CreatePrefix(uint16_t kind) {
     switch (kind) {
-    case 6: return "Layout";
-    case 329: return "Field";
+    case kKindLayout: return "Layout";
+    case kKindPowerField: return "Field";
     default: return "Object";
     }
 }
@@ -72,8 +47,8 @@ const char* CreatePrefix(uint16_t kind) {
 // Prefixes of the names the host gives marks, by mark kind.
 const char* MarkPrefix(uint32_t kind) {
     switch (kind) {
-    case 315: return "Dde";
-    case 604: return "Field";
+    case kMarkDde: return "Dde";
+    case kMarkField: return "Field";
     default: return "Mark";
     }
 }
@@ -84,12 +59,12 @@ const char* MarkPrefix(uint32_t kind) {
 
 uint16_t Store::SelectKindOf(NamedRole role) {
     switch (role) {
-    case NamedRole::CommentNote: return kObjNote;
-    case NamedRole::Graphic: return kObjPicture;
-    case NamedRole::Ole: return kObjOle;
-    case NamedRole::Bullet: return kObjBullet;
-    case NamedRole::Footnote: return kObjFootnote;
-    case NamedRole::Field: return kObjField;
+    case NamedRole::CommentNote: return kKindNote;
+    case NamedRole::Graphic: return kKindPicture;
+    case NamedRole::Ole: return kKindOle;
+    case NamedRole::Bullet: return kKindBullet;
+    case NamedRole::Footnote: return kKindFootnote;
+    case NamedRole::Field: return kKindField;
     default: return kKindLayout;
     }
 }
@@ -154,8 +129,8 @@ Store::EmbeddedKind Store::EmbeddedKindOf(const std::string& name) const {
         default: return EmbeddedKind::Unknown;
         }
     }
-    if (FindNamed(kObjNote, name) != nullptr) return EmbeddedKind::CommentNote;
-    if (FindNamed(kObjFootnote, name) != nullptr) return EmbeddedKind::Footnote;
+    if (FindNamed(kKindNote, name) != nullptr) return EmbeddedKind::CommentNote;
+    if (FindNamed(kKindFootnote, name) != nullptr) return EmbeddedKind::Footnote;
     return EmbeddedKind::Unknown;
 }
 
@@ -237,7 +212,7 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
         case kCreateFrame:
             return answer(make(NamedRole::Frame, kCreateFrame, "Frame", kKindLayout)->name);
         case kCreateNote: {
-            Named* note = make(NamedRole::CommentNote, kCreateNote, "Note", kObjNote);
+            Named* note = make(NamedRole::CommentNote, kCreateNote, "Note", kKindNote);
             note->content = AddContent(NewName("Text"));
             AttachContent(ChildNode(note->node, "", "18", kKindText), note->content);
             return answer(note->name);
@@ -247,33 +222,33 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
     }
     if (a.size() != 1) return 0;
     switch (kind) {
-    case kObjPicture: return answer(make(NamedRole::Graphic, kind, "Graphic", kind)->name);
-    case kObjOle: return answer(make(NamedRole::Ole, kind, "Ole", kind)->name);
-    case kObjBullet: {
+    case kKindPicture: return answer(make(NamedRole::Graphic, kind, "Graphic", kind)->name);
+    case kKindOle: return answer(make(NamedRole::Ole, kind, "Ole", kind)->name);
+    case kKindBullet: {
         Named* bullet = make(NamedRole::Bullet, kind, "Bullet", kind);
         bullet->content = AddContent(NewName("Text"));
         AttachContent(ChildNode(bullet->node, "", "18", kKindText), bullet->content);
         return answer(bullet->name);
     }
-    case kObjTable: {
+    case kKindTable: {
         Named* table = make(NamedRole::Table, kind, "Table", kKindLayout);
         MakeTable(table, false);
         return answer(table->name);
     }
-    case kObjColumns: {
+    case kKindParallelColumns: {
         Named* columns = make(NamedRole::ParallelColumns, kind, "Columns", kKindLayout);
         MakeTable(columns, true);
         return answer(columns->name);
     }
-    case kObjFootnote: {
+    case kKindFootnote: {
         Named* note = make(NamedRole::Footnote, kind, "Footnote", kind);
         note->content = AddContent(NewName("Text"));
         AttachContent(ChildNode(note->node, "", std::to_string(kKindContent), kKindContent),
                       note->content);
         return answer(note->name);
     }
-    case kObjPowerField:
-        return answer(make(NamedRole::Field, kind, "Field", kObjField)->name);
+    case kKindPowerField:
+        return answer(make(NamedRole::Field, kind, "Field", kKindField)->name);
     default: return 0;
     }
 }
@@ -283,7 +258,7 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
 Store::Named* Store::HeadFoot(Named& layout, const std::string& page, uint16_t kind) {
     Node* node = ChildNode(layout.node, page, std::to_string(kind), kind);
     if (Named* existing = NamedOf(node)) return existing;
-    const bool header = kind == kObjHeader;
+    const bool header = kind == kKindHeader;
     Named* sub = AddNamed(header ? NamedRole::Header : NamedRole::Footer, kind,
                           NewName(header ? "Header" : "Footer"), node);
     sub->owner = &layout;
@@ -313,9 +288,9 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
             level.content = content;
             level.contentLevel = true;
             level.reading = exporting_ && content->cursor.has_value();
-        } else if (Named* picture = FindNamed(kObjPicture, named)) {
+        } else if (Named* picture = FindNamed(kKindPicture, named)) {
             level.node = picture->node;
-        } else if (Named* ole = FindNamed(kObjOle, named)) {
+        } else if (Named* ole = FindNamed(kKindOle, named)) {
             level.node = ole->node;
         }
         stack_.push_back(std::move(level));  // a 106 naming nothing: a failed level
@@ -355,8 +330,8 @@ std::string Store::ContentKind(const Named& n) const {
     if (data != nullptr) {
         auto it = data->props.find(kPropContent);
         if (it != data->props.end() && it->second.type == Value::Type::String) {
-            if (FindNamed(kObjPicture, it->second.text) != nullptr) return "Graphic";
-            if (FindNamed(kObjOle, it->second.text) != nullptr) return "OleObject";
+            if (FindNamed(kKindPicture, it->second.text) != nullptr) return "Graphic";
+            if (FindNamed(kKindOle, it->second.text) != nullptr) return "OleObject";
         }
     }
     return "Text";
@@ -399,7 +374,7 @@ std::optional<Value> Store::Derived(size_t index, uint16_t property) const {
     if (n == nullptr) return std::nullopt;
     const bool layout = IsLayoutRole(n->role);
     if (n->role == NamedRole::Footnote && level.objectPath.empty() &&
-        (!stored || property == 151)) {
+        (!stored || property == kPropNumber)) {
         if (std::optional<Value> v = FootnoteAnswer(*n, property)) return v;
     }
     if (level.objectPath.empty()) {
@@ -427,9 +402,9 @@ std::optional<Value> Store::Derived(size_t index, uint16_t property) const {
     const bool page = n->role == NamedRole::PageLayout ||
                       (n->role == NamedRole::LayoutStyle && n->createKind == kCreatePage);
     const bool pageObject = level.objectPath.empty() ||
-                            level.objectPath == std::to_string(kObjLeftPage) ||
-                            level.objectPath == std::to_string(kObjRightPage);
-    if (page && pageObject && (property == kObjHeader || property == kObjFooter)) {
+                            level.objectPath == std::to_string(kKindLeftPage) ||
+                            level.objectPath == std::to_string(kKindRightPage);
+    if (page && pageObject && (property == kKindHeader || property == kKindFooter)) {
         return Value::Word(0);
     }
     if (page && level.objectPath.empty() && property == kPropFacing) return Value::Word(0);
@@ -461,14 +436,14 @@ uint16_t Store::DoObjectSet(const Command& c, Responses* r) {
     if (bullet == nullptr || bullet->role != NamedRole::Bullet) return DoSetProp(c, r);
     const std::string& name = c.args[1].text;
     if (name == bullet->name) return 1;
-    if (name.empty() || FindNamed(kObjBullet, name) != nullptr) return 0;  // refused
-    namedByName_.erase(NameKey(kObjBullet, bullet->name));
+    if (name.empty() || FindNamed(kKindBullet, name) != nullptr) return 0;  // refused
+    namedByName_.erase(NameKey(kKindBullet, bullet->name));
     auto taken = namedNames_.find(bullet->name);
     if (taken != namedNames_.end()) namedNames_.erase(taken);
     namedNames_.insert(name);
     NoteNameTaken(name);
     bullet->name = name;
-    namedByName_[NameKey(kObjBullet, bullet->name)] = bullet;
+    namedByName_[NameKey(kKindBullet, bullet->name)] = bullet;
     return 1;
 }
 
@@ -480,7 +455,7 @@ uint16_t Store::DoEnum(const Command& c, Responses* r) {
         for (const std::string& n : list) r->push_back(Value::String(n));
         return uint16_t{1};
     };
-    if (a.size() == 2 && IsWord(a, 0) && a[0].number == kEnumRoots && IsWord(a, 1)) {
+    if (a.size() == 2 && IsWord(a, 0) && a[0].number == kKindRoots && IsWord(a, 1)) {
         for (const RootEntry& root : roots_) {
             if (root.kind == a[1].number) r->push_back(Value::String(root.name));
         }
@@ -488,7 +463,7 @@ uint16_t Store::DoEnum(const Command& c, Responses* r) {
     }
     if (a.size() == 1 && IsWord(a, 0)) {
         const uint32_t kind = a[0].number;
-        if (kind == kKindStyle || kind == kEnumCharacterStyles) {
+        if (kind == kKindStyle || kind == kKindCharacterStyles) {
             const uint16_t type =
                 kind == kKindStyle ? kCreateParagraphStyle : kCreateCharacterStyle;
             for (const auto& s : styleOrder_) {
@@ -496,16 +471,16 @@ uint16_t Store::DoEnum(const Command& c, Responses* r) {
             }
             return 1;
         }
-        if (kind == kEnumDivisions) {
+        if (kind == kKindDivisions) {
             r->push_back(Value::Long(0));  // the nested form: no divisions
             return 1;
         }
-        if (kind == kObjUserField) {
+        if (kind == kKindUserField) {
             for (const UserField& f : userFields_) r->push_back(Value::String(f.name));
             return 1;
         }
-        if (kind == kObjFootnote) return names(FootnoteOrder());
-        if (kind == kEnumLayoutFrames) {
+        if (kind == kKindFootnote) return names(FootnoteOrder());
+        if (kind == kKindLayoutFrames) {
             const Named* n = nullptr;
             if (!stack_.empty() && !stack_.back().failed() && !stack_.back().contentLevel &&
                 stack_.back().scope == Scope::None && stack_.back().objectPath.empty()) {
@@ -537,7 +512,7 @@ uint16_t Store::DoAddItem(const Command& c, Responses* r) {
     }
     Level& top = stack_.back();
     const uint16_t at = top.objectPath.empty() ? top.node->kind : LastKind(top.objectPath);
-    if (at == kObjBookmarks && a.size() == 2 && IsString(a, 0) && IsString(a, 1)) {
+    if (at == kKindBookmarks && a.size() == 2 && IsString(a, 0) && IsString(a, 1)) {
         if (a[0].text.empty()) {
             Fail("bookmark without a name");
             return 0;
@@ -551,7 +526,7 @@ uint16_t Store::DoAddItem(const Command& c, Responses* r) {
         bookmarks_.push_back(Bookmark{a[0].text, a[1].text});
         return 1;
     }
-    if (at == kObjUserFields && a.size() == 3 && IsString(a, 0) && IsString(a, 1) && IsWord(a, 2)) {
+    if (at == kKindUserFields && a.size() == 3 && IsString(a, 0) && IsString(a, 1) && IsWord(a, 2)) {
         const std::string& name = a[0].text;
         if (name.empty()) {
             Fail("user field without a name");
@@ -562,8 +537,8 @@ uint16_t Store::DoAddItem(const Command& c, Responses* r) {
             if (f.name == name) node = f.node;
         }
         if (node == nullptr) {
-            node = ChildNode(top.node, top.objectPath, std::to_string(kObjUserField) + ':' + name,
-                             kObjUserField);
+            node = ChildNode(top.node, top.objectPath, std::to_string(kKindUserField) + ':' + name,
+                             kKindUserField);
             userFields_.push_back(UserField{name, node});
         }
         node->objects.At("").props[kPropContent] = a[1];
@@ -598,7 +573,7 @@ uint16_t Store::DoLookup(const Command& c, Responses* r) {
         if (Table* t = TableAt(stack_.back())) return DoCellExists(*t, c, r);
     }
     if (!markForm || stack_.empty() || stack_.back().contentLevel ||
-        stack_.back().scope != Scope::None || LastKind(stack_.back().objectPath) != kObjBookmarks) {
+        stack_.back().scope != Scope::None || LastKind(stack_.back().objectPath) != kKindBookmarks) {
         return DoGeneric(c, r);
     }
     for (const Bookmark& b : bookmarks_) {
@@ -667,7 +642,7 @@ uint16_t Store::DoListMarks(const Command& c, Responses* r) {
         return DoGeneric(c, r);
     }
     const Level& top = stack_.back();
-    if (LastKind(top.objectPath) == kObjBookmarks) {
+    if (LastKind(top.objectPath) == kKindBookmarks) {
         for (const Bookmark& b : bookmarks_) r->push_back(Value::String(b.mark));
         return 1;
     }
@@ -690,7 +665,7 @@ uint16_t Store::DoPicture(const Command& c, Responses* r) {
     }
     Named* n = NamedOf(stack_.back().node);
     if (n == nullptr || n->role != NamedRole::Graphic) return 1;
-    if (c.verb == 13) {
+    if (c.verb == kVerbPicture) {
         const Value* file = FirstString(c.args);
         n->pictureFile = file != nullptr ? file->text : std::string();
         n->pictureSent = true;

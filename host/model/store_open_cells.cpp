@@ -10,13 +10,6 @@
 namespace qphost {
 namespace {
 
-constexpr uint16_t kVerbSetProp = 9;
-constexpr uint16_t kVerbGetProp = 10;
-constexpr uint16_t kVerbText = 16;
-constexpr uint16_t kVerbSetAll = 74;
-constexpr uint16_t kPropName = 29;
-constexpr uint16_t kPropContent = 106;
-constexpr uint16_t kPropNotePlacement = 141;  // of a footnote (228)
 // Counters up to here keep a name's number within what NameNumber reads.
 constexpr uint32_t kNameCountLimit = 900000000;
 
@@ -32,8 +25,8 @@ bool SelectsElsewhere(uint16_t kind) {
     case kKindStyle:
     case kKindText:
     case kKindContent:
-    case kObjHeader:
-    case kObjFooter: return true;
+    case kKindHeader:
+    case kKindFooter: return true;
     default: return false;
     }
 }
@@ -276,7 +269,7 @@ const FormatState* Store::SetPooled(Level& level, const FormatState* from, const
         memo.objectPath == objectPath && memo.value == value) {
         // What SetOne does beyond the state.
         if (property == kPropContent) PlacementChanged();
-        if (kind == kObjFootnote && property == kPropNotePlacement) PlacementChanged();
+        if (kind == kKindFootnote && property == kPropPlacement) PlacementChanged();
         *answer = memo.answer;
         return memo.to;
     }

@@ -9,10 +9,6 @@
 namespace qphost {
 namespace {
 
-constexpr uint16_t kClearText = 34;
-constexpr uint16_t kPropContent = 106;
-constexpr uint16_t kPropNotePlacement = 141;  // of a footnote (228)
-
 bool IsWord(const std::vector<Value>& args, size_t i) {
     return i < args.size() && args[i].type == Value::Type::Word;
 }
@@ -132,8 +128,8 @@ std::vector<Layer> Store::PositionLayers(const FormatState* charState,
         }
         if (const Node* style = FindStyle(name)) layers.push_back(Layer{&style->objects, "", false});
     };
-    if (scope == Scope::Character) styleLayer(charState, kPosCharacterStyle, false);
-    styleLayer(paraState, kPosParagraphStyle, true);
+    if (scope == Scope::Character) styleLayer(charState, kPropCharacterStyle, false);
+    styleLayer(paraState, kPropStyle, true);
     layers.push_back(Layer{&root_->objects, "1/45", false});
     if (scope == Scope::Character) layers.push_back(Layer{&root_->objects, "522/131", false});
     return layers;
@@ -166,9 +162,9 @@ const std::vector<TabStop>* Store::RulerInForce(const Target& t) const {
 uint16_t Store::SetOne(Target& t, uint16_t property, const Value& value) {
     Level& level = *t.level;
     if (property == kPropContent) PlacementChanged();  // what a placed object shows
-    if (t.kind == kObjFootnote && property == kPropNotePlacement) PlacementChanged();  // its numbering
+    if (t.kind == kKindFootnote && property == kPropPlacement) PlacementChanged();  // its numbering
     if (t.position) {
-        if (property == kPosReading) {
+        if (property == kPropReading) {
             Content& c = *level.content;
             if (IsNumber(value) && value.number == 1) {
                 if (!c.cursorPinned) c.cursor = 0;
@@ -234,7 +230,7 @@ uint16_t Store::SetOne(Target& t, uint16_t property, const Value& value) {
 void Store::RevertOne(Target& t, uint16_t property) {
     Level& level = *t.level;
     if (property == kPropContent || property == 0) PlacementChanged();
-    if (t.kind == kObjFootnote && property == kPropNotePlacement) PlacementChanged();  // its numbering
+    if (t.kind == kKindFootnote && property == kPropPlacement) PlacementChanged();  // its numbering
     if (t.position) {
         const Scope scope = PositionPropertyScope(property);
         if (scope == Scope::None) {
@@ -278,13 +274,13 @@ std::optional<PositionValue> Store::Get(const Target& t, uint16_t property) cons
         const FormatState* chars =
             level.reading && at < c.fribs.size() ? c.charAt[at] : &c.charState;
         switch (property) {
-        case kPosLocalRuler: {
+        case kPropLocalRuler: {
             const ObjectData* ruler = para->Find("152");
             return PositionValue{Value::Word(ruler != nullptr && ruler->tabs ? 1 : 0), false};
         }
-        case kPosNoLocalFormat:
+        case kPropNoLocalFormat:
             return PositionValue{Value::Word(para->HasAnyObject() ? 0 : 1), false};
-        case kPosReading: return PositionValue{Value::Word(level.reading ? 1 : 0), false};
+        case kPropReading: return PositionValue{Value::Word(level.reading ? 1 : 0), false};
         default: break;
         }
         const Scope scope = PositionPropertyScope(property);
@@ -293,7 +289,7 @@ std::optional<PositionValue> Store::Get(const Target& t, uint16_t property) cons
             if (self != nullptr && self->props.count(property) != 0) {
                 return PositionValue{self->props.at(property), true};
             }
-            return PositionValue{property == kPosFlowBreak ? Value::Word(0) : Value::String(""),
+            return PositionValue{property == kPropFlowBreak ? Value::Word(0) : Value::String(""),
                                  false};
         }
         const ObjectData* own = level.node->objects.Find("");
@@ -520,7 +516,7 @@ uint16_t Store::DoInsert(const Command& c, Responses* r) {
         const bool insertForm =
             c.args.size() == 5 && std::all_of(c.args.begin(), c.args.end(), [](const Value& v) {
                 return v.type == Value::Type::Word;
-            }) && (c.args[0].number == 24 || c.args[0].number == 43);
+            }) && (c.args[0].number == kPartRow || c.args[0].number == kPartColumn);
         if (insertForm) return DoTableInsert(*table, c, r);
     }
     if (!c.args.empty() && c.args[0].type == Value::Type::String) {

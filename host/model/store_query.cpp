@@ -59,10 +59,10 @@ std::optional<PositionValue> Store::ParagraphValue(const std::string& content, s
         if (self != nullptr && self->props.count(property) != 0) {
             return PositionValue{self->props.at(property), true};
         }
-        if (property == kPosNoLocalFormat) {
+        if (property == kPropNoLocalFormat) {
             return PositionValue{Value::Word(para->HasAnyObject() ? 0 : 1), false};
         }
-        if (property == kPosLocalRuler) {
+        if (property == kPropLocalRuler) {
             const ObjectData* ruler = para->Find("152");
             return PositionValue{Value::Word(ruler != nullptr && ruler->tabs ? 1 : 0), false};
         }

@@ -11,28 +11,6 @@
 namespace qphost {
 namespace {
 
-constexpr uint32_t kFribUnits = 10;  // the first word of verbs 61 and 38
-constexpr uint16_t kKindField = 540;
-constexpr uint16_t kFormula = 94;    // array property of a field: 0 formula, 1 kind
-
-// The first word of verb 59.
-constexpr uint32_t kBreakPage = 7;
-constexpr uint32_t kBreakLine = 37;
-constexpr uint32_t kBreakColumn = 43;
-constexpr uint32_t kBreakSoftHyphen = 38;
-constexpr uint32_t kBreakFlow = 34;
-
-// Mark kinds and the op that starts a mark (verb 68).
-constexpr uint32_t kMarkBookmark = 309;
-constexpr uint32_t kMarkDde = 315;
-constexpr uint32_t kMarkField = 604;
-constexpr uint32_t kMarkStart = 231;
-
-// Field properties a "PowerField" frib answers.
-constexpr uint16_t kFieldUpdate = 291;  // word 4
-constexpr uint16_t kFieldLocked = 54;   // word 5
-constexpr uint16_t kFieldDate = 308;    // word 8
-
 bool FribUnits(const std::vector<Value>& args) {
     return args.size() == 2 && args[0].type == Value::Type::Word &&
            args[1].type == Value::Type::Word && args[0].number == kFribUnits;
@@ -103,7 +81,7 @@ void Store::PowerFieldAnswer(const std::string& name, uint16_t flags, Responses*
     const ObjectData* data = nullptr;
     if (FindField(name, &data) && data != nullptr) {
         auto array = [&](uint16_t index) -> const Value* {
-            auto it = data->arrays.find(std::make_pair(kFormula, index));
+            auto it = data->arrays.find(std::make_pair(kVerbFormula, index));
             return it == data->arrays.end() ? nullptr : &it->second;
         };
         auto prop = [&](uint16_t p) -> uint32_t {
@@ -114,9 +92,9 @@ void Store::PowerFieldAnswer(const std::string& name, uint16_t flags, Responses*
         };
         if (const Value* f = array(0)) formula = f->text;
         if (const Value* k = array(1)) kind = k->number;
-        update = prop(kFieldUpdate);
-        locked = prop(kFieldLocked);
-        date = prop(kFieldDate);
+        update = prop(kPropFieldUpdate);
+        locked = prop(kPropFieldLocked);
+        date = prop(kPropFieldDate);
     }
     *r = {S("PowerField"), W(flags), S(formula), S(name), W(update), W(locked), W(kind), W(0),
           W(date)};
@@ -307,8 +285,8 @@ uint16_t Store::DoFormula(const Command& c, Responses* r) {
         return DoGeneric(c, r);
     }
     ObjectData& data = top.node->objects.At("");
-    data.arrays[std::make_pair(kFormula, uint16_t{0})] = c.args[0];
-    data.arrays[std::make_pair(kFormula, uint16_t{1})] = c.args[1];
+    data.arrays[std::make_pair(kVerbFormula, uint16_t{0})] = c.args[0];
+    data.arrays[std::make_pair(kVerbFormula, uint16_t{1})] = c.args[1];
     return 1;
 }
 

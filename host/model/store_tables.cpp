@@ -10,32 +10,6 @@
 namespace qphost {
 namespace {
 
-// The parts of the grid, as SELECT (6, part, ...) and verb 5 name them.
-constexpr uint16_t kPartRow = 24;
-constexpr uint16_t kPartColumn = 43;
-constexpr uint16_t kPartCell = 25;
-
-constexpr uint16_t kVerbFormulaGet = 61;
-
-// Properties.
-constexpr uint16_t kPropStyle = 9;
-constexpr uint16_t kPropWidth = 11;
-constexpr uint16_t kPropHeight = 12;
-constexpr uint16_t kPropFirstRow = 24;
-constexpr uint16_t kPropFirstColumn = 43;
-constexpr uint16_t kPropRowSpansPages = 73;
-constexpr uint16_t kPropColumns = 86;
-constexpr uint16_t kPropRows = 87;
-constexpr uint16_t kPropContent = 106;
-constexpr uint16_t kPropAutoRowGrow = 193;
-constexpr uint16_t kPropDefaultColumnWidth = 276;
-constexpr uint16_t kPropDefaultRowHeight = 277;
-constexpr uint16_t kPropDefaultCellLayout = 297;
-constexpr uint16_t kPropJoinedRows = 301;
-constexpr uint16_t kPropJoinedColumns = 302;
-constexpr uint16_t kPropSpanPages = 382;
-constexpr uint16_t kPropContentType = 479;
-
 constexpr uint16_t kContentTypeParallelColumns = 5;
 
 bool AllWords(const std::vector<Value>& args, size_t count) {
@@ -125,7 +99,7 @@ Store::Table* Store::TableAt(const Level& level) const {
 
 Store::Table* Store::FormulaTableAt(const Level& level) const {
     if (level.failed() || level.contentLevel || level.scope != Scope::None ||
-        level.objectPath != std::to_string(kObjFormula)) {
+        level.objectPath != std::to_string(kKindFormula)) {
         return nullptr;
     }
     if (const GridObject* grid = GridOf(level.node)) return grid->table;
@@ -352,8 +326,8 @@ uint16_t Store::DoRangeMark(Table& t, const Command& c, Responses* r) {
     auto mark = std::make_unique<RangeMark>();
     mark->name = NewName("Mark");
     mark->range = GridRange{row, col, rows, cols};
-    mark->node = ChildNode(t.contentNode, "", std::to_string(kObjRangeMark) + ':' + mark->name,
-                           kObjRangeMark);
+    mark->node = ChildNode(t.contentNode, "", std::to_string(kKindRangeMark) + ':' + mark->name,
+                           kKindRangeMark);
     rangeMarks_[mark->name] = mark.get();
     rangeMarkByNode_[mark->node] = mark.get();
     r->push_back(Value::String(mark->name));
@@ -369,7 +343,7 @@ uint16_t Store::DoCellExists(Table& t, const Command& c, Responses* r) {
 
 // Verbs 94 (w r, w c, s) and 61 (w r, w c) at a formula object.
 uint16_t Store::DoCellFormula(Table& t, const Command& c, Responses* r) {
-    const bool get = c.verb == kVerbFormulaGet;
+    const bool get = c.verb == kVerbFrib;
     const std::vector<Value>& a = c.args;
     const bool shape = get ? AllWords(a, 2)
                            : a.size() == 3 && a[0].type == Value::Type::Word &&
@@ -464,7 +438,7 @@ std::optional<Value> Store::GridDefaultOf(const Level& level, uint16_t property)
         const GridObject& g = *grid;
         switch (g.part) {
         case kPartRow:
-            if (property == kPropHeight) return tableValue(*g.table, kPropDefaultRowHeight);
+            if (property == kPropLength) return tableValue(*g.table, kPropDefaultRowHeight);
             if (property == kPropAutoRowGrow) return tableValue(*g.table, kPropAutoRowGrow);
             if (property == kPropRowSpansPages) return layoutValue(*g.table, kPropSpanPages);
             return fixed(GridPart::Row);

@@ -340,9 +340,9 @@ uint16_t Store::DoEmbed(const Command& c, Responses*) {
 
 uint16_t Store::DoItem(const Command& c, Responses*) {
     switch (c.verb) {
-    case 3: return AppendFrib(c, FribKind::Dde, false);
-    case 87: return AppendFrib(c, FribKind::OutlineNumber, false);
-    case 152: return AppendFrib(c, FribKind::PageNumber, false);
+    case kVerbDde: return AppendFrib(c, FribKind::Dde, false);
+    case kVerbOutlineNumber: return AppendFrib(c, FribKind::OutlineNumber, false);
+    case kVerbPageNumber: return AppendFrib(c, FribKind::PageNumber, false);
     default: return AppendFrib(c, FribKind::DocVariable, false);
     }
 }

@@ -65,10 +65,6 @@ void PutAnsi(std::string_view text, std::string* out) {
     }
 }
 
-constexpr uint32_t kLineBreak = 37;
-constexpr uint32_t kPageBreak = 7;  // a page ends its line as well
-constexpr uint32_t kFlow = 34;
-
 // The typefaces that show a WordPerfect character set, the set's table
 // file, and where a character lies in the typeface.
 struct SymbolFace {
@@ -81,7 +77,6 @@ constexpr SymbolFace kSymbolFaces[] = {
 };
 constexpr size_t kSymbolFaceCount = sizeof kSymbolFaces / sizeof kSymbolFaces[0];
 constexpr unsigned char kSymbolOffset = 33;
-constexpr uint16_t kTypefaceProperty = 29;
 // The to-Unicode part of a code-set table file (tag byte 0, u16 byte count
 // N, N/2 u16 values); empty when the file is missing, short or malformed.
 std::vector<uint16_t> ReadToUnicode(const std::string& path) {
@@ -222,7 +217,7 @@ private:
             found = known->second;
         } else {
             const std::optional<PositionValue> face =
-                s_.CharacterValueIn(chars, para, "28", kTypefaceProperty);
+                s_.CharacterValueIn(chars, para, "28", kPropName);
             if (face && face->value.type == Value::Type::String) {
                 for (size_t i = 0; i < kSymbolFaceCount; ++i) {
                     if (face->value.text == kSymbolFaces[i].typeface) found = static_cast<int>(i);
@@ -314,9 +309,9 @@ private:
             case FribKind::HardSpace: PutUtf8(0xA0, &line); break;
             case FribKind::Break: {
                 const Store::FribList::Numbers words = fribs.Words(i);
-                if (!words.empty() && (words[0] == kLineBreak || words[0] == kPageBreak))
+                // A page ends its line as well.
+                if (!words.empty() && (words[0] == kBreakLine || words[0] == kBreakPage))
                     line += inCell ? ' ' : '\n';
-                (void)kFlow;
                 break;
             }
             case FribKind::Unicode: {

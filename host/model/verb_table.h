@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/model/store.h"
+#include "host/model/vocabulary.h"
 
 namespace qphost {
 
@@ -16,11 +17,6 @@ struct VerbEntry {
     uint16_t verb;
     const char* name;  // null: shown as VERB<n>
     VerbHandler handler;
-};
-
-enum Verb : uint16_t {
-    kVerbSelect = 1,
-    kVerbDeselect = 2,
 };
 
 // The entry of `verb`, or null.
