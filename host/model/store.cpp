@@ -4,22 +4,11 @@
 #include <charconv>
 
 #include "host/codec/trace_format.h"
+#include "host/model/command_args.h"
 #include "host/model/verb_table.h"
 
 namespace qphost {
 namespace {
-
-
-bool IsWord(const std::vector<Value>& args, size_t i) {
-    return i < args.size() && args[i].type == Value::Type::Word;
-}
-
-const Value* FirstString(const std::vector<Value>& args) {
-    for (const Value& v : args) {
-        if (v.type == Value::Type::String) return &v;
-    }
-    return nullptr;
-}
 
 // (6, 24, r), (6, 43, c), (6, 25, r, c): a row, column or cell of a table.
 bool IsGridForm(const std::vector<Value>& args) {

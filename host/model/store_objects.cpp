@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/codec/trace_format.h"
+#include "host/model/command_args.h"
 #include "host/model/resolver.h"
 #include "host/model/store.h"
 #include "host/model/verb_table.h"
@@ -17,23 +18,6 @@ constexpr uint16_t kSizePercent = 3;
 constexpr uint16_t kSizeCustom = 4;
 // The natural size of a picture that has no frame size to go by: 1 inch.
 constexpr uint32_t kDefaultPictureSide = 72u * 65536u;
-
-bool IsWord(const std::vector<Value>& args, size_t i) {
-    return i < args.size() && args[i].type == Value::Type::Word;
-}
-bool IsLong(const std::vector<Value>& args, size_t i) {
-    return i < args.size() && args[i].type == Value::Type::Long;
-}
-bool IsString(const std::vector<Value>& args, size_t i) {
-    return i < args.size() && args[i].type == Value::Type::String;
-}
-
-const Value* FirstString(const std::vector<Value>& args) {
-    for (const Value& v : args) {
-        if (v.type == Value::Type::String) return &v;
-    }
-    return nullptr;
-}
 
 // Prefixes of the names the host makes for objects created generically.
 const char* CreatePrefix(uint16_t kind) {

@@ -4,6 +4,7 @@
 // cells whole first, and runs as at whole cells.
 #include <utility>
 
+#include "host/model/command_args.h"
 #include "host/model/store.h"
 #include "host/model/verb_table.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 // Counters up to here keep a name's number within what NameNumber reads.
 constexpr uint32_t kNameCountLimit = 900000000;
-
-bool IsWordAt(const std::vector<Value>& args, size_t i) {
-    return i < args.size() && args[i].type == Value::Type::Word;
-}
 
 // Objects whose selection does more than name an object below the level.
 bool SelectsElsewhere(uint16_t kind) {
@@ -160,7 +157,7 @@ bool Store::OpenCommand(const Command& c, Responses* r, uint16_t* answer) {
         return true;
     case kVerbGetProp: {
         // The names: the layout's (unless one is stored) and the text's.
-        if (c.args.size() != 1 || !IsWordAt(c.args, 0) || c.args[0].number != kPropName ||
+        if (c.args.size() != 1 || !IsWord(c.args, 0) || c.args[0].number != kPropName ||
             !top.objectPath.empty() || top.scope != Scope::None) {
             return false;
         }
@@ -188,7 +185,7 @@ bool Store::OpenCommand(const Command& c, Responses* r, uint16_t* answer) {
 }
 
 bool Store::OpenSelect(const Command& c) {
-    if (c.args.size() != 1 || !IsWordAt(c.args, 0) || stack_.size() >= kMaxDepth) return false;
+    if (c.args.size() != 1 || !IsWord(c.args, 0) || stack_.size() >= kMaxDepth) return false;
     const uint16_t kind = static_cast<uint16_t>(c.args[0].number);
     const KindInfo* info = FindKind(kind);
     if (info != nullptr && info->viewOf != 0) return false;
@@ -240,7 +237,7 @@ bool Store::OpenSet(const Command& c, uint16_t* answer) {
     if (top.openText && top.scope == Scope::None) return false;  // the text position itself
     const uint16_t kind = top.objectPath.empty() ? uint16_t{kKindLayout} : LastKind(top.objectPath);
     for (size_t i = 0; i < a.size(); i += 2) {
-        if (!IsWordAt(a, i)) return false;
+        if (!IsWord(a, i)) return false;
         const uint16_t property = static_cast<uint16_t>(a[i].number);
         // Not the 106 naming another text, nor what would be noted unmodelled.
         if (property == kPropContent && !top.openText && top.objectPath.empty()) return false;

@@ -3,19 +3,12 @@
 #include <algorithm>
 
 #include "host/codec/trace_format.h"
+#include "host/model/command_args.h"
 #include "host/model/resolver.h"
 #include "host/model/store.h"
 
 namespace qphost {
 namespace {
-
-bool IsWord(const std::vector<Value>& args, size_t i) {
-    return i < args.size() && args[i].type == Value::Type::Word;
-}
-
-bool IsNumber(const Value& v) { return v.type != Value::Type::String; }
-
-uint16_t Word(const Value& v) { return static_cast<uint16_t>(v.number & 0xFFFF); }
 
 bool IsRuler(const std::string& objectPath, uint16_t nodeKind) {
     return objectPath.empty() ? nodeKind == kKindRuler : LastKind(objectPath) == kKindRuler;
@@ -199,8 +192,8 @@ uint16_t Store::SetOne(Target& t, uint16_t property, const Value& value) {
     const KindInfo* info = FindKind(t.kind);
     if (info != nullptr && info->sideMask == property && IsNumber(value)) {
         auto it = data.props.find(property);
-        const uint16_t old = it != data.props.end() && IsNumber(it->second) ? Word(it->second) : 0;
-        uint16_t mask = Word(value);
+        const uint16_t old = it != data.props.end() && IsNumber(it->second) ? WordOf(it->second) : 0;
+        uint16_t mask = WordOf(value);
         if (level.maskRead) {
             // Read, then written back: the whole mask; unnamed sides go.
             for (const SideInfo& side : info->sides) {
@@ -332,7 +325,7 @@ uint16_t Store::DoSetProp(const Command& c, Responses*) {
     if (c.args.size() > 2) NoteUnmodelled("SETPROP with more than a value");
     Level root = RootLevel();
     Target t = MakeTarget(stack_.empty() ? root : stack_.back());
-    return SetOne(t, Word(c.args[0]), c.args[1]);
+    return SetOne(t, WordOf(c.args[0]), c.args[1]);
 }
 
 uint16_t Store::DoGetProp(const Command& c, Responses* r) {
@@ -340,7 +333,7 @@ uint16_t Store::DoGetProp(const Command& c, Responses* r) {
         Fail("GETPROP needs a property");
         return 0;
     }
-    const uint16_t property = Word(c.args[0]);
+    const uint16_t property = WordOf(c.args[0]);
     Level root = RootLevel();
     Level& level = stack_.empty() ? root : stack_.back();
     const Target t = MakeTarget(level);
@@ -360,7 +353,7 @@ uint16_t Store::DoWhy(const Command& c, Responses* r) {
         Fail("WHY needs a property word");
         return 0;
     }
-    const uint16_t property = c.args.empty() ? 0 : Word(c.args[0]);
+    const uint16_t property = c.args.empty() ? 0 : WordOf(c.args[0]);
     Level root = RootLevel();
     const Target t = MakeTarget(stack_.empty() ? root : stack_.back());
     bool local = false;
@@ -396,7 +389,7 @@ uint16_t Store::DoRevert(const Command& c, Responses*) {
         Fail("REVERT at a content opened for reading");
         return 0;
     }
-    RevertOne(t, c.args.empty() ? 0 : Word(c.args[0]));
+    RevertOne(t, c.args.empty() ? 0 : WordOf(c.args[0]));
     return 1;
 }
 
@@ -412,8 +405,8 @@ uint16_t Store::DoSetArray(const Command& c, Responses*) {
         t.objectPath.clear();
     }
     if (!Writable(t, "SETARRAY")) return 0;
-    NoteProperty(t, Word(c.args[0]));
-    t.state->At(t.objectPath).arrays[std::make_pair(Word(c.args[0]), Word(c.args[1]))] = c.args[2];
+    NoteProperty(t, WordOf(c.args[0]));
+    t.state->At(t.objectPath).arrays[std::make_pair(WordOf(c.args[0]), WordOf(c.args[1]))] = c.args[2];
     Changed(*t.level);
     return 1;
 }
@@ -423,7 +416,7 @@ uint16_t Store::DoGetArray(const Command& c, Responses* r) {
         Fail("GETARRAY needs a property and an index");
         return 0;
     }
-    const auto key = std::make_pair(Word(c.args[0]), Word(c.args[1]));
+    const auto key = std::make_pair(WordOf(c.args[0]), WordOf(c.args[1]));
     Level root = RootLevel();
     Target t = MakeTarget(stack_.empty() ? root : stack_.back());
     if (t.position) {
@@ -460,7 +453,7 @@ uint16_t Store::DoSetAll(const Command& c, Responses*) {
     Target t = MakeTarget(stack_.empty() ? root : stack_.back());
     uint16_t answer = 1;
     for (size_t i = 0; i < c.args.size() && answer == 1; i += 2) {
-        answer = SetOne(t, Word(c.args[i]), c.args[i + 1]);
+        answer = SetOne(t, WordOf(c.args[i]), c.args[i + 1]);
     }
     return answer;
 }
@@ -496,8 +489,8 @@ uint16_t Store::DoInsert(const Command& c, Responses* r) {
         ObjectData& data = t.state->At(t.objectPath);
         if (!data.tabs) data.tabs.emplace();
         for (size_t i = 0; i < c.args.size(); i += 5) {
-            const TabStop tab{c.args[i].number, Word(c.args[i + 1]), Word(c.args[i + 2]),
-                              Word(c.args[i + 3]), Word(c.args[i + 4])};
+            const TabStop tab{c.args[i].number, WordOf(c.args[i + 1]), WordOf(c.args[i + 2]),
+                              WordOf(c.args[i + 3]), WordOf(c.args[i + 4])};
             auto at = std::find_if(data.tabs->begin(), data.tabs->end(),
                                    [&](const TabStop& x) {
                                        return static_cast<int32_t>(x.position) >=
@@ -538,8 +531,8 @@ uint16_t Store::DoList(const Command& c, Responses* r) {
         return 0;
     }
     const std::vector<TabStop>* tabs = RulerInForce(MakeTarget(level));
-    const size_t first = Word(c.args[0]);
-    const size_t count = Word(c.args[1]);
+    const size_t first = WordOf(c.args[0]);
+    const size_t count = WordOf(c.args[1]);
     for (size_t i = first; tabs != nullptr && i < tabs->size() && i < first + count; ++i) {
         const TabStop& tab = (*tabs)[i];
         r->push_back(Value::Long(tab.position));

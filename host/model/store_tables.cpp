@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "host/model/command_args.h"
 #include "host/model/resolver.h"
 #include "host/model/store.h"
 
@@ -11,16 +12,6 @@ namespace qphost {
 namespace {
 
 constexpr uint16_t kContentTypeParallelColumns = 5;
-
-bool AllWords(const std::vector<Value>& args, size_t count) {
-    if (args.size() != count) return false;
-    for (const Value& v : args) {
-        if (v.type != Value::Type::Word) return false;
-    }
-    return true;
-}
-
-uint16_t WordOf(const Value& v) { return static_cast<uint16_t>(v.number & 0xFFFF); }
 
 bool Inside(const Store::GridRange& g, uint16_t row, uint16_t col) {
     return row >= g.row && row - g.row < g.rows && col >= g.col && col - g.col < g.cols;

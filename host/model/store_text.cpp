@@ -5,22 +5,12 @@
 #include <string_view>
 
 #include "host/codec/trace_format.h"
+#include "host/model/command_args.h"
 #include "host/model/store.h"
 #include "host/model/verb_table.h"
 
 namespace qphost {
 namespace {
-
-bool IsWord(const std::vector<Value>& args, size_t i) {
-    return i < args.size() && args[i].type == Value::Type::Word;
-}
-
-const Value* FirstString(const std::vector<Value>& args) {
-    for (const Value& v : args) {
-        if (v.type == Value::Type::String) return &v;
-    }
-    return nullptr;
-}
 
 std::vector<uint32_t> Numbers(const std::vector<Value>& args) {
     std::vector<uint32_t> out;
