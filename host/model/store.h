@@ -1,33 +1,6 @@
 // The document model that command blocks build: a tree of objects, text
 // contents of fribs with positional formatting, roots, and the selection
-// stack the verbs act on.
-//
-// Objects. A SELECT with a name or ids makes (or finds) a tree node under
-// the selected object ("522/84/18:Text1", "6(24,3)"); a SELECT of a bare
-// object number is a sub-object of the node, kept in the node's FormatState
-// under its object path ("2/210" is sub-object "2/210" of the document
-// node). The kind catalogue (catalogue.h) says which ids do not address
-// (SELECT(28, 1) is "28") and which kinds are views (543). The document
-// itself (a bare SELECT(2)) is one object wherever it is selected, inside
-// a text or a layout included: its sub-objects are always "2/...".
-//
-// Text positions. The innermost selection of a content (18 by name, or 106
-// of a layout) is its text position. Objects of character scope selected
-// there (28, 463, 462, 196 and their sub-objects) act on the content's
-// running character state, which every later frib snapshots; objects of
-// paragraph scope (146, 118, 174, 414, 37, 152, 432, 355) act on the current
-// paragraph, whose state the paragraph end (verb 35) snapshots and the next
-// paragraph starts from. Properties 9 and 39 of the position itself are the
-// paragraph and character style names.
-//
-// Reading. A content opened for reading (qphost.h, SetReadCursor) answers
-// from the snapshots at its cursor; values in force resolve local, then the
-// character style, then the paragraph style, then the document defaults
-// (1/45, and 522/131 for the language), then the host defaults.
-//
-// A SELECT of a content (18 or 106) by an unknown name fails but still
-// pushes a level that absorbs every command until its DESELECT (each
-// answered 0); so does a SELECT below 64 levels (a check failure).
+// stack the verbs act on. MODEL.md describes what each verb does.
 #pragma once
 
 #include <cstdint>
@@ -140,74 +113,7 @@ public:
     uint16_t DoGeneric(const Command& c, Responses* r);
 
     // ---- named objects (store_objects.cpp) ----
-    //
-    // The objects the host names: styles, layouts (page layouts, frames,
-    // layout styles, the header and footer sub-layouts of a page), comment
-    // notes, graphics and OLE objects, bullet definitions, user fields,
-    // bookmarks, and the names of tables, parallel columns and footnotes.
-    // A name selects its object from anywhere in the tree; the node hangs
-    // where the create was sent.
-    //
-    // Creates (verb 21) answer string 0 = the name; the host makes it from
-    // a prefix and a counter shared by all objects ("Layout1", "Frame2"):
-    //   (18)              a text content "Text<n>"
-    //   (9, s, w35|39)    a paragraph or character style of that name
-    //   (9, s, w7|8|25|23) a layout style of that name (selected as 6)
-    //   (6, w7)           a page layout "Layout<n>"; (6, w8) a frame "Frame<n>"
-    //   (6, w17)          a comment note "Note<n>" (selected as 17) with its
-    //                     text "Text<n>" (SELECT(18) under the note)
-    //   (150), (299)      a graphic "Graphic<n>", an OLE object "Ole<n>"
-    //   (491)             a bullet definition "Bullet<n>" with its text
-    //   (429), (531)      a table "Table<n>", parallel columns "Columns<n>"
-    //                     (selected as 6) with their grid ("tables" below)
-    //   (228)             a footnote "Footnote<n>" (selected as 228) with
-    //                     its text ("footnotes" below)
-    //   (329)             a power field "Field<n>" (selected as 540)
-    // A create of an existing style or layout-style name answers that name
-    // and makes nothing.
-    //
-    // Selection. SELECT(6|17|150|299|491|540|604|317, name) of a name the
-    // host does not have fails (an absorbing level); 9 by an unknown name
-    // makes the style (a paragraph style); 228 by an unknown name is generic.
-    //   SELECT(107) / SELECT(108) on a page layout (or its page 14 or 16):
-    //     the header / footer sub-layout of that page, made on first select
-    //     and named "Header<n>" / "Footer<n>" (selectable as 6).
-    //   SELECT(106) on a layout: the object its property 106 names (a text
-    //     content, a graphic or an OLE object); with no 106, the layout's own
-    //     content (a table cell's: its text "Text<n>"); a 106 naming nothing
-    //     fails.
-    //   SELECT(18) on a note or bullet definition: its own text.
-    // Derived answers (GET):
-    //   29 on a layout, header/footer, bullet definition: its name; on a
-    //     text content (the position): the content's name
-    //   106 on a layout without one: the name of its own content, if any
-    //   107, 108 (header, footer present), 127 (facing pages): 0 unless set
-    //   109 content kind, on a layout or the object its 106 selects:
-    //     "Header", "Footer" for the sub-layouts; "Graphic", "OleObject"
-    //     when 106 names one; else "Text"
-    //   379 (linked), 380 (file) on a graphic: from its verb 13, 102
-    // SETPROP 29 on a bullet definition renames it (the old name stops
-    // resolving); a name another definition holds is refused (answer 0).
-    //
-    // Verbs:
-    //   7    (s name, s mark) under 313: a bookmark pair; (s name, s
-    //        contents, w0) under 643: a user field (an existing one gets the
-    //        contents); (s name) on a layout: a frame added to its list
-    //   30   (w9, s name): word 0 = 1 when the style exists, else 0
-    //   32   (w9) / (w547) paragraph / character styles, (w6, s "Frame")
-    //        every frame and header/footer sub-layout, (w307) the frames
-    //        added to the selected layout, (w604) user fields, (w522) the
-    //        divisions: long 0 (this host has none) -- all in creation order;
-    //        (w228) the footnotes in document order ("footnotes" below)
-    //   68   (w309) on an object: a new mark "Mark<n>" placed on it (at a
-    //        table, with a range: "tables" below)
-    //   93   (w309, s mark) under 313: string 0 = the bookmark of that mark
-    //   104  (w code, l pct, l, l, w ratio): longs 0, 1 = the picture's
-    //        width and height (PictureSize in store_objects.cpp)
-    //   110  (w309): the marks of the object (under 313: of every bookmark;
-    //        at a table's content: its range marks)
-    //   133  (w level): word 0 = the outline count (OutlineCount)
-    //   13, 102, 209, 203, 204: recorded at the selected object
+    // Named objects: MODEL.md, "Named objects".
     //
     // What a name embedded in a text (verb 55) places there.
     enum class EmbeddedKind : uint8_t {
@@ -307,29 +213,7 @@ public:
     // ---- end of named objects ----
 
     // ---- export reading (store_read.cpp) ----
-    //
-    // A content opened for reading is walked frib by frib: verb 61 (w10, w0)
-    // describes the frib at the cursor, verb 38 (w10, w count) moves the
-    // cursor forward. Both need the content itself to be the innermost
-    // selection and opened for reading; anything else is a check failure
-    // (61 elsewhere is the ruler's tab listing, or generic).
-    //
-    // The walk: every stored frib in order, then the closing end, the
-    // cursor position one past the last frib ("EOP" with word 2 = 1). Each
-    // paragraph end the import sent (verb 35) is an "EOP" with word 2 = 0,
-    // also when it is the last frib, so every paragraph is delivered once
-    // and the end flag exactly once. Not visible (passed over by 61 and 38,
-    // and not counted): flow breaks (verb 59 with 34 first) and DDE items
-    // (verb 3), whose strings travel with the DDE mark around them.
-    //
-    // Answer of 61, by index: string 0 the frib name; word 1 the flags (bit
-    // 0: the frib's character snapshot holds a local font value); from 2 the
-    // fields of the kind (FribAnswer in store_read.cpp lists them). An
-    // unused slot before a used one holds "" (word 7 of "PowerField": 0).
-    //
-    // Power fields: verb 94 (s formula, w kind) at a field (540 by name)
-    // keeps its arguments in the field's array property 94 (index 0 the
-    // formula, 1 the kind), which the "PowerField" fribs answer.
+    // Export reading: MODEL.md, "Export reading".
     uint16_t DoFrib(const Command& c, Responses* r);     // verb 61
     uint16_t DoStep(const Command& c, Responses* r);     // verb 38
     uint16_t DoFormula(const Command& c, Responses* r);  // verb 94
@@ -352,58 +236,7 @@ public:
     // ---- end of export reading ----
 
     // ---- tables (store_tables.cpp) ----
-    //
-    // A table (v21 w429) or a set of parallel columns (v21 w531) is a
-    // layout, the super layout, selected as 6 by its name; its content (106
-    // selected under it) holds the grid: rows (6, 24, r), columns (6, 43, c)
-    // and cells (6, 25, r, c), 0-based, selected under the content or under
-    // the layout itself (the same objects either way). A new table is 0 x 0.
-    // A table layout style (v21 w9, s, w23) is a layout only, with no grid.
-    //
-    // Inserts: verb 5 (w24|43, w1, w count, w after, w0) at the table (its
-    // content or its layout) inserts count rows (24) or columns (43) after
-    // row or column `after`. An `after` at or past the last one (0xFFFF
-    // included), and any `after` in an empty table, appends: (24, 1, n, 0, 0)
-    // into a new table makes rows 0 to n-1, (24, 1, n, count - 1, 0) adds n
-    // at the end. What sits after the insertion point moves on by count: the
-    // rows', columns' and cells' properties, texts and formulas, and the
-    // joins and range marks (a range the insertion falls inside grows). The
-    // second and fifth words are not interpreted; a count of 0 does nothing.
-    // A table holds at most 32,767 rows and 255 columns: an insert beyond
-    // them answers 0 and changes nothing (no check failure: the counts come
-    // from the document). Selecting a row, column or cell beyond the grid
-    // grows it to hold it, as a filter's own resize would; beyond the limits
-    // that select fails (an absorbing level).
-    //
-    // Derived answers (GET):
-    //   on the content: 87 rows, 86 columns, 479 = 5 for parallel columns
-    //     (else 0); the layout's own 86 stays its text columns
-    //   on a cell: 29 its layout name "Cell<n>" (selectable as 6 by it), 106
-    //     the name of its text "Text<n>" (made on first use, also by SELECT
-    //     106 under the cell; the same name as 29 there), 301 / 302 the rows
-    //     / columns joined with it (the join's size for its first cell, 1 for
-    //     a cell no join covers, 0 for a cell a join covers otherwise)
-    //   on a range mark (SELECT 317 by its name): 24 first row, 43 first
-    //     column, 87 rows, 86 columns
-    // Values in force on a cell resolve its own, then the layout style its
-    // 9 names, then the table's default cell layout (297 on the content),
-    // then the grid defaults (host_defaults.h, GridDefaults).
-    //
-    // Verbs at the table (its content or layout):
-    //   45  (w r1, w c1, w r2, w c2): joins the cells r1-r2 x c1-c2
-    //       (inclusive); 0 for a range outside the grid, reversed, or
-    //       overlapping another join (the same range again answers 1); one
-    //       cell is no join (1, nothing kept)
-    //   93  (w r, w c): word 0 = 1 when the cell exists (inside the grid and
-    //       not covered by a join other than as its first cell), else 0
-    //   68  (w309, w r, w c, w rows, w cols): a range mark "Mark<n>" over
-    //       rows r..r+rows-1 and columns c..c+cols-1 (string 0); 0 and no
-    //       name for an empty range or one outside the grid
-    //   110 (w309): the range marks' names, in creation order
-    // At a formula object (318) under a cell or the table:
-    //   94  (w r, w c, s formula): the formula of cell (r, c) ("" removes it)
-    //   61  (w r, w c): string 0 = that formula, "" when it has none
-    //   both answer 0 (and nothing) for a cell outside the grid.
+    // Tables: MODEL.md, "Tables".
     uint16_t DoJoin(const Command& c, Responses* r);  // verb 45
 
     struct GridObject {
@@ -540,21 +373,7 @@ public:
     // ---- end of tables ----
 
     // ---- footnotes (store_footnotes.cpp) ----
-    //
-    // A footnote (v21 w228) is "Footnote<n>" (selected as 228) with its text
-    // "Text<n>": SELECT(106) under it, where 29 answers the text's name (and
-    // SELECT(18) under it). Its number, 151, counts from 1 among the notes
-    // of its placement kind (141: 3 or 4 at the end of the document, 5 at
-    // the end of a division, anything else at the page foot), each kind in
-    // a sequence of its own, in document order of the first embed (verb
-    // 55) of each footnote: the main body (the first root of kind 106, else
-    // the first content) frib by frib, going into a placed table's cells
-    // row by row and into a placed frame's, comment note's or footnote's
-    // text where it is placed; then the other contents, in creation order;
-    // footnotes never placed follow, in creation order. v32 (w228) lists
-    // the footnotes in that order, all kinds together.
-    // 141 (placement) is stored (2 when unset); this host has no divisions,
-    // so 522 (the division) answers "" and 23 the name of the note's text.
+    // Footnotes: MODEL.md, "Footnotes".
     std::vector<std::string> FootnoteOrder() const;
 
 private:
