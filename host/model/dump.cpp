@@ -417,7 +417,7 @@ private:
         WritePosition(SourcesOf(para, nullptr, para, false), Scope::Paragraph, depth);
         for (size_t i = from; i < to; ++i) {
             const FribKind kind = c.fribs.Kind(i);
-            const Store::FribList::Numbers words = c.fribs.Words(i);
+            const FribList::Numbers words = c.fribs.Words(i);
             std::string text = FribWord(kind);
             if (kind == FribKind::Mark && words.size() >= 2) {
                 text += words[1] == 231 ? " start " : " end ";

@@ -160,7 +160,7 @@ private:
     // About the size of the view: the bytes of every text run.
     size_t TextSize() const {
         size_t size = 0;
-        auto add = [&size](const Store::FribList& fribs) {
+        auto add = [&size](const FribList& fribs) {
             for (size_t i = 0; i < fribs.size(); ++i) size += fribs.Text(i).size() + 1;
         };
         for (const Store::Content* c : s_.contents_) {
@@ -294,7 +294,7 @@ private:
     // The `count` fribs of `fribs` from `first`; faceAt(i) is the symbol
     // typeface of the i-th of them.
     template <typename FaceAt>
-    void Runs(const Store::FribList& fribs, size_t first, size_t count, bool inCell, std::string* out,
+    void Runs(const FribList& fribs, size_t first, size_t count, bool inCell, std::string* out,
               const FaceAt& faceAt) {
         std::string line;
         bool open = false;
@@ -308,7 +308,7 @@ private:
             case FribKind::SpecialTab: line += '\t'; break;
             case FribKind::HardSpace: PutUtf8(0xA0, &line); break;
             case FribKind::Break: {
-                const Store::FribList::Numbers words = fribs.Words(i);
+                const FribList::Numbers words = fribs.Words(i);
                 // A page ends its line as well.
                 if (!words.empty() && (words[0] == kBreakLine || words[0] == kBreakPage))
                     line += inCell ? ' ' : '\n';
