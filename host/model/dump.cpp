@@ -31,7 +31,8 @@ bool NumericLess(const std::string& a, const std::string& b) {
     return ka != kb ? ka < kb : a < b;
 }
 
-std::string Named(uint16_t kind, const std::string& segment) {
+// A segment with the name of its kind.
+std::string SegmentLine(uint16_t kind, const std::string& segment) {
     const char* name = KindName(kind);
     return *name != '\0' ? segment + ' ' + name : segment;
 }
@@ -64,17 +65,17 @@ public:
     std::string Write() {
         Line(0, "qphost-dump 1");
         Line(0, "roots");
-        for (const RootEntry& r : s_.roots_) {
+        for (const RootEntry& r : s_.Roots()) {
             Line(1, "root " + std::to_string(r.kind) + ' ' + FormatTraceValue(Value::String(r.name)));
         }
         Line(0, "objects");
-        WriteNodeBody(*s_.root_, 1);
+        WriteNodeBody(s_.RootNode(), 1);
         WriteNamed();
         Line(0, "contents");
-        for (const Store::Content* c : s_.contents_) WriteContent(*c, 1);
-        if (!s_.unmodelled_.empty()) {
+        for (const Content* c : s_.Contents()) WriteContent(*c, 1);
+        if (!s_.Unmodelled().empty()) {
             Line(0, "unmodelled");
-            for (const std::string& u : s_.unmodelled_) {
+            for (const std::string& u : s_.Unmodelled()) {
                 Line(1, FormatTraceValue(Value::String(u)));
             }
         }
@@ -84,22 +85,22 @@ public:
 private:
     static std::string Quoted(const std::string& s) { return FormatTraceValue(Value::String(s)); }
 
-    static const char* RoleWord(Store::NamedRole role) {
+    static const char* RoleWord(NamedRole role) {
         switch (role) {
-        case Store::NamedRole::PageLayout: return "page-layout";
-        case Store::NamedRole::Frame: return "frame";
-        case Store::NamedRole::LayoutStyle: return "layout-style";
-        case Store::NamedRole::Header: return "header";
-        case Store::NamedRole::Footer: return "footer";
-        case Store::NamedRole::CommentNote: return "comment-note";
-        case Store::NamedRole::Graphic: return "graphic";
-        case Store::NamedRole::Ole: return "ole-object";
-        case Store::NamedRole::Bullet: return "bullet-definition";
-        case Store::NamedRole::Table: return "table";
-        case Store::NamedRole::ParallelColumns: return "parallel-columns";
-        case Store::NamedRole::Footnote: return "footnote";
-        case Store::NamedRole::Cell: return "cell";
-        case Store::NamedRole::Field: return "power-field";
+        case NamedRole::PageLayout: return "page-layout";
+        case NamedRole::Frame: return "frame";
+        case NamedRole::LayoutStyle: return "layout-style";
+        case NamedRole::Header: return "header";
+        case NamedRole::Footer: return "footer";
+        case NamedRole::CommentNote: return "comment-note";
+        case NamedRole::Graphic: return "graphic";
+        case NamedRole::Ole: return "ole-object";
+        case NamedRole::Bullet: return "bullet-definition";
+        case NamedRole::Table: return "table";
+        case NamedRole::ParallelColumns: return "parallel-columns";
+        case NamedRole::Footnote: return "footnote";
+        case NamedRole::Cell: return "cell";
+        case NamedRole::Field: return "power-field";
         }
         return "object";
     }
@@ -113,44 +114,44 @@ private:
     // The registry of named objects (DUMP.md): styles, every object the host
     // named in creation order, user fields, bookmarks, marks on objects.
     void WriteNamed() {
-        std::vector<const Store::Node*> markedOthers;
-        for (const auto& m : s_.marksOn_) {
+        std::vector<const Node*> markedOthers;
+        for (const auto& m : s_.MarksOn()) {
             if (s_.NamedOf(m.first) == nullptr) markedOthers.push_back(m.first);
         }
-        if (s_.styleOrder_.empty() && s_.named_.empty() && s_.userFields_.empty() &&
-            s_.bookmarks_.empty() && markedOthers.empty()) {
+        if (s_.StyleOrder().empty() && s_.NamedObjects().empty() && s_.UserFields().empty() &&
+            s_.Bookmarks().empty() && markedOthers.empty()) {
             return;
         }
         Line(0, "named");
-        for (const auto& st : s_.styleOrder_) {
-            const Store::Node* node = s_.FindStyle(st.first);
+        for (const auto& st : s_.StyleOrder()) {
+            const Node* node = s_.FindStyle(st.first);
             Line(1, "style " + Quoted(st.first) + (st.second == 39 ? " character" : " paragraph") +
                         " @ " + (node != nullptr ? Store::PathOf(node) : std::string()));
         }
-        for (const auto& n : s_.named_) {
-            if (n->role != Store::NamedRole::Cell) WriteNamedObject(*n);  // with their table
+        for (const auto& n : s_.NamedObjects()) {
+            if (n->role != NamedRole::Cell) WriteNamedObject(*n);  // with their table
         }
-        for (const Store::UserField& f : s_.userFields_) {
+        for (const UserField& f : s_.UserFields()) {
             const ObjectData* data = f.node->objects.Find("");
             const Value* contents = nullptr;
             if (data != nullptr && data->props.count(kPropContent) != 0) contents = &data->props.at(kPropContent);
             Line(1, "user-field " + Quoted(f.name) + " = " +
                         (contents != nullptr ? FormatTraceValue(*contents) : Quoted("")));
         }
-        for (const Store::Bookmark& b : s_.bookmarks_) {
+        for (const Bookmark& b : s_.Bookmarks()) {
             Line(1, "bookmark " + Quoted(b.name) + " mark " + Quoted(b.mark));
         }
-        std::sort(markedOthers.begin(), markedOthers.end(), [](const Store::Node* a, const Store::Node* b) {
+        std::sort(markedOthers.begin(), markedOthers.end(), [](const Node* a, const Node* b) {
             return Store::PathOf(a) < Store::PathOf(b);
         });
-        for (const Store::Node* node : markedOthers) {
-            Line(1, "marks @ " + Store::PathOf(node) + Names(s_.marksOn_.at(node)));
+        for (const Node* node : markedOthers) {
+            Line(1, "marks @ " + Store::PathOf(node) + Names(s_.MarksOn().at(node)));
         }
     }
 
-    void WriteNamedObject(const Store::Named& n) {
+    void WriteNamedObject(const Named& n) {
         std::string head = std::string(RoleWord(n.role)) + ' ' + Quoted(n.name);
-        if (n.role == Store::NamedRole::LayoutStyle) head += ' ' + std::to_string(n.createKind);
+        if (n.role == NamedRole::LayoutStyle) head += ' ' + std::to_string(n.createKind);
         Line(1, head + " @ " + Store::PathOf(n.node));
         if (n.owner != nullptr) {
             Line(2, "of " + Quoted(n.owner->name) + (n.page.empty() ? "" : " page " + n.page));
@@ -162,7 +163,7 @@ private:
                 if (it != data->props.end()) content = FormatTraceValue(it->second);
             }
             if (content.empty()) {
-                if (const Store::Content* own = s_.OwnContent(n.node, "")) content = Quoted(own->name);
+                if (const Content* own = s_.OwnContent(n.node, "")) content = Quoted(own->name);
             }
             Line(2, "kind " + Quoted(s_.ContentKind(n)) +
                         (content.empty() ? "" : " content " + content));
@@ -171,7 +172,7 @@ private:
             if (n.table != nullptr) WriteGrid(*n.table);
         }
         if (n.content != nullptr) Line(2, "text " + Quoted(n.content->name));
-        if (n.role == Store::NamedRole::Footnote) {
+        if (n.role == NamedRole::Footnote) {
             if (std::optional<Value> number = s_.FootnoteAnswer(n, 151)) {
                 Line(2, "number " + std::to_string(number->number));
             }
@@ -179,40 +180,40 @@ private:
         if (n.pictureSent) {
             Line(2, "file " + Quoted(n.pictureFile) + (n.pictureCopied ? " copied" : " linked"));
         }
-        auto marks = s_.marksOn_.find(n.node);
-        if (marks != s_.marksOn_.end()) Line(2, "marks" + Names(marks->second));
+        auto marks = s_.MarksOn().find(n.node);
+        if (marks != s_.MarksOn().end()) Line(2, "marks" + Names(marks->second));
     }
 
     // A table's grid: its size, then every cell the import reached (row by
     // row) with its layout name, text, formula and marks, the joins and the
     // range marks (first row and column, then rows and columns).
-    void WriteGrid(const Store::Table& t) {
+    void WriteGrid(const Table& t) {
         Line(2, "grid " + std::to_string(t.rows) + " rows " + std::to_string(t.cols) + " columns" +
                     (t.parallel ? " parallel" : ""));
         for (const auto& entry : t.cells) {
-            const Store::GridObject& cell = *entry.second;
+            const GridObject& cell = *entry.second;
             Line(3, "cell " + std::to_string(cell.row) + ' ' + std::to_string(cell.col) + ' ' +
                         Quoted(cell.layout->name) + (s_.CellExists(t, cell.row, cell.col) ? "" :
                                                                                    " covered"));
-            if (const Store::Content* text = s_.CellText(cell)) Line(4, "text " + Quoted(text->name));
+            if (const Content* text = s_.CellText(cell)) Line(4, "text " + Quoted(text->name));
             if (!cell.formula.empty()) Line(4, "formula " + Quoted(cell.formula));
-            auto marks = s_.marksOn_.find(cell.node);
-            if (marks != s_.marksOn_.end()) Line(4, "marks" + Names(marks->second));
+            auto marks = s_.MarksOn().find(cell.node);
+            if (marks != s_.MarksOn().end()) Line(4, "marks" + Names(marks->second));
         }
-        auto range = [](const Store::GridRange& g) {
+        auto range = [](const GridRange& g) {
             return std::to_string(g.row) + ' ' + std::to_string(g.col) + " rows " +
                    std::to_string(g.rows) + " columns " + std::to_string(g.cols);
         };
-        for (const Store::GridRange& g : t.joins) Line(3, "join " + range(g));
+        for (const GridRange& g : t.joins) Line(3, "join " + range(g));
         for (const auto& m : t.marks) Line(3, "range-mark " + Quoted(m->name) + ' ' + range(m->range));
     }
 
     // A page layout's headers and footers: per page ("" the layout itself,
     // then 16 and 14), the presence property and the sub-layout.
-    void WriteHeadFoot(const Store::Named& n) {
+    void WriteHeadFoot(const Named& n) {
         for (const char* page : {"", "16", "14"}) {
             for (uint16_t kind : {uint16_t{107}, uint16_t{108}}) {
-                const Store::Named* sub = nullptr;
+                const Named* sub = nullptr;
                 auto child = n.node->children.find(JoinPath(page, std::to_string(kind)));
                 if (child != n.node->children.end()) sub = s_.NamedOf(child->second.get());
                 const ObjectData* data = n.node->objects.Find(page);
@@ -269,9 +270,9 @@ private:
         }
     }
 
-    void Commands(int depth, const std::vector<Store::StoredCommand>& commands,
+    void Commands(int depth, const std::vector<StoredCommand>& commands,
                   const std::string& objectPath) {
-        for (const Store::StoredCommand& c : commands) {
+        for (const StoredCommand& c : commands) {
             if (c.objectPath == objectPath) {
                 Line(depth, "command " + c.text + (c.unmodelled ? " unmodelled" : ""));
             }
@@ -280,7 +281,7 @@ private:
 
     // The objects of a tree node below `prefix`, its commands there and the
     // child nodes hanging from there.
-    void WriteObjects(const Store::Node& node, const std::string& prefix, int depth) {
+    void WriteObjects(const Node& node, const std::string& prefix, int depth) {
         std::set<std::string, decltype(&NumericLess)> next(&NumericLess);
         auto add = [&](const std::string& path) {
             const std::string seg = NextSegment(path, prefix);
@@ -290,30 +291,30 @@ private:
             if (!o.second.Empty()) add(o.first);
         }
         for (const auto& child : node.children) add(child.second->parentObject);
-        for (const Store::StoredCommand& c : node.commands) add(c.objectPath);
+        for (const StoredCommand& c : node.commands) add(c.objectPath);
         for (const std::string& seg : next) {
             const std::string path = JoinPath(prefix, seg);
-            Line(depth, Named(LastKind(path), seg));
+            Line(depth, SegmentLine(LastKind(path), seg));
             if (const ObjectData* data = node.objects.Find(path)) {
                 Data(depth + 1, LastKind(path), false, *data, "local");
             }
             Commands(depth + 1, node.commands, path);
             WriteObjects(node, path, depth + 1);
         }
-        std::vector<const Store::Node*> children;
+        std::vector<const Node*> children;
         for (const auto& child : node.children) {
             if (child.second->parentObject == prefix) children.push_back(child.second.get());
         }
-        std::sort(children.begin(), children.end(), [](const Store::Node* a, const Store::Node* b) {
+        std::sort(children.begin(), children.end(), [](const Node* a, const Node* b) {
             return a->kind != b->kind ? a->kind < b->kind : a->segment < b->segment;
         });
-        for (const Store::Node* child : children) {
-            Line(depth, Named(child->kind, child->segment));
+        for (const Node* child : children) {
+            Line(depth, SegmentLine(child->kind, child->segment));
             WriteNodeBody(*child, depth + 1);
         }
     }
 
-    void WriteNodeBody(const Store::Node& node, int depth) {
+    void WriteNodeBody(const Node& node, int depth) {
         if (node.content != nullptr) {
             Line(depth, "content " + FormatTraceValue(Value::String(node.content->name)));
         }
@@ -348,7 +349,7 @@ private:
         }
         for (const std::string& seg : next) {
             const std::string path = JoinPath(prefix, seg);
-            Line(depth, Named(LastKind(path), seg));
+            Line(depth, SegmentLine(LastKind(path), seg));
             WriteValues(sources, path, LastKind(path), depth + 1);
             WritePositionObjects(sources, scope, path, depth + 1);
         }
@@ -383,7 +384,7 @@ private:
             const ObjectData* self = state == nullptr ? nullptr : state->Find("");
             if (self == nullptr || self->props.count(property) == 0) return;
             const std::string& name = self->props.at(property).text;
-            if (const Store::Node* node = s_.FindStyle(name)) {
+            if (const Node* node = s_.FindStyle(name)) {
                 sources.push_back(Source{&node->objects, name});
             }
         };
@@ -392,10 +393,10 @@ private:
         return sources;
     }
 
-    void WriteContent(const Store::Content& c, int depth) {
+    void WriteContent(const Content& c, int depth) {
         Line(depth, "content " + FormatTraceValue(Value::String(c.name)));
         if (c.cursor) Line(depth + 1, "cursor " + std::to_string(*c.cursor));
-        for (const Store::StoredCommand& cmd : c.commands) {
+        for (const StoredCommand& cmd : c.commands) {
             Line(depth + 1, "command " + (cmd.objectPath.empty() ? "" : cmd.objectPath + ": ") +
                                 cmd.text + (cmd.unmodelled ? " unmodelled" : ""));
         }
@@ -412,7 +413,7 @@ private:
         }
     }
 
-    void WriteParagraph(const Store::Content& c, const FormatState* para, size_t from, size_t to,
+    void WriteParagraph(const Content& c, const FormatState* para, size_t from, size_t to,
                         int depth) {
         WritePosition(SourcesOf(para, nullptr, para, false), Scope::Paragraph, depth);
         for (size_t i = from; i < to; ++i) {

@@ -132,7 +132,7 @@ const std::string& Store::ChildKey(const std::string& parentObject, const std::s
     return keyScratch_;
 }
 
-Store::Node* Store::ChildNode(Node* parent, const std::string& parentObject,
+Node* Store::ChildNode(Node* parent, const std::string& parentObject,
                               const std::string& segment, uint16_t kind) {
     const std::string& relative = ChildKey(parentObject, segment);
     auto found = parent->children.lower_bound(relative);
@@ -199,7 +199,7 @@ void Store::RecycleNode(NodeMap& children, NodeMap::iterator it) {
     spareNodes_.push_back(std::move(taken));
 }
 
-Store::Content* Store::FindContent(const std::string& name) const {
+Content* Store::FindContent(const std::string& name) const {
     auto it = contentByName_.find(name);
     if (it != contentByName_.end()) return it->second;
     CellPlace place;
@@ -207,7 +207,7 @@ Store::Content* Store::FindContent(const std::string& name) const {
     return nullptr;
 }
 
-Store::Content* Store::AddContent(const std::string& name) {
+Content* Store::AddContent(const std::string& name) {
     std::unique_ptr<Content> made;
     if (spareContents_.empty()) {
         made = std::make_unique<Content>();

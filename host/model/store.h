@@ -19,6 +19,9 @@
 #include "host/codec/command.h"
 #include "host/model/catalogue.h"
 #include "host/model/frib_list.h"
+#include "host/model/grid.h"
+#include "host/model/named.h"
+#include "host/model/tree.h"
 #include "host/model/host_defaults.h"
 #include "host/model/object_data.h"
 #include "host/model/slot_list.h"
@@ -84,6 +87,45 @@ public:
     void WriteTextView(const std::string& appDir, const std::function<void(std::string_view)>& sink) const;
     std::string TextView() const;
 
+    // Read access for the dump and the text view.
+    const Node& RootNode() const { return *root_; }
+    // Every content in creation order (a compact cell's text: an empty slot).
+    const SlotList<Content>& Contents() const { return contents_; }
+    const std::vector<std::unique_ptr<Named>>& NamedObjects() const { return named_; }
+    // Styles in creation order: name, 35 (paragraph) or 39 (character).
+    const std::vector<std::pair<std::string, uint16_t>>& StyleOrder() const { return styleOrder_; }
+    const std::vector<UserField>& UserFields() const { return userFields_; }
+    const std::vector<Bookmark>& Bookmarks() const { return bookmarks_; }
+    // The marks placed on each object (verb 68 with 309).
+    const std::map<const Node*, std::vector<std::string>>& MarksOn() const { return marksOn_; }
+    const std::vector<std::unique_ptr<Table>>& Tables() const { return tables_; }
+    const CellLook& Look(uint32_t look) const { return looks_[look]; }
+    static bool IsLayoutRole(NamedRole role);
+    Named* FindNamed(uint16_t selectKind, const std::string& name) const;
+    Named* NamedOf(const Node* node) const;
+    std::string ContentKind(const Named& named) const;
+    Content* OwnContent(const Node* node, const std::string& objectPath) const;
+    const GridObject* FindGridCell(const Table& t, uint16_t row, uint16_t col) const;
+    bool CellExists(const Table& t, uint16_t row, uint16_t col) const;
+    // The text content of a cell for reading (dump, text view): null when none.
+    const Content* CellText(const GridObject& cell) const;
+    std::optional<Value> FootnoteAnswer(const Named& note, uint16_t property) const;
+    // The main body: the first root of kind 106, else the first content.
+    const Content* MainContent() const;
+    // A node's path ("522/84/6:Table1/106"), from its parents' segments.
+    static std::string PathOf(const Node* node);
+    // Visits every node with its path, parents first.
+    void WalkNodes(const std::function<void(const Node&, const std::string&)>& visit) const;
+    Content* FindContent(const std::string& name) const;
+    const Node* FindStyle(const std::string& name) const;
+    const FormatState* ParagraphStateAt(const Content& c, size_t frib) const;
+    // CharacterValue for a frib written in `chars` in a paragraph of `para`.
+    std::optional<PositionValue> CharacterValueIn(const FormatState* chars, const FormatState* para,
+                                                  const std::string& objectPath,
+                                                  uint16_t property) const;
+    // The compact cell of a table at (row, col), or null.
+    const CompactCell* CompactAt(const Table& t, uint16_t row, uint16_t col) const;
+
     // Verb handlers (the verb table in verb_table.cpp names them).
     uint16_t DoSelect(const Command& c, Responses* r);
     uint16_t DoDeselect(const Command& c, Responses* r);
@@ -133,45 +175,13 @@ public:
     uint16_t DoOutlineCount(const Command& c, Responses* r);  // verb 133
 
     // A table's grid ("tables" below).
-    struct Table;
 
-    // What a name stands for (NamedRole), for dumps and tests.
-    enum class NamedRole : uint8_t {
-        PageLayout, Frame, LayoutStyle, Header, Footer, CommentNote, Graphic, Ole,
-        Bullet, Table, ParallelColumns, Footnote, Cell, Field
-    };
 
 private:
     // The nested types every section refers to (defined below).
-    struct Node;
-    struct Content;
     struct Level;
-    struct Named {
-        NamedRole role;
-        uint16_t createKind = 0;  // the last word of the create (7, 8, 17, 35 ...)
-        std::string name;
-        Node* node = nullptr;
-        Content* content = nullptr;       // a note's or bullet definition's text
-        const Named* owner = nullptr;     // a header/footer: its page layout
-        std::string page;                 // ... and the page ("", "14", "16")
-        std::vector<std::string> frames;  // frames added with verb 7
-        std::string pictureFile;          // a graphic: verb 13's file
-        bool pictureSent = false, pictureCopied = false;
-        Table* table = nullptr;           // a table or parallel columns: its grid
-    };
-    struct UserField {
-        std::string name;
-        Node* node;
-    };
-    struct Bookmark {
-        std::string name;
-        std::string mark;
-    };
     // The object number a role is selected by (6 for every layout).
     static uint16_t SelectKindOf(NamedRole role);
-    static bool IsLayoutRole(NamedRole role);
-    Named* FindNamed(uint16_t selectKind, const std::string& name) const;
-    Named* NamedOf(const Node* node) const;
     // The new Named goes into named_, or into *holder when given (a cell's
     // layout name, which its grid object owns).
     Named* AddNamed(NamedRole role, uint16_t createKind, const std::string& name, Node* node,
@@ -185,10 +195,8 @@ private:
     Named* HeadFoot(Named& layout, const std::string& page, uint16_t kind);
     // SELECT(106) with no name on a layout level: pushes the level.
     uint16_t SelectLayoutContent(const Level& top);
-    std::string ContentKind(const Named& named) const;
     std::string LevelContentKind(size_t index) const;
     std::optional<Value> Derived(size_t index, uint16_t property) const;
-    Content* OwnContent(const Node* node, const std::string& objectPath) const;
     const Named* FrameBelow(size_t index) const;
     uint16_t OutlineCount(uint16_t level) const;
     std::pair<uint32_t, uint32_t> PictureSize(const Named* frame, uint16_t code,
@@ -239,91 +247,6 @@ public:
     // Tables: MODEL.md, "Tables".
     uint16_t DoJoin(const Command& c, Responses* r);  // verb 45
 
-    struct GridObject {
-        Table* table = nullptr;
-        uint16_t part = 0;          // 24 row, 43 column, 25 cell
-        uint16_t row = 0, col = 0;  // its place (a row's col and a column's row are 0)
-        Node* node = nullptr;
-        Named* layout = nullptr;    // a cell: its layout name
-        Content* content = nullptr; // a cell: its text, made on first use
-        std::string formula;        // a cell: "" when none
-        std::unique_ptr<Named> layoutName;  // a cell: what `layout` points to
-    };
-    // A cell kept without its objects (store_compact.cpp): what its node,
-    // layout name and text held, in a few numbers and pooled states.
-    struct CompactCell {
-        uint32_t cellNumber = 0;   // its layout "Cell<n>"; 0: no compact cell here
-        uint32_t textNumber = 0;   // its text "Text<n>"; 0: no text
-        uint32_t contentSlot = 0;  // the text's place in contents_
-        // Its fribs in the table's compactFribs; a text of one plain run
-        // keeps no frib there, only the run's characters (LoneRun).
-        uint32_t fribFirst = 0;    // the first frib, or the run's characters
-        uint32_t look = 0;         // its CellLook in looks_
-        uint16_t fribCount = 0;    // the fribs, or the run's length
-        // Its paragraph ends (their first: the table's compactParaFirst).
-        uint16_t paraCount = 0;
-        static constexpr uint16_t kLoneRun = 0xFFFF;  // paraCount of a lone run
-        bool LoneRun() const { return paraCount == kLoneRun; }
-    };
-    // What many compact cells share: the node's values, the text's running
-    // states (pooled; objects null: none) and where the text was selected.
-    struct CellLook {
-        const FormatState* objects = nullptr;
-        const FormatState* charState = nullptr;
-        const FormatState* paraState = nullptr;
-        const FormatState* runState = nullptr;  // a lone run's (the fribs' own state)
-        uint32_t alias = 0;  // 1 + the table's alias site; 0: none
-        bool operator<(const CellLook& o) const {
-            std::less<const FormatState*> less;
-            if (objects != o.objects) return less(objects, o.objects);
-            if (charState != o.charState) return less(charState, o.charState);
-            if (paraState != o.paraState) return less(paraState, o.paraState);
-            if (runState != o.runState) return less(runState, o.runState);
-            return alias < o.alias;
-        }
-        bool operator==(const CellLook& o) const {
-            return objects == o.objects && charState == o.charState && paraState == o.paraState &&
-                   runState == o.runState && alias == o.alias;
-        }
-    };
-    // Where a compact cell's text had been selected by name: the node it
-    // hung from, below which object, as which object number.
-    struct AliasSite {
-        Node* parent = nullptr;
-        std::string parentObject;
-        uint16_t kind = 0;
-    };
-    struct GridRange {
-        uint16_t row = 0, col = 0, rows = 0, cols = 0;  // first row and column, counts
-        bool operator==(const GridRange& o) const {
-            return row == o.row && col == o.col && rows == o.rows && cols == o.cols;
-        }
-    };
-    struct RangeMark {
-        std::string name;
-        GridRange range;
-        Node* node = nullptr;
-    };
-    using GridKey = std::pair<uint16_t, uint16_t>;  // (row, column)
-    struct Table {
-        uint32_t number = 0;  // 1 + its place in tables_
-        Named* named = nullptr;
-        Node* contentNode = nullptr;  // its 106: the parent of the grid's objects
-        bool parallel = false;
-        uint16_t rows = 0, cols = 0;
-        std::map<uint16_t, std::unique_ptr<GridObject>> rowObjects, colObjects;
-        std::map<GridKey, std::unique_ptr<GridObject>> cells;
-        std::vector<GridRange> joins;
-        std::vector<std::unique_ptr<RangeMark>> marks;  // in creation order
-        // Compact cells by row, then column, and what their texts hold.
-        std::vector<std::vector<CompactCell>> compact;
-        size_t compactCount = 0;
-        std::unique_ptr<FribList> compactFribs;
-        std::vector<uint32_t> compactParaEnds;  // from the cell's first frib
-        std::unordered_map<uint32_t, uint32_t> compactParaFirst;  // by cell number
-        std::vector<const FormatState*> compactParaStates;
-        std::vector<AliasSite> aliasSites;
-    };
 
 private:
     static constexpr uint16_t kMaxRows = 32767;
@@ -339,7 +262,6 @@ private:
     GridObject* GridRow(Table& t, uint16_t row);
     GridObject* GridColumn(Table& t, uint16_t col);
     GridObject* GridCell(Table& t, uint16_t row, uint16_t col);
-    const GridObject* FindGridCell(const Table& t, uint16_t row, uint16_t col) const;
     // Grows the grid to hold (rows, cols); false beyond the limits.
     bool GrowGrid(Table& t, uint32_t rows, uint32_t cols);
     bool InsertGrid(Table& t, bool rows, uint16_t count, uint16_t after);
@@ -351,7 +273,6 @@ private:
     Content* CellContent(GridObject& cell);
     // The join covering (row, col), or null.
     const GridRange* JoinAt(const Table& t, uint16_t row, uint16_t col) const;
-    bool CellExists(const Table& t, uint16_t row, uint16_t col) const;
     uint16_t DoTableInsert(Table& t, const Command& c, Responses* r);
     uint16_t DoRangeMark(Table& t, const Command& c, Responses* r);
     uint16_t DoCellExists(Table& t, const Command& c, Responses* r);
@@ -361,8 +282,6 @@ private:
     // A default of a grid object, a cell's layers (Get), at level `level`.
     std::optional<Value> GridDefaultOf(const Level& level, uint16_t property) const;
     void AddCellStyleLayers(const Node* node, std::vector<Layer>* layers) const;
-    // The text content of a cell for reading (dump, text view): null when none.
-    const Content* CellText(const GridObject& cell) const;
 
     std::vector<std::unique_ptr<Table>> tables_;
     std::unordered_map<const Node*, Table*> tableByNode_;  // its layout and its content
@@ -379,11 +298,8 @@ public:
 private:
     // Page foot, end of document, end of division.
     static constexpr size_t kPlacementKinds = 3;
-    std::optional<Value> FootnoteAnswer(const Named& note, uint16_t property) const;
     // The placement kind (0, 1, 2 as above) its stored 141 gives.
     size_t FootnotePlacementKind(const Named& note) const;
-    // The main body: the first root of kind 106, else the first content.
-    const Content* MainContent() const;
     // The text an object placed in the text shows: a note's or footnote's
     // own text, else the content its 106 names, else its own content.
     const Content* PlacedText(const Named& named) const;
@@ -400,79 +316,9 @@ public:
     // ---- end of footnotes ----
 
 private:
-    using StatePtr = std::shared_ptr<const FormatState>;
 
-    // A verb the model only keeps: where it came, as traced, and whether the
-    // model knows it at all.
-    struct StoredCommand {
-        std::string objectPath;
-        std::string text;
-        bool unmodelled;
-    };
 
-    // The character state per frib, as an indexable view of the fribs.
-    class StateView {
-    public:
-        explicit StateView(const FribList* fribs) : fribs_(fribs) {}
-        StateView(const StateView&) = delete;
-        StateView& operator=(const StateView&) = delete;
-        const FormatState* operator[](size_t i) const { return fribs_->State(i); }
-        size_t size() const { return fribs_->size(); }
-        void clear() {}  // the fribs' clear empties it
-    private:
-        const FribList* fribs_;
-    };
 
-    // A text content: fribs, each with the character state it was written
-    // in, and the paragraph ends with their paragraphs' states; the running
-    // states; the read cursor. The states are statePool_'s. (RecycleContent
-    // empties every member: a new one is emptied there too.)
-    struct Content {
-        std::string name;
-        Node* owner = nullptr;  // the layout whose 106 this is, or null
-        FribList fribs;
-        StateView charAt{&fribs};  // per frib
-        // The fribs as whole Frib values (ContentFribs), built when asked
-        // and rebuilt in place when the fribs changed since.
-        mutable std::unique_ptr<std::vector<Frib>> wholeView;
-        mutable uint64_t wholeGeneration = 0;
-        std::vector<size_t> paraEnds;               // the paragraph ends' fribs, in order
-        std::vector<const FormatState*> paraStates;  // per paragraph end
-        FormatState charState;
-        FormatState paraState;
-        StatePtr charSnap;  // charState as a snapshot; null when stale
-        StatePtr paraSnap;
-        std::optional<size_t> cursor;
-        bool cursorPinned = false;  // placed by SetReadCursor, not yet opened
-        std::vector<StoredCommand> commands;
-        size_t slot = 0;             // its place in contents_
-        std::vector<Node*> aliases;  // the nodes that stand for it
-
-        // Its paragraph ends, running states and cursor emptied (its fribs
-        // are the caller's to empty).
-        void EmptyStates() {
-            paraEnds.clear();
-            paraStates.clear();
-            charState.Clear();
-            paraState.Clear();
-            charSnap.reset();
-            paraSnap.reset();
-            cursor.reset();
-        }
-    };
-    // (RecycleNode resets every member: a new one is reset there too.)
-    struct Node {
-        uint16_t kind = 0;
-        Node* parent = nullptr;
-        FormatState objects;  // "" is the node itself
-        std::map<std::string, std::unique_ptr<Node>> children;  // by relative path
-        std::string parentObject;  // the object path of the parent it hangs from
-        std::string segment;       // "18:Text1", "6(24,3)"
-        Content* content = nullptr;
-        std::vector<StoredCommand> commands;
-        Named* named = nullptr;      // the named object this node is, if any
-        GridObject* grid = nullptr;  // the row, column or cell of a table it is, if any
-    };
     struct Level {
         Node* node = nullptr;  // null: a failed selection
         std::string objectPath;
@@ -511,12 +357,7 @@ private:
     // it, emptied, for the next node ChildNode makes (a few are kept).
     using NodeMap = std::map<std::string, std::unique_ptr<Node>>;
     void RecycleNode(NodeMap& children, NodeMap::iterator it);
-    // A node's path ("522/84/6:Table1/106"), from its parents' segments.
-    static std::string PathOf(const Node* node);
-    // Visits every node with its path, parents first.
-    void WalkNodes(const std::function<void(const Node&, const std::string&)>& visit) const;
     const ObjectData* ObjectAt(const std::string& path) const;
-    Content* FindContent(const std::string& name) const;
     Content* AddContent(const std::string& name);
     // Makes `node` stand for `content` (a selection of it).
     void AttachContent(Node* node, Content* content);
@@ -551,12 +392,6 @@ private:
     std::vector<Layer> Layers(const Target& t) const;
     std::vector<Layer> PositionLayers(const FormatState* charState, const FormatState* paraState,
                                       Scope scope, bool localView) const;
-    const Node* FindStyle(const std::string& name) const;
-    const FormatState* ParagraphStateAt(const Content& c, size_t frib) const;
-    // CharacterValue for a frib written in `chars` in a paragraph of `para`.
-    std::optional<PositionValue> CharacterValueIn(const FormatState* chars, const FormatState* para,
-                                                  const std::string& objectPath,
-                                                  uint16_t property) const;
     const std::vector<TabStop>* RulerInForce(const Target& t) const;
 
     HostDefaults defaults_;
@@ -622,7 +457,6 @@ private:
     uint32_t LookOf(const CellLook& look);
     // The compact cell of a table at (row, col), or null.
     CompactCell* CompactAt(Table& t, uint16_t row, uint16_t col);
-    const CompactCell* CompactAt(const Table& t, uint16_t row, uint16_t col) const;
     // The compact cell a layout name or a text name belongs to.
     bool CompactCellNamed(const std::string& name, CellPlace* place = nullptr) const;
     bool CompactTextNamed(const std::string& name, CellPlace* place = nullptr) const;
@@ -733,10 +567,10 @@ private:
     void CloseOpenCell(const OpenCell& o);
     void CloseOpenCells();
     void MakeOpenCellsWhole();
+    // The same before a whole-model read (the text view).
+    void MakeOpenCellsWholeToRead() const;
     std::vector<OpenCell> openCells_;
 
-    friend class DumpWriter;
-    friend class TextViewWriter;
 };
 
 }  // namespace qphost

@@ -99,13 +99,13 @@ uint32_t Store::LookOf(const CellLook& look) {
     return index;
 }
 
-Store::CompactCell* Store::CompactAt(Table& t, uint16_t row, uint16_t col) {
+CompactCell* Store::CompactAt(Table& t, uint16_t row, uint16_t col) {
     if (row >= t.compact.size() || col >= t.compact[row].size()) return nullptr;
     CompactCell& cell = t.compact[row][col];
     return cell.cellNumber == 0 ? nullptr : &cell;
 }
 
-const Store::CompactCell* Store::CompactAt(const Table& t, uint16_t row, uint16_t col) const {
+const CompactCell* Store::CompactAt(const Table& t, uint16_t row, uint16_t col) const {
     return const_cast<Store*>(this)->CompactAt(const_cast<Table&>(t), row, col);
 }
 
@@ -177,7 +177,7 @@ bool Store::CompactTextNamed(const std::string& name, CellPlace* place) const {
 
 // ---- made whole ----------------------------------------------------------------
 
-Store::GridObject* Store::Materialise(const CellPlace& where) {
+GridObject* Store::Materialise(const CellPlace& where) {
     const CellPlace place = where;  // `where` may be an entry of the indexes cleared below
     Table& t = *tables_[place.table - 1];
     if (!openCells_.empty()) {
@@ -258,7 +258,7 @@ void Store::MaterialiseAll() const {
     }
 }
 
-const Store::Content* Store::ContentInSlot(size_t slot) const {
+const Content* Store::ContentInSlot(size_t slot) const {
     if (slot >= contents_.size()) return nullptr;
     if (contents_[slot] == nullptr) MaterialiseAll();
     return contents_[slot];
@@ -419,7 +419,7 @@ bool Store::Compact(GridObject& g) {
     return true;
 }
 
-Store::CompactCell& Store::CompactSlot(Table& t, uint16_t row, uint16_t col) {
+CompactCell& Store::CompactSlot(Table& t, uint16_t row, uint16_t col) {
     if (t.compact.size() <= row) t.compact.resize(size_t{row} + 1);
     std::vector<CompactCell>& cells = t.compact[row];
     if (cells.size() <= col) {

@@ -21,7 +21,7 @@ constexpr int kMaxPlacementDepth = 16;
 
 }  // namespace
 
-const Store::Content* Store::MainContent() const {
+const Content* Store::MainContent() const {
     for (const RootEntry& r : roots_) {
         if (r.kind != kKindContent) continue;
         if (const Content* c = FindContent(r.name)) return c;
@@ -29,7 +29,7 @@ const Store::Content* Store::MainContent() const {
     return ContentInSlot(0);
 }
 
-const Store::Content* Store::PlacedText(const Named& named) const {
+const Content* Store::PlacedText(const Named& named) const {
     if (named.content != nullptr) return named.content;
     if (const ObjectData* data = named.node->objects.Find("")) {
         auto it = data->props.find(kPropContent);

@@ -55,7 +55,7 @@ uint16_t Store::SelectKindOf(NamedRole role) {
 
 bool Store::IsLayoutRole(NamedRole role) { return SelectKindOf(role) == kKindLayout; }
 
-Store::Named* Store::FindNamed(uint16_t selectKind, const std::string& name) const {
+Named* Store::FindNamed(uint16_t selectKind, const std::string& name) const {
     auto it = namedByName_.find(NameKey(selectKind, name));
     if (it != namedByName_.end()) return it->second;
     if (selectKind == kKindLayout) {
@@ -67,11 +67,11 @@ Store::Named* Store::FindNamed(uint16_t selectKind, const std::string& name) con
     return nullptr;
 }
 
-Store::Named* Store::NamedOf(const Node* node) const {
+Named* Store::NamedOf(const Node* node) const {
     return node == nullptr ? nullptr : node->named;
 }
 
-Store::Named* Store::AddNamed(NamedRole role, uint16_t createKind, const std::string& name,
+Named* Store::AddNamed(NamedRole role, uint16_t createKind, const std::string& name,
                               Node* node, std::unique_ptr<Named>* holder) {
     std::unique_ptr<Named>& place = holder != nullptr ? *holder : named_.emplace_back();
     place = std::make_unique<Named>();
@@ -120,7 +120,7 @@ Store::EmbeddedKind Store::EmbeddedKindOf(const std::string& name) const {
 
 // The node and object path a create hangs its object from: the selected
 // object; at a text position, the content's node itself.
-Store::Node* Store::CreateParent(std::string* objectPath) {
+Node* Store::CreateParent(std::string* objectPath) {
     if (stack_.empty()) {
         objectPath->clear();
         return root_.get();
@@ -239,7 +239,7 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
 
 // ---- selection helpers --------------------------------------------------------------
 
-Store::Named* Store::HeadFoot(Named& layout, const std::string& page, uint16_t kind) {
+Named* Store::HeadFoot(Named& layout, const std::string& page, uint16_t kind) {
     Node* node = ChildNode(layout.node, page, std::to_string(kind), kind);
     if (Named* existing = NamedOf(node)) return existing;
     const bool header = kind == kKindHeader;
@@ -250,7 +250,7 @@ Store::Named* Store::HeadFoot(Named& layout, const std::string& page, uint16_t k
     return sub;
 }
 
-Store::Content* Store::OwnContent(const Node* node, const std::string& objectPath) const {
+Content* Store::OwnContent(const Node* node, const std::string& objectPath) const {
     auto it = node->children.find(JoinPath(objectPath, "106"));
     return it == node->children.end() ? nullptr : it->second->content;
 }
@@ -662,7 +662,7 @@ uint16_t Store::DoPicture(const Command& c, Responses* r) {
 
 // The frame of the selection below stack_[index]: the nearest layout level
 // under it.
-const Store::Named* Store::FrameBelow(size_t index) const {
+const Named* Store::FrameBelow(size_t index) const {
     for (size_t i = index; i-- > 0;) {
         const Level& level = stack_[i];
         if (level.failed() || level.contentLevel || level.scope != Scope::None ||

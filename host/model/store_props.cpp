@@ -18,7 +18,7 @@ bool IsRuler(const std::string& objectPath, uint16_t nodeKind) {
 
 // ---- targets ---------------------------------------------------------------------
 
-Store::StatePtr Store::Snapshot(const FormatState& state, StatePtr* cache) {
+StatePtr Store::Snapshot(const FormatState& state, StatePtr* cache) {
     if (*cache) return *cache;
     // Equal states share one pruned copy.
     std::vector<StatePtr>& bucket = statePool_[state.ValueHash()];
@@ -96,7 +96,7 @@ void Store::NoteProperty(const Target& t, uint16_t property) {
     }
 }
 
-const Store::Node* Store::FindStyle(const std::string& name) const {
+const Node* Store::FindStyle(const std::string& name) const {
     auto it = styles_.find(name);
     return it == styles_.end() ? nullptr : it->second;
 }

@@ -13,11 +13,11 @@ namespace {
 
 constexpr uint16_t kContentTypeParallelColumns = 5;
 
-bool Inside(const Store::GridRange& g, uint16_t row, uint16_t col) {
+bool Inside(const GridRange& g, uint16_t row, uint16_t col) {
     return row >= g.row && row - g.row < g.rows && col >= g.col && col - g.col < g.cols;
 }
 
-bool Overlap(const Store::GridRange& a, const Store::GridRange& b) {
+bool Overlap(const GridRange& a, const GridRange& b) {
     return a.row < b.row + b.rows && b.row < a.row + a.rows && a.col < b.col + b.cols &&
            b.col < a.col + a.cols;
 }
@@ -66,7 +66,7 @@ std::string Store::GridSegmentOf(const GridObject& g) {
     return std::string(text, used);
 }
 
-Store::Table* Store::MakeTable(Named* named, bool parallel) {
+Table* Store::MakeTable(Named* named, bool parallel) {
     tables_.push_back(std::make_unique<Table>());
     Table* t = tables_.back().get();
     t->number = static_cast<uint32_t>(tables_.size());
@@ -79,7 +79,7 @@ Store::Table* Store::MakeTable(Named* named, bool parallel) {
     return t;
 }
 
-Store::Table* Store::TableAt(const Level& level) const {
+Table* Store::TableAt(const Level& level) const {
     if (level.failed() || !level.objectPath.empty() || level.scope != Scope::None) return nullptr;
     auto it = tableByNode_.find(level.node);
     if (it == tableByNode_.end()) return nullptr;
@@ -88,7 +88,7 @@ Store::Table* Store::TableAt(const Level& level) const {
     return it->second;
 }
 
-Store::Table* Store::FormulaTableAt(const Level& level) const {
+Table* Store::FormulaTableAt(const Level& level) const {
     if (level.failed() || level.contentLevel || level.scope != Scope::None ||
         level.objectPath != std::to_string(kKindFormula)) {
         return nullptr;
@@ -106,7 +106,7 @@ bool Store::GrowGrid(Table& t, uint32_t rows, uint32_t cols) {
     return true;
 }
 
-Store::GridObject* Store::GridRow(Table& t, uint16_t row) {
+GridObject* Store::GridRow(Table& t, uint16_t row) {
     if (!GrowGrid(t, uint32_t{row} + 1, t.cols)) return nullptr;
     std::unique_ptr<GridObject>& slot = t.rowObjects[row];
     if (!slot) {
@@ -120,7 +120,7 @@ Store::GridObject* Store::GridRow(Table& t, uint16_t row) {
     return slot.get();
 }
 
-Store::GridObject* Store::GridColumn(Table& t, uint16_t col) {
+GridObject* Store::GridColumn(Table& t, uint16_t col) {
     if (!GrowGrid(t, t.rows, uint32_t{col} + 1)) return nullptr;
     std::unique_ptr<GridObject>& slot = t.colObjects[col];
     if (!slot) {
@@ -134,7 +134,7 @@ Store::GridObject* Store::GridColumn(Table& t, uint16_t col) {
     return slot.get();
 }
 
-Store::GridObject* Store::GridCell(Table& t, uint16_t row, uint16_t col) {
+GridObject* Store::GridCell(Table& t, uint16_t row, uint16_t col) {
     if (!GrowGrid(t, uint32_t{row} + 1, uint32_t{col} + 1)) return nullptr;
     if (t.compactCount != 0 && CompactAt(t, row, col) != nullptr) {
         return Materialise(CellPlace{t.number, row, col});
@@ -155,12 +155,12 @@ Store::GridObject* Store::GridCell(Table& t, uint16_t row, uint16_t col) {
     return slot.get();
 }
 
-const Store::GridObject* Store::FindGridCell(const Table& t, uint16_t row, uint16_t col) const {
+const GridObject* Store::FindGridCell(const Table& t, uint16_t row, uint16_t col) const {
     auto it = t.cells.find(GridKey(row, col));
     return it == t.cells.end() ? nullptr : it->second.get();
 }
 
-Store::Content* Store::CellContent(GridObject& cell) {
+Content* Store::CellContent(GridObject& cell) {
     if (cell.content == nullptr) {
         cell.content = AddContent(NewName("Text"));
         cell.content->owner = cell.node;
@@ -170,14 +170,14 @@ Store::Content* Store::CellContent(GridObject& cell) {
     return cell.content;
 }
 
-const Store::Content* Store::CellText(const GridObject& cell) const {
+const Content* Store::CellText(const GridObject& cell) const {
     if (const Value* named = Own(cell.node->objects, kPropContent)) {
         if (named->type == Value::Type::String) return FindContent(named->text);
     }
     return cell.content;
 }
 
-const Store::GridRange* Store::JoinAt(const Table& t, uint16_t row, uint16_t col) const {
+const GridRange* Store::JoinAt(const Table& t, uint16_t row, uint16_t col) const {
     for (const GridRange& g : t.joins) {
         if (Inside(g, row, col)) return &g;
     }

@@ -107,28 +107,25 @@ std::string AnsiToUtf8(const std::string& text) {
 class TextViewWriter {
 public:
     TextViewWriter(const Store& store, std::string appDir, const std::function<void(std::string_view)>* sink = nullptr)
-        : s_(store), appDir_(std::move(appDir)), sink_(sink) {
-        // Compact cells are read in place; open ones are made whole first.
-        if (!store.openCells_.empty()) const_cast<Store&>(store).MakeOpenCellsWhole();
-    }
+        : s_(store), appDir_(std::move(appDir)), sink_(sink) {}
 
     std::string Write() {
-        const Store::Content* main = s_.MainContent();
+        const Content* main = s_.MainContent();
         if (main == nullptr) return std::string();
         std::string out;
         if (sink_ == nullptr) out.reserve(TextSize());
         Body(*main, &out);
         // Later bodies (a worksheet split into several tables), in order.
-        for (const RootEntry& root : s_.roots_) {
+        for (const RootEntry& root : s_.Roots()) {
             if (root.kind != kKindContent) continue;
-            const Store::Content* c = s_.FindContent(root.name);
+            const Content* c = s_.FindContent(root.name);
             if (c != nullptr && !visited_.count(c)) Body(*c, &out);
         }
-        for (size_t i = 0; i < later_.size(); ++i) Content(*later_[i], false, &out);
-        for (const auto& n : s_.named_) {
-            if (n->role != Store::NamedRole::Header && n->role != Store::NamedRole::Footer) continue;
-            const Store::Content* c = LayoutContent(*n->node);
-            if (c != nullptr && !visited_.count(c)) Content(*c, false, &out);
+        for (size_t i = 0; i < later_.size(); ++i) WriteContent(*later_[i], false, &out);
+        for (const auto& n : s_.NamedObjects()) {
+            if (n->role != NamedRole::Header && n->role != NamedRole::Footer) continue;
+            const Content* c = LayoutContent(*n->node);
+            if (c != nullptr && !visited_.count(c)) WriteContent(*c, false, &out);
         }
         if (sink_ != nullptr && !out.empty()) {
             (*sink_)(out);
@@ -140,18 +137,18 @@ public:
 private:
     // A body: a table's rows when it is a table's content (a worksheet),
     // then any text of its own.
-    void Body(const Store::Content& c, std::string* out) {
-        if (const Store::Table* table = TableOf(c)) {
+    void Body(const Content& c, std::string* out) {
+        if (const Table* table = TableOf(c)) {
             visited_.insert(&c);
             Rows(*table, out);
             visited_.erase(&c);
         }
-        Content(c, false, out);
+        WriteContent(c, false, out);
     }
 
     // The table whose content (106) `c` is, or null.
-    const Store::Table* TableOf(const Store::Content& c) const {
-        for (const auto& t : s_.tables_) {
+    const Table* TableOf(const Content& c) const {
+        for (const auto& t : s_.Tables()) {
             if (t->contentNode != nullptr && t->contentNode->content == &c) return t.get();
         }
         return nullptr;
@@ -163,10 +160,10 @@ private:
         auto add = [&size](const FribList& fribs) {
             for (size_t i = 0; i < fribs.size(); ++i) size += fribs.Text(i).size() + 1;
         };
-        for (const Store::Content* c : s_.contents_) {
+        for (const Content* c : s_.Contents()) {
             if (c != nullptr) add(c->fribs);
         }
-        for (const auto& t : s_.tables_) {
+        for (const auto& t : s_.Tables()) {
             if (t->compactFribs) size += t->compactFribs->CharsHeld() + t->compactCount;
         }
         return size;
@@ -174,15 +171,15 @@ private:
 
     // The node of an object placed in the text: a layout, comment note or
     // footnote the host named, or a footnote selected by name; or null.
-    const Store::Node* Placed(const std::string& name) const {
+    const Node* Placed(const std::string& name) const {
         for (uint16_t kind : {uint16_t{6}, uint16_t{17}, uint16_t{228}}) {
-            if (const Store::Named* n = s_.FindNamed(kind, name)) return n->node;
+            if (const Named* n = s_.FindNamed(kind, name)) return n->node;
         }
         // Of several, the one first in path order.
         const std::string segment = "228:" + name;
-        const Store::Node* found = nullptr;
+        const Node* found = nullptr;
         std::string foundPath;
-        s_.WalkNodes([&](const Store::Node& n, const std::string& path) {
+        s_.WalkNodes([&](const Node& n, const std::string& path) {
             if (n.segment == segment && (found == nullptr || path < foundPath)) {
                 found = &n;
                 foundPath = path;
@@ -193,14 +190,14 @@ private:
 
     // The text of a placed object: a note's own text, else the content its
     // property 106 names, else its own content (106 selected without one).
-    const Store::Content* LayoutContent(const Store::Node& node) const {
-        const Store::Named* n = s_.NamedOf(&node);
+    const Content* LayoutContent(const Node& node) const {
+        const Named* n = s_.NamedOf(&node);
         if (n != nullptr && n->content != nullptr) return n->content;
         const ObjectData* data = node.objects.Find("");
         if (data != nullptr) {
             auto it = data->props.find(kKindContent);
             if (it != data->props.end() && it->second.type == Value::Type::String) {
-                if (const Store::Content* c = s_.FindContent(it->second.text)) return c;
+                if (const Content* c = s_.FindContent(it->second.text)) return c;
             }
         }
         return s_.OwnContent(&node, "");
@@ -251,7 +248,7 @@ private:
     }
 
     // Text of a content; `inCell` joins its paragraphs with spaces.
-    void Content(const Store::Content& c, bool inCell, std::string* out) {
+    void WriteContent(const Content& c, bool inCell, std::string* out) {
         if (!visited_.insert(&c).second) return;  // a content placed in itself
         Runs(c.fribs, 0, c.fribs.size(), inCell, out, [&](size_t i) {
             return SymbolFace(c.charAt[i], s_.ParagraphStateAt(c, i));
@@ -259,8 +256,8 @@ private:
     }
 
     // The text of a compact cell, read where its table keeps it.
-    void CompactText(const Store::Table& t, const Store::CompactCell& cell, std::string* out) {
-        const Store::CellLook& look = s_.looks_[cell.look];
+    void CompactText(const Table& t, const CompactCell& cell, std::string* out) {
+        const CellLook& look = s_.Look(cell.look);
         if (cell.LoneRun()) {
             std::string line;
             PutRun(t.compactFribs->CharsAt(cell.fribFirst, cell.fribCount),
@@ -348,7 +345,7 @@ private:
     // An object placed in the text: a table's rows in place, another
     // object's content after the main body.
     void Embedded(const std::string& name, bool inCell, std::string* line, std::string* out) {
-        const Store::Named* table = s_.FindNamed(kKindLayout, name);
+        const Named* table = s_.FindNamed(kKindLayout, name);
         if (table != nullptr && table->table != nullptr) {
             if (inCell) return;  // a table in a cell: its text is not shown
             if (!line->empty()) {
@@ -358,26 +355,26 @@ private:
             Rows(*table->table, out);
             return;
         }
-        const Store::Node* layout = Placed(name);
+        const Node* layout = Placed(name);
         if (layout == nullptr) return;
-        const Store::Content* own = LayoutContent(*layout);
+        const Content* own = LayoutContent(*layout);
         if (own != nullptr && !inCell) later_.push_back(own);
     }
 
     // A table: a line per row, every column's cell text (empty for a cell
     // with none) separated by tabs.
-    void Rows(const Store::Table& t, std::string* out) {
+    void Rows(const Table& t, std::string* out) {
         for (uint32_t row = 0; row < t.rows; ++row) {
             for (uint32_t col = 0; col < t.cols; ++col) {
                 if (col > 0) *out += '\t';
                 const uint16_t r = static_cast<uint16_t>(row), c = static_cast<uint16_t>(col);
-                if (const Store::CompactCell* compact = s_.CompactAt(t, r, c)) {
+                if (const CompactCell* compact = s_.CompactAt(t, r, c)) {
                     if (compact->textNumber != 0) CompactText(t, *compact, out);
                     continue;
                 }
-                const Store::GridObject* cell = s_.FindGridCell(t, r, c);
-                const Store::Content* text = cell == nullptr ? nullptr : s_.CellText(*cell);
-                if (text != nullptr) Content(*text, true, out);
+                const GridObject* cell = s_.FindGridCell(t, r, c);
+                const Content* text = cell == nullptr ? nullptr : s_.CellText(*cell);
+                if (text != nullptr) WriteContent(*text, true, out);
             }
             *out += '\n';
             Flush(out);
@@ -398,20 +395,22 @@ private:
     const std::function<void(std::string_view)>* sink_;
     std::vector<uint16_t> tables_[kSymbolFaceCount];
     bool tableRead_[kSymbolFaceCount] = {};
-    std::vector<const Store::Content*> later_;
-    std::set<const Store::Content*> visited_;
+    std::vector<const Content*> later_;
+    std::set<const Content*> visited_;
     std::map<std::pair<const FormatState*, const FormatState*>, int> faces_;
     std::pair<const FormatState*, const FormatState*> lastStates_{nullptr, nullptr};
     int lastFace_ = -1;
 };
 
 std::string Store::TextView(const std::string& appDir) const {
+    MakeOpenCellsWholeToRead();  // compact cells are read in place
     return TextViewWriter(*this, appDir.empty() ? DefaultAppDir() : appDir).Write();
 }
 
 std::string Store::TextView() const { return TextView(std::string()); }
 
 void Store::WriteTextView(const std::string& appDir, const std::function<void(std::string_view)>& sink) const {
+    MakeOpenCellsWholeToRead();
     TextViewWriter(*this, appDir.empty() ? DefaultAppDir() : appDir, &sink).Write();
 }
 
