@@ -207,6 +207,39 @@ const PropertyInfo kPositionProperties[] = {
     {98, "no-local-format", W}, {414, "flow-break", W},     {408, "reading", W},
 };
 
+
+// The named kinds, by role (NamedRole's order).
+const NamedKindInfo kNamedKinds[] = {
+    // role, word, create, word, select, prefix, own text, unknown fails, 29, 109, embedded
+    {NamedRole::PageLayout, "page-layout", kKindLayout, kCreatePage, kKindLayout, "Layout", 0, true,
+     true, "", EmbeddedKind::PageLayout},
+    {NamedRole::Frame, "frame", kKindLayout, kCreateFrame, kKindLayout, "Frame", 0, true, true, "",
+     EmbeddedKind::Frame},
+    {NamedRole::LayoutStyle, "layout-style", 0, 0, kKindLayout, "", 0, true, true, "",
+     EmbeddedKind::Unknown},  // by its create's kind word (EmbeddedKindOf)
+    {NamedRole::Header, "header", 0, 0, kKindLayout, "Header", 0, true, true, "Header",
+     EmbeddedKind::Frame},
+    {NamedRole::Footer, "footer", 0, 0, kKindLayout, "Footer", 0, true, true, "Footer",
+     EmbeddedKind::Frame},
+    {NamedRole::CommentNote, "comment-note", kKindLayout, kCreateNote, kKindNote, "Note", kKindText,
+     true, false, nullptr, EmbeddedKind::CommentNote},
+    {NamedRole::Graphic, "graphic", kKindPicture, 0, kKindPicture, "Graphic", 0, true, false,
+     "Graphic", EmbeddedKind::Unknown},
+    {NamedRole::Ole, "ole-object", kKindOle, 0, kKindOle, "Ole", 0, true, false, "OleObject",
+     EmbeddedKind::Unknown},
+    {NamedRole::Bullet, "bullet-definition", kKindBullet, 0, kKindBullet, "Bullet", kKindText, true,
+     true, nullptr, EmbeddedKind::Unknown},
+    {NamedRole::Table, "table", kKindTable, 0, kKindLayout, "Table", 0, true, true, "",
+     EmbeddedKind::Table},
+    {NamedRole::ParallelColumns, "parallel-columns", kKindParallelColumns, 0, kKindLayout, "Columns",
+     0, true, true, "", EmbeddedKind::ParallelColumns},
+    {NamedRole::Footnote, "footnote", kKindFootnote, 0, kKindFootnote, "Footnote", kKindContent,
+     false, false, nullptr, EmbeddedKind::Footnote},
+    {NamedRole::Cell, "cell", 0, 0, kKindLayout, "Cell", 0, true, true, "", EmbeddedKind::Unknown},
+    {NamedRole::Field, "power-field", kKindPowerField, 0, kKindField, "Field", 0, true, false,
+     nullptr, EmbeddedKind::Unknown},
+};
+
 }  // namespace
 
 const KindInfo* FindKind(uint16_t kind) {
@@ -292,5 +325,27 @@ const char* PropertyName(uint16_t kind, uint16_t property, bool position) {
     const PropertyInfo* p = FindProperty(info, property);
     return p == nullptr ? "" : p->name;
 }
+
+static_assert(sizeof kNamedKinds / sizeof kNamedKinds[0] == static_cast<size_t>(NamedRole::Field) + 1,
+              "a named kind for every role");
+
+const NamedKindInfo& NamedKind(NamedRole role) { return kNamedKinds[static_cast<size_t>(role)]; }
+
+const NamedKindInfo* NamedKindCreated(uint16_t createKind, uint16_t createWord) {
+    if (createKind == 0) return nullptr;
+    for (const NamedKindInfo& k : kNamedKinds) {
+        if (k.createKind == createKind && k.createWord == createWord) return &k;
+    }
+    return nullptr;
+}
+
+const NamedKindInfo* NamedKindSelected(uint16_t kind) {
+    for (const NamedKindInfo& k : kNamedKinds) {
+        if (k.selectKind == kind) return &k;
+    }
+    return nullptr;
+}
+
+bool IsLayoutRole(NamedRole role) { return NamedKind(role).selectKind == kKindLayout; }
 
 }  // namespace qphost

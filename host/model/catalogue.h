@@ -25,6 +25,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "host/model/named.h"
 #include "host/model/vocabulary.h"
 #include "host/qphost.h"
 

@@ -85,26 +85,6 @@ public:
 private:
     static std::string Quoted(const std::string& s) { return FormatTraceValue(Value::String(s)); }
 
-    static const char* RoleWord(NamedRole role) {
-        switch (role) {
-        case NamedRole::PageLayout: return "page-layout";
-        case NamedRole::Frame: return "frame";
-        case NamedRole::LayoutStyle: return "layout-style";
-        case NamedRole::Header: return "header";
-        case NamedRole::Footer: return "footer";
-        case NamedRole::CommentNote: return "comment-note";
-        case NamedRole::Graphic: return "graphic";
-        case NamedRole::Ole: return "ole-object";
-        case NamedRole::Bullet: return "bullet-definition";
-        case NamedRole::Table: return "table";
-        case NamedRole::ParallelColumns: return "parallel-columns";
-        case NamedRole::Footnote: return "footnote";
-        case NamedRole::Cell: return "cell";
-        case NamedRole::Field: return "power-field";
-        }
-        return "object";
-    }
-
     static std::string Names(const std::vector<std::string>& names) {
         std::string text;
         for (const std::string& n : names) text += ' ' + Quoted(n);
@@ -150,13 +130,13 @@ private:
     }
 
     void WriteNamedObject(const Named& n) {
-        std::string head = std::string(RoleWord(n.role)) + ' ' + Quoted(n.name);
+        std::string head = std::string(NamedKind(n.role).word) + ' ' + Quoted(n.name);
         if (n.role == NamedRole::LayoutStyle) head += ' ' + std::to_string(n.createKind);
         Line(1, head + " @ " + Store::PathOf(n.node));
         if (n.owner != nullptr) {
             Line(2, "of " + Quoted(n.owner->name) + (n.page.empty() ? "" : " page " + n.page));
         }
-        if (Store::IsLayoutRole(n.role)) {
+        if (IsLayoutRole(n.role)) {
             std::string content;
             if (const ObjectData* data = n.node->objects.Find("")) {
                 auto it = data->props.find(kPropContent);

@@ -375,33 +375,19 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         // Objects the host named: an unknown name fails.
         Node* node = nullptr;
         bool registry = true;
-        switch (kind) {
-        case kKindLayout:
-            if (SelectOpenLayout(name->text)) return 1;
+        if (const NamedKindInfo* named = NamedKindSelected(kind)) {
+            if (kind == kKindLayout && SelectOpenLayout(name->text)) return 1;
             if (Named* n = FindNamed(kind, name->text)) node = n->node;
-            break;
-        case kKindNote:
-        case kKindPicture:
-        case kKindOle:
-        case kKindBullet:
-        case kKindField:
-            if (Named* n = FindNamed(kind, name->text)) node = n->node;
-            break;
-        case kKindRangeMark: {
+            registry = node != nullptr || named->unknownFails;
+        } else if (kind == kKindRangeMark) {
             auto it = rangeMarks_.find(name->text);
             if (it != rangeMarks_.end()) node = it->second->node;
-            break;
-        }
-        case kKindUserField:
+        } else if (kind == kKindUserField) {
             for (const UserField& f : userFields_) {
                 if (f.name == name->text) node = f.node;
             }
-            break;
-        case kKindFootnote:  // footnotes: generic unless named by a create
-            if (Named* n = FindNamed(kind, name->text)) node = n->node;
-            registry = node != nullptr;
-            break;
-        default: registry = false; break;
+        } else {
+            registry = false;
         }
         if (registry) {
             level.node = node;

@@ -100,7 +100,6 @@ public:
     const std::map<const Node*, std::vector<std::string>>& MarksOn() const { return marksOn_; }
     const std::vector<std::unique_ptr<Table>>& Tables() const { return tables_; }
     const CellLook& Look(uint32_t look) const { return looks_[look]; }
-    static bool IsLayoutRole(NamedRole role);
     Named* FindNamed(uint16_t selectKind, const std::string& name) const;
     Named* NamedOf(const Node* node) const;
     std::string ContentKind(const Named& named) const;
@@ -158,10 +157,7 @@ public:
     // ---- named objects (store_objects.cpp) ----
     // Named objects: MODEL.md, "Named objects".
     //
-    // What a name embedded in a text (verb 55) places there.
-    enum class EmbeddedKind : uint8_t {
-        Unknown, PageLayout, Frame, Table, ParallelColumns, Footnote, CommentNote
-    };
+    using EmbeddedKind = qphost::EmbeddedKind;
     EmbeddedKind EmbeddedKindOf(const std::string& name) const;
 
     uint16_t DoObjectSet(const Command& c, Responses* r);     // verb 9
@@ -180,8 +176,6 @@ public:
 private:
     // The nested types every section refers to (defined below).
     struct Level;
-    // The object number a role is selected by (6 for every layout).
-    static uint16_t SelectKindOf(NamedRole role);
     // The new Named goes into named_, or into *holder when given (a cell's
     // layout name, which its grid object owns).
     Named* AddNamed(NamedRole role, uint16_t createKind, const std::string& name, Node* node,

@@ -41,20 +41,6 @@ const char* MarkPrefix(uint32_t kind) {
 
 // ---- the registry --------------------------------------------------------------
 
-uint16_t Store::SelectKindOf(NamedRole role) {
-    switch (role) {
-    case NamedRole::CommentNote: return kKindNote;
-    case NamedRole::Graphic: return kKindPicture;
-    case NamedRole::Ole: return kKindOle;
-    case NamedRole::Bullet: return kKindBullet;
-    case NamedRole::Footnote: return kKindFootnote;
-    case NamedRole::Field: return kKindField;
-    default: return kKindLayout;
-    }
-}
-
-bool Store::IsLayoutRole(NamedRole role) { return SelectKindOf(role) == kKindLayout; }
-
 Named* Store::FindNamed(uint16_t selectKind, const std::string& name) const {
     auto it = namedByName_.find(NameKey(selectKind, name));
     if (it != namedByName_.end()) return it->second;
@@ -80,7 +66,7 @@ Named* Store::AddNamed(NamedRole role, uint16_t createKind, const std::string& n
     n->createKind = createKind;
     n->name = name;
     n->node = node;
-    namedByName_[NameKey(SelectKindOf(role), n->name)] = n;
+    namedByName_[NameKey(NamedKind(role).selectKind, n->name)] = n;
     NoteNameTaken(n->name);
     node->named = n;
     if (holder == nullptr) namedNames_.insert(name);  // a cell's is found by namedByName_
@@ -94,27 +80,18 @@ bool Store::NameTaken(const std::string& name) const {
            CompactCellNamed(name) || CompactTextNamed(name);
 }
 
-Store::EmbeddedKind Store::EmbeddedKindOf(const std::string& name) const {
+EmbeddedKind Store::EmbeddedKindOf(const std::string& name) const {
     if (const Named* n = FindNamed(kKindLayout, name)) {
-        switch (n->role) {
-        case NamedRole::PageLayout: return EmbeddedKind::PageLayout;
-        case NamedRole::Frame:
-        case NamedRole::Header:
-        case NamedRole::Footer: return EmbeddedKind::Frame;
-        case NamedRole::Table: return EmbeddedKind::Table;
-        case NamedRole::ParallelColumns: return EmbeddedKind::ParallelColumns;
-        case NamedRole::LayoutStyle:
-            switch (n->createKind) {
-            case kCreatePage: return EmbeddedKind::PageLayout;
-            case kCreateFrame: return EmbeddedKind::Frame;
-            case kCreateTableStyle: return EmbeddedKind::Table;
-            default: return EmbeddedKind::Unknown;
-            }
+        if (n->role != NamedRole::LayoutStyle) return NamedKind(n->role).embedded;
+        switch (n->createKind) {
+        case kCreatePage: return EmbeddedKind::PageLayout;
+        case kCreateFrame: return EmbeddedKind::Frame;
+        case kCreateTableStyle: return EmbeddedKind::Table;
         default: return EmbeddedKind::Unknown;
         }
     }
-    if (FindNamed(kKindNote, name) != nullptr) return EmbeddedKind::CommentNote;
-    if (FindNamed(kKindFootnote, name) != nullptr) return EmbeddedKind::Footnote;
+    if (const Named* n = FindNamed(kKindNote, name)) return NamedKind(n->role).embedded;
+    if (const Named* n = FindNamed(kKindFootnote, name)) return NamedKind(n->role).embedded;
     return EmbeddedKind::Unknown;
 }
 
@@ -189,52 +166,20 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
         }
         return 0;
     }
-    if (kind == kKindLayout && a.size() == 2 && IsWord(a, 1)) {
-        switch (a[1].number) {
-        case kCreatePage:
-            return answer(make(NamedRole::PageLayout, kCreatePage, "Layout", kKindLayout)->name);
-        case kCreateFrame:
-            return answer(make(NamedRole::Frame, kCreateFrame, "Frame", kKindLayout)->name);
-        case kCreateNote: {
-            Named* note = make(NamedRole::CommentNote, kCreateNote, "Note", kKindNote);
-            note->content = AddContent(NewName("Text"));
-            AttachContent(ChildNode(note->node, "", "18", kKindText), note->content);
-            return answer(note->name);
-        }
-        default: return 0;
-        }
+    // (6, w) or a create of one word: a named kind of the catalogue.
+    const uint16_t word = kind == kKindLayout && a.size() == 2 && IsWord(a, 1) ? WordOf(a[1]) : 0;
+    if (a.size() != (word != 0 ? 2u : 1u)) return 0;
+    const NamedKindInfo* info = NamedKindCreated(kind, word);
+    if (info == nullptr) return 0;
+    Named* n = make(info->role, word != 0 ? word : kind, info->prefix, info->selectKind);
+    if (info->ownText != 0) {
+        n->content = AddContent(NewName("Text"));
+        AttachContent(ChildNode(n->node, "", std::to_string(info->ownText), info->ownText), n->content);
     }
-    if (a.size() != 1) return 0;
-    switch (kind) {
-    case kKindPicture: return answer(make(NamedRole::Graphic, kind, "Graphic", kind)->name);
-    case kKindOle: return answer(make(NamedRole::Ole, kind, "Ole", kind)->name);
-    case kKindBullet: {
-        Named* bullet = make(NamedRole::Bullet, kind, "Bullet", kind);
-        bullet->content = AddContent(NewName("Text"));
-        AttachContent(ChildNode(bullet->node, "", "18", kKindText), bullet->content);
-        return answer(bullet->name);
+    if (info->role == NamedRole::Table || info->role == NamedRole::ParallelColumns) {
+        MakeTable(n, info->role == NamedRole::ParallelColumns);
     }
-    case kKindTable: {
-        Named* table = make(NamedRole::Table, kind, "Table", kKindLayout);
-        MakeTable(table, false);
-        return answer(table->name);
-    }
-    case kKindParallelColumns: {
-        Named* columns = make(NamedRole::ParallelColumns, kind, "Columns", kKindLayout);
-        MakeTable(columns, true);
-        return answer(columns->name);
-    }
-    case kKindFootnote: {
-        Named* note = make(NamedRole::Footnote, kind, "Footnote", kind);
-        note->content = AddContent(NewName("Text"));
-        AttachContent(ChildNode(note->node, "", std::to_string(kKindContent), kKindContent),
-                      note->content);
-        return answer(note->name);
-    }
-    case kKindPowerField:
-        return answer(make(NamedRole::Field, kind, "Field", kKindField)->name);
-    default: return 0;
-    }
+    return answer(n->name);
 }
 
 // ---- selection helpers --------------------------------------------------------------
@@ -243,8 +188,8 @@ Named* Store::HeadFoot(Named& layout, const std::string& page, uint16_t kind) {
     Node* node = ChildNode(layout.node, page, std::to_string(kind), kind);
     if (Named* existing = NamedOf(node)) return existing;
     const bool header = kind == kKindHeader;
-    Named* sub = AddNamed(header ? NamedRole::Header : NamedRole::Footer, kind,
-                          NewName(header ? "Header" : "Footer"), node);
+    const NamedRole role = header ? NamedRole::Header : NamedRole::Footer;
+    Named* sub = AddNamed(role, kind, NewName(NamedKind(role).prefix), node);
     sub->owner = &layout;
     sub->page = page;
     return sub;
@@ -303,13 +248,8 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
 // ---- derived answers --------------------------------------------------------------
 
 std::string Store::ContentKind(const Named& n) const {
-    switch (n.role) {
-    case NamedRole::Header: return "Header";
-    case NamedRole::Footer: return "Footer";
-    case NamedRole::Graphic: return "Graphic";
-    case NamedRole::Ole: return "OleObject";
-    default: break;
-    }
+    const char* fixed = NamedKind(n.role).contentKind;
+    if (fixed != nullptr && *fixed != '\0') return fixed;
     const ObjectData* data = n.node->objects.Find("");
     if (data != nullptr) {
         auto it = data->props.find(kPropContent);
@@ -362,12 +302,11 @@ std::optional<Value> Store::Derived(size_t index, uint16_t property) const {
         if (std::optional<Value> v = FootnoteAnswer(*n, property)) return v;
     }
     if (level.objectPath.empty()) {
-        if (property == kPropContentKind &&
-            (layout || n->role == NamedRole::Graphic || n->role == NamedRole::Ole)) {
+        if (property == kPropContentKind && NamedKind(n->role).contentKind != nullptr) {
             return Value::String(ContentKind(*n));
         }
         if (stored) return std::nullopt;
-        if (property == kPropName && (layout || n->role == NamedRole::Bullet)) {
+        if (property == kPropName && NamedKind(n->role).answersName) {
             return Value::String(n->name);
         }
         if (property == kPropContent && layout) {
