@@ -50,7 +50,7 @@ void Store::Clear() {
     stack_.clear();
     openCells_.clear();
     for (SetMemo& memo : setMemo_) memo = SetMemo();  // its states go below
-    styles_.clear();
+    names_.Clear();
     root_ = std::make_unique<Node>();
     spareNodes_.clear();
     spareContents_.clear();
@@ -58,18 +58,8 @@ void Store::Clear() {
     contentByName_.clear();
     statePool_.clear();
     roots_.clear();
-    nameCounters_.clear();
-    highestNumbered_.clear();
-    for (RecentLetters& r : recentLetters_) r = RecentLetters();
     unmodelled_.clear();
     unmodelledSeen_.clear();
-    named_.clear();
-    namedByName_.clear();
-    styleOrder_.clear();
-    userFields_.clear();
-    bookmarks_.clear();
-    marksOn_.clear();
-    namedNames_.clear();
     wholeCells_.clear();
     cellRuns_.clear();
     cellOutOfRun_.clear();
@@ -239,47 +229,10 @@ const Store::Level* Store::InnermostContentLevel() const {
 }
 
 std::string Store::NewName(std::string_view prefix) {
-    NameCounter* counter = nullptr;
-    for (NameCounter& known : nameCounters_) {
-        if (known.prefix == prefix) {
-            counter = &known;
-            break;
-        }
-    }
-    if (counter == nullptr) {
-        counter = &nameCounters_.emplace_back();
-        counter->prefix = std::string(prefix);
-        // Above the highest number taken with these letters, a name is free.
-        if (!prefix.empty() && (prefix.back() < '0' || prefix.back() > '9')) {
-            counter->highest = &highestNumbered_[counter->prefix];
-        }
-    }
-    for (;;) {
-        std::string name = Numbered(prefix, ++counter->count);
-        if (counter->highest != nullptr && counter->count > *counter->highest) return name;
-        if (!NameTaken(name)) return name;
-    }
+    return names_.NewName(prefix, [this](const std::string& name) { return NameTakenElsewhere(name); });
 }
 
-void Store::NoteNameTaken(const std::string& name) {
-    size_t digits = name.size();
-    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
-    if (digits == 0 || digits == name.size()) return;  // no letters, or no number
-    if (name[digits] == '0') return;  // never a name NewName makes
-    const std::string_view letters(name.data(), digits);
-    uint32_t n = NameNumber(name, letters);
-    if (n == 0) n = UINT32_MAX;  // more than nine digits: above every counter
-    uint32_t* highest = nullptr;
-    for (const RecentLetters& r : recentLetters_) {
-        if (r.highest != nullptr && r.letters == letters) highest = r.highest;
-    }
-    if (highest == nullptr) {
-        highest = &highestNumbered_[std::string(letters)];
-        recentLetters_[1] = std::move(recentLetters_[0]);
-        recentLetters_[0] = RecentLetters{std::string(letters), highest};
-    }
-    if (n > *highest) *highest = n;
-}
+void Store::NoteNameTaken(const std::string& name) { names_.NoteTaken(name); }
 
 void Store::StoreCommand(Level& level, const std::string& text, bool unmodelled) {
     StoredCommand command{level.objectPath, text, unmodelled};
@@ -359,14 +312,10 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         return SelectLayoutContent(top);  // what the selected layout's 106 names
     }
     if (kind == kKindStyle && name != nullptr) {
-        auto it = styles_.find(name->text);
-        if (it != styles_.end()) {
-            level.node = it->second;
-        } else {  // made on select (a paragraph style)
+        level.node = names_.Style(name->text);
+        if (level.node == nullptr) {  // made on select (a paragraph style)
             level.node = ChildNode(top.node, top.objectPath, Segment(c.args, false), kind);
-            styles_[name->text] = level.node;
-            NoteNameTaken(name->text);
-            styleOrder_.emplace_back(name->text, kCreateParagraphStyle);
+            names_.AddStyle(name->text, level.node, kCreateParagraphStyle);
         }
         stack_.push_back(std::move(level));
         return 1;
@@ -383,7 +332,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
             auto it = rangeMarks_.find(name->text);
             if (it != rangeMarks_.end()) node = it->second->node;
         } else if (kind == kKindUserField) {
-            for (const UserField& f : userFields_) {
+            for (const UserField& f : names_.UserFields()) {
                 if (f.name == name->text) node = f.node;
             }
         } else {

@@ -20,6 +20,7 @@
 #include "host/model/catalogue.h"
 #include "host/model/frib_list.h"
 #include "host/model/grid.h"
+#include "host/model/name_registry.h"
 #include "host/model/named.h"
 #include "host/model/tree.h"
 #include "host/model/host_defaults.h"
@@ -91,13 +92,13 @@ public:
     const Node& RootNode() const { return *root_; }
     // Every content in creation order (a compact cell's text: an empty slot).
     const SlotList<Content>& Contents() const { return contents_; }
-    const std::vector<std::unique_ptr<Named>>& NamedObjects() const { return named_; }
+    const std::vector<std::unique_ptr<Named>>& NamedObjects() const { return names_.All(); }
     // Styles in creation order: name, 35 (paragraph) or 39 (character).
-    const std::vector<std::pair<std::string, uint16_t>>& StyleOrder() const { return styleOrder_; }
-    const std::vector<UserField>& UserFields() const { return userFields_; }
-    const std::vector<Bookmark>& Bookmarks() const { return bookmarks_; }
+    const std::vector<std::pair<std::string, uint16_t>>& StyleOrder() const { return names_.StyleOrder(); }
+    const std::vector<UserField>& UserFields() const { return names_.UserFields(); }
+    const std::vector<Bookmark>& Bookmarks() const { return names_.Bookmarks(); }
     // The marks placed on each object (verb 68 with 309).
-    const std::map<const Node*, std::vector<std::string>>& MarksOn() const { return marksOn_; }
+    const std::map<const Node*, std::vector<std::string>>& MarksOn() const { return names_.MarksOn(); }
     const std::vector<std::unique_ptr<Table>>& Tables() const { return tables_; }
     const CellLook& Look(uint32_t look) const { return looks_[look]; }
     Named* FindNamed(uint16_t selectKind, const std::string& name) const;
@@ -174,14 +175,13 @@ public:
 
 
 private:
-    // The nested types every section refers to (defined below).
     struct Level;
-    // The new Named goes into named_, or into *holder when given (a cell's
-    // layout name, which its grid object owns).
+    // NameRegistry::Add, and what the placement of objects depends on changed.
     Named* AddNamed(NamedRole role, uint16_t createKind, const std::string& name, Node* node,
                     std::unique_ptr<Named>* holder = nullptr);
-    bool NameTaken(const std::string& name) const;
-    // Every name that NameTaken would find is noted here when it is taken.
+    // Whether a name is taken outside the registry: a content's, a compact
+    // cell's layout or text.
+    bool NameTakenElsewhere(const std::string& name) const;
     void NoteNameTaken(const std::string& name);
     Node* CreateParent(std::string* objectPath);
     uint16_t CreateNamed(const Command& c, Responses* r);
@@ -196,20 +196,7 @@ private:
     std::pair<uint32_t, uint32_t> PictureSize(const Named* frame, uint16_t code,
                                               uint32_t percent) const;
 
-    // (select kind, name): the name is a view of the Named's own.
-    using NameKey = std::pair<uint16_t, std::string_view>;
-    struct NameKeyHash {
-        size_t operator()(const NameKey& k) const {
-            return std::hash<std::string_view>()(k.second) * 31u + k.first;
-        }
-    };
-    std::vector<std::unique_ptr<Named>> named_;  // in creation order
-    std::unordered_map<NameKey, Named*, NameKeyHash> namedByName_;
-    std::vector<std::pair<std::string, uint16_t>> styleOrder_;  // name, 35 or 39
-    std::vector<UserField> userFields_;
-    std::vector<Bookmark> bookmarks_;
-    std::map<const Node*, std::vector<std::string>> marksOn_;  // verb 68 (w309)
-    std::unordered_multiset<std::string> namedNames_;  // every name in named_
+    NameRegistry names_;
 
 public:
     // ---- end of named objects ----
@@ -401,25 +388,8 @@ private:
     void RecycleContent(std::unique_ptr<Content> content);
     std::unordered_map<std::string_view, Content*> contentByName_;
     std::unordered_map<size_t, std::vector<StatePtr>> statePool_;  // by ValueHash
-    std::map<std::string, Node*> styles_;  // by name
     std::vector<RootEntry> roots_;
     std::vector<Level> stack_;
-    struct NameCounter {
-        std::string prefix;
-        uint32_t count = 0;
-        const uint32_t* highest = nullptr;  // its letters' in highestNumbered_; null: a digit ends it
-    };
-    std::vector<NameCounter> nameCounters_;  // a few
-    // The highest n of a name "<letters><n>" ever taken, by its letters: a
-    // new name above it is free without asking the registries.
-    std::unordered_map<std::string, uint32_t> highestNumbered_;
-    // The letters noted last, with their entry there (names mostly come in
-    // a few kinds at a time).
-    struct RecentLetters {
-        std::string letters;
-        uint32_t* highest = nullptr;
-    };
-    RecentLetters recentLetters_[2];
     std::vector<std::string> unmodelled_;
     std::set<std::string> unmodelledSeen_;
 
@@ -444,9 +414,6 @@ private:
         uint32_t table = 0;  // 1 + its index in tables_; 0: none
         uint16_t row = 0, col = 0;
     };
-    static std::string Numbered(std::string_view prefix, uint32_t n);  // "<prefix><n>"
-    // The number n of a name "<prefix><n>" (digits without a leading zero), or 0.
-    static uint32_t NameNumber(const std::string& name, std::string_view prefix);
     const FormatState* Pooled(const FormatState& state);
     uint32_t LookOf(const CellLook& look);
     // The compact cell of a table at (row, col), or null.

@@ -39,28 +39,6 @@ bool KindAndName(const std::string& segment, uint16_t kind, const std::string& n
 
 }  // namespace
 
-std::string Store::Numbered(std::string_view prefix, uint32_t n) {
-    char digits[12];
-    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    std::string name;
-    name.reserve(prefix.size() + static_cast<size_t>(end - digits));
-    name.append(prefix).append(digits, static_cast<size_t>(end - digits));
-    return name;
-}
-
-uint32_t Store::NameNumber(const std::string& name, std::string_view prefix) {
-    const size_t length = prefix.size();
-    if (name.size() <= length || name.size() > length + 9 || name[0] != prefix[0] ||
-        std::string_view(name).substr(0, length) != prefix || name[length] == '0') {
-        return 0;
-    }
-    uint32_t n = 0;
-    for (size_t i = length; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9') return 0;
-        n = n * 10 + static_cast<uint32_t>(name[i] - '0');
-    }
-    return n;
-}
 
 size_t Store::CompactCellCount() const {
     size_t count = 0;
@@ -158,11 +136,11 @@ bool Store::CellPlaceOf(uint32_t n, CellPlace* place) const {
 }
 
 bool Store::CompactCellNamed(const std::string& name, CellPlace* place) const {
-    return CellPlaceOf(NameNumber(name, kCellPrefix), place);
+    return CellPlaceOf(NameRegistry::NameNumber(name, kCellPrefix), place);
 }
 
 bool Store::CompactTextNamed(const std::string& name, CellPlace* place) const {
-    const uint32_t n = NameNumber(name, kTextPrefix);
+    const uint32_t n = NameRegistry::NameNumber(name, kTextPrefix);
     if (n == 0) return false;
     CellPlace at;
     if (CellPlaceOf(n, &at) && tables_[at.table - 1]->compact[at.row][at.col].textNumber == n) {
@@ -201,12 +179,12 @@ GridObject* Store::Materialise(const CellPlace& where) {
     g.node = ChildNode(t.contentNode, "", GridSegmentOf(g), kKindLayout);
     if (look.objects != nullptr) g.node->objects = *look.objects;
     g.node->grid = &g;
-    g.layout = AddNamed(NamedRole::Cell, kPartCell, Numbered(kCellPrefix, cc.cellNumber), g.node,
+    g.layout = AddNamed(NamedRole::Cell, kPartCell, NameRegistry::Numbered(kCellPrefix, cc.cellNumber), g.node,
                         &g.layoutName);
     if (cc.textNumber != 0) {
         auto made = std::make_unique<Content>();
         Content* c = made.get();
-        c->name = Numbered(kTextPrefix, cc.textNumber);
+        c->name = NameRegistry::Numbered(kTextPrefix, cc.textNumber);
         c->owner = g.node;
         c->slot = cc.contentSlot;
         const FribList& fribs = *t.compactFribs;
@@ -291,10 +269,8 @@ bool Store::Compact(GridObject& g) {
         n->pictureSent || n->pictureCopied || n->table != nullptr) {
         return false;
     }
-    const uint32_t cellNumber = NameNumber(n->name, kCellPrefix);
-    auto named = namedByName_.find(NameKey(kKindLayout, n->name));
-    if (cellNumber == 0 || named == namedByName_.end() || named->second != n ||
-        marksOn_.count(g.node) != 0 || CellPlaceOf(cellNumber, nullptr)) {
+    const uint32_t cellNumber = NameRegistry::NameNumber(n->name, kCellPrefix);
+    if (cellNumber == 0 || !names_.Finds(n) || names_.MarksOn().count(g.node) != 0 || CellPlaceOf(cellNumber, nullptr)) {
         return false;
     }
     Node& node = *g.node;
@@ -318,7 +294,7 @@ bool Store::Compact(GridObject& g) {
         if (node.children.size() != 1 || node.children.begin()->first != "106") return false;
         own = node.children.begin()->second.get();
         if (own->content != c || own->kind != kKindContent || !bare(*own)) return false;
-        textNumber = NameNumber(c->name, kTextPrefix);
+        textNumber = NameRegistry::NameNumber(c->name, kTextPrefix);
         auto byName = contentByName_.find(c->name);
         if (textNumber == 0 || byName == contentByName_.end() || byName->second != c ||
             CompactTextNamed(c->name) ||
@@ -403,7 +379,7 @@ bool Store::Compact(GridObject& g) {
     }
     node.grid = nullptr;
     node.named = nullptr;
-    namedByName_.erase(named);
+    names_.Forget(n);
     if (c != nullptr) {
         contentByName_.erase(c->name);
         RecycleContent(contents_.Take(c->slot));

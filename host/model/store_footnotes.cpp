@@ -71,7 +71,7 @@ std::vector<std::string> Store::FootnoteOrder() const {
     for (const Content* c : contents_) {
         if (c != nullptr) walk(*c, 0);  // a compact cell's text places nothing
     }
-    for (const auto& n : named_) {
+    for (const auto& n : names_.All()) {
         if (n->role == NamedRole::Footnote && numbered.insert(n.get()).second) {
             order.push_back(n->name);
         }

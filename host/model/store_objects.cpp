@@ -42,8 +42,7 @@ const char* MarkPrefix(uint32_t kind) {
 // ---- the registry --------------------------------------------------------------
 
 Named* Store::FindNamed(uint16_t selectKind, const std::string& name) const {
-    auto it = namedByName_.find(NameKey(selectKind, name));
-    if (it != namedByName_.end()) return it->second;
+    if (Named* n = names_.Find(selectKind, name)) return n;
     if (selectKind == kKindLayout) {
         CellPlace place;
         if (CompactCellNamed(name, &place)) {
@@ -59,25 +58,13 @@ Named* Store::NamedOf(const Node* node) const {
 
 Named* Store::AddNamed(NamedRole role, uint16_t createKind, const std::string& name,
                               Node* node, std::unique_ptr<Named>* holder) {
-    std::unique_ptr<Named>& place = holder != nullptr ? *holder : named_.emplace_back();
-    place = std::make_unique<Named>();
-    Named* n = place.get();
-    n->role = role;
-    n->createKind = createKind;
-    n->name = name;
-    n->node = node;
-    namedByName_[NameKey(NamedKind(role).selectKind, n->name)] = n;
-    NoteNameTaken(n->name);
-    node->named = n;
-    if (holder == nullptr) namedNames_.insert(name);  // a cell's is found by namedByName_
+    Named* n = names_.Add(role, createKind, name, node, holder);
     PlacementChanged();
     return n;
 }
 
-bool Store::NameTaken(const std::string& name) const {
-    return contentByName_.count(name) != 0 || styles_.count(name) != 0 ||
-           namedNames_.count(name) != 0 || namedByName_.count(NameKey(kKindLayout, name)) != 0 ||
-           CompactCellNamed(name) || CompactTextNamed(name);
+bool Store::NameTakenElsewhere(const std::string& name) const {
+    return contentByName_.count(name) != 0 || CompactCellNamed(name) || CompactTextNamed(name);
 }
 
 EmbeddedKind Store::EmbeddedKindOf(const std::string& name) const {
@@ -149,10 +136,9 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
         const std::string& name = a[1].text;
         const uint32_t type = a[2].number;
         if (type == kCreateParagraphStyle || type == kCreateCharacterStyle) {
-            if (styles_.count(name) == 0) {
-                styles_[name] = ChildNode(parent, objectPath, "9:" + name, kKindStyle);
-                NoteNameTaken(name);
-                styleOrder_.emplace_back(name, static_cast<uint16_t>(type));
+            if (names_.Style(name) == nullptr) {
+                names_.AddStyle(name, ChildNode(parent, objectPath, "9:" + name, kKindStyle),
+                                static_cast<uint16_t>(type));
             }
             return answer(name);
         }
@@ -359,15 +345,7 @@ uint16_t Store::DoObjectSet(const Command& c, Responses* r) {
     if (bullet == nullptr || bullet->role != NamedRole::Bullet) return DoSetProp(c, r);
     const std::string& name = c.args[1].text;
     if (name == bullet->name) return 1;
-    if (name.empty() || FindNamed(kKindBullet, name) != nullptr) return 0;  // refused
-    namedByName_.erase(NameKey(kKindBullet, bullet->name));
-    auto taken = namedNames_.find(bullet->name);
-    if (taken != namedNames_.end()) namedNames_.erase(taken);
-    namedNames_.insert(name);
-    NoteNameTaken(name);
-    bullet->name = name;
-    namedByName_[NameKey(kKindBullet, bullet->name)] = bullet;
-    return 1;
+    return names_.Rename(bullet, name) ? 1 : 0;  // refused: another holds it
 }
 
 // ---- enumerations ---------------------------------------------------------------
@@ -389,7 +367,7 @@ uint16_t Store::DoEnum(const Command& c, Responses* r) {
         if (kind == kKindStyle || kind == kKindCharacterStyles) {
             const uint16_t type =
                 kind == kKindStyle ? kCreateParagraphStyle : kCreateCharacterStyle;
-            for (const auto& s : styleOrder_) {
+            for (const auto& s : names_.StyleOrder()) {
                 if (s.second == type) r->push_back(Value::String(s.first));
             }
             return 1;
@@ -399,7 +377,7 @@ uint16_t Store::DoEnum(const Command& c, Responses* r) {
             return 1;
         }
         if (kind == kKindUserField) {
-            for (const UserField& f : userFields_) r->push_back(Value::String(f.name));
+            for (const UserField& f : names_.UserFields()) r->push_back(Value::String(f.name));
             return 1;
         }
         if (kind == kKindFootnote) return names(FootnoteOrder());
@@ -414,7 +392,7 @@ uint16_t Store::DoEnum(const Command& c, Responses* r) {
     }
     if (a.size() == 2 && IsWord(a, 0) && a[0].number == kKindLayout && IsString(a, 1) &&
         a[1].text == "Frame") {
-        for (const auto& n : named_) {
+        for (const auto& n : names_.All()) {
             if (n->role == NamedRole::Frame || n->role == NamedRole::Header ||
                 n->role == NamedRole::Footer) {
                 r->push_back(Value::String(n->name));
@@ -440,13 +418,13 @@ uint16_t Store::DoAddItem(const Command& c, Responses* r) {
             Fail("bookmark without a name");
             return 0;
         }
-        for (Bookmark& b : bookmarks_) {
+        for (Bookmark& b : names_.Bookmarks()) {
             if (b.name == a[0].text) {
                 b.mark = a[1].text;
                 return 1;
             }
         }
-        bookmarks_.push_back(Bookmark{a[0].text, a[1].text});
+        names_.Bookmarks().push_back(Bookmark{a[0].text, a[1].text});
         return 1;
     }
     if (at == kKindUserFields && a.size() == 3 && IsString(a, 0) && IsString(a, 1) && IsWord(a, 2)) {
@@ -456,13 +434,13 @@ uint16_t Store::DoAddItem(const Command& c, Responses* r) {
             return 0;
         }
         Node* node = nullptr;
-        for (const UserField& f : userFields_) {
+        for (const UserField& f : names_.UserFields()) {
             if (f.name == name) node = f.node;
         }
         if (node == nullptr) {
             node = ChildNode(top.node, top.objectPath, std::to_string(kKindUserField) + ':' + name,
                              kKindUserField);
-            userFields_.push_back(UserField{name, node});
+            names_.UserFields().push_back(UserField{name, node});
         }
         node->objects.At("").props[kPropContent] = a[1];
         return 1;
@@ -484,7 +462,7 @@ uint16_t Store::DoQueryStyle(const Command& c, Responses* r) {
         !IsString(c.args, 1)) {
         return DoGeneric(c, r);
     }
-    r->push_back(Value::Word(styles_.count(c.args[1].text) != 0 ? 1 : 0));
+    r->push_back(Value::Word(names_.Style(c.args[1].text) != nullptr ? 1 : 0));
     return 1;
 }
 
@@ -499,7 +477,7 @@ uint16_t Store::DoLookup(const Command& c, Responses* r) {
         stack_.back().scope != Scope::None || LastKind(stack_.back().objectPath) != kKindBookmarks) {
         return DoGeneric(c, r);
     }
-    for (const Bookmark& b : bookmarks_) {
+    for (const Bookmark& b : names_.Bookmarks()) {
         if (b.mark == c.args[1].text) {
             r->push_back(Value::String(b.name));
             break;
@@ -541,7 +519,7 @@ uint16_t Store::DoMark(const Command& c, Responses* r) {
     if (c.args.size() == 1 && IsWord(c.args, 0) && c.args[0].number == kMarkBookmark &&
         !stack_.empty() && !stack_.back().contentLevel && stack_.back().scope == Scope::None) {
         const std::string name = NewName("Mark");
-        marksOn_[stack_.back().node].push_back(name);
+        names_.MarksOn()[stack_.back().node].push_back(name);
         r->push_back(Value::String(name));
         return 1;
     }
@@ -566,11 +544,11 @@ uint16_t Store::DoListMarks(const Command& c, Responses* r) {
     }
     const Level& top = stack_.back();
     if (LastKind(top.objectPath) == kKindBookmarks) {
-        for (const Bookmark& b : bookmarks_) r->push_back(Value::String(b.mark));
+        for (const Bookmark& b : names_.Bookmarks()) r->push_back(Value::String(b.mark));
         return 1;
     }
-    auto it = marksOn_.find(top.node);
-    if (it != marksOn_.end()) {
+    auto it = names_.MarksOn().find(top.node);
+    if (it != names_.MarksOn().end()) {
         for (const std::string& m : it->second) r->push_back(Value::String(m));
     }
     return 1;

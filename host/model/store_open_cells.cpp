@@ -59,7 +59,7 @@ bool Store::SelectOpenCell(Table& t, uint16_t row, uint16_t col) {
 
 bool Store::SelectOpenLayout(const std::string& name) {
     CellPlace place;
-    if (!OpenCellsOn() || namedByName_.count(NameKey(kKindLayout, name)) != 0 ||
+    if (!OpenCellsOn() || names_.Find(kKindLayout, name) != nullptr ||
         !CompactCellNamed(name, &place)) {
         return false;
     }
@@ -101,12 +101,10 @@ bool Store::SelectOpenText(const Level& top, uint16_t kind, const std::string& n
 }
 
 uint32_t Store::NewCompactNumber(std::string_view prefix) {
-    for (const NameCounter& counter : nameCounters_) {
-        if (counter.prefix == prefix && counter.count >= kNameCountLimit) return 0;
-    }
+    if (names_.CounterReached(prefix, kNameCountLimit)) return 0;
     const std::string name = NewName(prefix);
     NoteNameTaken(name);
-    return NameNumber(name, prefix);
+    return NameRegistry::NameNumber(name, prefix);
 }
 
 uint32_t Store::OpenCellAt(const CellPlace& place) {
@@ -163,11 +161,11 @@ bool Store::OpenCommand(const Command& c, Responses* r, uint16_t* answer) {
         }
         std::string name;
         if (top.openText) {
-            name = Numbered(kTextPrefix, cc.textNumber);
+            name = NameRegistry::Numbered(kTextPrefix, cc.textNumber);
         } else {
             const ObjectData* self = o.look.objects != nullptr ? o.look.objects->Find("") : nullptr;
             if (self != nullptr && self->props.count(kPropName) != 0) return false;
-            name = Numbered(kCellPrefix, cc.cellNumber);
+            name = NameRegistry::Numbered(kCellPrefix, cc.cellNumber);
         }
         r->push_back(Value::Word(kPropName));
         r->push_back(Value::String(std::move(name)));

@@ -97,8 +97,7 @@ void Store::NoteProperty(const Target& t, uint16_t property) {
 }
 
 const Node* Store::FindStyle(const std::string& name) const {
-    auto it = styles_.find(name);
-    return it == styles_.end() ? nullptr : it->second;
+    return names_.Style(name);
 }
 
 std::vector<Layer> Store::PositionLayers(const FormatState* charState,
