@@ -356,14 +356,6 @@ private:
     void Fail(const std::string& what);
     void NoteUnmodelled(const std::string& what);
     void NoteProperty(const Target& t, uint16_t property);
-    // Whether the catalogue knows the property (remembered per kind).
-    bool Modelled(uint16_t kind, uint16_t property, bool position);
-    struct ModelledMemo {
-        uint16_t kind = 0, property = 0;
-        bool position = false, known = false, modelled = false;
-    };
-    static constexpr size_t kModelledMemo = 64;
-    ModelledMemo modelledMemo_[kModelledMemo];
     void StoreCommand(Level& level, const std::string& text, bool unmodelled);
 
     // Properties (store_props.cpp).

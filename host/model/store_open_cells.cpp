@@ -239,7 +239,7 @@ bool Store::OpenSet(const Command& c, uint16_t* answer) {
         const uint16_t property = static_cast<uint16_t>(a[i].number);
         // Not the 106 naming another text, nor what would be noted unmodelled.
         if (property == kPropContent && !top.openText && top.objectPath.empty()) return false;
-        if (!Modelled(kind, property, false)) return false;
+        if (!IsModelled(kind, property, false)) return false;
     }
     OpenCell& o = openCells_[top.open - 1];
     const FormatState** state = !top.openText                      ? &o.look.objects

@@ -81,17 +81,8 @@ void Store::Changed(const Level& level) {
     level.content->paraSnap.reset();
 }
 
-bool Store::Modelled(uint16_t kind, uint16_t property, bool position) {
-    // The catalogue's answer, remembered: a few pairs come again and again.
-    ModelledMemo& memo = modelledMemo_[(kind * 31u + property * 2u + (position ? 1u : 0u)) % kModelledMemo];
-    if (!memo.known || memo.kind != kind || memo.property != property || memo.position != position) {
-        memo = ModelledMemo{kind, property, position, true, IsModelled(kind, property, position)};
-    }
-    return memo.modelled;
-}
-
 void Store::NoteProperty(const Target& t, uint16_t property) {
-    if (!Modelled(t.kind, property, t.position)) {
+    if (!IsModelled(t.kind, property, t.position)) {
         NoteUnmodelled("SETPROP " + std::to_string(property));
     }
 }
