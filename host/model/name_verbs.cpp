@@ -1,0 +1,230 @@
+// The verbs of the name registry: enumerations, user fields, bookmarks and
+// frames added to a layout, style queries, mark lookups, marks (MODEL.md,
+// "Named objects").
+#include <algorithm>
+
+#include "host/codec/trace_format.h"
+#include "host/model/command_args.h"
+#include "host/model/store.h"
+
+namespace qphost {
+namespace {
+
+// Prefixes of the names the host gives marks, by mark kind.
+const char* MarkPrefix(uint32_t kind) {
+    switch (kind) {
+    case kMarkDde: return "Dde";
+    case kMarkField: return "Field";
+    default: return "Mark";
+    }
+}
+
+}  // namespace
+
+// ---- enumerations ---------------------------------------------------------------
+
+uint16_t Store::DoEnum(const Command& c, Responses* r) {
+    const std::vector<Value>& a = c.args;
+    auto names = [r](const std::vector<std::string>& list) {
+        for (const std::string& n : list) r->push_back(Value::String(n));
+        return uint16_t{1};
+    };
+    if (a.size() == 2 && IsWord(a, 0) && a[0].number == kKindRoots && IsWord(a, 1)) {
+        for (const RootEntry& root : roots_) {
+            if (root.kind == a[1].number) r->push_back(Value::String(root.name));
+        }
+        return 1;
+    }
+    if (a.size() == 1 && IsWord(a, 0)) {
+        const uint32_t kind = a[0].number;
+        if (kind == kKindStyle || kind == kKindCharacterStyles) {
+            const uint16_t type =
+                kind == kKindStyle ? kCreateParagraphStyle : kCreateCharacterStyle;
+            for (const auto& s : names_.StyleOrder()) {
+                if (s.second == type) r->push_back(Value::String(s.first));
+            }
+            return 1;
+        }
+        if (kind == kKindDivisions) {
+            r->push_back(Value::Long(0));  // the nested form: no divisions
+            return 1;
+        }
+        if (kind == kKindUserField) {
+            for (const UserField& f : names_.UserFields()) r->push_back(Value::String(f.name));
+            return 1;
+        }
+        if (kind == kKindFootnote) return names(FootnoteOrder());
+        if (kind == kKindLayoutFrames) {
+            const Named* n = nullptr;
+            if (!stack_.empty() && !stack_.back().failed() && !stack_.back().contentLevel &&
+                stack_.back().scope == Scope::None && stack_.back().objectPath.empty()) {
+                n = NamedOf(stack_.back().node);
+            }
+            return n == nullptr ? 1 : names(n->frames);
+        }
+    }
+    if (a.size() == 2 && IsWord(a, 0) && a[0].number == kKindLayout && IsString(a, 1) &&
+        a[1].text == "Frame") {
+        for (const auto& n : names_.All()) {
+            if (n->role == NamedRole::Frame || n->role == NamedRole::Header ||
+                n->role == NamedRole::Footer) {
+                r->push_back(Value::String(n->name));
+            }
+        }
+        return 1;
+    }
+    NoteUnmodelled("ENUM" + (a.empty() ? std::string() : ' ' + FormatTraceValue(a[0])));
+    return 1;
+}
+
+// ---- items added to an object (verb 7), lookups (93) ----------------------------------
+
+uint16_t Store::DoAddItem(const Command& c, Responses* r) {
+    const std::vector<Value>& a = c.args;
+    if (stack_.empty() || stack_.back().contentLevel || stack_.back().scope != Scope::None) {
+        return DoGeneric(c, r);
+    }
+    Level& top = stack_.back();
+    const uint16_t at = top.objectPath.empty() ? top.node->kind : LastKind(top.objectPath);
+    if (at == kKindBookmarks && a.size() == 2 && IsString(a, 0) && IsString(a, 1)) {
+        if (a[0].text.empty()) {
+            Fail("bookmark without a name");
+            return 0;
+        }
+        for (Bookmark& b : names_.Bookmarks()) {
+            if (b.name == a[0].text) {
+                b.mark = a[1].text;
+                return 1;
+            }
+        }
+        names_.Bookmarks().push_back(Bookmark{a[0].text, a[1].text});
+        return 1;
+    }
+    if (at == kKindUserFields && a.size() == 3 && IsString(a, 0) && IsString(a, 1) && IsWord(a, 2)) {
+        const std::string& name = a[0].text;
+        if (name.empty()) {
+            Fail("user field without a name");
+            return 0;
+        }
+        Node* node = nullptr;
+        for (const UserField& f : names_.UserFields()) {
+            if (f.name == name) node = f.node;
+        }
+        if (node == nullptr) {
+            node = ChildNode(top.node, top.objectPath, std::to_string(kKindUserField) + ':' + name,
+                             kKindUserField);
+            names_.UserFields().push_back(UserField{name, node});
+        }
+        node->objects.At("").props[kPropContent] = a[1];
+        return 1;
+    }
+    if (top.objectPath.empty() && a.size() == 1 && IsString(a, 0)) {
+        Named* n = NamedOf(top.node);
+        if (n != nullptr && IsLayoutRole(n->role)) {
+            if (std::find(n->frames.begin(), n->frames.end(), a[0].text) == n->frames.end()) {
+                n->frames.push_back(a[0].text);
+            }
+            return 1;
+        }
+    }
+    return DoGeneric(c, r);
+}
+
+uint16_t Store::DoQueryStyle(const Command& c, Responses* r) {
+    if (c.args.size() != 2 || !IsWord(c.args, 0) || c.args[0].number != kKindStyle ||
+        !IsString(c.args, 1)) {
+        return DoGeneric(c, r);
+    }
+    r->push_back(Value::Word(names_.Style(c.args[1].text) != nullptr ? 1 : 0));
+    return 1;
+}
+
+uint16_t Store::DoLookup(const Command& c, Responses* r) {
+    const bool markForm = c.args.size() == 2 && IsWord(c.args, 0) &&
+                          c.args[0].number == kMarkBookmark && IsString(c.args, 1);
+    if (!markForm && c.args.size() == 2 && IsWord(c.args, 0) && IsWord(c.args, 1) &&
+        !stack_.empty()) {
+        if (Table* t = TableAt(stack_.back())) return DoCellExists(*t, c, r);
+    }
+    if (!markForm || stack_.empty() || stack_.back().contentLevel ||
+        stack_.back().scope != Scope::None || LastKind(stack_.back().objectPath) != kKindBookmarks) {
+        return DoGeneric(c, r);
+    }
+    for (const Bookmark& b : names_.Bookmarks()) {
+        if (b.mark == c.args[1].text) {
+            r->push_back(Value::String(b.name));
+            break;
+        }
+    }
+    return 1;
+}
+
+// ---- marks ------------------------------------------------------------------------
+
+// Verb 68 in the text: (w kind, s name, w op); op 231 starts a mark the
+// host names (string response 0), op 409 ends the named mark. (w309) on an
+// object (a frame, a cell): a mark placed on it, named by the host. (w309,
+// w r, w c, w rows, w cols) at a table: a range mark. Other forms answer a
+// new name and are unmodelled.
+uint16_t Store::DoMark(const Command& c, Responses* r) {
+    if (c.args.size() == 5 && IsWord(c.args, 0) && c.args[0].number == kMarkBookmark &&
+        !stack_.empty()) {
+        Table* t = TableAt(stack_.back());
+        bool words = true;
+        for (const Value& v : c.args) words = words && v.type == Value::Type::Word;
+        if (t != nullptr && words) return DoRangeMark(*t, c, r);
+    }
+    const bool textForm = c.args.size() == 3 && IsWord(c.args, 0) &&
+                          c.args[1].type == Value::Type::String && IsWord(c.args, 2);
+    if (textForm && (c.args[2].number == kMarkStart || c.args[2].number == kMarkEnd)) {
+        const bool start = c.args[2].number == kMarkStart;
+        const std::string name = start ? NewName(MarkPrefix(c.args[0].number)) : c.args[1].text;
+        if (!start && name.empty()) {
+            Fail("mark end without a name");
+            return 0;
+        }
+        Command stored = c;
+        stored.args[1] = Value::String(name);
+        if (AppendFrib(stored, FribKind::Mark, true) != 1) return 0;
+        if (start) r->push_back(Value::String(name));
+        return 1;
+    }
+    if (c.args.size() == 1 && IsWord(c.args, 0) && c.args[0].number == kMarkBookmark &&
+        !stack_.empty() && !stack_.back().contentLevel && stack_.back().scope == Scope::None) {
+        const std::string name = NewName("Mark");
+        names_.MarksOn()[stack_.back().node].push_back(name);
+        r->push_back(Value::String(name));
+        return 1;
+    }
+    NoteUnmodelled("MARK");
+    r->push_back(Value::String(NewName("Mark")));
+    return 1;
+}
+
+uint16_t Store::DoListMarks(const Command& c, Responses* r) {
+    const bool markForm =
+        c.args.size() == 1 && IsWord(c.args, 0) && c.args[0].number == kMarkBookmark;
+    if (markForm && !stack_.empty()) {
+        const Table* t = TableAt(stack_.back());
+        if (t != nullptr && stack_.back().node == t->contentNode) {  // the range marks
+            for (const auto& m : t->marks) r->push_back(Value::String(m->name));
+            return 1;
+        }
+    }
+    if (!markForm || stack_.empty() || stack_.back().contentLevel ||
+        stack_.back().scope != Scope::None) {
+        return DoGeneric(c, r);
+    }
+    const Level& top = stack_.back();
+    if (LastKind(top.objectPath) == kKindBookmarks) {
+        for (const Bookmark& b : names_.Bookmarks()) r->push_back(Value::String(b.mark));
+        return 1;
+    }
+    auto it = names_.MarksOn().find(top.node);
+    if (it != names_.MarksOn().end()) {
+        for (const std::string& m : it->second) r->push_back(Value::String(m));
+    }
+    return 1;
+}
+
+}  // namespace qphost
