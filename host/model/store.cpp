@@ -53,9 +53,7 @@ void Store::Clear() {
     names_.Clear();
     root_ = std::make_unique<Node>();
     spareNodes_.clear();
-    spareContents_.clear();
-    contents_.clear();
-    contentByName_.clear();
+    contents_.Clear();
     statePool_.clear();
     roots_.clear();
     unmodelled_.clear();
@@ -87,7 +85,7 @@ void Store::ResetSelection() {
 void Store::BeginConversion(bool exporting) {
     ResetSelection();
     exporting_ = exporting;
-    for (Content* c : contents_) {
+    for (Content* c : contents_.All()) {
         if (c == nullptr) continue;  // a compact cell's text: it has no cursor
         c->cursor.reset();
         c->cursorPinned = false;
@@ -152,24 +150,6 @@ Node* Store::ChildNode(Node* parent, const std::string& parentObject,
     return slot.get();
 }
 
-void Store::RecycleContent(std::unique_ptr<Content> content) {
-    constexpr size_t kSpareContents = 4;
-    if (content == nullptr || spareContents_.size() >= kSpareContents || !content->fribs.Reuse()) return;
-    // As a new one: every member as Content() has it (its fribs emptied
-    // above, their first chunks kept).
-    Content& c = *content;
-    c.name.clear();
-    c.owner = nullptr;
-    c.wholeView.reset();
-    c.wholeGeneration = 0;
-    c.EmptyStates();
-    c.cursorPinned = false;
-    c.commands.clear();
-    c.slot = 0;
-    c.aliases.clear();
-    spareContents_.push_back(std::move(content));
-}
-
 void Store::RecycleNode(NodeMap& children, NodeMap::iterator it) {
     constexpr size_t kSpareNodes = 16;
     if (it == children.end()) return;
@@ -190,26 +170,14 @@ void Store::RecycleNode(NodeMap& children, NodeMap::iterator it) {
 }
 
 Content* Store::FindContent(const std::string& name) const {
-    auto it = contentByName_.find(name);
-    if (it != contentByName_.end()) return it->second;
+    if (Content* c = contents_.Find(name)) return c;
     CellPlace place;
     if (CompactTextNamed(name, &place)) return const_cast<Store*>(this)->Materialise(place)->content;
     return nullptr;
 }
 
 Content* Store::AddContent(const std::string& name) {
-    std::unique_ptr<Content> made;
-    if (spareContents_.empty()) {
-        made = std::make_unique<Content>();
-    } else {
-        made = std::move(spareContents_.back());
-        spareContents_.pop_back();
-    }
-    Content* c = made.get();
-    c->name = name;
-    c->aliases.reserve(2);  // its own node and one it is selected at, mostly
-    c->slot = contents_.Add(std::move(made));
-    contentByName_[c->name] = c;
+    Content* c = contents_.Add(name);
     NoteNameTaken(c->name);
     return c;
 }
@@ -435,7 +403,7 @@ uint16_t Store::DoDeselect(const Command&, Responses*) {
 std::vector<std::string> Store::ContentNames() const {
     MaterialiseAll();
     std::vector<std::string> names;
-    for (const Content* c : contents_) names.push_back(c->name);
+    for (const Content* c : contents_.All()) names.push_back(c->name);
     return names;
 }
 

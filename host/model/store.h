@@ -18,6 +18,7 @@
 
 #include "host/codec/command.h"
 #include "host/model/catalogue.h"
+#include "host/model/content_list.h"
 #include "host/model/frib_list.h"
 #include "host/model/grid.h"
 #include "host/model/name_registry.h"
@@ -91,7 +92,7 @@ public:
     // Read access for the dump and the text view.
     const Node& RootNode() const { return *root_; }
     // Every content in creation order (a compact cell's text: an empty slot).
-    const SlotList<Content>& Contents() const { return contents_; }
+    const SlotList<Content>& Contents() const { return contents_.All(); }
     const std::vector<std::unique_ptr<Named>>& NamedObjects() const { return names_.All(); }
     // Styles in creation order: name, 35 (paragraph) or 39 (character).
     const std::vector<std::pair<std::string, uint16_t>>& StyleOrder() const { return names_.StyleOrder(); }
@@ -372,13 +373,7 @@ private:
     bool exporting_ = false;
     std::unique_ptr<Node> root_;
     std::vector<NodeMap::node_type> spareNodes_;  // emptied nodes, with their map entries
-    // Keys are views of the contents' names.
-    SlotList<Content> contents_;  // a compact cell's text leaves its place empty
-    // Texts of cells taken apart, emptied, for the next contents made.
-    std::vector<std::unique_ptr<Content>> spareContents_;
-    // Keeps a content taken out of contents_ for reuse when it is small.
-    void RecycleContent(std::unique_ptr<Content> content);
-    std::unordered_map<std::string_view, Content*> contentByName_;
+    ContentList contents_;  // a compact cell's text leaves its place empty
     std::unordered_map<size_t, std::vector<StatePtr>> statePool_;  // by ValueHash
     std::vector<RootEntry> roots_;
     std::vector<Level> stack_;

@@ -203,8 +203,7 @@ GridObject* Store::Materialise(const CellPlace& where) {
         }
         c->charState = *look.charState;
         c->paraState = *look.paraState;
-        contents_.Put(cc.contentSlot, std::move(made));
-        contentByName_[c->name] = c;
+        contents_.Put(std::move(made));
         NoteNameTaken(c->name);
         g.content = c;
         AttachContent(ChildNode(g.node, "", std::to_string(kKindContent), kKindContent), c);
@@ -237,9 +236,9 @@ void Store::MaterialiseAll() const {
 }
 
 const Content* Store::ContentInSlot(size_t slot) const {
-    if (slot >= contents_.size()) return nullptr;
-    if (contents_[slot] == nullptr) MaterialiseAll();
-    return contents_[slot];
+    if (slot >= contents_.Slots()) return nullptr;
+    if (contents_.InSlot(slot) == nullptr) MaterialiseAll();
+    return contents_.InSlot(slot);
 }
 
 // ---- taken apart ---------------------------------------------------------------
@@ -295,12 +294,10 @@ bool Store::Compact(GridObject& g) {
         own = node.children.begin()->second.get();
         if (own->content != c || own->kind != kKindContent || !bare(*own)) return false;
         textNumber = NameRegistry::NameNumber(c->name, kTextPrefix);
-        auto byName = contentByName_.find(c->name);
-        if (textNumber == 0 || byName == contentByName_.end() || byName->second != c ||
+        if (textNumber == 0 || !contents_.Holds(c) ||
             CompactTextNamed(c->name) ||
             c->owner != g.node || !c->commands.empty() ||
-            c->cursor.has_value() || c->cursorPinned || c->wholeView != nullptr ||
-            contents_[c->slot] != c) {
+            c->cursor.has_value() || c->cursorPinned || c->wholeView != nullptr) {
             return false;
         }
         for (size_t i = 0; i < c->fribs.size(); ++i) {
@@ -381,8 +378,7 @@ bool Store::Compact(GridObject& g) {
     node.named = nullptr;
     names_.Forget(n);
     if (c != nullptr) {
-        contentByName_.erase(c->name);
-        RecycleContent(contents_.Take(c->slot));
+        contents_.Remove(c);
         if (textNumber != cellNumber) textByNumber_[textNumber] = place;
     }
     NoteCellPlace(cellNumber, place);

@@ -68,7 +68,7 @@ std::vector<std::string> Store::FootnoteOrder() const {
         }
     };
     if (const Content* main = MainContent()) walk(*main, 0);
-    for (const Content* c : contents_) {
+    for (const Content* c : contents_.All()) {
         if (c != nullptr) walk(*c, 0);  // a compact cell's text places nothing
     }
     for (const auto& n : names_.All()) {

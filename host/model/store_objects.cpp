@@ -50,7 +50,7 @@ Named* Store::AddNamed(NamedRole role, uint16_t createKind, const std::string& n
 }
 
 bool Store::NameTakenElsewhere(const std::string& name) const {
-    return contentByName_.count(name) != 0 || CompactCellNamed(name) || CompactTextNamed(name);
+    return contents_.Find(name) != nullptr || CompactCellNamed(name) || CompactTextNamed(name);
 }
 
 EmbeddedKind Store::EmbeddedKindOf(const std::string& name) const {

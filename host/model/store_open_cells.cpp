@@ -72,7 +72,7 @@ bool Store::SelectOpenLayout(const std::string& name) {
 
 bool Store::SelectOpenText(const Level& top, uint16_t kind, const std::string& name) {
     CellPlace place;
-    if (!OpenCellsOn() || contentByName_.count(name) != 0 || !CompactTextNamed(name, &place)) {
+    if (!OpenCellsOn() || contents_.Find(name) != nullptr || !CompactTextNamed(name, &place)) {
         return false;
     }
     // A compact cell's text is selected by name at one place besides its own.
@@ -201,7 +201,7 @@ bool Store::OpenSelect(const Command& c) {
             if (cc.textNumber == 0) {
                 cc.textNumber = NewCompactNumber(kTextPrefix);
                 if (cc.textNumber == 0) return false;
-                cc.contentSlot = static_cast<uint32_t>(contents_.Add(nullptr));
+                cc.contentSlot = static_cast<uint32_t>(contents_.Reserve());
                 if (!t.compactFribs) t.compactFribs = std::make_unique<FribList>();  // as Compact leaves it
                 if (cc.textNumber != cc.cellNumber) textByNumber_[cc.textNumber] = o.place;
                 o.changed = true;  // its text's states are kept from now
