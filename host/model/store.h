@@ -19,6 +19,7 @@
 #include "host/codec/command.h"
 #include "host/model/catalogue.h"
 #include "host/model/content_list.h"
+#include "host/model/footnote_order.h"
 #include "host/model/frib_list.h"
 #include "host/model/grid.h"
 #include "host/model/name_registry.h"
@@ -278,21 +279,14 @@ public:
     std::vector<std::string> FootnoteOrder() const;
 
 private:
-    // Page foot, end of document, end of division.
-    static constexpr size_t kPlacementKinds = 3;
-    // The placement kind (0, 1, 2 as above) its stored 141 gives.
-    size_t FootnotePlacementKind(const Named& note) const;
     // The text an object placed in the text shows: a note's or footnote's
     // own text, else the content its 106 names, else its own content.
     const Content* PlacedText(const Named& named) const;
-    // What the order or the numbers depend on changed (fribs, roots, names,
-    // 106, grids, a footnote's placement).
-    void PlacementChanged() { ++placementGeneration_; }
+    // The footnotes' order, worked out again when it is not current.
+    const qphost::FootnoteOrder& CurrentFootnoteOrder() const;
+    void PlacementChanged() { footnotes_.Changed(); }
 
-    uint64_t placementGeneration_ = 1;
-    mutable uint64_t footnoteOrderGeneration_ = 0;
-    mutable std::vector<std::string> footnoteOrder_;
-    mutable std::map<std::string, uint16_t> footnoteNumbers_;
+    mutable qphost::FootnoteOrder footnotes_;
 
 public:
     // ---- end of footnotes ----

@@ -1,5 +1,5 @@
-// Footnotes: their order in the document, their numbers and the answers
-// of a footnote. store.h ("footnotes") describes the behaviour.
+// Footnotes: the walk that finds their order in the document, and the
+// answers of a footnote (MODEL.md, "Footnotes").
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -8,12 +8,6 @@
 
 namespace qphost {
 namespace {
-
-// The placement codes of notes at the end of the document (4 is sent, 3
-// read back) and at the end of a division; any other code is the page foot.
-constexpr uint16_t kEndOfDocumentSent = 4;
-constexpr uint16_t kEndOfDocumentRead = 3;
-constexpr uint16_t kEndOfDivision = 5;
 
 // Placed objects nest no deeper than this in one walk; a content met
 // deeper is walked later with the contents nothing placed.
@@ -40,8 +34,10 @@ const Content* Store::PlacedText(const Named& named) const {
     return OwnContent(named.node, "");
 }
 
-std::vector<std::string> Store::FootnoteOrder() const {
-    if (footnoteOrderGeneration_ == placementGeneration_) return footnoteOrder_;
+std::vector<std::string> Store::FootnoteOrder() const { return CurrentFootnoteOrder().Order(); }
+
+const qphost::FootnoteOrder& Store::CurrentFootnoteOrder() const {
+    if (footnotes_.Current()) return footnotes_;
     std::vector<std::string> order;
     std::set<const Named*> numbered;
     std::set<const Content*> walked;
@@ -76,39 +72,24 @@ std::vector<std::string> Store::FootnoteOrder() const {
             order.push_back(n->name);
         }
     }
-    // Each placement counts in a sequence of its own.
-    footnoteNumbers_.clear();
-    size_t counts[kPlacementKinds] = {};
+    std::vector<std::pair<std::string, size_t>> notes;
     for (const std::string& name : order) {
         const Named* note = FindNamed(kKindFootnote, name);
-        const size_t n = ++counts[note != nullptr ? FootnotePlacementKind(*note) : 0];
-        footnoteNumbers_[name] = static_cast<uint16_t>(std::min<size_t>(n, 0xFFFF));
+        const ObjectData* data = note != nullptr ? note->node->objects.Find("") : nullptr;
+        const Value* placement = nullptr;
+        if (data != nullptr) {
+            auto it = data->props.find(kPropPlacement);
+            if (it != data->props.end()) placement = &it->second;
+        }
+        notes.emplace_back(name, qphost::FootnoteOrder::PlacementKind(placement));
     }
-    footnoteOrder_ = std::move(order);
-    footnoteOrderGeneration_ = placementGeneration_;
-    return footnoteOrder_;
-}
-
-size_t Store::FootnotePlacementKind(const Named& note) const {
-    const ObjectData* data = note.node->objects.Find("");
-    if (data == nullptr) return 0;
-    auto it = data->props.find(kPropPlacement);
-    if (it == data->props.end() || it->second.type == Value::Type::String) return 0;
-    switch (it->second.number) {
-    case kEndOfDocumentSent:
-    case kEndOfDocumentRead: return 1;
-    case kEndOfDivision: return 2;
-    default: return 0;
-    }
+    footnotes_.Set(notes);
+    return footnotes_;
 }
 
 std::optional<Value> Store::FootnoteAnswer(const Named& note, uint16_t property) const {
     switch (property) {
-    case kPropNumber: {
-        FootnoteOrder();
-        auto it = footnoteNumbers_.find(note.name);
-        return Value::Word(it == footnoteNumbers_.end() ? 0 : it->second);
-    }
+    case kPropNumber: return Value::Word(CurrentFootnoteOrder().Number(note.name));
     case kPropDivision: return Value::String(std::string());
     case kPropDivisionContent:
         return Value::String(note.content != nullptr ? note.content->name : std::string());
