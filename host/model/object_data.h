@@ -53,7 +53,9 @@ public:
         return it != items_.end() && it->first == property ? it : items_.end();
     }
     const_iterator find(uint16_t property) const {
-        return const_cast<PropMap*>(this)->find(property);
+        const_iterator it = std::lower_bound(items_.begin(), items_.end(), property,
+                                             [](const value_type& item, uint16_t p) { return item.first < p; });
+        return it != items_.end() && it->first == property ? it : items_.end();
     }
     size_t count(uint16_t property) const { return find(property) != end() ? 1 : 0; }
     // The value of a property the map holds (count() says whether it does).

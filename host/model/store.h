@@ -397,8 +397,6 @@ private:
     };
     const FormatState* Pooled(const FormatState& state);
     uint32_t LookOf(const CellLook& look);
-    // The compact cell of a table at (row, col), or null.
-    CompactCell* CompactAt(Table& t, uint16_t row, uint16_t col);
     // The compact cell a layout name or a text name belongs to.
     bool CompactCellNamed(const std::string& name, CellPlace* place = nullptr) const;
     bool CompactTextNamed(const std::string& name, CellPlace* place = nullptr) const;

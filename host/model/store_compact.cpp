@@ -77,14 +77,10 @@ uint32_t Store::LookOf(const CellLook& look) {
     return index;
 }
 
-CompactCell* Store::CompactAt(Table& t, uint16_t row, uint16_t col) {
-    if (row >= t.compact.size() || col >= t.compact[row].size()) return nullptr;
-    CompactCell& cell = t.compact[row][col];
-    return cell.cellNumber == 0 ? nullptr : &cell;
-}
-
 const CompactCell* Store::CompactAt(const Table& t, uint16_t row, uint16_t col) const {
-    return const_cast<Store*>(this)->CompactAt(const_cast<Table&>(t), row, col);
+    if (row >= t.compact.size() || col >= t.compact[row].size()) return nullptr;
+    const CompactCell& cell = t.compact[row][col];
+    return cell.cellNumber == 0 ? nullptr : &cell;
 }
 
 void Store::NoteCellPlace(uint32_t n, const CellPlace& place) {
