@@ -4,6 +4,7 @@
 
 #include "wpg/output.h"
 #include "wpg/setup.h"
+#include "wpg/variable_number.h"
 
 namespace wpg1 {
 
@@ -25,26 +26,8 @@ bool ReadFileBytes(Wpg1ImportState* st, uint8_t* out, uint32_t n) {
 }
 
 bool ReadWpg1Length(Wpg1ImportState* st, uint32_t* position, uint32_t* length) {
-    uint8_t b = 0;
-    if (!ReadFileBytes(st, &b, 1)) return false;
-    *position += 1;
-    if (b != 0xFF) {
-        *length = b;
-        return true;
-    }
-    uint8_t w[2];
-    if (!ReadFileBytes(st, w, 2)) return false;
-    *position += 2;
-    uint32_t word = static_cast<uint32_t>(w[0] | (w[1] << 8));
-    if (!(word & 0x8000)) {
-        *length = word;
-        return true;
-    }
-    uint8_t w2[2];
-    if (!ReadFileBytes(st, w2, 2)) return false;
-    *position += 2;
-    *length = (word & 0x7FFF) * 65536u + static_cast<uint32_t>(w2[0] | (w2[1] << 8));
-    return true;
+    return wpg::ReadVariableNumber([st](uint8_t* out, uint32_t n) { return ReadFileBytes(st, out, n); },
+                                        length, position);
 }
 
 int64_t InputPosition(const Wpg1ImportState* st) { return PV_SeekInput(st->stream, 0, 1); }

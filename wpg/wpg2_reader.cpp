@@ -9,6 +9,7 @@
 #include "wpg/filter_hooks.h"
 #include "wpg/output.h"
 #include "wpg/setup.h"
+#include "wpg/variable_number.h"
 #include "wpg/wpg2_attributes.h"
 #include "wpg/wpg2_bitmaps.h"
 #include "wpg/wpg2_colours.h"
@@ -22,23 +23,9 @@ namespace wpg2 {
 namespace {
 
 bool ReadVariableNumber(Wpg2ImportState* st, uint32_t* value) {
-    uint8_t b = 0;
-    if (!ReadFileBytes(st, &b, 1)) return false;
-    if (b != 0xFF) {
-        *value = b;
-        return true;
-    }
-    uint8_t w[2];
-    if (!ReadFileBytes(st, w, 2)) return false;
-    uint32_t word = static_cast<uint32_t>(w[0] | (w[1] << 8));
-    if (!(word & 0x8000)) {
-        *value = word;
-        return true;
-    }
-    uint8_t w2[2];
-    if (!ReadFileBytes(st, w2, 2)) return false;
-    *value = (word & 0x7FFF) * 65536u + static_cast<uint32_t>(w2[0] | (w2[1] << 8));
-    return true;
+    uint32_t used = 0;
+    return wpg::ReadVariableNumber([st](uint8_t* out, uint32_t n) { return ReadFileBytes(st, out, n); },
+                                        value, &used);
 }
 
 bool ReadRecordHeader(Wpg2ImportState* st, uint32_t* extension) {
