@@ -2,6 +2,7 @@
 #include "blackbox/change.h"
 #include "blackbox/font.h"
 #include "blackbox/text.h"
+#include "dca/control_params.h"
 #include "dca/controls.h"
 #include "dca/messages.h"
 #include "dca/state.h"
@@ -10,6 +11,10 @@
 
 namespace {
 
+using dcaparams::Param;
+using dcaparams::ParamWord;
+using dcaparams::ReadTriplets;
+
 CFFont* FontChange() {
     CFText* text = gpDCAState->GetText();
     return text ? static_cast<CFFont*>(text->GetObject(changekind::kFont, nullptr)) : nullptr;
@@ -17,19 +22,6 @@ CFFont* FontChange() {
 
 void FlushPending() {
     if (gpDCAState->HasWhiteSpace()) gpDCAState->FlushWhiteSpace();
-}
-
-// One parameter byte, -1 when none is left or the data ends.
-int16_t Param(uint16_t* controlLen) {
-    if (*controlLen == 0) return -1;
-    --*controlLen;
-    return gpInStream->GetByte();
-}
-
-int16_t ParamWord(uint16_t* controlLen) {
-    const int16_t hi = Param(controlLen);
-    const int16_t lo = Param(controlLen);
-    return static_cast<int16_t>((hi & 0xFF) << 8 | (lo & 0xFF));
 }
 
 }  // namespace
@@ -157,24 +149,16 @@ int16_t ReadEndUnderscore() {
 
 int16_t ReadTextColor(uint16_t* controlLen) {
     uint16_t color = 0;
-    while (*controlLen != 0) {
-        if (*controlLen < 2) return 4;
-        const int16_t length = Param(controlLen);
-        const int16_t type = Param(controlLen);
-        if (length == -1 || type == -1) return 4;
-        // A triplet shorter than its head, or longer than what remains.
-        if (length < 2 || length - 2 > *controlLen) return 4;
-        uint16_t data = static_cast<uint16_t>(length - 2);
-        if (type == 1) {
-            if (data < 2) return 4;
-            color = static_cast<uint16_t>(ParamWord(controlLen));
-            data = static_cast<uint16_t>(data - 2);
-        } else {
+    const int16_t read = ReadTriplets(controlLen, [&color](int16_t type, uint16_t* left) -> int16_t {
+        if (type != 1) {
             ReportWarning("STC:Read-Unexpected options");
+            return 0;
         }
-        gpInStream->Skip(data);
-        *controlLen = static_cast<uint16_t>(*controlLen - data);
-    }
+        if (*left < 2) return 4;
+        color = static_cast<uint16_t>(ParamWord(left));
+        return 0;
+    });
+    if (read != 0) return read;
     CDCAState* s = gpDCAState;
     if (s->GetTopSource() != LOCAL && s->GetActiveTypestyle() != nullptr) {
         const CDCATypestyle typestyle = *s->GetActiveTypestyle();

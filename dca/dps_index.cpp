@@ -5,6 +5,7 @@
 
 #include "blackbox/power_field.h"
 #include "blackbox/text.h"
+#include "dca/control_params.h"
 #include "dca/controls.h"
 #include "dca/messages.h"
 #include "dca/state.h"
@@ -12,6 +13,9 @@
 #include "filtlib/char_set.h"
 
 namespace {
+
+using dcaparams::Param;
+using dcaparams::ReadTriplets;
 
 constexpr uint16_t kDPSField = 30;
 constexpr uint16_t kIndexField = 14;
@@ -40,12 +44,6 @@ int16_t SendField(uint16_t type, const std::string& formula) {
     return 0;
 }
 
-int16_t Param(uint16_t* count) {
-    if (*count == 0) return -1;
-    --*count;
-    return gpInStream->GetByte();
-}
-
 }  // namespace
 
 int16_t ReadDPS(uint16_t* controlLen) {
@@ -68,26 +66,22 @@ int16_t ReadIndexEntry(uint16_t* controlLen) {
     if (t2 > 2) AssertFailed("(PageNumber==Type)||(OutlineLevel==Type)||(NumberSubst==Type)", "dca_idx", __LINE__);
     if (t3 > 1) AssertFailed("(AlphaNumeric==Type)||(Special==Type)", "dca_idx", __LINE__);
     std::string texts[4];
-    while (*controlLen != 0) {
-        if (*controlLen < 2) return 4;
-        const int16_t length = Param(controlLen);
-        const int16_t type = Param(controlLen);
-        if (length == -1 || type == -1 || length < 2 || length - 2 > *controlLen) return 4;
-        uint16_t data = static_cast<uint16_t>(length - 2);
-        *controlLen = static_cast<uint16_t>(*controlLen - data);
+    const int16_t read = ReadTriplets(controlLen, [&texts](int16_t type, uint16_t* left) -> int16_t {
         if (type == 1) {
             CDCACGCSGID id;
-            if (id.Read(gpInStream, &data) != 0) return 4;
-        } else if (type >= 2 && type <= 5) {
+            return id.Read(gpInStream, left) != 0 ? 4 : 0;
+        }
+        if (type >= 2 && type <= 5) {
             std::string& t = texts[type - 2];
-            t.assign(data, '\0');
-            if (data != 0 && gpInStream->Read(reinterpret_cast<uint8_t*>(&t[0]), data) != data) return 4;
-            data = 0;
+            t.assign(*left, '\0');
+            if (*left != 0 && gpInStream->Read(reinterpret_cast<uint8_t*>(&t[0]), *left) != *left) return 4;
+            *left = 0;
         } else if (type != 6) {
             ReportWarning("Performing default in SIP.");
         }
-        gpInStream->Skip(data);
-    }
+        return 0;
+    });
+    if (read != 0) return read;
     std::string formula = "(\"" + ToHost(texts[0]) + "\" #";
     if (!texts[1].empty()) formula += " \"" + ToHost(texts[1]) + "\"";
     formula += ")";

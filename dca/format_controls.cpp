@@ -8,6 +8,7 @@
 #include "blackbox/page_layout.h"
 #include "blackbox/text.h"
 #include "dca/containers.h"
+#include "dca/control_params.h"
 #include "dca/controls.h"
 #include "dca/font_map.h"
 #include "dca/master.h"
@@ -19,11 +20,8 @@
 
 namespace {
 
-int16_t Param(uint16_t* controlLen) {
-    if (*controlLen == 0) return -1;
-    --*controlLen;
-    return gpInStream->GetByte();
-}
+using dcaparams::Param;
+using dcaparams::ReadTriplets;
 
 bool InBody() { return gpDCAState->CurrentKind() == containerkind::kBody; }
 
@@ -166,64 +164,53 @@ int16_t ReadDMCT(uint16_t* controlLen, uint16_t remaining) {
     }
     CDCADMCT* d = s->cpDMCT;
     bool widths = false;
-    while (*controlLen != 0) {
-        if (*controlLen < 2) return 4;
-        const int16_t length = Param(controlLen);
-        const int16_t type = Param(controlLen);
-        if (length == -1 || type == -1) return 4;
-        if (length < 2 || length - 2 > *controlLen) return 4;
-        uint16_t data = static_cast<uint16_t>(length - 2);
-        uint16_t before = *controlLen;
+    const int16_t read = ReadTriplets(controlLen, [d, &widths](int16_t type, uint16_t* left) -> int16_t {
         switch (type) {
         case 2:
-            if (data >= 1) {
-                const int16_t count = Param(controlLen);
+            if (*left >= 1) {
+                const int16_t count = Param(left);
                 // At most 12 columns are held.
                 if (count < 1 || count > CDCADMCT::kMaxColumns) return 4;
                 d->cCount = static_cast<uint8_t>(count);
             }
-            break;
+            return 0;
         case 3:
             // The gap as the writer puts it: two bytes, big-endian.
-            if (data >= 2) {
-                const int16_t hi = Param(controlLen);
-                const int16_t lo = Param(controlLen);
+            if (*left >= 2) {
+                const int16_t hi = Param(left);
+                const int16_t lo = Param(left);
                 d->cGap = static_cast<uint16_t>(hi << 8 | lo);
-            } else if (data == 1) {
-                d->cGap = static_cast<uint16_t>(Param(controlLen));
+            } else if (*left == 1) {
+                d->cGap = static_cast<uint16_t>(Param(left));
             }
-            break;
+            return 0;
         case 4:
-            if (data >= 1) {
-                const int16_t kind = Param(controlLen);
+            if (*left >= 1) {
+                const int16_t kind = Param(left);
                 d->cType = (kind >= 1 && kind <= 3) ? static_cast<uint16_t>(kind) : 2;
             }
-            break;
+            return 0;
         case 5:
-            if (data < 6 * d->cCount + 3) return 4;
-            Param(controlLen);
-            d->cValue = static_cast<uint16_t>((Param(controlLen) & 0xFF) << 8);
-            d->cValue = static_cast<uint16_t>(d->cValue | (Param(controlLen) & 0xFF));
+            if (*left < 6 * d->cCount + 3) return 4;
+            Param(left);
+            d->cValue = static_cast<uint16_t>((Param(left) & 0xFF) << 8);
+            d->cValue = static_cast<uint16_t>(d->cValue | (Param(left) & 0xFF));
             for (uint8_t i = 0; i < d->cCount; ++i) {
-                Param(controlLen);
-                Param(controlLen);
-                const int16_t hi = Param(controlLen);
-                const int16_t lo = Param(controlLen);
+                Param(left);
+                Param(left);
+                const int16_t hi = Param(left);
+                const int16_t lo = Param(left);
                 d->cColumnValues[i < 12 ? i + 1 : 12] = static_cast<uint16_t>((hi & 0xFF) << 8 | (lo & 0xFF));
-                Param(controlLen);
-                Param(controlLen);
+                Param(left);
+                Param(left);
             }
             d->cColumnValues[0] = 1;
             widths = true;
-            break;
-        default: break;
+            return 0;
+        default: return 0;
         }
-        const uint16_t used = static_cast<uint16_t>(before - *controlLen);
-        if (used < data) {
-            gpInStream->Skip(static_cast<uint16_t>(data - used));
-            *controlLen = static_cast<uint16_t>(*controlLen - (data - used));
-        }
-    }
+    });
+    if (read != 0) return read;
     if (widths) d->cType = 3;
     if (LineHoldsText()) {
         if (CFText* text = s->GetText()) {

@@ -5,6 +5,7 @@
 
 #include "blackbox/text.h"
 #include "dca/containers.h"
+#include "dca/control_params.h"
 #include "dca/controls.h"
 #include "dca/field.h"
 #include "dca/master.h"
@@ -14,6 +15,9 @@
 #include "dca/stream_mngr.h"
 
 namespace {
+
+using dcaparams::Param;
+using dcaparams::ReadTriplets;
 
 constexpr uint8_t kDot = 0x4B;
 constexpr uint8_t kZero = 0xF0;
@@ -27,12 +31,6 @@ struct CDCANote {
     uint16_t cType5 = 1;
     uint16_t cType17 = 1;
 };
-
-int16_t Param(uint16_t* count) {
-    if (*count == 0) return -1;
-    --*count;
-    return gpInStream->GetByte();
-}
 
 // Up to 8 bytes of digits, the dots left out; at most six digits are kept,
 // padded with the zero digit on the right (a short number drops its last
@@ -48,24 +46,6 @@ int16_t ReadNumberDigits(uint16_t* count, uint8_t* digits) {
     for (uint16_t i = 0; i < n && kept < 6; ++i)
         if (bytes[i] != kDot) digits[kept++] = bytes[i];
     while (kept < 6) digits[kept++] = kZero;
-    return 0;
-}
-
-// Triplets of a control: each must hold its head and fit what is left.
-template <class Use>
-int16_t ReadTriplets(uint16_t* count, Use use) {
-    while (*count != 0) {
-        if (*count < 2) return 4;
-        const int16_t length = Param(count);
-        const int16_t type = Param(count);
-        if (length == -1 || type == -1) return 4;
-        if (length < 2 || length - 2 > *count) return 4;
-        uint16_t data = static_cast<uint16_t>(length - 2);
-        *count = static_cast<uint16_t>(*count - data);
-        const int16_t result = use(type, &data);
-        if (result != 0) return result;
-        gpInStream->Skip(data);
-    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "blackbox/change.h"
 #include "blackbox/font.h"
 #include "blackbox/text.h"
+#include "dca/control_params.h"
 #include "dca/controls.h"
 #include "dca/messages.h"
 #include "dca/parser.h"
@@ -14,33 +15,12 @@
 
 namespace {
 
-int16_t Param(uint16_t* controlLen) {
-    if (*controlLen == 0) return -1;
-    --*controlLen;
-    return gpInStream->GetByte();
-}
+using dcaparams::Param;
+using dcaparams::ReadTriplets;
 
 CFChangeNode* Change(uint32_t kind) {
     CFText* text = gpDCAState->GetText();
     return text ? text->GetObject(kind, nullptr) : nullptr;
-}
-
-// Triplets (length, type, data) of a control, each checked against what is
-// left: 0, or 4 for a triplet of length 0 or 1 or one past the control.
-template <class Use>
-int16_t ReadTriplets(uint16_t* controlLen, Use use) {
-    while (*controlLen != 0) {
-        if (*controlLen < 2) return 4;
-        const int16_t length = Param(controlLen);
-        const int16_t type = Param(controlLen);
-        if (length == -1 || type == -1) return 4;
-        if (length < 2 || length - 2 > *controlLen) return 4;
-        uint16_t data = static_cast<uint16_t>(length - 2);
-        use(type, &data);
-        gpInStream->Skip(data);
-        *controlLen = static_cast<uint16_t>(*controlLen - data);
-    }
-    return 0;
 }
 
 }  // namespace
@@ -126,7 +106,7 @@ int16_t ReadLineAlignment(uint16_t* controlLen) {
 
 int16_t ReadAutoOutline(uint16_t* controlLen) {
     if (*controlLen == 0) return 16;
-    const int16_t read = ReadTriplets(controlLen, [](int16_t, uint16_t*) {});
+    const int16_t read = ReadTriplets(controlLen, [](int16_t, uint16_t*) -> int16_t { return 0; });
     if (read != 0) return read;
     ApplyParagraphStyle();
     CFChangeNode* indent = Change(changekind::kIndent);
