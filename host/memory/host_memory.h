@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 namespace qphost {
 
@@ -31,7 +31,7 @@ public:
     // (Owns and SizeOf in one look-up).
     bool Holds(const void* p, uint32_t bytes) const;
 
-    size_t LiveCount() const { return live_.size(); }
+    size_t LiveCount() const { return count_; }
     uint32_t LiveBytes() const;
     // Frees every block still held.
     void ReleaseAll();
@@ -43,10 +43,28 @@ public:
     }
 
 private:
+    // A held block; start 0 marks a free slot.
+    struct Slot {
+        uintptr_t start;
+        uint16_t size;
+    };
+    static constexpr unsigned kInitialBits = 6;
+
+    // The slot of the block that starts at `start`, or the free slot where
+    // it would go.
+    size_t SlotOf(uintptr_t start) const;
+    size_t Home(uintptr_t start) const;
+    // The slots doubled and every block placed again.
+    void Grow();
     // Whether p is held, and its size.
     bool Find(const void* p, uint16_t* size) const;
 
-    std::unordered_map<const void*, uint16_t> live_;
+    // The blocks held, in an open-addressing table keyed by address (linear
+    // probing, at most half full): a look-up hashes the address and
+    // usually reads one slot.
+    std::vector<Slot> slots_ = std::vector<Slot>(size_t{1} << kInitialBits);
+    unsigned bits_ = kInitialBits;
+    size_t count_ = 0;
     uint32_t calls_ = 0;
     uint32_t failAt_ = 0;
 };
