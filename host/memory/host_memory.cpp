@@ -13,18 +13,6 @@ void Release(uintptr_t start) { delete[] reinterpret_cast<uint8_t*>(start); }
 
 HostMemory::~HostMemory() { ReleaseAll(); }
 
-// Multiplicative hashing: the top bits of the address times 2^64 / phi.
-size_t HostMemory::Home(uintptr_t start) const {
-    return static_cast<size_t>((static_cast<uint64_t>(start) * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
-}
-
-size_t HostMemory::SlotOf(uintptr_t start) const {
-    const size_t mask = slots_.size() - 1;
-    size_t i = Home(start);
-    while (slots_[i].start != start && slots_[i].start != 0) i = (i + 1) & mask;
-    return i;
-}
-
 void HostMemory::Grow() {
     std::vector<Slot> old(size_t{1} << (bits_ + 1));
     old.swap(slots_);
@@ -44,14 +32,6 @@ void* HostMemory::Allocate(uint16_t size) {
     slots_[SlotOf(start)] = Slot{start, size};
     ++count_;
     return p;
-}
-
-bool HostMemory::Find(const void* p, uint16_t* size) const {
-    if (p == nullptr) return false;
-    const Slot& s = slots_[SlotOf(Address(p))];
-    if (s.start == 0) return false;
-    *size = s.size;
-    return true;
 }
 
 bool HostMemory::Free(void* p) {
@@ -78,11 +58,6 @@ bool HostMemory::Free(void* p) {
 uint16_t HostMemory::SizeOf(const void* p) const {
     uint16_t size = 0;
     return Find(p, &size) ? size : 0;
-}
-
-bool HostMemory::Holds(const void* p, uint32_t bytes) const {
-    uint16_t size = 0;
-    return Find(p, &size) && bytes <= size;
 }
 
 uint32_t HostMemory::LiveBytes() const {

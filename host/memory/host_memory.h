@@ -29,7 +29,10 @@ public:
     uint16_t SizeOf(const void* p) const;
     // Whether p is a block this allocator holds of at least `bytes` bytes
     // (Owns and SizeOf in one look-up).
-    bool Holds(const void* p, uint32_t bytes) const;
+    bool Holds(const void* p, uint32_t bytes) const {
+        uint16_t size = 0;
+        return Find(p, &size) && bytes <= size;
+    }
 
     size_t LiveCount() const { return count_; }
     uint32_t LiveBytes() const;
@@ -52,12 +55,26 @@ private:
 
     // The slot of the block that starts at `start`, or the free slot where
     // it would go.
-    size_t SlotOf(uintptr_t start) const;
-    size_t Home(uintptr_t start) const;
+    size_t SlotOf(uintptr_t start) const {
+        const size_t mask = slots_.size() - 1;
+        size_t i = Home(start);
+        while (slots_[i].start != start && slots_[i].start != 0) i = (i + 1) & mask;
+        return i;
+    }
+    // Multiplicative hashing: the top bits of the address times 2^64 / phi.
+    size_t Home(uintptr_t start) const {
+        return static_cast<size_t>((static_cast<uint64_t>(start) * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+    }
     // The slots doubled and every block placed again.
     void Grow();
     // Whether p is held, and its size.
-    bool Find(const void* p, uint16_t* size) const;
+    bool Find(const void* p, uint16_t* size) const {
+        if (p == nullptr) return false;
+        const Slot& s = slots_[SlotOf(reinterpret_cast<uintptr_t>(p))];
+        if (s.start == 0) return false;
+        *size = s.size;
+        return true;
+    }
 
     // The blocks held, in an open-addressing table keyed by address (linear
     // probing, at most half full): a look-up hashes the address and
