@@ -53,6 +53,9 @@ public:
 
     // Executes one command, appending its responses; returns the answer.
     uint16_t Execute(const Command& command, Responses* responses);
+    // Before an export: when every root of kind 106 is a table's content,
+    // a new main text holds those tables (root_tables.cpp).
+    void PlaceRootTables();
 
     size_t Depth() const { return stack_.size(); }
     void ResetSelection();

@@ -73,6 +73,7 @@ enum ObjectKind : uint16_t {
     kKindDefaults = 45,
     kKindTextColour = 53,
     kKindBorder = 76,
+    kKindFoundry = 84,  // also the application's base foundry (a property)
     kKindBackground = 99,
     kKindContent = 106,
     kKindHeader = 107,
