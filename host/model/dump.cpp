@@ -106,7 +106,7 @@ private:
         for (const auto& st : s_.StyleOrder()) {
             const Node* node = s_.FindStyle(st.first);
             Line(1, "style " + Quoted(st.first) + (st.second == 39 ? " character" : " paragraph") +
-                        " @ " + (node != nullptr ? Store::PathOf(node) : std::string()));
+                        " @ " + (node != nullptr ? ObjectTree::PathOf(node) : std::string()));
         }
         for (const auto& n : s_.NamedObjects()) {
             if (n->role != NamedRole::Cell) WriteNamedObject(*n);  // with their table
@@ -122,17 +122,17 @@ private:
             Line(1, "bookmark " + Quoted(b.name) + " mark " + Quoted(b.mark));
         }
         std::sort(markedOthers.begin(), markedOthers.end(), [](const Node* a, const Node* b) {
-            return Store::PathOf(a) < Store::PathOf(b);
+            return ObjectTree::PathOf(a) < ObjectTree::PathOf(b);
         });
         for (const Node* node : markedOthers) {
-            Line(1, "marks @ " + Store::PathOf(node) + Names(s_.MarksOn().at(node)));
+            Line(1, "marks @ " + ObjectTree::PathOf(node) + Names(s_.MarksOn().at(node)));
         }
     }
 
     void WriteNamedObject(const Named& n) {
         std::string head = std::string(NamedKind(n.role).word) + ' ' + Quoted(n.name);
         if (n.role == NamedRole::LayoutStyle) head += ' ' + std::to_string(n.createKind);
-        Line(1, head + " @ " + Store::PathOf(n.node));
+        Line(1, head + " @ " + ObjectTree::PathOf(n.node));
         if (n.owner != nullptr) {
             Line(2, "of " + Quoted(n.owner->name) + (n.page.empty() ? "" : " page " + n.page));
         }

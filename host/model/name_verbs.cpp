@@ -111,7 +111,7 @@ uint16_t Store::DoAddItem(const Command& c, Responses* r) {
             if (f.name == name) node = f.node;
         }
         if (node == nullptr) {
-            node = ChildNode(top.node, top.objectPath, std::to_string(kKindUserField) + ':' + name,
+            node = tree_.Child(top.node, top.objectPath, std::to_string(kKindUserField) + ':' + name,
                              kKindUserField);
             names_.UserFields().push_back(UserField{name, node});
         }

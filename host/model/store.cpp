@@ -51,8 +51,7 @@ void Store::Clear() {
     openCells_.clear();
     for (SetMemo& memo : setMemo_) memo = SetMemo();  // its states go below
     names_.Clear();
-    root_ = std::make_unique<Node>();
-    spareNodes_.clear();
+    tree_.Clear();
     contents_.Clear();
     statePool_.clear();
     roots_.clear();
@@ -72,7 +71,7 @@ void Store::Clear() {
     rangeMarkByNode_.clear();
     PlacementChanged();
     // A new document has a page layout, the root of kind 6.
-    Node* page = ChildNode(root_.get(), "", "6:" + std::string(kDefaultPageLayout), kKindLayout);
+    Node* page = tree_.Child(&tree_.Root(), "", "6:" + std::string(kDefaultPageLayout), kKindLayout);
     AddNamed(NamedRole::PageLayout, kCreatePage, kDefaultPageLayout, page);
     roots_.push_back(RootEntry{kKindLayout, kDefaultPageLayout});
 }
@@ -103,70 +102,15 @@ void Store::NoteUnmodelled(const std::string& what) {
 
 std::string Store::CurrentPath() const {
     for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
-        if (!it->failed()) return JoinPath(PathOf(it->node), it->objectPath);
+        if (!it->failed()) return JoinPath(ObjectTree::PathOf(it->node), it->objectPath);
     }
     return std::string();
 }
 
 Store::Level Store::RootLevel() {
     Level root;
-    root.node = root_.get();
+    root.node = &tree_.Root();
     return root;
-}
-
-const std::string& Store::ChildKey(const std::string& parentObject, const std::string& segment) {
-    if (parentObject.empty()) return segment;  // below the node itself: the segment
-    keyScratch_.assign(parentObject).append(1, '/').append(segment);
-    return keyScratch_;
-}
-
-Node* Store::ChildNode(Node* parent, const std::string& parentObject,
-                              const std::string& segment, uint16_t kind) {
-    const std::string& relative = ChildKey(parentObject, segment);
-    auto found = parent->children.lower_bound(relative);
-    bool made = false;
-    if (found == parent->children.end() || found->first != relative) {
-        if (spareNodes_.empty()) {
-            found = parent->children.emplace_hint(found, relative, nullptr);
-        } else {
-            NodeMap::node_type spare = std::move(spareNodes_.back());
-            spareNodes_.pop_back();
-            spare.key() = relative;
-            found = parent->children.insert(found, std::move(spare));
-        }
-        made = true;
-    }
-    std::unique_ptr<Node>& slot = found->second;
-    if (!slot) {
-        slot = std::make_unique<Node>();
-        made = true;
-    }
-    if (made) {
-        slot->kind = kind;
-        slot->parent = parent;
-        slot->parentObject = parentObject;
-        slot->segment = segment;
-    }
-    return slot.get();
-}
-
-void Store::RecycleNode(NodeMap& children, NodeMap::iterator it) {
-    constexpr size_t kSpareNodes = 16;
-    if (it == children.end()) return;
-    NodeMap::node_type taken = children.extract(it);
-    if (spareNodes_.size() >= kSpareNodes || !taken.mapped() || !taken.mapped()->children.empty()) return;
-    // As a new one, its strings' room kept.
-    Node& node = *taken.mapped();
-    node.kind = 0;
-    node.parent = nullptr;
-    node.objects.Clear();
-    node.parentObject.clear();
-    node.segment.clear();
-    node.content = nullptr;
-    node.commands.clear();
-    node.named = nullptr;
-    node.grid = nullptr;
-    spareNodes_.push_back(std::move(taken));
 }
 
 Content* Store::FindContent(const std::string& name) const {
@@ -256,7 +200,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
     if (kind == kKindDocument && name == nullptr && !hasIds) {
         // The document is one object, whatever is selected around it: its
         // settings sent from inside a text are the ones an export reads.
-        level.node = root_.get();
+        level.node = &tree_.Root();
         level.objectPath = std::to_string(kKindDocument);
         stack_.push_back(std::move(level));
         return 1;
@@ -268,7 +212,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
             stack_.push_back(Level());
             return 0;
         }
-        level.node = ChildNode(top.node, top.objectPath, Segment(c.args, false), kind);
+        level.node = tree_.Child(top.node, top.objectPath, Segment(c.args, false), kind);
         AttachContent(level.node, content);
         level.content = content;
         level.contentLevel = true;
@@ -282,7 +226,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
     if (kind == kKindStyle && name != nullptr) {
         level.node = names_.Style(name->text);
         if (level.node == nullptr) {  // made on select (a paragraph style)
-            level.node = ChildNode(top.node, top.objectPath, Segment(c.args, false), kind);
+            level.node = tree_.Child(top.node, top.objectPath, Segment(c.args, false), kind);
             names_.AddStyle(name->text, level.node, kCreateParagraphStyle);
         }
         stack_.push_back(std::move(level));
@@ -334,7 +278,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         // The text of a note or bullet definition.
         const Named* owner = NamedOf(top.node);
         if (owner != nullptr && owner->content != nullptr) {
-            level.node = ChildNode(top.node, "", "18", kKindText);
+            level.node = tree_.Child(top.node, "", "18", kKindText);
             AttachContent(level.node, owner->content);
             level.content = owner->content;
             level.contentLevel = true;
@@ -378,7 +322,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         return 1;
     }
     if (name != nullptr || (hasIds && !ignoreIds)) {
-        level.node = ChildNode(top.node, top.objectPath, Segment(c.args, ignoreIds), kind);
+        level.node = tree_.Child(top.node, top.objectPath, Segment(c.args, ignoreIds), kind);
     } else {
         level.node = top.node;
         level.objectPath = subPath(top.objectPath);
@@ -409,25 +353,10 @@ std::vector<std::string> Store::ContentNames() const {
 
 // ContentFribs is with the fribs (store_text.cpp).
 
-// Every node with its path, parents first.
-void Store::WalkNodes(const std::function<void(const Node&, const std::string&)>& visit) const {
-    std::function<void(const Node&, const std::string&)> walk = [&](const Node& n,
-                                                                   const std::string& path) {
-        visit(n, path);
-        for (const auto& child : n.children) walk(*child.second, JoinPath(path, child.first));
-    };
-    walk(*root_, std::string());
-}
-
-std::string Store::PathOf(const Node* node) {
-    if (node->parent == nullptr) return std::string();
-    return JoinPath(PathOf(node->parent), JoinPath(node->parentObject, node->segment));
-}
-
 std::vector<std::string> Store::Paths() const {
     MaterialiseAll();
     std::vector<std::string> paths;
-    WalkNodes([&paths](const Node& n, const std::string& path) {
+    tree_.Walk([&paths](const Node& n, const std::string& path) {
         for (const auto& object : n.objects.objects()) {
             if (!object.second.Empty()) paths.push_back(JoinPath(path, object.first));
         }
@@ -442,7 +371,7 @@ const ObjectData* Store::ObjectAt(const std::string& path) const {
     MaterialiseAll();
     const Node* best = nullptr;
     size_t bestLength = 0;
-    WalkNodes([&](const Node& n, const std::string& nodePath) {
+    tree_.Walk([&](const Node& n, const std::string& nodePath) {
         const bool prefix = nodePath.empty() ||
                             (path.compare(0, nodePath.size(), nodePath) == 0 &&
                              (path.size() == nodePath.size() || path[nodePath.size()] == '/'));

@@ -27,6 +27,7 @@
 #include "host/model/tree.h"
 #include "host/model/host_defaults.h"
 #include "host/model/object_data.h"
+#include "host/model/object_tree.h"
 #include "host/model/slot_list.h"
 #include "host/qphost.h"
 
@@ -94,7 +95,7 @@ public:
     std::string TextView() const;
 
     // Read access for the dump and the text view.
-    const Node& RootNode() const { return *root_; }
+    const Node& RootNode() const { return tree_.Root(); }
     // Every content in creation order (a compact cell's text: an empty slot).
     const SlotList<Content>& Contents() const { return contents_.All(); }
     const std::vector<std::unique_ptr<Named>>& NamedObjects() const { return names_.All(); }
@@ -117,10 +118,7 @@ public:
     std::optional<Value> FootnoteAnswer(const Named& note, uint16_t property) const;
     // The main body: the first root of kind 106, else the first content.
     const Content* MainContent() const;
-    // A node's path ("522/84/6:Table1/106"), from its parents' segments.
-    static std::string PathOf(const Node* node);
-    // Visits every node with its path, parents first.
-    void WalkNodes(const std::function<void(const Node&, const std::string&)>& visit) const;
+    const ObjectTree& Tree() const { return tree_; }
     Content* FindContent(const std::string& name) const;
     const Node* FindStyle(const std::string& name) const;
     const FormatState* ParagraphStateAt(const Content& c, size_t frib) const;
@@ -325,17 +323,7 @@ private:
     };
 
     Level RootLevel();
-    // The key of a child in its parent's children: the segment below the
-    // node itself, else the object path joined with it (in a buffer the
-    // next call reuses).
-    const std::string& ChildKey(const std::string& parentObject, const std::string& segment);
-    std::string keyScratch_;
-    Node* ChildNode(Node* parent, const std::string& parentObject, const std::string& segment,
-                    uint16_t kind);
-    // Takes a node without children out of its parent's children and keeps
-    // it, emptied, for the next node ChildNode makes (a few are kept).
-    using NodeMap = std::map<std::string, std::unique_ptr<Node>>;
-    void RecycleNode(NodeMap& children, NodeMap::iterator it);
+    using NodeMap = ObjectTree::NodeMap;
     const ObjectData* ObjectAt(const std::string& path) const;
     Content* AddContent(const std::string& name);
     // Makes `node` stand for `content` (a selection of it).
@@ -368,8 +356,7 @@ private:
     HostDefaults defaults_;
     FailureSink fail_;
     bool exporting_ = false;
-    std::unique_ptr<Node> root_;
-    std::vector<NodeMap::node_type> spareNodes_;  // emptied nodes, with their map entries
+    ObjectTree tree_;
     ContentList contents_;  // a compact cell's text leaves its place empty
     std::unordered_map<size_t, std::vector<StatePtr>> statePool_;  // by ValueHash
     std::vector<RootEntry> roots_;

@@ -172,7 +172,7 @@ GridObject* Store::Materialise(const CellPlace& where) {
     g.row = place.row;
     g.col = place.col;
     const CellLook look = looks_[cc.look];
-    g.node = ChildNode(t.contentNode, "", GridSegmentOf(g), kKindLayout);
+    g.node = tree_.Child(t.contentNode, "", GridSegmentOf(g), kKindLayout);
     if (look.objects != nullptr) g.node->objects = *look.objects;
     g.node->grid = &g;
     g.layout = AddNamed(NamedRole::Cell, kPartCell, NameRegistry::Numbered(kCellPrefix, cc.cellNumber), g.node,
@@ -202,10 +202,10 @@ GridObject* Store::Materialise(const CellPlace& where) {
         contents_.Put(std::move(made));
         NoteNameTaken(c->name);
         g.content = c;
-        AttachContent(ChildNode(g.node, "", std::to_string(kKindContent), kKindContent), c);
+        AttachContent(tree_.Child(g.node, "", std::to_string(kKindContent), kKindContent), c);
         if (look.alias != 0) {
             const AliasSite& site = t.aliasSites[look.alias - 1];
-            AttachContent(ChildNode(site.parent, site.parentObject,
+            AttachContent(tree_.Child(site.parent, site.parentObject,
                                     std::to_string(site.kind) + ':' + c->name, site.kind),
                           c);
         }
@@ -368,7 +368,7 @@ bool Store::Compact(GridObject& g) {
     const CellPlace place{t.number, row, col};
     if (alias != nullptr) {
         NodeMap& siblings = alias->parent->children;
-        RecycleNode(siblings, siblings.find(ChildKey(alias->parentObject, alias->segment)));
+        tree_.Recycle(siblings, siblings.find(tree_.Key(alias->parentObject, alias->segment)));
     }
     node.grid = nullptr;
     node.named = nullptr;
@@ -378,8 +378,8 @@ bool Store::Compact(GridObject& g) {
         if (textNumber != cellNumber) textByNumber_[textNumber] = place;
     }
     NoteCellPlace(cellNumber, place);
-    if (own != nullptr) RecycleNode(node.children, node.children.begin());
-    RecycleNode(t.contentNode->children, t.contentNode->children.find(node.segment));
+    if (own != nullptr) tree_.Recycle(node.children, node.children.begin());
+    tree_.Recycle(t.contentNode->children, t.contentNode->children.find(node.segment));
     t.cells.erase(GridKey(row, col));
 
     CompactSlot(t, row, col) = cc;

@@ -73,7 +73,7 @@ EmbeddedKind Store::EmbeddedKindOf(const std::string& name) const {
 Node* Store::CreateParent(std::string* objectPath) {
     if (stack_.empty()) {
         objectPath->clear();
-        return root_.get();
+        return &tree_.Root();
     }
     const Level& top = stack_.back();
     const bool position = top.contentLevel || top.scope != Scope::None;
@@ -113,7 +113,7 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
     };
     auto make = [&](NamedRole role, uint16_t createKind, const char* prefix, uint16_t nodeKind) {
         const std::string name = NewName(prefix);
-        Node* node = ChildNode(parent, objectPath, std::to_string(nodeKind) + ':' + name, nodeKind);
+        Node* node = tree_.Child(parent, objectPath, std::to_string(nodeKind) + ':' + name, nodeKind);
         return AddNamed(role, createKind, name, node);
     };
 
@@ -123,7 +123,7 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
         const uint32_t type = a[2].number;
         if (type == kCreateParagraphStyle || type == kCreateCharacterStyle) {
             if (names_.Style(name) == nullptr) {
-                names_.AddStyle(name, ChildNode(parent, objectPath, "9:" + name, kKindStyle),
+                names_.AddStyle(name, tree_.Child(parent, objectPath, "9:" + name, kKindStyle),
                                 static_cast<uint16_t>(type));
             }
             return answer(name);
@@ -131,7 +131,7 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
         if (type == kCreatePage || type == kCreateFrame || type == kCreateCellStyle ||
             type == kCreateTableStyle) {
             if (FindNamed(kKindLayout, name) == nullptr) {
-                Node* node = ChildNode(parent, objectPath, "6:" + name, kKindLayout);
+                Node* node = tree_.Child(parent, objectPath, "6:" + name, kKindLayout);
                 AddNamed(NamedRole::LayoutStyle, static_cast<uint16_t>(type), name, node);
             }
             return answer(name);
@@ -146,7 +146,7 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
     Named* n = make(info->role, word != 0 ? word : kind, info->prefix, info->selectKind);
     if (info->ownText != 0) {
         n->content = AddContent(NewName("Text"));
-        AttachContent(ChildNode(n->node, "", std::to_string(info->ownText), info->ownText), n->content);
+        AttachContent(tree_.Child(n->node, "", std::to_string(info->ownText), info->ownText), n->content);
     }
     if (info->role == NamedRole::Table || info->role == NamedRole::ParallelColumns) {
         MakeTable(n, info->role == NamedRole::ParallelColumns);
@@ -157,7 +157,7 @@ uint16_t Store::CreateNamed(const Command& c, Responses* r) {
 // ---- selection helpers --------------------------------------------------------------
 
 Named* Store::HeadFoot(Named& layout, const std::string& page, uint16_t kind) {
-    Node* node = ChildNode(layout.node, page, std::to_string(kind), kind);
+    Node* node = tree_.Child(layout.node, page, std::to_string(kind), kind);
     if (Named* existing = NamedOf(node)) return existing;
     const bool header = kind == kKindHeader;
     const NamedRole role = header ? NamedRole::Header : NamedRole::Footer;
@@ -184,7 +184,7 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
     Level level;
     if (!named.empty()) {
         if (Content* content = FindContent(named)) {
-            level.node = ChildNode(top.node, top.objectPath, "106:" + named, kKindContent);
+            level.node = tree_.Child(top.node, top.objectPath, "106:" + named, kKindContent);
             AttachContent(level.node, content);
             level.content = content;
             level.contentLevel = true;
@@ -203,10 +203,10 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
             CellContent(*grid);
         }
     }
-    level.node = ChildNode(top.node, top.objectPath, "106", kKindContent);
+    level.node = tree_.Child(top.node, top.objectPath, "106", kKindContent);
     if (level.node->content == nullptr) {
         // Named by its path; a path a moved table cell once had may be taken.
-        const std::string path = PathOf(level.node);
+        const std::string path = ObjectTree::PathOf(level.node);
         AttachContent(level.node, AddContent(FindContent(path) == nullptr ? path : NewName("Text")));
         level.node->content->owner = top.node;
     }

@@ -105,7 +105,7 @@ std::vector<Layer> Store::PositionLayers(const FormatState* charState,
             name = self->props.at(property).text;
         }
         if (name.empty() && paragraph) {
-            const ObjectData* d = root_->objects.Find("1/45");
+            const ObjectData* d = tree_.Root().objects.Find("1/45");
             name = d != nullptr && d->props.count(9) ? d->props.at(9).text
                                                      : std::string(kDefaultParagraphStyle);
         }
@@ -113,8 +113,8 @@ std::vector<Layer> Store::PositionLayers(const FormatState* charState,
     };
     if (scope == Scope::Character) styleLayer(charState, kPropCharacterStyle, false);
     styleLayer(paraState, kPropStyle, true);
-    layers.push_back(Layer{&root_->objects, "1/45", false});
-    if (scope == Scope::Character) layers.push_back(Layer{&root_->objects, "522/131", false});
+    layers.push_back(Layer{&tree_.Root().objects, "1/45", false});
+    if (scope == Scope::Character) layers.push_back(Layer{&tree_.Root().objects, "522/131", false});
     return layers;
 }
 

@@ -72,7 +72,7 @@ Table* Store::MakeTable(Named* named, bool parallel) {
     t->number = static_cast<uint32_t>(tables_.size());
     t->named = named;
     t->parallel = parallel;
-    t->contentNode = ChildNode(named->node, "", std::to_string(kKindContent), kKindContent);
+    t->contentNode = tree_.Child(named->node, "", std::to_string(kKindContent), kKindContent);
     named->table = t;
     tableByNode_[named->node] = t;
     tableByNode_[t->contentNode] = t;
@@ -114,7 +114,7 @@ GridObject* Store::GridRow(Table& t, uint16_t row) {
         slot->table = &t;
         slot->part = kPartRow;
         slot->row = row;
-        slot->node = ChildNode(t.contentNode, "", GridSegmentOf(*slot), kKindLayout);
+        slot->node = tree_.Child(t.contentNode, "", GridSegmentOf(*slot), kKindLayout);
         slot->node->grid = slot.get();
     }
     return slot.get();
@@ -128,7 +128,7 @@ GridObject* Store::GridColumn(Table& t, uint16_t col) {
         slot->table = &t;
         slot->part = kPartColumn;
         slot->col = col;
-        slot->node = ChildNode(t.contentNode, "", GridSegmentOf(*slot), kKindLayout);
+        slot->node = tree_.Child(t.contentNode, "", GridSegmentOf(*slot), kKindLayout);
         slot->node->grid = slot.get();
     }
     return slot.get();
@@ -146,7 +146,7 @@ GridObject* Store::GridCell(Table& t, uint16_t row, uint16_t col) {
         slot->part = kPartCell;
         slot->row = row;
         slot->col = col;
-        slot->node = ChildNode(t.contentNode, "", GridSegmentOf(*slot), kKindLayout);
+        slot->node = tree_.Child(t.contentNode, "", GridSegmentOf(*slot), kKindLayout);
         slot->node->grid = slot.get();
         slot->layout = AddNamed(NamedRole::Cell, kPartCell, NewName("Cell"), slot->node,
                                 &slot->layoutName);
@@ -164,7 +164,7 @@ Content* Store::CellContent(GridObject& cell) {
     if (cell.content == nullptr) {
         cell.content = AddContent(NewName("Text"));
         cell.content->owner = cell.node;
-        AttachContent(ChildNode(cell.node, "", std::to_string(kKindContent), kKindContent),
+        AttachContent(tree_.Child(cell.node, "", std::to_string(kKindContent), kKindContent),
                       cell.content);
     }
     return cell.content;
@@ -317,7 +317,7 @@ uint16_t Store::DoRangeMark(Table& t, const Command& c, Responses* r) {
     auto mark = std::make_unique<RangeMark>();
     mark->name = NewName("Mark");
     mark->range = GridRange{row, col, rows, cols};
-    mark->node = ChildNode(t.contentNode, "", std::to_string(kKindRangeMark) + ':' + mark->name,
+    mark->node = tree_.Child(t.contentNode, "", std::to_string(kKindRangeMark) + ':' + mark->name,
                            kKindRangeMark);
     rangeMarks_[mark->name] = mark.get();
     rangeMarkByNode_[mark->node] = mark.get();

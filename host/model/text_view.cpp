@@ -179,7 +179,7 @@ private:
         const std::string segment = "228:" + name;
         const Node* found = nullptr;
         std::string foundPath;
-        s_.WalkNodes([&](const Node& n, const std::string& path) {
+        s_.Tree().Walk([&](const Node& n, const std::string& path) {
             if (n.segment == segment && (found == nullptr || path < foundPath)) {
                 found = &n;
                 foundPath = path;

@@ -80,7 +80,7 @@ struct Content {
     }
 };
 
-// (RecycleNode resets every member: a new one is reset there too.)
+// (ObjectTree::Recycle resets every member: a new one is reset there too.)
 struct Node {
     uint16_t kind = 0;
     Node* parent = nullptr;
