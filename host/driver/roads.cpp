@@ -163,10 +163,10 @@ RoadResult RunExport(const RoadEnv& env, const FilterLibrary& lib, const std::st
 
     bool completed = false;
     {
-        // Tables the import left as roots are placed in a main text first.
-        env.store.PlaceRootTables();
         Conversion conv(env.options, &env.store, &env.trace, true);
         ScopedConversion current(&conv);
+        // Tables the import left as roots are placed in a main text first.
+        env.store.PlaceRootTables();
         const HostStream document = conv.streams().SetDocument(staged.path(), out, true);
         Handover handover(document, env.options, filterNumber);
         if (!handover.error().empty()) {
