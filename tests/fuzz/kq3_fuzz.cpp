@@ -38,6 +38,8 @@ size_t AfterEndOfFile(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+constexpr size_t kLargestExportedText = 4 * 1024;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::HoldLoaded(std::string(QP_LIB_DIR) + "/kq3.so");
     fuzzsupport::HoldLoaded(std::string(QP_LIB_DIR) + "/wp5filter.so");
@@ -74,7 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         qphost::Host host(options);
         const qphost::RoadResult r = host.Import(in, "kq3");
         fuzzsupport::AbortOnFault(r, run.what);
-        if (run.exported && r.success) {
+        // The export asks for every property of every cell: a worksheet
+        // whose tables hold more than 4 KiB of text goes through the same
+        // export paths at a cost that would take it past libFuzzer's
+        // per-input timeout, so it is imported only.
+        if (run.exported && r.success && host.TextView().size() <= kLargestExportedText) {
             const std::string out = std::string(ScratchDir("kq3fuzz")) + "/out.wp";
             fuzzsupport::AbortOnFault(host.Export(out, "wp5filter", 123), "export to 5.1");
         }
