@@ -60,14 +60,6 @@ uint8_t ExportPacketFlags(uint16_t type);
 // further than its table of 4 entries.
 uint32_t FindPacket(CWPStream* stream, uint16_t type);
 
-// Ends the current table: heading rows, the host table ended on the text
-// (the code's when text is null), the table-active flag cleared, the table
-// freed and the state's current table cleared.
-void FinishTable(CWPVarCode* code, CFText* text, CWPTable* table);
-
-// 0xD1 0: text colour, bytes 3-5.
-void ImportTextColor(CWPVarCode* code);
-
 // 0xD1 1: font number (byte 25) and size (word at 28, or at 1 in a short
 // code).
 void ImportFontChange(CWPVarCode* code);

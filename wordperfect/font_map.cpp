@@ -232,6 +232,10 @@ void MapFontName(CWPFontList* list, uint16_t fontNumber, unsigned char* result, 
             FontMapLookUp(name, result, kFontMapResultSize);
         }
     }
+    FinishMappedFont(name, result);
+}
+
+void FinishMappedFont(unsigned char* name, unsigned char* result) {
     if (result[0] == 0) {
         // Without the digits that follow a space.
         unsigned char* digit = name;

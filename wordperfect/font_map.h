@@ -51,6 +51,12 @@ private:
     char cFile[kFileNameSize];
 };
 
+// The last steps of a font name's mapping, when the look-ups so far left
+// result empty: the name without the digits that follow a space looked
+// up, else the name itself; then result cut to 31 characters and at its
+// first comma. name (kFontNameWorkSize) may be changed.
+void FinishMappedFont(unsigned char* name, unsigned char* result);
+
 // One look-up of a name in section "FontMap" of the state's profile into
 // result (size bytes). 1 when the profile gave a non-empty value; 0 (and
 // result empty) otherwise, also without a state. Remembered in the state's

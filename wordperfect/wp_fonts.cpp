@@ -8,6 +8,8 @@
 #include "blackbox/text.h"
 #include "filtlib/alloc.h"
 #include "wordperfect/code_handlers.h"
+#include "wordperfect/doc_reader.h"
+#include "wordperfect/wp_code.h"
 #include "wordperfect/font_map.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_table.h"
@@ -448,4 +450,15 @@ void ImportStyleAttribute(CWPStyle* style, uint8_t attribute, int16_t on) {
     if (style == nullptr) return;
     CFFont* hostFont = style->cpHostStyle != nullptr ? &style->cpHostStyle->cFont : nullptr;
     ImportStyleAttribute(style->cpFontState, hostFont, attribute, on);
+}
+
+void ImportAttributeOfCode(CWPCode* code, uint8_t attribute, int16_t on) {
+    CWPState* state = WPState();
+    if (state == nullptr || code == nullptr) return;
+    if (state->cFontList && code->cpText != nullptr)
+        ImportAttribute(code->cpText, attribute, on, &state->cFontList->cCurrentFont);
+    if (state->cReaderState == kReaderMainText || state->cReaderState == kReaderStyleEndCodes) {
+        if (attribute == wpattr::kBold) state->cBoldSeen = on ? 1 : 0;
+        if (attribute == wpattr::kItalic) state->cItalicSeen = on ? 1 : 0;
+    }
 }

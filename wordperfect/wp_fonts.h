@@ -8,6 +8,7 @@
 
 class CFFont;
 class CFText;
+class CWPCode;
 class CWPState;
 class CWPStream;
 class CWPStyle;
@@ -143,6 +144,10 @@ int32_t ScaledFontSize(int32_t base, uint8_t bit, int16_t on, const CWPFontState
 // text is flushed, attributes 0-19 are recorded in the state and applied to
 // the text's font node. Any other number changes nothing.
 void ImportAttribute(CFText* text, uint8_t attribute, int16_t value, CWPFontState* font);
+// An attribute code's attribute on (1) or off (0) on the reader's font for
+// the code's text; in the main text and a style's end codes bold (12) and
+// italic (8) are remembered as seen.
+void ImportAttributeOfCode(CWPCode* code, uint8_t attribute, int16_t on);
 // One attribute onto a host font node (text may be null: the revision
 // marks of 10 and 13 then go nowhere). Numbers outside 0-19 change nothing.
 void ApplyAttributeToFont(CFText* text, CFFont* node, uint8_t attribute, int16_t on, CWPFontState* font);

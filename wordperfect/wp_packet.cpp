@@ -44,6 +44,14 @@ CWPPacket* LookupPacket(CWPState* state, uint16_t number) {
     return packet;
 }
 
+int16_t InsertPacket(CWPState* state, uint16_t number, CWPPacket* packet) {
+    if (state == nullptr || state->cpPackets == nullptr || number == 0) return 0;
+    if (state->cpPackets->cPayloadSize != kPacketPayloadSize) return 0;
+    uint8_t key[2];
+    PacketKey(number, key);
+    return state->cpPackets->Insert(key, 2, &packet) ? 1 : 0;
+}
+
 void SwapBodyAndPacketStreams(CWPState* state) {
     if (state == nullptr) return;
     CWPStream* body = state->cpStream;
@@ -60,9 +68,7 @@ uint16_t AddPacket(CWPState* state, uint16_t type, uint32_t size, const void* da
     if (packet == nullptr) return 0;
 
     const uint16_t number = static_cast<uint16_t>(state->cPacketCount + 1);
-    uint8_t key[2];
-    PacketKey(number, key);
-    if (!state->cpPackets->Insert(key, 2, &packet)) {
+    if (!InsertPacket(state, number, packet)) {
         delete packet;
         return 0;
     }

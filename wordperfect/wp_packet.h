@@ -37,6 +37,11 @@ constexpr uint16_t kPacketPayloadSize = static_cast<uint16_t>(sizeof(CWPPacket*)
 // number, or number 0).
 CWPPacket* LookupPacket(CWPState* state, uint16_t number);
 
+// Registers the descriptor under number (the registry owns it then); 0
+// without a registry, for number 0 or when the insert fails (the caller
+// keeps the descriptor).
+int16_t InsertPacket(CWPState* state, uint16_t number, CWPPacket* packet);
+
 // Registers a packet for export and returns its number, 0 on failure (no
 // state or registry, no memory, the counter at its maximum, a full
 // registry, or data that could not be written to the packet stream: that

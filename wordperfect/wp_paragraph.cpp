@@ -9,6 +9,7 @@
 #include "blackbox/page_layout.h"
 #include "blackbox/tab_set.h"
 #include "blackbox/text.h"
+#include "blackbox/text_attributes.h"
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/doc_reader.h"
 #include "wordperfect/wp_code.h"
@@ -122,4 +123,50 @@ void ImportLeadingTabs(CWPCode* code, uint16_t position, int16_t count) {
         }
     }
     state->cbLookAheadArmed = 0;
+}
+
+CFTextAttributes* TextAttributes(CFText* text) {
+    return dynamic_cast<CFTextAttributes*>(text->GetObject(changekind::kTextAttributes, nullptr));
+}
+
+// A hard hyphen: '-' with HYPHEN on, then HYPHEN as it was before.
+void ImportHardHyphen(CFText* text) {
+    if (text == nullptr) return;
+    text->Send();
+    CFTextAttributes* attributes = TextAttributes(text);
+    if (attributes == nullptr) {
+        text->Add('-');
+        return;
+    }
+    const bool wasOn = (attributes->cAttrOn & CFTextAttributes::HYPHEN) != 0;
+    const bool wasOff = (attributes->cAttrOff & CFTextAttributes::HYPHEN) != 0;
+    attributes->Set(CFTextAttributes::HYPHEN, 1);
+    text->Add('-');
+    text->Send();
+    // The send may have renewed the chain: take the node again.
+    attributes = TextAttributes(text);
+    if (attributes == nullptr) return;
+    if (wasOn || wasOff)
+        attributes->Set(CFTextAttributes::HYPHEN, wasOn ? 1 : 0);
+    else
+        attributes->SetAttrRevertToStyle(CFTextAttributes::HYPHEN);
+}
+
+void AddTabAt(CWPCode* code, int32_t at, CFTab::alignStyle alignment, CFTab::leaderStyle leader) {
+    CFText* text = code ? code->cpText : nullptr;
+    if (text == nullptr) return;
+    if (at == 0 || MatchTabStop(at, alignment, leader, code)) {
+        text->Add(TAB);
+        return;
+    }
+    CFTab* tab = static_cast<CFTab*>(text->Get(SPECIAL_TAB));
+    if (tab == nullptr) {
+        // Without the item the tab still separates the text.
+        text->Add(TAB);
+        return;
+    }
+    tab->cPosition = at;
+    tab->cAlignment = alignment;
+    tab->cLeader = leader;
+    text->Send(tab, CFText::MARK_STARTANDEND);
 }

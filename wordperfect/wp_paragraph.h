@@ -10,6 +10,7 @@
 
 class CFIndent;
 class CFText;
+class CFTextAttributes;
 class CWPCode;
 class CWPState;
 
@@ -25,6 +26,10 @@ int32_t ImportHardPage(CWPCode* code, CFText* text);
 // 1 when the tab set in force at the text holds a stop at position (host
 // units) with that alignment and leader.
 int16_t MatchTabStop(int32_t position, CFTab::alignStyle alignment, CFTab::leaderStyle leader, CWPCode* code);
+// A tab at `at` (host units from the column's left edge): TAB when it is 0
+// or a stop of the tab set in force matches, else a SPECIAL_TAB there with
+// the alignment and leader.
+void AddTabAt(CWPCode* code, int32_t at, CFTab::alignStyle alignment, CFTab::leaderStyle leader);
 // While the look-ahead is armed: the count of tabs that lead the paragraph
 // (the filter's ScanTabsAhead from count) as TABs, or, when it is negative
 // at the start of a paragraph, a first-line indent at the last leading
@@ -45,3 +50,8 @@ int16_t LeadingTabBound(int32_t count);
 void UseUpCentring(CWPState* state);
 // The text's indent object, or null.
 CFIndent* TextIndent(CFText* text);
+// The text's attributes object, or null.
+CFTextAttributes* TextAttributes(CFText* text);
+// A hard hyphen: '-' with text attribute HYPHEN on, then HYPHEN as it was
+// before (on, off, or reverted to the style). Nothing without text.
+void ImportHardHyphen(CFText* text);

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class CWPVarCode;
+
 #include "blackbox/change.h"
 
 class CFBasicLayout;
@@ -164,6 +166,11 @@ int16_t ExportTableEnd();
 // that ends a row.
 int16_t ExportFlatCellBreak();
 int16_t ExportFlatRowBreak();
+
+// Ends the current table: heading rows, the host table ended on the text
+// (the code's when text is null), the table-active flag cleared, the table
+// freed and the state's current table cleared.
+void FinishTable(CWPVarCode* code, CFText* text, CWPTable* table);
 
 // The attribute mask of a cell or column (bit n = attribute n) applied to
 // the text's font: of the size bits 0-4 only the lowest, then bits 5-15.

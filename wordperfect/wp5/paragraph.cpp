@@ -6,6 +6,7 @@
 #include "blackbox/tab_set.h"
 #include "blackbox/text.h"
 #include "wordperfect/doc_reader.h"
+#include "wordperfect/scan_source.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_page.h"
@@ -47,84 +48,6 @@ bool VarEndsScan(uint8_t b, uint8_t sub) {
     default: return false;
     }
 }
-
-// The bytes the look-ahead reads: the rest of the code string after the
-// code, or the input from its position (put back when the source goes).
-class CScanSource {
-public:
-    CScanSource(CWPCode* code, CWPStream* input) : cpInput(nullptr), cpBytes(nullptr), cLeft(0), cSaved(0), cSavedEnd(0) {
-        if (code->cbCallersData) {
-            if (code->cpData != nullptr && code->cAvailable > code->cDataLength) {
-                cpBytes = code->cpData + code->cDataLength;
-                cLeft = code->cAvailable - code->cDataLength;
-            }
-        } else if (input != nullptr) {
-            cpInput = input;
-            cSaved = input->Tell();
-            cSavedEnd = input->IsAtEnd();
-        }
-    }
-    ~CScanSource() {
-        if (cpInput == nullptr) return;
-        cpInput->Seek(cSaved);
-        cpInput->cAtEnd = cSavedEnd;
-    }
-    CScanSource(const CScanSource&) = delete;
-    CScanSource& operator=(const CScanSource&) = delete;
-
-    // The byte that starts the next code; false at the end of the source.
-    // A code string ends at a 0 byte there (inside a code's data 0 is data).
-    bool ReadCodeByte(uint8_t* out) {
-        if (!Read(out, 1)) return false;
-        if (cpInput == nullptr && *out == 0) {
-            cLeft = 0;
-            return false;
-        }
-        return true;
-    }
-    // n bytes into out; false when they are not all there.
-    bool Read(uint8_t* out, uint32_t n) {
-        if (cpInput != nullptr) {
-            if (cpInput->IsAtEnd()) return false;
-            return cpInput->Read(out, n) == n;
-        }
-        if (cLeft < n) {
-            cLeft = 0;
-            return false;
-        }
-        for (uint32_t i = 0; i < n; ++i) out[i] = cpBytes[i];
-        cpBytes += n;
-        cLeft -= n;
-        return true;
-    }
-    // Passes n bytes; false when they are not all there.
-    bool Skip(uint32_t n) {
-        if (cpInput != nullptr) {
-            uint8_t chunk[16];
-            // Read rather than seek: a cut can only be seen by reading.
-            while (n > 0) {
-                const uint32_t step = n < sizeof chunk ? n : static_cast<uint32_t>(sizeof chunk);
-                if (cpInput->Read(chunk, step) != step) return false;
-                n -= step;
-            }
-            return true;
-        }
-        if (cLeft < n) {
-            cLeft = 0;
-            return false;
-        }
-        cpBytes += n;
-        cLeft -= n;
-        return true;
-    }
-
-private:
-    CWPStream* cpInput;
-    const uint8_t* cpBytes;
-    uint32_t cLeft;
-    uint32_t cSaved;
-    int16_t cSavedEnd;
-};
 
 }  // namespace
 
@@ -168,20 +91,7 @@ void ImportTabCode(CWPCode* code, uint8_t flags, uint16_t position) {
     }
     const CFTab::leaderStyle leader = (flags & 0x10) ? CFTab::DOT : CFTab::NONE;
 
-    if (at == 0 || MatchTabStop(at, alignment, leader, code)) {
-        text->Add(TAB);
-        return;
-    }
-    CFTab* tab = static_cast<CFTab*>(text->Get(SPECIAL_TAB));
-    if (tab == nullptr) {
-        // Without the item the tab still separates the text.
-        text->Add(TAB);
-        return;
-    }
-    tab->cPosition = at;
-    tab->cAlignment = alignment;
-    tab->cLeader = leader;
-    text->Send(tab, CFText::MARK_STARTANDEND);
+    AddTabAt(code, at, alignment, leader);
 }
 
 void ImportIndent(CWPCode* code, uint8_t flags, uint16_t position, uint16_t rightIndent) {
@@ -205,7 +115,7 @@ void ImportIndent(CWPCode* code, uint8_t flags, uint16_t position, uint16_t righ
 int16_t ScanTabsAhead(CWPCode* code, int16_t count, uint16_t* position) {
     if (code == nullptr) return LeadingTabBound(count);
     CWPState* state = WPState();
-    CScanSource source(code, state ? state->cpStream : nullptr);
+    CWPScanSource source(code, state ? state->cpStream : nullptr);
     int32_t n = count;
     uint8_t b = 0;
     while (source.ReadCodeByte(&b)) {

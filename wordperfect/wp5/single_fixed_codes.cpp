@@ -11,6 +11,7 @@
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_fonts.h"
 #include "wordperfect/wp_page.h"
+#include "wordperfect/wp_paragraph.h"
 #include "wordperfect/wp_state.h"
 
 namespace {
@@ -19,38 +20,11 @@ void SetParagraphStart(CWPState* state) {
     if (state != nullptr) state->cbParagraphStart = 1;
 }
 
-CFTextAttributes* TextAttributes(CFText* text) {
-    return dynamic_cast<CFTextAttributes*>(text->GetObject(changekind::kTextAttributes, nullptr));
-}
-
 // Hyphenation (text attribute HYPHEN) on or off from here.
 void SetHyphenation(CFText* text, int16_t on) {
     if (text == nullptr) return;
     text->Send();
     if (CFTextAttributes* attributes = TextAttributes(text)) attributes->Set(CFTextAttributes::HYPHEN, on);
-}
-
-// A hard hyphen: '-' with HYPHEN on, then HYPHEN as it was before.
-void ImportHardHyphen(CFText* text) {
-    if (text == nullptr) return;
-    text->Send();
-    CFTextAttributes* attributes = TextAttributes(text);
-    if (attributes == nullptr) {
-        text->Add('-');
-        return;
-    }
-    const bool wasOn = (attributes->cAttrOn & CFTextAttributes::HYPHEN) != 0;
-    const bool wasOff = (attributes->cAttrOff & CFTextAttributes::HYPHEN) != 0;
-    attributes->Set(CFTextAttributes::HYPHEN, 1);
-    text->Add('-');
-    text->Send();
-    // The send may have renewed the chain: take the node again.
-    attributes = TextAttributes(text);
-    if (attributes == nullptr) return;
-    if (wasOn || wasOff)
-        attributes->Set(CFTextAttributes::HYPHEN, wasOn ? 1 : 0);
-    else
-        attributes->SetAttrRevertToStyle(CFTextAttributes::HYPHEN);
 }
 
 // Centring of the page from a centre-page code met before any content.
@@ -64,15 +38,7 @@ void ImportCentrePage(CWPState* state) {
 
 void ImportAttributeCode(CWPFixedCode* code, int16_t on) {
     uint8_t attribute = 0;
-    if (!CodeDataView(code).Byte(0, &attribute)) return;
-    CWPState* state = WPState();
-    if (state == nullptr) return;
-    if (state->cFontList && code->cpText != nullptr)
-        ImportAttribute(code->cpText, attribute, on, &state->cFontList->cCurrentFont);
-    if (state->cReaderState == kReaderMainText || state->cReaderState == kReaderStyleEndCodes) {
-        if (attribute == wpattr::kBold) state->cBoldSeen = on ? 1 : 0;
-        if (attribute == wpattr::kItalic) state->cItalicSeen = on ? 1 : 0;
-    }
+    if (CodeDataView(code).Byte(0, &attribute)) ImportAttributeOfCode(code, attribute, on);
 }
 
 }  // namespace

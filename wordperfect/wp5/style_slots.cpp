@@ -7,6 +7,7 @@
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/doc_reader.h"
 #include "wordperfect/wp_code.h"
+#include "wordperfect/wp_font_codes.h"
 #include "wordperfect/wp_fonts.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_style.h"

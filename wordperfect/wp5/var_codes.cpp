@@ -14,6 +14,7 @@
 #include "wordperfect/wp5/table_import.h"
 #include "wordperfect/data_view.h"
 #include "wordperfect/wp_code.h"
+#include "wordperfect/wp_font_codes.h"
 #include "wordperfect/wp_fonts.h"
 #include "wordperfect/wp_page.h"
 #include "wordperfect/wp_state.h"

@@ -13,6 +13,7 @@
 
 #include "blackbox/language.h"
 #include "wordperfect/code_handlers.h"
+#include "wordperfect/wp_font_codes.h"
 
 class CFText;
 class CWPVarCode;
@@ -46,9 +47,6 @@ void ImportJustification(CWPVarCode* code, uint8_t value, CFText* text);
 // 0xD0 11: orientation (byte 94) and the page length and width (words at 95
 // and 97).
 void ImportPaperSize(CWPVarCode* code);
-// The point size in twips of a font-change size word, rounded to even
-// tenths: 243 gives 98, 242 gives 96.
-uint16_t FontChangeSize(uint16_t sizeWord);
 // 0xD3 1: whether spaces are underlined (data byte 1 bit 0).
 void ImportUnderlineMode(CWPVarCode* code);
 // 0xD3 17: the language of the two characters at offset 2.
