@@ -32,6 +32,10 @@ struct CWPCodeLayout {
     uint8_t cbWordCountsHead;
     uint8_t cbClosingSubfunction;
     // Every other byte is a single-byte code.
+    // Text bytes below cFirstPlainText are characters of the filter's own
+    // that cpMapLowCharacter gives in the host code set (null: none).
+    uint8_t cFirstPlainText;
+    uint8_t (*cpMapLowCharacter)(uint8_t b);
 };
 
 // The layout of the filter's document area (each filter defines it).

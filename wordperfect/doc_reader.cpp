@@ -28,6 +28,24 @@ const uint16_t kLayoutStartHere = 2;
 
 bool IsCharacter(uint8_t b) { return CodeKind(b) == kCodeText; }
 
+// A text byte taken as it stands (the characters below the filter's plain
+// text are mapped one by one).
+bool IsPlainCharacter(uint8_t b) { return IsCharacter(b) && b >= FilterCodeLayout().cFirstPlainText; }
+
+// Text is dropped inside an undo group and while a note's number is read.
+bool DropsText(const CWPState* state) { return state->cbUndo != 0 || state->cNoteKind == kNoteReadsNumber; }
+
+// The code that ends a run reading a note's number (mode 2) or its body
+// (mode 4).
+bool EndsNoteRun(const CWPState* state, const CWPCode& code) {
+    if (code.cKind != CWPCode::kVariable) return false;
+    const uint8_t sub = code.cSubfunction;
+    if (state->cNoteKind == kNoteReadsNumber)
+        return (code.cCode == 0xD7 && (sub == 1 || sub == 3)) || (code.cCode == 0xDA && (sub == 15 || sub == 17));
+    if (state->cNoteKind == kNoteReadsBody) return code.cCode == 0xDA && sub >= 14 && sub <= 17;
+    return false;
+}
+
 // Forgets data read ahead, so that the code's import reads it again.
 void DropData(CWPCode& code) {
     if (!code.cbCallersData) delete[] code.cpData;
@@ -45,7 +63,7 @@ enum Frame { kFrameDispatch, kFrameSkipped, kFrameEnd };
 class CRun {
 public:
     CRun(CWPState* state, CFText* text, int32_t length, const uint8_t* string)
-        : cpState(state), cpText(text), cLength(length), cpString(string), cPos(0), cEnd(UINT32_MAX) {
+        : cpState(state), cpText(text), cLength(length), cpString(string), cPos(0), cEnd(UINT32_MAX), cbEnded(false) {
         if (cpString == nullptr && length != -1) {
             const uint32_t start = state->cpStream->Tell();
             const uint32_t n = length > 0 ? static_cast<uint32_t>(length) : 0;
@@ -79,9 +97,11 @@ private:
     const uint8_t* cpString;
     uint32_t cPos;  // code string: the index of the next byte
     uint32_t cEnd;  // input: the position the run ends at
+    bool cbEnded;   // a code ended the run (a note's number or body read)
 };
 
 bool CRun::More() {
+    if (cbEnded) return false;
     if (cpString != nullptr) return cLength > 0 && cPos < static_cast<uint32_t>(cLength);
     return !Input()->IsAtEnd() && Input()->Tell() < cEnd;
 }
@@ -119,6 +139,9 @@ void CRun::Run() {
 
 void CRun::Character(uint8_t b) {
     CWPState* state = cpState;
+    if (DropsText(state)) return;
+    const CWPCodeLayout& layout = FilterCodeLayout();
+    if (b < layout.cFirstPlainText && layout.cpMapLowCharacter != nullptr) b = layout.cpMapLowCharacter(b);
     const uint16_t readerState = state->cReaderState;
     CWPStyle* style = state->cpCurrentStyle;
     const bool table = state->cbTableActive != 0;
@@ -148,7 +171,7 @@ void CRun::Character(uint8_t b) {
 void CRun::CharactersAfter() {
     CWPState* state = cpState;
     const uint16_t readerState = state->cReaderState;
-    if (cpText == nullptr || state != WPState() || readerState == kReaderStyleEndCodes ||
+    if (cpText == nullptr || state != WPState() || DropsText(state) || readerState == kReaderStyleEndCodes ||
         (readerState != kReaderMainText && !state->cbTableActive))
         return;
     const CWPPage* page = state->cPage.Get();
@@ -163,7 +186,7 @@ void CRun::CharactersAfter() {
         if (n > left) n = left;
     }
     uint32_t count = 0;
-    while (count < n && IsCharacter(bytes[count])) ++count;
+    while (count < n && IsPlainCharacter(bytes[count])) ++count;
     if (count == 0) return;
     cpText->AddEach(bytes, count);
     Input()->Consume(count);
@@ -280,9 +303,16 @@ void CRun::Code(uint8_t b) {
     }
     if (frame == kFrameSkipped) return;
 
-    ParagraphContent(code);
-    int32_t result = Dispatch(code);
-    if (result < 0) result = 0;
+    // Inside an undo group a code is only read, but the one that ends it.
+    int32_t result = 0;
+    if (cpState->cbUndo != 0 && code.cCode != kUndoCode) {
+        code.ReadData();
+    } else {
+        ParagraphContent(code);
+        result = Dispatch(code);
+        if (result < 0) result = 0;
+    }
+    if (EndsNoteRun(cpState, code)) cbEnded = true;
 
     if (cpString != nullptr) {
         uint32_t own = 0;

@@ -21,6 +21,10 @@ enum : uint16_t {
     kReaderInitialCodes = 7,
 };
 
+// The note-reading modes of the 6.x reader (CWPState::cNoteKind): a note's
+// number is read (text dropped) or its body; the fixed-length undo code.
+enum : uint8_t { kNoteReadsNumber = 2, kNoteReadsBody = 4, kUndoCode = 0xF1 };
+
 // Nested runs (sub-documents inside sub-documents) deeper than this return
 // at once.
 enum : int16_t { kMaxReaderDepth = 32 };
@@ -34,7 +38,11 @@ enum : int16_t { kMaxReaderDepth = 32 };
 // head, is no code: only its first byte is passed; a code
 // reaching past the end of the run ends the run (the input is left at the
 // run's end); inside a code string, codes that would read a sub-document
-// from the input are skipped.
+// from the input are skipped. Text bytes below the layout's plain text are
+// mapped by the filter. Inside an undo group (CWPState::cbUndo) text is
+// dropped and codes but the undo code are only read; a note's number run
+// drops text and ends after the number's closing code, a note's body run
+// after the body's.
 void ReadDocumentArea(CFText* text, int32_t length, const uint8_t* codeString);
 
 // Look-ahead armed 1, paragraph start 0, page break met 0.
