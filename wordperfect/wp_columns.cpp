@@ -24,19 +24,7 @@ namespace {
 constexpr int32_t kDefaultHalfGutter = 360;
 constexpr uint16_t kLayoutStartHere = 2;
 
-uint16_t Clamp16(int32_t v) {
-    if (v < 0) return 0;
-    return v > 0xFFFF ? static_cast<uint16_t>(0xFFFF) : static_cast<uint16_t>(v);
-}
-
 int32_t Host(uint16_t twips) { return static_cast<int32_t>(TwipsToHost(twips)); }
-
-// A host length as twips, kept within a word (negative and unset lengths
-// give 0).
-uint16_t Twips(int32_t host) {
-    if (host == CFTable::kNotSet) return 0;
-    return Clamp16(HostToTwips(host));
-}
 
 CWPFontState* CurrentFont() {
     CWPState* state = WPState();
@@ -44,6 +32,16 @@ CWPFontState* CurrentFont() {
 }
 
 }  // namespace
+
+uint16_t ClampColumnWord(int32_t v) {
+    if (v < 0) return 0;
+    return v > 0xFFFF ? static_cast<uint16_t>(0xFFFF) : static_cast<uint16_t>(v);
+}
+
+uint16_t ColumnTwips(int32_t host) {
+    if (host == CFTable::kNotSet) return 0;
+    return ClampColumnWord(HostToTwips(host));
+}
 
 // ---- CWPColumns -------------------------------------------------------------------------------------
 
@@ -89,10 +87,10 @@ void CWPColumns::SetPageDefaults() {
     const int32_t width = cpPage ? cpPage->cWidth : static_cast<int32_t>(CWPPage::kDefaultWidth);
     const int32_t left = cpPage ? cpPage->cLeftMargin : static_cast<int32_t>(CWPPage::kDefaultMargin);
     const int32_t right = cpPage ? cpPage->cRightMargin : static_cast<int32_t>(CWPPage::kDefaultMargin);
-    cpEntries[0].cLeftEdge = Clamp16(left);
-    cpEntries[0].cRightEdge = Clamp16(width / 2 - kDefaultHalfGutter);
-    cpEntries[1].cLeftEdge = Clamp16(width / 2 + kDefaultHalfGutter);
-    cpEntries[1].cRightEdge = Clamp16(width - right);
+    cpEntries[0].cLeftEdge = ClampColumnWord(left);
+    cpEntries[0].cRightEdge = ClampColumnWord(width / 2 - kDefaultHalfGutter);
+    cpEntries[1].cLeftEdge = ClampColumnWord(width / 2 + kDefaultHalfGutter);
+    cpEntries[1].cRightEdge = ClampColumnWord(width - right);
     ComputeWidths();
 }
 
@@ -104,20 +102,20 @@ uint8_t CWPColumns::ComputeWidths() {
         CWPColumnEntry& e = cpEntries[i];
         CWPColumnEntry& next = cpEntries[i + 1];
         // Overlapping columns have no gutter.
-        const uint16_t gutter = Clamp16(static_cast<int32_t>(next.cLeftEdge) - e.cRightEdge);
+        const uint16_t gutter = ClampColumnWord(static_cast<int32_t>(next.cLeftEdge) - e.cRightEdge);
         e.cGutter = gutter;
         e.cRightMargin = static_cast<uint16_t>(gutter / 2);
         next.cLeftMargin = static_cast<uint16_t>(gutter - e.cRightMargin);
         int32_t width = static_cast<int32_t>(e.cRightEdge) - e.cLeftEdge;
         if (cbParallel) width += e.cLeftMargin + e.cRightMargin;
-        e.cWidth = Clamp16(width);
+        e.cWidth = ClampColumnWord(width);
     }
     CWPColumnEntry& last = cpEntries[count - 1];
     last.cRightMargin = 0;
     last.cGutter = 0;
     int32_t width = static_cast<int32_t>(last.cRightEdge) - last.cLeftEdge;
     if (cbParallel) width += last.cLeftMargin;
-    last.cWidth = Clamp16(width);
+    last.cWidth = ClampColumnWord(width);
     return cCount;
 }
 
@@ -170,7 +168,7 @@ void CWPColumns::ApplyToLayout(CFFrame* frame, CFPage* page) {
     if (target != nullptr && margins != nullptr && count > 0) {
         const uint16_t width = cpPage ? cpPage->cWidth : static_cast<uint16_t>(CWPPage::kDefaultWidth);
         margins->SetLeft(Host(cpEntries[0].cLeftEdge));
-        margins->SetRight(Host(Clamp16(static_cast<int32_t>(width) - cpEntries[count - 1].cRightEdge)));
+        margins->SetRight(Host(ClampColumnWord(static_cast<int32_t>(width) - cpEntries[count - 1].cRightEdge)));
         if (cbBalanced && !target->IsColBalance()) target->SetColBalance(1);
         // Exactly these columns: none of a layout copied before stays.
         target->ClearColumns();
@@ -200,15 +198,15 @@ void CWPColumns::SetFromLayout(const CFLayoutColumns* layout, int16_t parallel) 
     bool sized = true;
     uint8_t i = 0;
     for (const CFColumn* c = layout->FirstColumn(); c != nullptr && i < cCount; c = c->NextColumn(), ++i) {
-        cpEntries[i].cWidth = Twips(c->GetWidth());
-        cpEntries[i].cGutter = i + 1 < cCount ? Twips(c->GetGutter()) : 0;
+        cpEntries[i].cWidth = ColumnTwips(c->GetWidth());
+        cpEntries[i].cGutter = i + 1 < cCount ? ColumnTwips(c->GetGutter()) : 0;
         gutters += cpEntries[i].cGutter;
         if (cpEntries[i].cWidth == 0) sized = false;
     }
     if (i < cCount) sized = false;
     if (!sized && cpPage != nullptr) {
         const int32_t space = static_cast<int32_t>(cpPage->cWidth) - cpPage->cLeftMargin - cpPage->cRightMargin - gutters;
-        for (uint8_t k = 0; k < cCount; ++k) cpEntries[k].cWidth = Clamp16(space / cCount);
+        for (uint8_t k = 0; k < cCount; ++k) cpEntries[k].cWidth = ClampColumnWord(space / cCount);
     }
 
     // The page's margin: a new page layout starts at it, whatever column
@@ -216,58 +214,11 @@ void CWPColumns::SetFromLayout(const CFLayoutColumns* layout, int16_t parallel) 
     int32_t left = cpPage ? cpPage->cLeftMargin : 0;
     for (uint8_t k = 0; k < cCount; ++k) {
         CWPColumnEntry& e = cpEntries[k];
-        e.cLeftEdge = Clamp16(left);
-        e.cRightEdge = Clamp16(left + e.cWidth);
+        e.cLeftEdge = ClampColumnWord(left);
+        e.cRightEdge = ClampColumnWord(left + e.cWidth);
         left = static_cast<int32_t>(e.cRightEdge) + e.cGutter;
     }
 }
-
-int16_t CWPColumns::SetFromTable(CFTable* table) {
-    if (table == nullptr) return kFromTableTooWide;
-    const uint16_t count = table->GetNumCols();
-    if (count == 0 || count > kMaxColumns) return kFromTableTooWide;
-    // The edge the columns start from, taken before the entries change.
-    const int32_t base = ColumnLeft();
-    if (!ReplaceEntries(static_cast<uint8_t>(count))) return kFromTableWriteFailed;
-    cCount = static_cast<uint8_t>(count);
-    cbParallel = 1;
-    cbBalanced = 0;
-    // Rows kept on one page are the block protect the import reads.
-    cbBlockProtect = table->IsSpanPages() ? 0 : 1;
-    cpTable = table;
-
-    CFCell* fallback = nullptr;
-    bool fallbackFetched = false;
-    for (uint16_t i = 0; i < count; ++i) {
-        CWPColumnEntry& e = cpEntries[i];
-        e.cWidth = Twips(table->GetColWidth(i));
-        CFText* cell = table->StartCellFetch(0, i);
-        CFCell* layout = cell ? dynamic_cast<CFCell*>(cell->GetLayout()) : nullptr;
-        if (layout == nullptr) {
-            if (!fallbackFetched) {
-                fallback = table->GetDefaultCellLayout();
-                fallbackFetched = true;
-            }
-            layout = fallback;
-        }
-        e.cLeftMargin = layout ? Twips(layout->cMargins.GetLeft()) : 0;
-        e.cRightMargin = layout ? Twips(layout->cMargins.GetRight()) : 0;
-        if (i > 0) cpEntries[i - 1].cGutter = Clamp16(static_cast<int32_t>(cpEntries[i - 1].cRightMargin) + e.cLeftMargin);
-    }
-    cpEntries[count - 1].cGutter = 0;
-
-    int32_t left = base + cpEntries[0].cLeftMargin;
-    for (uint16_t i = 0; i < count; ++i) {
-        CWPColumnEntry& e = cpEntries[i];
-        e.cLeftEdge = Clamp16(left);
-        // The width holds both margins, the last column's too.
-        e.cRightEdge = Clamp16(static_cast<int32_t>(e.cLeftEdge) + e.cWidth - e.cLeftMargin - e.cRightMargin);
-        if (i + 1 < count) left = static_cast<int32_t>(e.cRightEdge) + e.cRightMargin + cpEntries[i + 1].cLeftMargin;
-    }
-    return WriteColumnDef(this) ? kFromTableWritten : kFromTableWriteFailed;
-}
-
-// ---- import -----------------------------------------------------------------------------------------------
 
 CWPColumns* ColumnsOn() {
     CWPState* state = WPState();

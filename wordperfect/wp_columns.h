@@ -121,6 +121,12 @@ void EndParallelColumns(CWPColumns* columns, CFText* text);
 // read (from the code string when given).
 int32_t ImportColumnCell(const uint8_t* codeString, int32_t length, CWPColumns* columns);
 
+// A value kept within a word (negative gives 0).
+uint16_t ClampColumnWord(int32_t v);
+// A host length as twips, kept within a word (negative and unset lengths
+// give 0).
+uint16_t ColumnTwips(int32_t host);
+
 // The state's text columns when columns are on, else null.
 CWPColumns* ColumnsOn();
 
