@@ -1,0 +1,95 @@
+// The eight hooks of the WordPerfect 6.x filter: one CWPState per
+// conversion, reached through the module-wide pointer.
+#include "blackbox/black_box.h"
+#include "blackbox/filter_info.h"
+#include "blackbox/hooks.h"
+#include "blackbox/text.h"
+#include "filtlib/alloc.h"
+#include "wordperfect/box_names.h"
+#include "wordperfect/doc_reader.h"
+#include "wordperfect/wp6/prefix.h"
+#include "wordperfect/wp_columns.h"
+#include "wordperfect/wp_fonts.h"
+#include "wordperfect/wp_page.h"
+#include "wordperfect/wp_spacing.h"
+#include "wordperfect/wp_state.h"
+#include "wordperfect/wp_stream.h"
+
+namespace {
+
+constexpr int16_t kAccepted = 0;
+constexpr int16_t kNotOpened = 3;
+constexpr int16_t kFinished = 3;
+constexpr int16_t kExportFailed = 4;
+
+void ReleaseState() {
+    delete WPState();
+    SetWPState(nullptr);
+}
+
+// A new import state, made current; null when it or its streams could not
+// be had (nothing is left behind then).
+CWPState* MakeImportState(CFBlackBox* blackBox) {
+    ReleaseState();
+    CFilterInformation* info = blackBox ? blackBox->GetFiltInfo() : nullptr;
+    if (info == nullptr) return nullptr;
+    CWPState* state = QpNew<CWPState>(info, CWPState::kModeImport);
+    if (state == nullptr) return nullptr;
+    state->cpBlackBox = blackBox;
+    SetWPState(state);
+    state->cLineSpacing.Reset(QpNew<CWPLineSpacing>());
+    state->cBoxNames.Reset(QpNew<CWPBoxNames>());
+    if (!state->IsUsable() || !state->cLineSpacing || !state->cBoxNames) {
+        ReleaseState();
+        return nullptr;
+    }
+    return state;
+}
+
+}  // namespace
+
+int16_t IsMyFile(CFBlackBox* blackBox) {
+    CWPState* state = MakeImportState(blackBox);
+    if (state == nullptr) return kNotOpened;
+    const int16_t result = ReadPrefix(state->cpStream);
+    if (result != kPrefixAccepted) {
+        // The framework calls no close hook after a refusal.
+        ReleaseState();
+        return result;
+    }
+    ReadIndexArea(state);
+    return kAccepted;
+}
+
+int16_t CloseMyFile(CFBlackBox*) {
+    ReleaseState();
+    return 0;
+}
+
+int16_t SendNextTextStream(CFBlackBox* blackBox) {
+    CWPState* state = WPState();
+    if (state == nullptr || blackBox == nullptr || state->cpStream == nullptr) return kFinished;
+    state->cpBlackBox = blackBox;
+    CFText* text = blackBox->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0);
+    if (text == nullptr) return kFinished;
+    state->cpStream->SeekToDocumentArea();
+    text->Add(static_cast<uint8_t>(PARA_BEGIN));
+    ReadDocumentArea(text, -1, nullptr);
+    text->Send();
+    SendPageLayout(text, 2, state->cPage.Get());
+    blackBox->EndTextStream();
+    return kFinished;
+}
+
+// No state is registered with the black box: nothing is demand-loaded.
+int16_t BlackBoxStartImport(CFBlackBox*) { return kFinished; }
+int16_t BlackBoxGetMissingObject(CFBlackBox*) { return kFinished; }
+
+// The export of 6.x files is not built: it is refused before any file is
+// written.
+int16_t CheckExportFile(CFBlackBox*) { return kNotOpened; }
+int16_t ParseQuillpadTextStream(CFBlackBox*) { return kExportFailed; }
+int16_t CloseExportFile(CFBlackBox*) {
+    ReleaseState();
+    return 1;
+}

@@ -1,0 +1,45 @@
+// The 16-byte prefix of a WordPerfect 6.0 file, its index area and the
+// packets it lists.
+#pragma once
+
+#include <cstdint>
+
+class CWPPacket;
+class CWPState;
+class CWPStream;
+
+// Results of ReadPrefix (IsMyFile passes them on).
+enum : int16_t {
+    kPrefixAccepted = 0,
+    kPrefixNotWP6 = 2,      // signature, file type, version or an area offset wrong
+    kPrefixInputError = 3,  // the input did not open
+    kPrefixEncrypted = 0x0d,
+};
+
+enum : uint16_t {
+    kPrefixSize = 16,
+    kIndexHeaderSize = 14,
+    kIndexEntrySize = 14,
+    kEncryptedMessage = 405,
+    kKeptPacketSize = 2048,  // packets up to this size are held in memory
+};
+
+// Packet types the readers look for.
+enum : uint16_t { kPacketSubDocument = 8, kPacketSummary = 18, kPacketInitialFont = 37, kPacketStyle = 48 };
+
+// Opens the input, reads and checks the prefix; an encrypted file shows
+// message 405 and is refused. Stores the document-area and index-area
+// offsets in the stream. The document area must lie in [16, file size].
+int16_t ReadPrefix(CWPStream* input);
+
+// Builds the registry from the index and loads the packets: only entries
+// whose data lies inside the file are loaded; a packet that fails to load
+// is passed and the next one read. The last summary packet loaded is the
+// state's summary packet.
+void ReadIndexArea(CWPState* state);
+
+// Reads a packet's data: with keep set always into memory, else as its
+// type and size say (a packet of a listed type up to 2048 bytes). 1 on
+// success, 0 when the data lies outside the file, could not be read or
+// allocated. A packet of size 0 loads empty.
+int16_t LoadPacket(CWPPacket* packet, int16_t keep);
