@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "blackbox/basic_layout.h"
+#include "blackbox/black_box.h"
 #include "blackbox/filter_info.h"
 #include "filtlib/alloc.h"
 #include "filtlib/double_list.h"
@@ -32,6 +33,22 @@ constexpr uint8_t kMaxShading = 100;
 CWPState* WPState() { return gpWPState; }
 CWPStream* WPStateStream() { return gpWPState != nullptr ? gpWPState->cpStream : nullptr; }
 void SetWPState(CWPState* state) { gpWPState = state; }
+
+void ReleaseWPState() {
+    delete gpWPState;
+    gpWPState = nullptr;
+}
+
+CWPState* NewWPState(CFBlackBox* blackBox, int16_t mode) {
+    ReleaseWPState();
+    CFilterInformation* info = blackBox ? blackBox->GetFiltInfo() : nullptr;
+    if (info == nullptr) return nullptr;
+    CWPState* state = QpNew<CWPState>(info, mode);
+    if (state == nullptr) return nullptr;
+    state->cpBlackBox = blackBox;
+    gpWPState = state;
+    return state;
+}
 
 // ---- ini access ------------------------------------------------------------------------------------
 

@@ -230,6 +230,12 @@ CWPState* WPState();
 // null without a state.
 CWPStream* WPStateStream();
 void SetWPState(CWPState* state);
+// Frees the current state (its teardown) and clears the pointer.
+void ReleaseWPState();
+// The current state given up, a new one of the mode made current over the
+// black box's filter information; null (no state) when there is none or
+// it cannot be allocated.
+CWPState* NewWPState(CFBlackBox* blackBox, int16_t mode);
 
 // Box options (kind 0-4; other kinds change nothing).
 // Copies the reader's current font state into the entry's font.

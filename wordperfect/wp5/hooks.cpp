@@ -30,21 +30,11 @@ constexpr int16_t kNotOpened = 3;
 constexpr int16_t kFinished = 3;
 constexpr int16_t kExportFailed = 4;
 
-void ReleaseState() {
-    delete WPState();
-    SetWPState(nullptr);
-}
-
 // A new state of the mode, made current; null when it or its streams could
 // not be had (nothing is left behind then).
 CWPState* MakeState(CFBlackBox* blackBox, int16_t mode) {
-    ReleaseState();
-    CFilterInformation* info = blackBox ? blackBox->GetFiltInfo() : nullptr;
-    if (info == nullptr) return nullptr;
-    CWPState* state = QpNew<CWPState>(info, mode);
+    CWPState* state = NewWPState(blackBox, mode);
     if (state == nullptr) return nullptr;
-    state->cpBlackBox = blackBox;
-    SetWPState(state);
     // The parts of the state the 5.x codes keep: the note options, the
     // line-spacing record and the typefaces of the extended characters.
     state->cFootnoteOptions.Reset(QpNew<CWPNoteOptions>());
@@ -53,7 +43,7 @@ CWPState* MakeState(CFBlackBox* blackBox, int16_t mode) {
     if (mode == CWPState::kModeImport) state->cBoxNames.Reset(QpNew<CWPBoxNames>());
     if (!state->IsUsable() || !state->cFootnoteOptions || !state->cEndnoteOptions || !state->cLineSpacing ||
         (mode == CWPState::kModeImport && !state->cBoxNames)) {
-        ReleaseState();
+        ReleaseWPState();
         return nullptr;
     }
     return state;
@@ -77,7 +67,7 @@ int16_t IsMyFile(CFBlackBox* blackBox) {
     const int16_t result = ReadPrefix(state->cpStream);
     if (result != kPrefixAccepted) {
         // The framework calls no close hook after a refusal.
-        ReleaseState();
+        ReleaseWPState();
         return result;
     }
     LoadFontList(state);
@@ -85,7 +75,7 @@ int16_t IsMyFile(CFBlackBox* blackBox) {
 }
 
 int16_t CloseMyFile(CFBlackBox*) {
-    ReleaseState();
+    ReleaseWPState();
     return 0;
 }
 
@@ -120,7 +110,7 @@ int16_t CheckExportFile(CFBlackBox* blackBox) {
     const int16_t packets = state->cpPacketStream->Open();
     const int16_t output = state->cpOutputStream->Open();
     if (body == 0 && packets == 0 && output == 0) return kAccepted;
-    ReleaseState();
+    ReleaseWPState();
     return kNotOpened;
 }
 
@@ -145,6 +135,6 @@ int16_t ParseQuillpadTextStream(CFBlackBox* blackBox) {
 }
 
 int16_t CloseExportFile(CFBlackBox*) {
-    ReleaseState();
+    ReleaseWPState();
     return 1;
 }

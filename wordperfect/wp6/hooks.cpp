@@ -22,25 +22,15 @@ constexpr int16_t kNotOpened = 3;
 constexpr int16_t kFinished = 3;
 constexpr int16_t kExportFailed = 4;
 
-void ReleaseState() {
-    delete WPState();
-    SetWPState(nullptr);
-}
-
 // A new import state, made current; null when it or its streams could not
 // be had (nothing is left behind then).
 CWPState* MakeImportState(CFBlackBox* blackBox) {
-    ReleaseState();
-    CFilterInformation* info = blackBox ? blackBox->GetFiltInfo() : nullptr;
-    if (info == nullptr) return nullptr;
-    CWPState* state = QpNew<CWPState>(info, CWPState::kModeImport);
+    CWPState* state = NewWPState(blackBox, CWPState::kModeImport);
     if (state == nullptr) return nullptr;
-    state->cpBlackBox = blackBox;
-    SetWPState(state);
     state->cLineSpacing.Reset(QpNew<CWPLineSpacing>());
     state->cBoxNames.Reset(QpNew<CWPBoxNames>());
     if (!state->IsUsable() || !state->cLineSpacing || !state->cBoxNames) {
-        ReleaseState();
+        ReleaseWPState();
         return nullptr;
     }
     return state;
@@ -54,7 +44,7 @@ int16_t IsMyFile(CFBlackBox* blackBox) {
     const int16_t result = ReadPrefix(state->cpStream);
     if (result != kPrefixAccepted) {
         // The framework calls no close hook after a refusal.
-        ReleaseState();
+        ReleaseWPState();
         return result;
     }
     ReadIndexArea(state);
@@ -62,7 +52,7 @@ int16_t IsMyFile(CFBlackBox* blackBox) {
 }
 
 int16_t CloseMyFile(CFBlackBox*) {
-    ReleaseState();
+    ReleaseWPState();
     return 0;
 }
 
@@ -90,6 +80,6 @@ int16_t BlackBoxGetMissingObject(CFBlackBox*) { return kFinished; }
 int16_t CheckExportFile(CFBlackBox*) { return kNotOpened; }
 int16_t ParseQuillpadTextStream(CFBlackBox*) { return kExportFailed; }
 int16_t CloseExportFile(CFBlackBox*) {
-    ReleaseState();
+    ReleaseWPState();
     return 1;
 }
