@@ -177,6 +177,16 @@ int32_t GetInputLength(PVSTREAM stream) {
     return end;
 }
 
+bool ReadInputBytes(PVSTREAM stream, uint8_t* out, uint32_t n) {
+    uint32_t done = 0;
+    while (done < n) {
+        const int32_t got = PV_ReadInput(stream, out + done, static_cast<int32_t>(n - done));
+        if (got <= 0) return false;
+        done += static_cast<uint32_t>(got);
+    }
+    return true;
+}
+
 void MeasureInput(PVSTREAM stream, FilterSetup* setup) {
     int32_t length = GetInputLength(stream);
     setup->inputLength = length < 0 ? 0 : static_cast<uint32_t>(length);

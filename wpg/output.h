@@ -71,6 +71,9 @@ int16_t EndPicture(FilterSetup* setup);
 // Length of the input stream (the stream's position is kept); -1 when
 // it cannot be measured.
 int32_t GetInputLength(PVSTREAM stream);
+// n bytes of the input into out, however many reads that takes; false when
+// the input ends or fails first.
+bool ReadInputBytes(PVSTREAM stream, uint8_t* out, uint32_t n);
 // Stores the input length in the setup block (0 when it cannot be measured).
 void MeasureInput(PVSTREAM stream, FilterSetup* setup);
 // Progress percentage = position x 100 / input length, in 64 bits,

@@ -15,15 +15,7 @@ int16_t Report(Wpg1ImportState* st, int16_t err) {
     return err;
 }
 
-bool ReadFileBytes(Wpg1ImportState* st, uint8_t* out, uint32_t n) {
-    uint32_t done = 0;
-    while (done < n) {
-        int32_t got = PV_ReadInput(st->stream, out + done, static_cast<int32_t>(n - done));
-        if (got <= 0) return false;
-        done += static_cast<uint32_t>(got);
-    }
-    return true;
-}
+bool ReadFileBytes(Wpg1ImportState* st, uint8_t* out, uint32_t n) { return wpg::ReadInputBytes(st->stream, out, n); }
 
 bool ReadWpg1Length(Wpg1ImportState* st, uint32_t* position, uint32_t* length) {
     return wpg::ReadVariableNumber([st](uint8_t* out, uint32_t n) { return ReadFileBytes(st, out, n); },

@@ -2,20 +2,13 @@
 
 #include <cmath>
 
+#include "wpg/output.h"
 #include "wpg/setup.h"
 #include "wpg/wpg2_output.h"
 
 namespace wpg2 {
 
-bool ReadFileBytes(Wpg2ImportState* st, uint8_t* out, uint32_t n) {
-    uint32_t done = 0;
-    while (done < n) {
-        int32_t got = PV_ReadInput(st->stream, out + done, static_cast<int32_t>(n - done));
-        if (got <= 0) return false;
-        done += static_cast<uint32_t>(got);
-    }
-    return true;
-}
+bool ReadFileBytes(Wpg2ImportState* st, uint8_t* out, uint32_t n) { return wpg::ReadInputBytes(st->stream, out, n); }
 
 int16_t ReadBytes(Wpg2ImportState* st, uint8_t* out, uint32_t n) {
     if (n > st->left) {
