@@ -47,17 +47,27 @@ Handover::~Handover() {
     }
 }
 
-bool PrepareWin16(const HostOptions& options, std::string* error) {
-    W16_SetAppDir(options.appDir.c_str());
-    W16_SetConfigDir(options.configDir.empty() ? nullptr : options.configDir.c_str());
+namespace {
+
+// The dialog script emptied, then every answer of the options given to it.
+bool LoadAnswers(const HostOptions& options, std::string* error) {
     W16_ScriptReset();
-    W16_MessageBoxReset();
     for (const std::string& answer : options.answers) {
         if (!W16_ScriptAnswer(answer.c_str())) {
             *error = "malformed answer \"" + answer + "\"";
             return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool PrepareWin16(const HostOptions& options, std::string* error) {
+    W16_SetAppDir(options.appDir.c_str());
+    W16_SetConfigDir(options.configDir.empty() ? nullptr : options.configDir.c_str());
+    W16_MessageBoxReset();
+    if (!LoadAnswers(options, error)) return false;
     if (options.password) W16_ScriptPassword(options.password->c_str());
     return true;
 }
@@ -79,13 +89,7 @@ std::string CheckRoadOptions(const HostOptions& options) {
     // The answers go through the script's own parser, then the script is
     // left empty for the road.
     std::string error;
-    W16_ScriptReset();
-    for (const std::string& answer : options.answers) {
-        if (!W16_ScriptAnswer(answer.c_str())) {
-            error = "malformed answer \"" + answer + "\"";
-            break;
-        }
-    }
+    LoadAnswers(options, &error);
     W16_ScriptReset();
     return error;
 }
