@@ -5,8 +5,6 @@
 // check that fired; a refusal or an error code is a clean result.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "host/qphost.h"
@@ -48,13 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (mode.macro != nullptr) options.macro = mode.macro;
         qphost::Host host(options);
         const qphost::RoadResult r = host.Import(in, "kz2");
-        std::string what;
-        const char* fault = fuzzsupport::RoadFault(r, &what);
-        if (fault) {
-            std::fprintf(stderr, "%s: %s (%s, stage %s, filter code %d)\n", fault, what.c_str(), mode.name,
-                         r.stage.c_str(), r.code);
-            std::abort();
-        }
+        fuzzsupport::AbortOnFault(r, mode.name);
     }
     return 0;
 }

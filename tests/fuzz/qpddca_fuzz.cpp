@@ -5,8 +5,6 @@
 // clean result.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "host/qphost.h"
@@ -28,11 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.configDir = scratch;
     qphost::Host host(options);
     const qphost::RoadResult r = host.Import(in, "qpddca");
-    std::string what;
-    const char* fault = fuzzsupport::RoadFault(r, &what);
-    if (fault) {
-        std::fprintf(stderr, "%s: %s (stage %s, filter code %d)\n", fault, what.c_str(), r.stage.c_str(), r.code);
-        std::abort();
-    }
+    fuzzsupport::AbortOnFault(r, "import");
     return 0;
 }
