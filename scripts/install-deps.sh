@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ clang cmake ninja-build make binutils
   libgtest-dev libgmock-dev libbenchmark-dev
-  time valgrind linux-perf
+  time valgrind linux-perf python3
   libwpd-tools libwpg-tools libwps-tools libwmf-bin librsvg2-bin zlib1g-dev
   fonts-urw-base35
 )
