@@ -44,6 +44,9 @@ struct HostOptions {
 
     // Host facts the filters read.
     uint16_t baseFoundry = 522;         // object 1, property 84
+    // The currency placement the service table answers: false, the symbol
+    // leads the number (0); true, it follows it (1).
+    bool currencyAfter = false;
 
     // Demand loading: the divisions GETMISSINGOBJECT is asked for, in order
     // (the last with flag bit 0). Empty: one call with an empty division name.

@@ -182,7 +182,10 @@ void ToLowerStrCb(char* text) {
 int16_t DecimalCb(char* buffer, uint16_t size) { return CopyTruncated(buffer, size, "."); }
 int16_t CurrencyCb(char* buffer, uint16_t size) { return CopyTruncated(buffer, size, "$"); }
 int16_t ThousandsCb(char* buffer, uint16_t size) { return CopyTruncated(buffer, size, ","); }
-int16_t CurrencyPlacementCb() { return 0; }
+int16_t CurrencyPlacementCb() {
+    const Conversion* c = CurrentConversion();
+    return c != nullptr && c->options().currencyAfter ? 1 : 0;
+}
 
 }  // namespace
 

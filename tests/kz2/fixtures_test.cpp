@@ -34,6 +34,7 @@ struct Ask {
     bool tableModeOff = false;
     std::string macro;  // empty: none
     bool firstRecord = false;
+    bool currencyAfter = false;  // the host places the currency symbol after the number
 };
 
 const std::string kSep = "\x01";
@@ -60,6 +61,7 @@ protected:
         o.appDir = QP_APP_DIR;
         o.tableModeOff = ask.tableModeOff;
         o.firstRecordOnly = ask.firstRecord;
+        o.currencyAfter = ask.currencyAfter;
         if (!ask.macro.empty()) o.macro = ask.macro;
         return o;
     }
@@ -458,6 +460,27 @@ TEST_F(Kz2Fixture, StyledNumbersAsMergeText) {
     const Imported r = Import(s, Macro("merge"));
     ExpectClean(r);
     EXPECT_EQ(r.text, expected);
+}
+
+// Where the host places the currency symbol after the number, a currency
+// cell's symbol follows it: in the merge text, and as the number's text
+// after in a table.
+TEST_F(Kz2Fixture, CurrencySymbolFollowsTheNumberWhereTheHostPlacesItSo) {
+    Kz2Writer s = NumberStyles(Kz2Writer());
+    s.Formula({1, 1, 1}, Bytes().ext80(1234.25), {1, 1});
+    s.PackedColumn(1, 1, 2, 2, {Small(0x000A, 0, {1, 13})});
+    s.End();
+    Ask merge = Macro("merge");
+    merge.currencyAfter = true;
+    const Imported m = Import(s, merge);
+    ExpectClean(m);
+    EXPECT_EQ(m.text, "1,234$\n5.00$\n");
+
+    Ask table;
+    table.currencyAfter = true;
+    const Imported t = Import(s, table);
+    ExpectClean(t);
+    ExpectGolden("currency_after", t.dump);
 }
 
 // Fonts, colours, lines, alignment and a default style in a table.
