@@ -36,6 +36,11 @@ struct CWPCodeLayout {
     // that cpMapLowCharacter gives in the host code set (null: none).
     uint8_t cFirstPlainText;
     uint8_t (*cpMapLowCharacter)(uint8_t b);
+    // Writing: 1 pads data a code object does not hold with zeros; 0
+    // refuses such a code. The smallest total a written variable-length
+    // code may have (0: any).
+    uint8_t cbPadShortData;
+    uint8_t cMinWrittenVarTotal;
 };
 
 // The layout of the filter's document area (each filter defines it).

@@ -12,6 +12,7 @@ class CFText;
 class CWPCode;
 class CWPFixedCode;
 class CWPSingleCode;
+class CWPState;
 class CWPStream;
 class CWPTable;
 class CWPVarCode;
@@ -52,6 +53,41 @@ int16_t ReadsSubDocument(const CWPCode* code);
 
 // The flags byte of an exported packet of that type.
 uint8_t ExportPacketFlags(uint16_t type);
+
+// The codes the export walk writes for the plain tokens, and what it may
+// write at all.
+struct CWPWriterCodes {
+    uint8_t cHardReturn;         // a paragraph end, a line break
+    uint8_t cHardPage;           // a page break
+    uint8_t cColumnBreak;        // a column break
+    uint8_t cHardSpace;          // a no-break space
+    uint8_t cSoftHyphen;
+    uint8_t cHardHyphen;         // a '-' of a hard-hyphen run
+    uint8_t cExtendedCharacter;  // the fixed code of a character of a set
+    // What a space of the text is written as (0x20 itself, or a code).
+    uint8_t cSpace;
+    // 1: a comment goes out as a comment code around its text.
+    uint8_t cbComments;
+    // The most packets an export may register.
+    uint16_t cMaxPackets;
+};
+const CWPWriterCodes& FilterWriterCodes();
+
+// The export's file: its first bytes, written before anything else, and
+// the assembly of prefix, packets and body at the end. 1 when written.
+int16_t WritePrefix(CWPState* state);
+int16_t AssembleDocument(CWPState* state);
+// What the export writes before the walk of the main text (summary, page
+// layout, styles).
+void ExportDocumentStart(CFText* main, CWPWriter* writer);
+
+// TAB: the filter's tab code.
+void ExportTab(CFText* stream, CWPWriter* writer);
+// SPECIAL_TAB: the stream's tab as the filter's aligned tab code.
+void ExportSpecialTab(CFText* stream, CWPWriter* writer);
+// PARA_END, PARA_STREAM_END: the filter's paragraph end (with a paragraph
+// style's closing codes when they are due).
+void ExportParaEnd(CFText* stream, CWPWriter* writer);
 
 // The length of the first packet of the given type, with the stream at its
 // data; 0 when no such packet lies inside the file. The chain of index

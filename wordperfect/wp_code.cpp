@@ -232,10 +232,25 @@ void SetFixedCodeLength(CWPCode* code) {
 
 namespace {
 
+// The data bytes a code of the object's kind and length puts between its
+// head and its closing bytes.
+uint16_t WrittenDataBytes(const CWPCode* code) {
+    if (code->cKind == CWPCode::kFixed) return code->cDataLength > 0 ? static_cast<uint16_t>(code->cDataLength - 1) : 0;
+    if (code->cKind != CWPCode::kVariable) return 0;
+    const uint32_t frame = kVarHeadBytes + VarClosingBytes();
+    const uint32_t total = VarCodeTotal(code->cDataLength);
+    return total >= frame ? static_cast<uint16_t>(total - frame) : 0;
+}
+
+// The bytes the object holds of its first count data bytes.
+uint16_t HeldDataBytes(const CWPCode* code, uint16_t count) {
+    if (code->cpData == nullptr) return 0;
+    return code->cAvailable < count ? static_cast<uint16_t>(code->cAvailable) : count;
+}
+
 // The first count data bytes; zeros beyond what the object holds.
 void WriteDataBytes(CWPStream* out, const CWPCode* code, uint16_t count) {
-    uint16_t held = 0;
-    if (code->cpData != nullptr) held = code->cAvailable < count ? static_cast<uint16_t>(code->cAvailable) : count;
+    const uint16_t held = HeldDataBytes(code, count);
     if (held > 0) out->Write(code->cpData, held);
     if (count > held) out->WriteZeros(static_cast<uint16_t>(count - held));
 }
@@ -245,24 +260,26 @@ void WriteDataBytes(CWPStream* out, const CWPCode* code, uint16_t count) {
 int16_t WriteCode(CWPCode* code) {
     CWPStream* out = WPStateStream();
     if (code == nullptr || out == nullptr) return 0;
+    const uint16_t count = WrittenDataBytes(code);
+    const CWPCodeLayout& layout = FilterCodeLayout();
+    // Where the format says so, a code is written only whole: with all its
+    // data, and a variable-length one as long as the format's smallest.
+    if (!layout.cbPadShortData && HeldDataBytes(code, count) < count) return 0;
+    if (code->cKind == CWPCode::kVariable && VarCodeTotal(code->cDataLength) < layout.cMinWrittenVarTotal) return 0;
     out->WriteByte(code->cCode);
     switch (code->cKind) {
     case CWPCode::kFixed: {
-        const uint16_t count = code->cDataLength > 0 ? static_cast<uint16_t>(code->cDataLength - 1) : 0;
         WriteDataBytes(out, code, count);
         out->WriteByte(code->cCode);
         break;
     }
     case CWPCode::kVariable: {
         const uint16_t length = code->cDataLength;
-        const uint32_t frame = kVarHeadBytes + VarClosingBytes();
-        const uint32_t total = VarCodeTotal(length);
-        const uint16_t count = total >= frame ? static_cast<uint16_t>(total - frame) : 0;
         out->WriteByte(code->cSubfunction);
         out->WriteWord(length);
         WriteDataBytes(out, code, count);
         out->WriteWord(length);
-        if (FilterCodeLayout().cbClosingSubfunction) out->WriteByte(code->cSubfunction);
+        if (layout.cbClosingSubfunction) out->WriteByte(code->cSubfunction);
         out->WriteByte(code->cCode);
         break;
     }

@@ -169,8 +169,10 @@ void StoreEndCodeCount(CWPState* state, CWPStyle* style, int32_t count);
 // fixed code byte, the first data length - 1 data bytes, code byte;
 // variable code byte, subfunction, the data length as length word, the
 // data bytes the code's total leaves between head and closing bytes, the
-// closing bytes of the filter's layout (zeros where there is no data). 1
-// when written, 0 without a state or stream.
+// closing bytes of the filter's layout (zeros where there is no data, when
+// the layout pads). 1 when written, 0 without a state or stream, and, where
+// the layout does not pad, for a code whose data the object does not hold
+// whole or a variable-length code shorter than the layout's smallest.
 int16_t WriteCode(CWPCode* code);
 // The data length of a fixed-length code from its code byte (total - 1).
 void SetFixedCodeLength(CWPCode* code);

@@ -43,17 +43,28 @@ CWPPacket* LookupPacket(CWPState* state, uint16_t number);
 int16_t InsertPacket(CWPState* state, uint16_t number, CWPPacket* packet);
 
 // Registers a packet for export and returns its number, 0 on failure (no
-// state or registry, no memory, the counter at its maximum, a full
-// registry, or data that could not be written to the packet stream: that
-// number is then given up, its descriptor kept with size 0). With
-// data and a non-zero size, the data is appended to the packet stream;
-// otherwise the state's body and packet streams are swapped, so that the
-// caller writes the packet with the ordinary body writes and swaps back.
+// state or registry, no memory, the filter's most packets registered, a
+// full registry, or data that could not be written to the packet stream:
+// that number is then given up, its descriptor kept with size 0). The
+// descriptor's offset is where its bytes begin in the packet stream; each
+// packet's bytes lie there in one piece. With data and a non-zero size, the
+// data is appended to the packet stream. Otherwise the packet is a text:
+// BeginPacketText.
 uint16_t AddPacket(CWPState* state, uint16_t type, uint32_t size, const void* data,
                    uint16_t useCount, uint16_t hiddenCount);
 
-// Exchanges the state's first (body) and second (packet) stream.
-void SwapBodyAndPacketStreams(CWPState* state);
+// Starts the text of packet number: a temporary stream takes the body
+// stream's place, so that the caller writes the packet with the ordinary
+// body writes, until EndPacketText. Texts nest. 1 when started.
+int16_t BeginPacketText(CWPState* state, uint16_t number);
+// Ends the innermost packet text, which must be that of number: the body
+// stream is back, the text's bytes are appended to the packet stream in one
+// piece and its size and offset go into the descriptor. 1 when all of it
+// was copied; 0 otherwise (or for another number: nothing changes then).
+int16_t EndPacketText(CWPState* state, uint16_t number);
+// Teardown: the packet texts still open are given up, the body stream put
+// back.
+void DropPacketTexts(CWPState* state);
 
 // The packet's in-memory data, or null when the registry is missing, the
 // number is not registered or the data is not held in memory.

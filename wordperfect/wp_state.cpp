@@ -34,6 +34,30 @@ CWPState* WPState() { return gpWPState; }
 CWPStream* WPStateStream() { return gpWPState != nullptr ? gpWPState->cpStream : nullptr; }
 void SetWPState(CWPState* state) { gpWPState = state; }
 
+int16_t OpenExportStreams(CWPState* state) {
+    if (state == nullptr || state->cpStream == nullptr || state->cpPacketStream == nullptr ||
+        state->cpOutputStream == nullptr)
+        return 0;
+    const int16_t body = state->cpStream->Open();
+    const int16_t packets = state->cpPacketStream->Open();
+    const int16_t output = state->cpOutputStream->Open();
+    return body == 0 && packets == 0 && output == 0 ? 1 : 0;
+}
+
+CWPStream* NewTemporaryStream(CWPState* state) {
+    STREAMCALLBACKS* callbacks = state != nullptr ? state->cpStreamCallbacks : nullptr;
+    if (callbacks == nullptr || callbacks->CreateTempStream == nullptr) return nullptr;
+    HostStream temp = callbacks->CreateTempStream();
+    if (temp == nullptr) return nullptr;
+    CWPStream* stream = QpNew<CWPStream>(callbacks, state->cMode, temp);
+    if (stream != nullptr) {
+        stream->SetTemporary(1);
+    } else if (callbacks->RemoveStream != nullptr) {
+        callbacks->RemoveStream(temp);
+    }
+    return stream;
+}
+
 void ReleaseWPState() {
     delete gpWPState;
     gpWPState = nullptr;
@@ -245,17 +269,8 @@ CWPState::CWPState(CFilterInformation* info, int16_t mode)
             cpStream = QpNew<CWPStream>(cpStreamCallbacks, mode, cpStreamCallbacks->StreamObj);
         } else {
             cpOutputStream = QpNew<CWPStream>(cpStreamCallbacks, mode, cpStreamCallbacks->StreamObj);
-            CWPStream** temporaries[2] = {&cpPacketStream, &cpStream};
-            for (CWPStream** slot : temporaries) {
-                HostStream temp = cpStreamCallbacks->CreateTempStream ? cpStreamCallbacks->CreateTempStream() : nullptr;
-                if (temp == nullptr) continue;
-                *slot = QpNew<CWPStream>(cpStreamCallbacks, mode, temp);
-                if (*slot != nullptr) {
-                    (*slot)->SetTemporary(1);
-                } else if (cpStreamCallbacks->RemoveStream != nullptr) {
-                    cpStreamCallbacks->RemoveStream(temp);
-                }
-            }
+            cpPacketStream = NewTemporaryStream(this);
+            cpStream = NewTemporaryStream(this);
         }
     }
 
@@ -281,6 +296,7 @@ void CWPState::Teardown() {
     cTornDown = true;
 
     cFontList.Reset();
+    DropPacketTexts(this);
     // The streams close (and temporaries and a decrypted copy go) while the
     // callback table is still locked.
     delete cpStream;

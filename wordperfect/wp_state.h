@@ -15,6 +15,7 @@ class CFBlackBox;
 class CFDoubleList;
 class CFilterInformation;
 class CResStringMgr;
+class CWPPacketText;
 class CWPRecordStore;
 class CWPStream;
 
@@ -179,6 +180,9 @@ public:
     CWPOwned<CWPPage> cPage;        // with the ini access record and file name
     uint16_t cPacketCount;          // the highest packet number given
     CWPRecordStore* cpPackets;      // packet number -> CWPPacket*; owns them
+    // Export: the packet texts being written, innermost first (their
+    // temporaries stand in for the body stream).
+    CWPPacketText* cpPacketTexts = nullptr;
     CResStringMgr* cpStrings;
     CWPIniAccess* cpIni;
     // 6.x: set inside an undo group (a fixed code 0xF1 with first data byte
@@ -226,6 +230,12 @@ private:
 
 // The state of the conversion in progress, or null.
 CWPState* WPState();
+// A new temporary stream of the state's mode, not opened; null when the
+// host gives none or it cannot be allocated. Removed when deleted.
+CWPStream* NewTemporaryStream(CWPState* state);
+// Export: opens the body, packet and output streams. 1 when all three
+// opened (a file cannot be assembled without its temporaries).
+int16_t OpenExportStreams(CWPState* state);
 // The state's first stream (the input on import, the body on export), or
 // null without a state.
 CWPStream* WPStateStream();

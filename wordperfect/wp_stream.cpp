@@ -240,3 +240,14 @@ void CWPStream::BackPatchWord(uint16_t n) {
     WriteWord(n);
     cpCallbacks->SeekStream(cHostStream, 0, kSeekEnd);
 }
+
+int16_t CopyStreamBytes(CWPStream* from, CWPStream* to, uint32_t count, uint8_t* buffer, uint32_t size) {
+    if (from == nullptr || to == nullptr || (count > 0 && (buffer == nullptr || size == 0))) return 0;
+    while (count > 0) {
+        const uint32_t want = count < size ? count : size;
+        const uint32_t got = from->Read(buffer, want);
+        if (got == 0 || got > want || !to->Write(buffer, got)) return 0;
+        count -= got;
+    }
+    return 1;
+}

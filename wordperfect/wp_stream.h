@@ -166,3 +166,8 @@ private:
     uint32_t cHostPosition;  // where the host's position is, or kNoPosition
     uint8_t cReadAheadBytes[kReadAhead];
 };
+
+// Copies count bytes from the read position of one stream to the end of
+// another through buffer (size bytes). 1 when all were read and written;
+// 0 when the input ended first or a write failed.
+int16_t CopyStreamBytes(CWPStream* from, CWPStream* to, uint32_t count, uint8_t* buffer, uint32_t size);

@@ -25,26 +25,10 @@
 namespace {
 
 enum : uint8_t {
-    kExtendedCharacter = 0xC0,
-    kTabCode = 0xC1,
-    kHardReturn = 0x0A,
-    kHardPage = 0x0C,
-    kHardSpace = 0xA0,
-    kSoftHyphen = 0xAC,
-    kHardHyphen = 0xA9,
     kCommentGroup = 0xD9,
     kCommentSubfunction = 0x02,
     kCharacterSet1 = 1,
     kNoEquivalent = '_',
-};
-
-// Flags byte of a tab code.
-enum : uint8_t {
-    kTabLeft = 0x02,
-    kTabCenter = 0xC2,
-    kTabRight = 0x4A,
-    kTabNumeric = 0x42,
-    kTabLeader = 0x10,
 };
 
 // The comment code's fixed part after the length word: the word 5, the byte 5.
@@ -66,8 +50,11 @@ uint32_t CodeBytes(const CWPCode* code) {
     switch (code->cKind) {
     case CWPCode::kFixed:
         return code->cDataLength > 0 ? static_cast<uint32_t>(code->cDataLength) + 1u : 2u;
-    case CWPCode::kVariable:
-        return (code->cDataLength >= 4 ? static_cast<uint32_t>(code->cDataLength) : 4u) + 4u;
+    case CWPCode::kVariable: {
+        const uint32_t frame = kVarHeadBytes + VarClosingBytes();
+        const uint32_t total = VarCodeTotal(code->cDataLength);
+        return total >= frame ? total : frame;
+    }
     default:
         return 1u;
     }
@@ -76,16 +63,6 @@ uint32_t CodeBytes(const CWPCode* code) {
 void WriteLittleEndian(uint8_t* at, uint16_t value) {
     at[0] = static_cast<uint8_t>(value & 0xFF);
     at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-// A fixed-length code built on the stack: prepared, data set by fill,
-// written. 1 unless the write failed.
-template <class Fill>
-int16_t WriteFixed(uint8_t codeByte, Fill fill) {
-    CWPFixedCode code(codeByte);
-    if (!code.PrepareWrite() || code.cpData == nullptr) return 1;  // no buffer: the code is dropped
-    fill(code.cpData, code.cDataLength);
-    return WriteCheckedCode(&code);
 }
 
 // Plain bytes gathered before they go to the body stream.
@@ -180,15 +157,14 @@ void WriteConvertedCharacter(uint8_t c, RunConverter& converter, CharacterRun& r
         return;
     }
     run.Flush();
-    writer->Check(WriteFixed(kExtendedCharacter, [&](uint8_t* data, uint16_t) {
-        data[0] = number;
-        data[1] = set;
-    }));
+    writer->Check(WriteExtendedCharacter(number, set));
 }
 
 // A character of a run that is not in a symbol typeface.
 void WritePlainCharacter(uint8_t c, RunConverter& converter, CharacterRun& run, CWPWriter* writer) {
-    if (c >= 0x20 && c <= 0x7F)
+    if (c == ' ')
+        run.Add(FilterWriterCodes().cSpace);
+    else if (c > 0x20 && c <= 0x7F)
         run.Add(c);
     else
         WriteConvertedCharacter(c, converter, run, writer);
@@ -241,26 +217,8 @@ void WriteSymbolCharacters(const unsigned char* characters, uint8_t set, CWPWrit
             continue;
         }
         run.Flush();
-        const uint8_t number = static_cast<uint8_t>(*c - kSymbolOffset);
-        writer->Check(WriteFixed(kExtendedCharacter, [&](uint8_t* data, uint16_t) {
-            data[0] = number;
-            data[1] = set;
-        }));
+        writer->Check(WriteExtendedCharacter(static_cast<uint8_t>(*c - kSymbolOffset), set));
     }
-}
-
-// Tab code flags of a special tab.
-uint8_t SpecialTabFlags(const CFTab* tab) {
-    uint8_t flags = kTabLeft;
-    switch (tab->cAlignment) {
-    case CFTab::CENTER: flags = kTabCenter; break;
-    case CFTab::RIGHT: flags = kTabRight; break;
-    case CFTab::NUMERIC: flags = kTabNumeric; break;
-    default: break;
-    }
-    if (tab->cLeader == CFTab::HYPH || tab->cLeader == CFTab::DOT || tab->cLeader == CFTab::LINE)
-        flags = static_cast<uint8_t>(flags | kTabLeader);
-    return flags;
 }
 
 // COMMENT_NOTE: the comment's own stream walked with a writer of its own
@@ -283,6 +241,7 @@ void ExportComment(CFBlackBox* blackBox, CWPWriter* writer) {
 
 // The codes of one token (the changes in force were written before).
 void ExportToken(CFBlackBox* blackBox, CFText* stream, token_type token, CWPWriter* writer) {
+    const CWPWriterCodes& codes = FilterWriterCodes();
     switch (token) {
     case PARA_END:
     case PARA_STREAM_END:
@@ -290,22 +249,24 @@ void ExportToken(CFBlackBox* blackBox, CFText* stream, token_type token, CWPWrit
         writer->SetParagraphPending();
         break;
     case TAB:
-        writer->Check(WriteFixed(kTabCode, [](uint8_t* data, uint16_t) { data[0] = kTabLeft; }));
+        ExportTab(stream, writer);
         break;
     case PAGE_BREAK:
+        writer->Check(WriteSingleByteCode(codes.cHardPage));
+        break;
     case COL_BREAK:
-        writer->Check(WriteSingleByteCode(kHardPage));
+        writer->Check(WriteSingleByteCode(codes.cColumnBreak));
         break;
     case NO_BREAK_SPACE:
-        writer->Check(WriteSingleByteCode(kHardSpace));
+        writer->Check(WriteSingleByteCode(codes.cHardSpace));
         break;
     case SOFT_HYPHEN:
-        writer->Check(WriteSingleByteCode(kSoftHyphen));
+        writer->Check(WriteSingleByteCode(codes.cSoftHyphen));
         break;
     case LINE_BREAK:
-        // A hard return: a soft return (0x0D) only marks where a line
-        // wrapped and reads back as a space.
-        writer->Check(WriteSingleByteCode(kHardReturn));
+        // A hard return: a soft return only marks where a line wrapped and
+        // reads back as a space.
+        writer->Check(WriteSingleByteCode(codes.cHardReturn));
         break;
     case TEXT:
         ExportText(blackBox->GetText(1, 0, 0), writer);
@@ -330,7 +291,7 @@ void ExportToken(CFBlackBox* blackBox, CFText* stream, token_type token, CWPWrit
         ExportSpecialTab(stream, writer);
         break;
     case COMMENT_NOTE:
-        ExportComment(blackBox, writer);
+        if (codes.cbComments) ExportComment(blackBox, writer);
         break;
     default:
         // Flow breaks, page numbers, outline numbers, marks and fields
@@ -390,6 +351,18 @@ int16_t WriteBodyBytes(const uint8_t* bytes, uint16_t count) {
     return out->Write(bytes, count);
 }
 
+int16_t WriteFixedCode(uint8_t codeByte, const uint8_t* values, uint16_t count) {
+    CWPFixedCode code(codeByte);
+    if (!code.PrepareWrite() || code.cpData == nullptr) return 1;  // no buffer: the code is dropped
+    for (uint16_t i = 0; i < count && i < code.cDataLength; ++i) code.cpData[i] = values[i];
+    return WriteCheckedCode(&code);
+}
+
+int16_t WriteExtendedCharacter(uint8_t number, uint8_t set) {
+    const uint8_t values[2] = {number, set};
+    return WriteFixedCode(FilterWriterCodes().cExtendedCharacter, values, 2);
+}
+
 // ---- lengths and column edges -------------------------------------------------------
 
 int32_t TwipsToWPSigned(int32_t twips) {
@@ -443,6 +416,25 @@ uint16_t ColumnRightEdge() {
 
 // ---- the walk -------------------------------------------------------------------------
 
+int16_t ExportDocument(CFBlackBox* blackBox) {
+    enum : int16_t { kFinished = 3, kExportFailed = 4 };
+    CWPState* state = WPState();
+    if (state == nullptr || blackBox == nullptr || !state->IsUsable()) return kExportFailed;
+    state->cpBlackBox = blackBox;
+    if (!WritePrefix(state)) return kExportFailed;
+    CWPWriter* writer = QpNew<CWPWriter>();
+    if (writer == nullptr) return kExportFailed;
+    int16_t written = 1;
+    if (CFText* main = blackBox->StartTextStreamExport(CFText::kMainBody, nullptr, 1, 0)) {
+        ExportDocumentStart(main, writer);
+        written = ExportTextStream(main, writer, 0);
+        blackBox->EndTextStreamExport(1);
+    }
+    written = written && !writer->cbWriteFailed;
+    delete writer;
+    return written && AssembleDocument(state) ? kFinished : kExportFailed;
+}
+
 int16_t ExportTextStream(CFText* stream, CWPWriter* writer, int16_t nested) {
     (void)nested;
     CWPState* state = WPState();
@@ -479,7 +471,7 @@ void ExportText(CFText* text, CWPWriter* writer) {
     if (text == nullptr || text->cpTextBuf == nullptr) return;
     if (hardHyphens && !writer->cbSuppressText) {
         for (const unsigned char* c = text->cpTextBuf; *c != 0; ++c)
-            writer->Check(*c == '-' ? WriteSingleByteCode(kHardHyphen) : WriteBodyBytes(c, 1));
+            writer->Check(*c == '-' ? WriteSingleByteCode(FilterWriterCodes().cHardHyphen) : WriteBodyBytes(c, 1));
         return;
     }
     // A symbol typeface is written as its set's extended characters, not
@@ -496,31 +488,6 @@ void WriteCharacters(const unsigned char* characters, CWPWriter* writer) {
     RunConverter converter;
     CharacterRun run(writer);
     for (const unsigned char* c = characters; *c != 0; ++c) WritePlainCharacter(*c, converter, run, writer);
-}
-
-void ExportSpecialTab(CFText* stream, CWPWriter* writer) {
-    if (stream == nullptr || writer == nullptr) return;
-    const CFTab* tab = dynamic_cast<CFTab*>(stream->Get(SPECIAL_TAB));
-    if (tab == nullptr) return;
-    const uint8_t flags = SpecialTabFlags(tab);
-    const int32_t twips = HostToTwips(tab->cPosition) + ColumnLeftEdge();
-    const uint16_t position = WPWord(TwipsToWPSigned(twips));
-    writer->Check(WriteFixed(kTabCode, [&](uint8_t* data, uint16_t) {
-        data[0] = flags;
-        WriteLittleEndian(data + 3, position);
-    }));
-}
-
-void ExportParaEnd(CFText* stream, CWPWriter* writer) {
-    (void)stream;
-    if (writer == nullptr) return;
-    if (writer->cbParaStyleAttributes) {
-        WriteParaStyleAttributes(stream, 0, writer);
-        writer->Check(WriteSingleByteCode(kHardReturn));
-        writer->cbParaStyleAttributes = 0;
-        return;
-    }
-    writer->Check(WriteSingleByteCode(kHardReturn));
 }
 
 void BeginCommentCode(CWPWriter* writer) {

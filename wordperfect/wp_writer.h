@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class CFBlackBox;
 class CFDoubleList;
 class CFText;
 class CWPCode;
@@ -66,6 +67,11 @@ public:
 
 // ---- the walk -----------------------------------------------------------------
 
+// The export of the state's document (the hook's token request): the
+// prefix, the main text opened, what the filter writes first, the walk,
+// the file assembled. 3 when the file was written, 4 when not.
+int16_t ExportDocument(CFBlackBox* blackBox);
+
 // Walks stream (as the black box opened it for export) to its end with
 // writer; nested is 1 for a header or footer and changes nothing written.
 // 1 when every write reached the body stream, 0 when one did not.
@@ -73,16 +79,12 @@ int16_t ExportTextStream(CFText* stream, CWPWriter* writer, int16_t nested);
 
 // TEXT: the stream's text buffer through WriteCharacters.
 void ExportText(CFText* text, CWPWriter* writer);
-// The characters up to the NUL: 0x20-0x7F as they are; any other byte
+// The characters up to the NUL: a space as the filter writes it (0x20 or
+// a code), 0x21-0x7F as they are; any other byte
 // through the parameter block's code page as a WordPerfect character of
 // set 1, else of the lowest set that holds it, else '_'. Nothing while
 // the writer's suppress-text word is set.
 void WriteCharacters(const unsigned char* characters, CWPWriter* writer);
-// SPECIAL_TAB: the stream's tab as a tab code at its absolute position.
-void ExportSpecialTab(CFText* stream, CWPWriter* writer);
-// PARA_END, PARA_STREAM_END: the hard return (after a paragraph style's
-// attribute-off codes when they are due).
-void ExportParaEnd(CFText* stream, CWPWriter* writer);
 // The comment code around a nested walk: 0xD9 0x02, the length word, the
 // word 5 and the byte 5 ... the length word, 0x02 0xD9; End patches the
 // first length word with the same length.
@@ -101,6 +103,11 @@ int16_t WriteCheckedCode(CWPCode* code);
 int16_t WriteSingleByteCode(uint8_t code);
 // count raw bytes to the body stream; 1 when the host took them.
 int16_t WriteBodyBytes(const uint8_t* bytes, uint16_t count);
+// A fixed-length code whose first data bytes are the count values, the
+// rest zero. As WriteCheckedCode.
+int16_t WriteFixedCode(uint8_t codeByte, const uint8_t* values, uint16_t count);
+// The filter's extended-character code: character number, set.
+int16_t WriteExtendedCharacter(uint8_t number, uint8_t set);
 // The length word of a variable code that began at start (the bytes from
 // start to here), and the same value into the code's opening length word.
 // 0 when no length word can hold it (above 65,535) or a write failed:

@@ -266,12 +266,12 @@ TEST(AssembleDocument, ByteLayoutFor0145Packets) {
     }
 }
 
-TEST(AssembleDocument, PacketWrittenThroughTheSwappedStream) {
+TEST(AssembleDocument, PacketWrittenAsAText) {
     Export e;
     ASSERT_EQ(WritePrefix(&e.state), 1);
     ASSERT_EQ(AddPacket(&e.state, 1, 3, nullptr, 1, 0), 1);
-    e.state.cpStream->Write("abc", 3);  // into the packet stream
-    SwapBodyAndPacketStreams(&e.state);
+    e.state.cpStream->Write("abc", 3);  // into the packet's text
+    ASSERT_EQ(EndPacketText(&e.state, 1), 1);
     e.state.cpStream->Write("XY", 2);
     ASSERT_EQ(AssembleDocument(&e.state), 1);
     const Blob& out = e.host.document->data;

@@ -146,4 +146,25 @@ inline std::string Hex(const Bytes& b) {
     return s;
 }
 
+// A document built by `build` and the body bytes its export must give.
+struct BodyCase {
+    const char* name;
+    std::function<void(CFText*)> build;
+    Bytes expected;
+};
+
+// Each case imported and walked by the writer: its bytes, and a walk that
+// reports every write whole.
+inline void ExpectBodies(const std::vector<BodyCase>& cases) {
+    for (const BodyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        doc.Import(c.build);
+        int16_t result = 0;
+        const Bytes body = doc.ExportBody(&result);
+        EXPECT_EQ(Hex(body), Hex(c.expected));
+        EXPECT_EQ(result, 1);
+    }
+}
+
 }  // namespace wp5export

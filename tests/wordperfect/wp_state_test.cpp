@@ -226,7 +226,7 @@ TEST(WPStateLife, OwnedPointerFreesOnceWhateverWasHandedOver) {
 
 // ---- packets ------------------------------------------------------------------------------------
 
-TEST(Packets, NumbersDataAndTheStreamSwap) {
+TEST(Packets, NumbersDataAndTexts) {
     TestHost host;
     CWPState state(&host.info, CWPState::kModeExport);
     ASSERT_EQ(state.cpPacketStream->Open(), 0);
@@ -235,11 +235,34 @@ TEST(Packets, NumbersDataAndTheStreamSwap) {
 
     EXPECT_EQ(AddPacket(&state, 1, 3, "abc", 1, 0), 1);
     EXPECT_EQ(AddPacket(&state, 256, 0, nullptr, 1, 0), 2);
-    // Without data the caller writes the packet through the body stream.
-    EXPECT_EQ(state.cpStream, packets);
-    EXPECT_EQ(state.cpPacketStream, body);
-    SwapBodyAndPacketStreams(&state);
-    EXPECT_EQ(state.cPacketCount, 2);
+    // Without data the caller writes the packet through the body stream,
+    // which stands for the packet's own text until it ends.
+    CWPStream* text = state.cpStream;
+    EXPECT_NE(text, body);
+    EXPECT_NE(text, packets);
+    text->Write("<", 1);
+    // A packet added meanwhile goes to the packet stream whole, and so does
+    // a text inside the text.
+    EXPECT_EQ(AddPacket(&state, 9, 2, "BK", 2, 0), 3);
+    EXPECT_EQ(AddPacket(&state, 8, 0, nullptr, 1, 0), 4);
+    state.cpStream->Write("inner", 5);
+    EXPECT_EQ(EndPacketText(&state, 2), 0);  // not the innermost: nothing changes
+    EXPECT_EQ(EndPacketText(&state, 4), 1);
+    EXPECT_EQ(state.cpStream, text);
+    text->Write(">", 1);
+    EXPECT_EQ(EndPacketText(&state, 2), 1);
+    EXPECT_EQ(state.cpStream, body);
+    EXPECT_EQ(state.cpPacketStream, packets);
+    EXPECT_EQ(state.cPacketCount, 4);
+    EXPECT_EQ(host.Temporaries()[0]->data, std::vector<uint8_t>({'a', 'b', 'c', 'B', 'K', 'i', 'n', 'n', 'e', 'r',
+                                                                 '<', '>'}));
+    const uint32_t offsets[] = {0, 10, 3, 5};
+    const uint32_t sizes[] = {3, 2, 2, 5};
+    for (uint16_t n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(LookupPacket(&state, n)->cOffset, offsets[n - 1]);
+        EXPECT_EQ(LookupPacket(&state, n)->cSize, sizes[n - 1]);
+    }
 
     CWPPacket* summary = LookupPacket(&state, 1);
     ASSERT_NE(summary, nullptr);
@@ -247,9 +270,8 @@ TEST(Packets, NumbersDataAndTheStreamSwap) {
     EXPECT_EQ(summary->cFlags, 8);
     EXPECT_EQ(summary->cSize, 3u);
     EXPECT_EQ(LookupPacket(&state, 2)->cFlags, 0);
-    EXPECT_EQ(LookupPacket(&state, 3), nullptr);
+    EXPECT_EQ(LookupPacket(&state, 5), nullptr);
     EXPECT_EQ(LookupPacket(&state, 0), nullptr);
-    EXPECT_EQ(host.Temporaries()[0]->data, std::vector<uint8_t>({'a', 'b', 'c'}));
 
     // Only data held in memory is handed out.
     EXPECT_EQ(GetPacketData(&state, 1), nullptr);

@@ -11,12 +11,29 @@ qptest::ShownCharacters Wp6Shown() {
     return qptest::ShownCharacters(QP_APP_DIR, "qpd1252.cst", {"qpd-123.cst", "qpd-124.cst"}, 33);
 }
 
-qptest::HostImport ImportWp6(const std::string& path, const std::string& configDir) {
+namespace {
+
+qphost::HostOptions Options(const std::string& configDir) {
     qphost::HostOptions options;
     options.libDir = QP_LIB_DIR;
     options.appDir = QP_APP_DIR;
     options.configDir = configDir;
-    return qptest::ImportThroughHost(options, path, "wp6filter");
+    return options;
+}
+
+}  // namespace
+
+Conversion Convert(const std::string& in, const std::string& out, const std::string& filter, uint16_t number,
+                   const std::string& configDir) {
+    qphost::Host host(Options(configDir));
+    Conversion r;
+    r.import = host.Import(in);
+    if (r.import.success) r.exported = host.Export(out, filter, number);
+    return r;
+}
+
+qptest::HostImport ImportWp6(const std::string& path, const std::string& configDir) {
+    return qptest::ImportThroughHost(Options(configDir), path, "wp6filter");
 }
 
 std::string SamplePath(const std::string& name) { return std::string(QP_SAMPLES_DIR) + "/wp6/" + name; }

@@ -19,6 +19,16 @@ qptest::ShownCharacters Wp6Shown();
 // Imports `path` with wp6filter; profiles in `configDir`.
 qptest::HostImport ImportWp6(const std::string& path, const std::string& configDir);
 
+// An import with wp6filter (or the filter the host picks for a file of
+// another format) and, when it succeeded, the export to `out` with `filter`
+// under that filter number.
+struct Conversion {
+    qphost::RoadResult import;
+    qphost::RoadResult exported;
+};
+Conversion Convert(const std::string& in, const std::string& out, const std::string& filter, uint16_t number,
+                   const std::string& configDir);
+
 // QP_SAMPLES_DIR/wp6/NAME.
 std::string SamplePath(const std::string& name);
 bool HaveSamples();

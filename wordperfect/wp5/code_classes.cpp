@@ -14,7 +14,7 @@ namespace {
 // Totals of 0xC0-0xC7; 0xC8-0xCF are 2.
 const uint8_t kFixedTotals[8] = {4, 9, 11, 3, 3, 5, 6, 7};
 
-const CWPCodeLayout kLayout = {0x20, 0x7E, 0xC0, 0xCF, kFixedTotals, 8, 2, 0xD0, 0xFF, 0, 1, 0x20, nullptr};
+const CWPCodeLayout kLayout = {0x20, 0x7E, 0xC0, 0xCF, kFixedTotals, 8, 2, 0xD0, 0xFF, 0, 1, 0x20, nullptr, 1, 0};
 
 const CWPCharSetRange kCharSets = {13, -100, 1};
 

@@ -28,7 +28,6 @@ namespace {
 constexpr int16_t kAccepted = 0;
 constexpr int16_t kNotOpened = 3;
 constexpr int16_t kFinished = 3;
-constexpr int16_t kExportFailed = 4;
 
 // A new state of the mode, made current; null when it or its streams could
 // not be had (nothing is left behind then).
@@ -105,34 +104,12 @@ int16_t BlackBoxGetMissingObject(CFBlackBox*) { return kFinished; }
 int16_t CheckExportFile(CFBlackBox* blackBox) {
     CWPState* state = MakeState(blackBox, CWPState::kModeExport);
     if (state == nullptr) return kNotOpened;
-    // All three must open: a file cannot be assembled without its temporaries.
-    const int16_t body = state->cpStream->Open();
-    const int16_t packets = state->cpPacketStream->Open();
-    const int16_t output = state->cpOutputStream->Open();
-    if (body == 0 && packets == 0 && output == 0) return kAccepted;
+    if (OpenExportStreams(state)) return kAccepted;
     ReleaseWPState();
     return kNotOpened;
 }
 
-int16_t ParseQuillpadTextStream(CFBlackBox* blackBox) {
-    CWPState* state = WPState();
-    if (state == nullptr || !state->IsUsable()) return kExportFailed;
-    state->cpBlackBox = blackBox;
-    if (!WritePrefix(state)) return kExportFailed;
-    CWPWriter* writer = QpNew<CWPWriter>();
-    if (writer == nullptr) return kExportFailed;
-    int16_t written = 1;
-    if (CFText* main = blackBox->StartTextStreamExport(CFText::kMainBody, nullptr, 1, 0)) {
-        ExportSummary(state);
-        ExportPageLayout(blackBox->GetCurrentLayout(0), main, 1, writer);
-        ExportStyles(writer);
-        written = ExportTextStream(main, writer, 0);
-        blackBox->EndTextStreamExport(1);
-    }
-    written = written && !writer->cbWriteFailed;
-    delete writer;
-    return written && AssembleDocument(state) ? kFinished : kExportFailed;
-}
+int16_t ParseQuillpadTextStream(CFBlackBox* blackBox) { return ExportDocument(blackBox); }
 
 int16_t CloseExportFile(CFBlackBox*) {
     ReleaseWPState();

@@ -42,18 +42,6 @@ bool FileSize(CWPStream* stream, uint32_t* size) {
     return stream->Seek(0) != 0;
 }
 
-// Copies count bytes; false on a short read or a failed write.
-bool CopyBytes(CWPStream* from, CWPStream* to, uint32_t count, uint8_t* buffer) {
-    while (count > 0) {
-        const uint32_t want = count < kCopyChunk ? count : kCopyChunk;
-        const uint32_t got = from->Read(buffer, want);
-        if (got == 0 || got > want) return false;
-        if (!to->Write(buffer, got)) return false;
-        count -= got;
-    }
-    return true;
-}
-
 }  // namespace
 
 int16_t ReadPrefix(CWPStream* input) {
@@ -171,14 +159,14 @@ int16_t AssembleDocument(CWPState* state) {
             break;
         }
         PutDword(block + 6, nextData);
-        ok = output->Write(block, kIndexBlockSize) && CopyBytes(packets, output, blockData, buffer);
+        ok = output->Write(block, kIndexBlockSize) && CopyStreamBytes(packets, output, blockData, buffer, kCopyChunk);
         nextData += kIndexBlockSize;
         std::memset(block + 6, 0, kIndexBlockSize - 6);
         entries = 0;
         blockData = 0;
     }
     // The last block (with no entries when the count is a multiple of 4).
-    ok = ok && output->Write(block, kIndexBlockSize) && CopyBytes(packets, output, blockData, buffer);
+    ok = ok && output->Write(block, kIndexBlockSize) && CopyStreamBytes(packets, output, blockData, buffer, kCopyChunk);
 
     uint32_t documentArea = CWPStream::kNoPosition;
     if (ok && output->SeekToEnd()) documentArea = output->Tell();

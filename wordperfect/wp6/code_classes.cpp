@@ -18,8 +18,11 @@ namespace {
 // Totals of 0xF0-0xFE.
 const uint8_t kFixedTotals[15] = {4, 5, 3, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 8, 8};
 
+// A code is written only with all its data; a variable-length one holds at
+// least its flags byte and the size word of its non-deletable data: 10
+// bytes.
 const CWPCodeLayout kLayout = {0x01, 0x7E, 0xF0, 0xFE, kFixedTotals, 15, 2, 0xD0, 0xEF, 1, 0, 0x21,
-                               &MapLowCharacter};
+                               &MapLowCharacter, 0, 10};
 
 const CWPCharSetRange kCharSets = {15, -120, 0};
 

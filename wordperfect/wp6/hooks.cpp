@@ -14,13 +14,13 @@
 #include "wordperfect/wp_spacing.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_stream.h"
+#include "wordperfect/wp_writer.h"
 
 namespace {
 
 constexpr int16_t kAccepted = 0;
 constexpr int16_t kNotOpened = 3;
 constexpr int16_t kFinished = 3;
-constexpr int16_t kExportFailed = 4;
 
 // A new import state, made current; null when it or its streams could not
 // be had (nothing is left behind then).
@@ -75,10 +75,17 @@ int16_t SendNextTextStream(CFBlackBox* blackBox) {
 int16_t BlackBoxStartImport(CFBlackBox*) { return kFinished; }
 int16_t BlackBoxGetMissingObject(CFBlackBox*) { return kFinished; }
 
-// The export of 6.x files is not built: it is refused before any file is
-// written.
-int16_t CheckExportFile(CFBlackBox*) { return kNotOpened; }
-int16_t ParseQuillpadTextStream(CFBlackBox*) { return kExportFailed; }
+int16_t CheckExportFile(CFBlackBox* blackBox) {
+    CWPState* state = NewWPState(blackBox, CWPState::kModeExport);
+    if (state == nullptr) return kNotOpened;
+    state->cLineSpacing.Reset(QpNew<CWPLineSpacing>());
+    if (state->IsUsable() && state->cLineSpacing && OpenExportStreams(state)) return kAccepted;
+    ReleaseWPState();
+    return kNotOpened;
+}
+
+int16_t ParseQuillpadTextStream(CFBlackBox* blackBox) { return ExportDocument(blackBox); }
+
 int16_t CloseExportFile(CFBlackBox*) {
     ReleaseWPState();
     return 1;

@@ -22,6 +22,7 @@ enum : uint16_t {
     kIndexEntrySize = 14,
     kEncryptedMessage = 405,
     kKeptPacketSize = 2048,  // packets up to this size are held in memory
+    kExportPrefixSize = 30,  // the prefix and the index header, as written
 };
 
 // Packet types the readers look for.
@@ -43,3 +44,14 @@ void ReadIndexArea(CWPState* state);
 // success, 0 when the data lies outside the file, could not be read or
 // allocated. A packet of size 0 loads empty.
 int16_t LoadPacket(CWPPacket* packet, int16_t keep);
+
+// The 30 bytes of prefix and index header to the output: document-area
+// offset 30 and a count of 1 until assembly. 1 when written.
+int16_t WritePrefix(CWPState* state);
+
+// Joins the output: after the prefix the index entries of the registered
+// packets, the packet stream and the body, then the document-area offset
+// (at 4) and the entry count (packets + 1, at 18) patched. 1 when the file
+// was written; 0 when a read came short, a write failed, a packet text is
+// still open or an entry lies outside the packet stream.
+int16_t AssembleDocument(CWPState* state);
