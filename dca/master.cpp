@@ -143,6 +143,7 @@ CDCAMasterFormat::CDCAMasterFormat(uint16_t kind) : cKind(kind) {
 CDCAMasterFormat::~CDCAMasterFormat() {
     delete[] cpName;
     delete cpOutline;
+    delete cpNoteFmt;
 }
 
 int16_t CDCAMasterFormat::NamedInit(uint16_t kind) {
@@ -167,12 +168,19 @@ int16_t CDCAMasterFormat::NamedInit(uint16_t kind) {
         delete cpOutline;
         cpOutline = new (std::nothrow) CDCAOutline();
         if (cpOutline == nullptr) return 1;
+        if (cpNoteFmt == nullptr) cpNoteFmt = new (std::nothrow) CDCANoteFormat();
+        if (cpNoteFmt == nullptr || cpNoteFmt->MakeFont() != 0) return 1;
     }
     cHeading.cTwoTexts = cHeading.cPlacement = 0;
     cFooting.cTwoTexts = cFooting.cPlacement = 0;
     cHeading.cMargin = 1;
     cFooting.cMargin = 4;
     return 0;
+}
+
+CDCANoteFormat* CDCAMasterFormat::NoteFormat() {
+    if (cKind == kPMF || cKind == kAlternate) return cpNoteFmt;
+    return gpCurMaster != nullptr && gpCurMaster != this ? gpCurMaster->NoteFormat() : nullptr;
 }
 
 CDCAMasterFormat* NewMasterFormat(uint16_t kind, int16_t* result) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "dca/note_format.h"
 #include "dca/para.h"
 #include "dca/tabs.h"
 
@@ -128,6 +129,8 @@ public:
     // The outline: a master's own; a format unit shares that of the
     // current master.
     CDCAOutline* Outline();
+    // The note formats, shared the same way.
+    CDCANoteFormat* NoteFormat();
 
     int16_t FillPageLayout(CFPageLayout* layout);
     int16_t ImportMarginTexts();
@@ -144,6 +147,8 @@ public:
     CDCATabSet cTabs2;
     uint8_t* cpName = nullptr;
     CDCAOutline* cpOutline = nullptr;  // kinds 1 and 2 only
+    CDCANoteFormat* cpNoteFmt = nullptr;  // kinds 1 and 2 only
+    uint8_t cFlagParam = 0x40;
 };
 
 // The nested fields of a master format or format unit, into cpCurFmt.

@@ -428,6 +428,18 @@ std::vector<Fixture> Build() {
                      doc.NumberField(900000);
                      doc.TextUnit(Unit().Text("Again").Bytes(RftNote(900000), "note control, text in 900000 again").Text("1").Byte(kRcr, "required carrier return"));
                  })});
+    {
+        const std::string continued = Ebcdic("(Footnote Continued)");
+        const std::string nfp = B({0x06, 0x01}) + Cgcsgid(337, 256) + B({0x05, 0x04, 0x6D, 0x00, 0x14}) +
+                                B({0x08, 0x07, 0x01, 0x01, 0x00, 0x60, 0x00, 0x02}) +
+                                B({0x04, 0x10, 0x05, 0x09, 0x03, 0x11, 0x38, 0x03, 0x13, 0x09, 0x03, 0x14, 0x38}) +
+                                B({0x16, 0x09}) + continued + B({0x16, 0x19}) + continued;
+        f.push_back({"note_format.rft", "a PMF holding the note format (E9 03) and flag (E9 0F) parameters: skipped, "
+                     "the body imports",
+                     WithPmf({{0xE9, 0x03, nfp, "note format parameters", {}},
+                              {0xE9, 0x0F, B({0x03, 0x02, 0x40}), "flag parameter", {}}},
+                             "")});
+    }
     f.push_back({"dw_column_0.dw", "a DW TP control with a stop at column 0: position 0",
                  One(W, Unit()
                             .Control(0xD2, 0x01, TabParams(W, {{0, 0}, {0, 21}}), "TP: columns 0 and 21")
