@@ -51,9 +51,12 @@ TEST(DcaWalk, EveryFixtureIsCleanAndStillWrittenSo) {
     for (dirent* e = readdir(dir); e != nullptr; e = readdir(dir)) {
         const std::string name = e->d_name;
         if (name == "." || name == ".." || name == "README.md") continue;
-        const std::string base = name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0
-                                     ? name.substr(0, name.size() - 4)
-                                     : name;
+        // A fixture's listing (.txt) and golden dump (.dump) go with it.
+        std::string base = name;
+        for (const std::string extension : {".txt", ".dump"})
+            if (base.size() > extension.size() &&
+                base.compare(base.size() - extension.size(), extension.size(), extension) == 0)
+                base.resize(base.size() - extension.size());
         EXPECT_TRUE(std::any_of(fixtures.begin(), fixtures.end(), [&](const dcagen::Fixture& f) { return f.file == base; }))
             << name;
     }

@@ -440,6 +440,39 @@ std::vector<Fixture> Build() {
                               {0xE9, 0x0F, B({0x03, 0x02, 0x40}), "flag parameter", {}}},
                              "")});
     }
+    // Each note text holds the note of the next, `depth` texts deep.
+    const auto nestedNotes = [&](int depth) {
+        return Make(R, [depth](Doc& doc) {
+            doc.TextUnit(Unit().Text("Deep").Bytes(RftNote(900000), "note control, text in 900000").Byte(kRcr, "required carrier return"));
+            for (int n = 0; n < depth; ++n) {
+                const uint32_t number = 900000 + static_cast<uint32_t>(n);
+                doc.NumberField(number);
+                Unit text;
+                text.Text("Level " + std::to_string(n + 1));
+                if (n + 1 < depth) text.Bytes(RftNote(number + 1), "note control, text in " + std::to_string(number + 1));
+                doc.TextUnit(text.Byte(kRcr, "required carrier return"));
+            }
+        });
+    };
+    f.push_back({"notes_nested_8.rft", "notes nested eight deep, each note text holding the next: all read",
+                 nestedNotes(8)});
+    f.push_back({"notes_nested_9.rft", "notes nested nine deep: the ninth is refused with 16", nestedNotes(9)});
+    {
+        Doc doc(R);
+        doc.BeginPrefix();
+        doc.E205();
+        doc.Field(0xE9, 0x07, 0x00, B({0x06, 0x01}) + Cgcsgid(337, 256) + B({0x01, 0x02}) + Ebcdic("x"),
+                  "document comment, text triplet of length 1");
+        doc.Master(0x01, {PageImage(R, 12240, 15840, 1440, 14400), Paragraph(R, 11, 144, 1440, 10800)});
+        doc.NumberField(100);
+        doc.TextUnit(Line("Body."));
+        doc.EndPrefix();
+        f.push_back({"comment_triplet_short.rft", "a document comment whose text triplet has length 1: the import "
+                     "ends cleanly with 4", doc});
+    }
+    f.push_back({"dmct_triplet_0.rft", "a DMCT whose second triplet has length 0: the import ends cleanly with 4",
+                 One(R, Unit().Text("a").Control(0xD8, 0x50, B({0x03, 0x02, 0x02, 0x00, 0x03, 0x02, 0xD0}),
+                                                 "DMCT: two columns, then a triplet of length 0").Text("b"))});
     f.push_back({"dw_column_0.dw", "a DW TP control with a stop at column 0: position 0",
                  One(W, Unit()
                             .Control(0xD2, 0x01, TabParams(W, {{0, 0}, {0, 21}}), "TP: columns 0 and 21")
