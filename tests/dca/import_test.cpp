@@ -2,6 +2,9 @@
 // the text view they give, or the error that ends them cleanly.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "tests/dca/dca_doc.h"
@@ -154,6 +157,45 @@ TEST(DcaImport, AMissingCodePageIsReadAs256AfterAWarning) {
     int warnings = 0;
     for (const auto& m : r.result.messages) warnings += m.caption == "Warning" && m.text.find("999") != std::string::npos;
     EXPECT_EQ(warnings, 1);
+}
+
+TEST(DcaImport, WithoutTable256AMissingPageEndsTheImport) {
+    // The application directory without the table of page 256.
+    qptest::TempDir app;
+    DIR* dir = opendir(QP_APP_DIR);
+    ASSERT_NE(dir, nullptr);
+    for (dirent* e = readdir(dir); e != nullptr; e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == ".." || name == "qpd256.cst") continue;
+        ASSERT_EQ(symlink((std::string(QP_APP_DIR) + "/" + name).c_str(), app.file(name).c_str()), 0) << name;
+    }
+    closedir(dir);
+    qptest::TempDir config;
+    const std::string path = config.file("doc.rft");
+    struct Case {
+        const char* what;
+        std::string text;
+        bool imports;
+    } cases[] = {
+        {"page 500 still converts", Control(0xD1, 0x01, Bytes().u16(697).u16(500).b) + "\x4F", true},
+        {"page 999 has nothing to fall back to",
+         Control(0xD1, 0x01, Bytes().u16(0).u16(999).b) + Ebcdic("Abc") + "\x06", false},
+    };
+    for (const Case& c : cases) {
+        qptest::WriteFile(path, Document(Pmf(), {c.text}));
+        qphost::HostOptions options = dcatest::Options(config.path());
+        options.appDir = app.path();
+        const auto r = qptest::ImportThroughHost(options, path, "qpddca");
+        EXPECT_EQ(r.result.success, c.imports) << c.what;
+        int warnings = 0;
+        for (const auto& m : r.result.messages) warnings += m.caption == "Warning" && m.text.find("999") != std::string::npos;
+        if (c.imports) {
+            EXPECT_EQ(r.text, "!\n") << c.what;
+        } else {
+            EXPECT_EQ(r.result.code, 4) << c.what;
+            EXPECT_EQ(warnings, 1) << c.what;
+        }
+    }
 }
 
 TEST(DcaImport, OutOfRangeLineNumberingWarnsAndGoesOn) {
