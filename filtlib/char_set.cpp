@@ -239,17 +239,16 @@ uint16_t CFCharSet::DoConvChar(const CodePages* from, const CodePages* to, uint1
 
 uint16_t CFCharSet::GetRealChar(const CodePages* to, uint16_t u) {
     if (to == nullptr || to->FromUniCode2 == nullptr) return 0;
-    // The first pair whose value is not below u.
-    uint16_t lo = 0;
-    uint16_t hi = to->TableSize;
-    while (lo < hi) {
-        const uint16_t mid = static_cast<uint16_t>(lo + (hi - lo) / 2);
-        if (to->FromUniCode2[mid].UniCodeChar < u) {
-            lo = static_cast<uint16_t>(mid + 1);
-        } else {
-            hi = mid;
-        }
+    // The first pair whose value is not below u: the window halves with a
+    // select instead of a branch, so that text does not mispredict it.
+    const Table2* first = to->FromUniCode2;
+    uint32_t count = to->TableSize;
+    while (count > 1) {
+        const uint32_t half = count / 2;
+        first = first[half - 1].UniCodeChar < u ? first + half : first;
+        count -= half;
     }
-    return lo < to->TableSize && to->FromUniCode2[lo].UniCodeChar == u ? to->FromUniCode2[lo].Character
-                                                                        : 0;
+    if (count == 1 && first->UniCodeChar < u) ++first;
+    const Table2* end = to->FromUniCode2 + to->TableSize;
+    return first < end && first->UniCodeChar == u ? first->Character : 0;
 }
