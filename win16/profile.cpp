@@ -49,8 +49,9 @@ std::vector<Section> parse(const std::string& content) {
     std::vector<Section> sections;
     size_t pos = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a UTF-8 mark
     while (pos < content.size()) {
-        size_t end = content.find_first_of("\r\n", pos);
-        if (end == std::string::npos) end = content.size();
+        // A line ends at CR or LF (one pass over the bytes).
+        size_t end = pos;
+        while (end < content.size() && content[end] != '\r' && content[end] != '\n') ++end;
         std::string line = trim(content, pos, end);
         pos = end + 1;
         if (line.empty() || line[0] == ';') continue;
