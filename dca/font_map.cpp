@@ -336,11 +336,22 @@ CDCAFontEntry* LoadByFGID(uint16_t fgid) {
     map->cSlot = CDCAFontEntry();
     map->cSlot.cFGID = fgid;
     int16_t r = 0;
-    if (map->cbPrinterSection) r = LookupByFGID(GetPrinterName(), &map->cSlot);
-    if (gbDefaultPrinter && (!map->cbPrinterSection || r == 15)) {
-        r = LookupByFGID(kDefaultPrinter, &map->cSlot);
+    bool looked = false;
+    const char* printer = map->cbPrinterSection ? GetPrinterName() : nullptr;
+    if (printer != nullptr) {
+        r = LookupByFGID(printer, &map->cSlot);
+        looked = true;
     }
-    if (r == 15 || (!map->cbPrinterSection && !gbDefaultPrinter)) BuiltInDefaults(&map->cSlot);
+    // The default printer's section is searched once, however it is named;
+    // searching it again would only repeat the same reads.
+    const bool searched = printer != nullptr && strcmp(printer, kDefaultPrinter) == 0;
+    if (gbDefaultPrinter && !searched && (printer == nullptr || r == 15)) {
+        r = LookupByFGID(kDefaultPrinter, &map->cSlot);
+        looked = true;
+    }
+    // A lookup that answers 15 has filled the entry from the built-in
+    // defaults itself.
+    if (!looked) BuiltInDefaults(&map->cSlot);
     return &map->cSlot;
 }
 
