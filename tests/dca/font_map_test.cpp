@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "blackbox/font.h"
 #include "dca/font_map.h"
@@ -173,11 +174,9 @@ TEST(DcaFontMap, HostFontsToFgids) {
         font.cAttrOn = c.attributes;
         const CDCAFontEntry* e = GetFontEntryForFont(&font);
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->cFGID, c.fgid);
-        EXPECT_EQ(e->cWidth, c.width);
-        EXPECT_EQ(e->cSize, c.size);
-        EXPECT_EQ(e->cSpacing, c.spacing);
-        EXPECT_STREQ(e->cTypeface, c.typeface);
+        // FGID, width, size, spacing class and typeface.
+        EXPECT_EQ(std::make_tuple(e->cFGID, e->cWidth, e->cSize, e->cSpacing, std::string(e->cTypeface)),
+                  std::make_tuple(c.fgid, c.width, c.size, c.spacing, std::string(c.typeface)));
         // The host face is kept cut to what an entry holds, and found again.
         EXPECT_EQ(std::string(e->cHostTypeface), c.face.substr(0, CDCAFontEntry::kNameSize - 1));
         EXPECT_EQ(GetFontEntryForFont(&font), e);
