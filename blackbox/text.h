@@ -46,14 +46,10 @@ public:
     static bool IsHeaderOrFooter(uint8_t streamType) { return IsHeader(streamType) || IsFooter(streamType); }
     ~CFText() override;
 
-    // Buffer and flushing. NUL bytes are dropped (a NUL would end a run
-    // early); more than kBufferSize bytes go in chunks with a flush between.
-    void Add(uint8_t c);
-    void Add(const uint8_t* text, uint16_t length);
-    // As Add(c) for each byte in turn: the buffer is sent exactly when it
-    // is full and another byte comes.
-    void AddEach(const uint8_t* text, uint32_t length);
-    uint16_t Add(const uint8_t* text);
+    // Buffer and flushing. The bytes go in one by one, NUL bytes dropped (a
+    // NUL would end a run early); the buffer is sent exactly when it is full
+    // and another byte comes.
+    void Add(const uint8_t* bytes, uint32_t n);
     void Send();
     // False when the buffer could not be allocated: Add is then a no-op and
     // Send sends only the change chain.

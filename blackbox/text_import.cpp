@@ -111,61 +111,26 @@ CFText::~CFText() {
 
 // ---- buffer and flushing ----------------------------------------------------
 
-void CFText::Add(uint8_t c) {
-    if (!cpTextBuf || c == 0) return;
-    if (cPosition >= kBufferSize) Send();
-    cpTextBuf[cPosition++] = c;
-}
-
-void CFText::Add(const uint8_t* text, uint16_t length) {
-    if (!cpTextBuf || !text) return;
-    while (length > 0) {
-        const uint16_t chunk = length < kBufferSize ? length : kBufferSize;
-        if (static_cast<uint32_t>(cPosition) + chunk > kBufferSize) Send();
-        for (uint16_t i = 0; i < chunk; ++i)
-            if (text[i] != 0) cpTextBuf[cPosition++] = text[i];
-        text += chunk;
-        length = static_cast<uint16_t>(length - chunk);
-    }
-}
-
-void CFText::AddEach(const uint8_t* text, uint32_t length) {
-    if (!cpTextBuf || !text) return;
-    while (length > 0) {
-        // NULs are dropped, and only a byte that is kept sends a full buffer.
-        if (*text == 0) {
-            ++text;
-            --length;
+void CFText::Add(const uint8_t* bytes, uint32_t n) {
+    if (!cpTextBuf || !bytes) return;
+    while (n > 0) {
+        // Only a byte that is kept sends a full buffer.
+        if (*bytes == 0) {
+            ++bytes;
+            --n;
             continue;
         }
         if (cPosition >= kBufferSize) Send();
         if (cPosition >= kBufferSize) return;  // Send always empties it
         uint32_t room = kBufferSize - cPosition;
-        if (room > length) room = length;
-        const void* nul = std::memchr(text, 0, room);
-        const uint32_t n = nul ? static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - text) : room;
-        std::memcpy(cpTextBuf + cPosition, text, n);
-        cPosition = static_cast<uint16_t>(cPosition + n);
-        text += n;
-        length -= n;
+        if (room > n) room = n;
+        const void* nul = std::memchr(bytes, 0, room);
+        const uint32_t run = nul ? static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - bytes) : room;
+        std::memcpy(cpTextBuf + cPosition, bytes, run);
+        cPosition = static_cast<uint16_t>(cPosition + run);
+        bytes += run;
+        n -= run;
     }
-}
-
-uint16_t CFText::Add(const uint8_t* text) {
-    if (!text) return 0;
-    size_t length = std::strlen(reinterpret_cast<const char*>(text));
-    const uint16_t reported = length > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(length);
-    // Up to its terminator the text holds no NUL to drop: whole runs are copied.
-    if (!cpTextBuf) return reported;
-    while (length > 0) {
-        const uint16_t part = length > kBufferSize ? kBufferSize : static_cast<uint16_t>(length);
-        if (static_cast<uint32_t>(cPosition) + part > kBufferSize) Send();
-        std::memcpy(cpTextBuf + cPosition, text, part);
-        cPosition = static_cast<uint16_t>(cPosition + part);
-        text += part;
-        length -= part;
-    }
-    return reported;
 }
 
 void CFText::Send() {

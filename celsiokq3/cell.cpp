@@ -12,6 +12,7 @@
 #include "celsiokq3/range_text.h"
 #include "celsiokq3/record.h"
 #include "celsiokq3/text_convert.h"
+#include "filtlib/lib_helpers.h"
 
 namespace QP_WORKSHEET_NS {
 
@@ -118,7 +119,7 @@ void CLabel::SendLabelToHost(CFText* hostCell, uint8_t tricode, CFCharSet* charS
         }
     }
     if (charSet != nullptr) Translate(*charSet, tricode, text, sizeof text);
-    hostCell->Add(text);
+    hostCell->Add(text, LIBstrlen(text));
 }
 
 }  // namespace QP_WORKSHEET_NS

@@ -13,6 +13,7 @@
 #include "celsiokq3/number_text.h"
 #include "celsiokq3/number_values.h"
 #include "celsiokq3/record.h"
+#include "filtlib/lib_helpers.h"
 
 namespace QP_WORKSHEET_NS {
 
@@ -79,7 +80,7 @@ void CNumber::SendSpecialValue(CFText* hostCell, CFBlackBox* bbox) const {
     const HINSTANCE instance =
         bbox != nullptr && bbox->GetFiltInfo() != nullptr ? bbox->GetFiltInfo()->GetInstanceHandle() : 0;
     LoadString(instance, id, text, sizeof text);
-    hostCell->Add(reinterpret_cast<const uint8_t*>(text));
+    hostCell->Add(reinterpret_cast<const uint8_t*>(text), static_cast<uint32_t>(std::strlen(text)));
 }
 
 void CNumber::SendNumberToHost(CCell* cell, CFText* hostCell, CFBlackBox* bbox, int16_t merge,
@@ -128,7 +129,7 @@ void CNumber::SendNumberToHost(CCell* cell, CFText* hostCell, CFBlackBox* bbox, 
                 const int16_t before =
                     CurrencySymbol(cell, attributes, textMode ? nullptr : numbers, symbol, sizeof symbol);
                 if (textMode) {
-                    if (before) hostCell->Add(symbol);
+                    if (before) hostCell->Add(symbol, LIBstrlen(symbol));
                     else std::memcpy(trailing, symbol, sizeof trailing);
                 }
             } else if (f->IsPercent(ws, row, col)) {
@@ -139,7 +140,7 @@ void CNumber::SendNumberToHost(CCell* cell, CFText* hostCell, CFBlackBox* bbox, 
             } else if (f->IsParen(ws, row, col)) {
                 kind = kParen;
                 if (textMode) {
-                    hostCell->Add(reinterpret_cast<const uint8_t*>("("));
+                    hostCell->Add(reinterpret_cast<const uint8_t*>("("), 1);
                 } else if (numbers != nullptr) {
                     numbers->GetAnyNumber()->SetTextBefore(reinterpret_cast<const uint8_t*>("("));
                     numbers->GetAnyNumber()->SetTextAfter(reinterpret_cast<const uint8_t*>(")"));
@@ -161,19 +162,19 @@ void CNumber::SendNumberToHost(CCell* cell, CFText* hostCell, CFBlackBox* bbox, 
         SetNumberToPlusMinus(numtext::PlusMinusValue(value), hostCell, value > -1.0 && value < 1.0 ? 1 : 0,
                              f->IsParen(ws, row, col));
     } else {
-        hostCell->Add(cNumBuff);
+        hostCell->Add(cNumBuff, LIBstrlen(cNumBuff));
     }
 
     if (!textMode) return;
     switch (kind) {
         case kCurrency:
-            if (opened) hostCell->Add(reinterpret_cast<const uint8_t*>(")"));
-            if (trailing[0] != 0) hostCell->Add(trailing);
+            if (opened) hostCell->Add(reinterpret_cast<const uint8_t*>(")"), 1);
+            if (trailing[0] != 0) hostCell->Add(trailing, LIBstrlen(trailing));
             break;
-        case kPercent: hostCell->Add(reinterpret_cast<const uint8_t*>("%")); break;
-        case kParen: hostCell->Add(reinterpret_cast<const uint8_t*>(")")); break;
+        case kPercent: hostCell->Add(reinterpret_cast<const uint8_t*>("%"), 1); break;
+        case kParen: hostCell->Add(reinterpret_cast<const uint8_t*>(")"), 1); break;
         case kComma:
-            if (opened) hostCell->Add(reinterpret_cast<const uint8_t*>(")"));
+            if (opened) hostCell->Add(reinterpret_cast<const uint8_t*>(")"), 1);
             break;
         case kNone: break;
     }

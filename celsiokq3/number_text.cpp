@@ -11,6 +11,7 @@
 #include "blackbox/table_numbers.h"
 #include "blackbox/text.h"
 #include "blackbox/wire/callbacks.h"
+#include "filtlib/lib_helpers.h"
 #include "filtlib/res_string_mgr.h"
 
 namespace QP_WORKSHEET_NS {
@@ -367,7 +368,7 @@ void SetNumberToPlusMinus(int32_t value, CFText* hostCell, int16_t between, int1
     if (!hostCell) return;
     uint8_t bar[kTextSize];
     PlusMinusText(value, between, paren, bar, sizeof bar);
-    hostCell->Add(bar);
+    hostCell->Add(bar, LIBstrlen(bar));
 }
 
 int16_t IsParenStyle(int16_t currencyOrComma, int16_t hasAttributes, int16_t negativeParen) {
@@ -379,10 +380,10 @@ int16_t AddNegativeText(CFText* hostCell, int16_t textMode, int16_t paren, int16
     if (!hostCell) return 0;
     if (textMode) {
         if (!sign) return 0;
-        hostCell->Add(reinterpret_cast<const uint8_t*>(paren ? "(" : "-"));
+        hostCell->Add(reinterpret_cast<const uint8_t*>(paren ? "(" : "-"), 1);
         return paren ? 1 : 0;
     }
-    if (sign) hostCell->Add(reinterpret_cast<const uint8_t*>("-"));
+    if (sign) hostCell->Add(reinterpret_cast<const uint8_t*>("-"), 1);
     if (paren) {
         // How the cell shows negative numbers, whatever this value's sign.
         CFCell* cell = dynamic_cast<CFCell*>(hostCell->GetLayout());

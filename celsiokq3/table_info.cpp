@@ -45,7 +45,8 @@ CFText* CCell::SendCellToHost(CCelsioTableInformation* table, CCell* rangeFirst,
             if (!bbox) return nullptr;
             table->cpMergeText = bbox->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0);
             if (!table->cpMergeText) return nullptr;
-            table->cpMergeText->Add(static_cast<uint8_t>(PARA_BEGIN));
+            const uint8_t paraBegin = PARA_BEGIN;
+            table->cpMergeText->Add(&paraBegin, 1);
         }
         cHostCell = table->cpMergeText;
         return cHostCell;
@@ -82,7 +83,8 @@ void CCell::SendAsText(CFBlackBox* bbox, int16_t withoutNewStream) {
     }
     CFText* stream = bbox ? bbox->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0) : nullptr;
     if (stream) {
-        cHostCell->Add(static_cast<uint8_t>(PARA_END));
+        const uint8_t paraEnd = PARA_END;
+        cHostCell->Add(&paraEnd, 1);
         cHostCell->Send();
         bbox->EndTextStream();
     }
@@ -242,12 +244,14 @@ int16_t CCelsioTableInformation::IsTimeToReturn() {
     if (text && cpLastMergeCell) {
         if (cCurrentCell->GetWorksheet() != cpLastMergeCell->GetWorksheet() ||
             cCurrentCell->GetRow() != cpLastMergeCell->GetRow()) {
-            text->Add(static_cast<uint8_t>(PARA_END));
-            text->Add(static_cast<uint8_t>(PARA_BEGIN));
+            const uint8_t newParagraph[] = {PARA_END, PARA_BEGIN};
+            text->Add(newParagraph, 2);
             result = 1;
         } else {
-            for (uint16_t c = cpLastMergeCell->GetColumn(); c < cCurrentCell->GetColumn(); ++c)
-                text->Add(static_cast<uint8_t>(TAB));
+            for (uint16_t c = cpLastMergeCell->GetColumn(); c < cCurrentCell->GetColumn(); ++c) {
+                const uint8_t tab = TAB;
+                text->Add(&tab, 1);
+            }
         }
     }
     if (!cpLastMergeCell) cpLastMergeCell = QpNew<CCell>(static_cast<int16_t>(0));

@@ -14,6 +14,7 @@
 #include "celsiokz2/style_store.h"
 #include "filtlib/alloc.h"
 #include "filtlib/char_set.h"
+#include "filtlib/lib_helpers.h"
 #include "filtlib/res_string_mgr.h"
 
 namespace QP_WORKSHEET_NS {
@@ -63,16 +64,20 @@ CFText* CCell::SendCellToHost(CFTable* table, const CCell* rangeFirst, CFBlackBo
             // A new worksheet or row starts a paragraph; cells of a row are
             // separated by tabs.
             if (cWorksheet != cMergeWorksheet || cRow != cMergeRow) {
-                cHostCell->Add(static_cast<uint8_t>(PARA_END));
-                cHostCell->Add(static_cast<uint8_t>(PARA_BEGIN));
+                const uint8_t newParagraph[] = {PARA_END, PARA_BEGIN};
+                cHostCell->Add(newParagraph, 2);
                 cbEndOfRow = 1;
             } else {
-                cHostCell->Add(static_cast<uint8_t>(TAB));
+                const uint8_t tab = TAB;
+                cHostCell->Add(&tab, 1);
             }
             cHostCell->Send();
         } else if (bbox != nullptr) {
             cHostCell = bbox->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0);
-            if (cHostCell != nullptr) cHostCell->Add(static_cast<uint8_t>(PARA_BEGIN));
+            if (cHostCell != nullptr) {
+                const uint8_t paraBegin = PARA_BEGIN;
+                cHostCell->Add(&paraBegin, 1);
+            }
         }
         cMergeWorksheet = cWorksheet;
         cMergeRow = cRow;
@@ -93,7 +98,8 @@ void CCell::SendAsText(CFBlackBox* bbox) {
     if (cHostCell == nullptr) return;
     CFText* stream = bbox != nullptr ? bbox->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0) : nullptr;
     if (stream != nullptr) {
-        cHostCell->Add(static_cast<uint8_t>(PARA_END));
+        const uint8_t paraEnd = PARA_END;
+        cHostCell->Add(&paraEnd, 1);
         cHostCell->Send();
         bbox->EndTextStream();
     }
@@ -197,7 +203,7 @@ void CLabel::SendLabelToHost(CCell* cell, uint32_t codePage, CStyleAttributeFile
     std::memcpy(text, cLabel, cLength);
     text[cLength] = 0;
     Translate(codePage, text, sizeof text);
-    cell->GetHostCell()->Add(text);
+    cell->GetHostCell()->Add(text, LIBstrlen(text));
 }
 
 // ---- CSmallNum, CFloatNum ---------------------------------------------------------------------

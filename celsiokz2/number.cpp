@@ -11,6 +11,7 @@
 #include "celsiokz2/cell.h"
 #include "celsiokz2/module_state.h"
 #include "celsiokz2/style_store.h"
+#include "filtlib/lib_helpers.h"
 #include "filtlib/res_string_mgr.h"
 
 namespace QP_WORKSHEET_NS {
@@ -174,7 +175,7 @@ void CNumber::SendNumberToHost(CCell* cell, CStyleAttributeFile* styles, uint32_
         }
         uint8_t text[11] = {};
         CResStringMgr(nullptr).GetMessage(id, text, sizeof text);
-        host->Add(text);
+        host->Add(text, LIBstrlen(text));
         return;
     }
     const bool styled = Styled(styles);
@@ -188,34 +189,34 @@ void CNumber::SendNumberToHost(CCell* cell, CStyleAttributeFile* styles, uint32_
     CFTableNumbers* numbers = NumbersOf(cell, merge);
 
     if (!merge) {
-        if (dateTime) host->Add(Text(" "));
+        if (dateTime) host->Add(Text(" "), 1);
     } else if (paren || (comma && cSign)) {
-        host->Add(Text("("));
+        host->Add(Text("("), 1);
     } else if (!ISSUFFIX && currency) {
-        host->Add(CURSYMBOL);
+        host->Add(CURSYMBOL, LIBstrlen(CURSYMBOL));
     }
 
     if (plusMinus) {
         numtext::SetNumberToPlusMinus(numtext::PlusMinusValue(value), host, value > -1.0 && value < 1.0 ? 1 : 0,
                                       paren ? 1 : 0);
     } else {
-        if (cSign) host->Add(Text("-"));
-        host->Add(cNumBuff);
+        if (cSign) host->Add(Text("-"), 1);
+        host->Add(cNumBuff, LIBstrlen(cNumBuff));
     }
 
     if (percent) {
-        if (merge) host->Add(Text("%"));
+        if (merge) host->Add(Text("%"), 1);
         else if (numbers != nullptr) numbers->SetCellFormat(CFTableNumbers::CELL_FMT_PERCENT);
     } else if (paren) {
         if (merge) {
-            host->Add(Text(")"));
+            host->Add(Text(")"), 1);
         } else if (numbers != nullptr) {
             numbers->GetAnyNumber()->SetTextBefore(Text("("));
             numbers->GetAnyNumber()->SetTextAfter(Text(")"));
         }
     } else if (comma) {
         if (merge) {
-            if (cSign) host->Add(Text(")"));
+            if (cSign) host->Add(Text(")"), 1);
         } else if (numbers != nullptr) {
             numbers->GetNegativeNumbers()->SetTextBefore(Text("("));
             numbers->GetNegativeNumbers()->SetTextAfter(Text(")"));
@@ -231,7 +232,7 @@ void CNumber::SendNumberToHost(CCell* cell, CStyleAttributeFile* styles, uint32_
                 else numbers->GetAnyNumber()->SetTextBefore(CURSYMBOL);
             }
         } else if (ISSUFFIX) {
-            host->Add(CURSYMBOL);
+            host->Add(CURSYMBOL, LIBstrlen(CURSYMBOL));
         }
     }
 }

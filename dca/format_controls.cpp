@@ -214,7 +214,8 @@ int16_t ReadDMCT(uint16_t* controlLen, uint16_t remaining) {
     if (widths) d->cType = 3;
     if (LineHoldsText()) {
         if (CFText* text = s->GetText()) {
-            text->Add(static_cast<uint8_t>(PARA_END));
+            const uint8_t paraEnd = PARA_END;
+            text->Add(&paraEnd, 1);
             text->Send();
         }
     }
@@ -263,9 +264,13 @@ int16_t ReadEndOfColumn() {
         CFText* text = s->GetText();
         if (s->cpDMCT != nullptr && (s->cpDMCT->cType == 1 || s->cpDMCT->cType == 2)) {
             s->ResetForParagraph();
-            if (text) text->Add(static_cast<uint8_t>(PARA_END));
+            if (text) {
+                const uint8_t paraEnd = PARA_END;
+                text->Add(&paraEnd, 1);
+            }
         } else if (text) {
-            text->Add(static_cast<uint8_t>(COL_BREAK));
+            const uint8_t colBreak = COL_BREAK;
+            text->Add(&colBreak, 1);
         }
         if (text) text->Send();
         return 0;

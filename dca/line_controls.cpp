@@ -24,7 +24,7 @@ int16_t Next(uint16_t remaining) { return remaining > 0 ? gpInStream->PeekByte()
 
 void AddText(uint8_t c) {
     if (CFText* text = gpDCAState->GetText()) {
-        text->Add(c);
+        text->Add(&c, 1);
         text->Send();
     }
 }

@@ -340,7 +340,10 @@ int16_t ParseMarginText(CDCAState* second, const CDCAMarginText& T, uint16_t kin
     if (result == 0) {
         uint16_t remaining = static_cast<uint16_t>(length);
         result = ParseTextUnit(&remaining);
-        if (container->GetStream() != nullptr) container->GetStream()->Add(static_cast<uint8_t>(PARA_END));
+        if (container->GetStream() != nullptr) {
+            const uint8_t paraEnd = PARA_END;
+            container->GetStream()->Add(&paraEnd, 1);
+        }
     }
     second->PopContainer();
     return result;

@@ -20,6 +20,7 @@
 #include "dca/stream_mngr.h"
 #include "dca/styles.h"
 #include "filtlib/char_set.h"
+#include "filtlib/lib_helpers.h"
 #include "win16/win16.h"
 
 namespace {
@@ -114,7 +115,7 @@ struct CParse {
         cBuffer[cCount] = 0;
         CFText* text = gpDCAState->GetText();
         if (text != nullptr) {
-            text->Add(cBuffer);
+            text->Add(cBuffer, LIBstrlen(cBuffer));
             text->Send();
         }
         cCount = 0;
@@ -237,7 +238,8 @@ int16_t ApplyFirstLineOffset() {
     CFText* text = state->GetText();
     if (text == nullptr) return 16;
     for (int32_t i = 0; i < offset / step; ++i) {
-        text->Add(static_cast<uint8_t>(PARA_END));
+        const uint8_t paraEnd = PARA_END;
+        text->Add(&paraEnd, 1);
         text->Send();
         state->ResetForParagraph();
         ApplyParagraphStyle();
@@ -510,7 +512,8 @@ int16_t ParseTextUnit(uint16_t* remaining) {
             state->SetPendingControl(0xCA, 1);
             parse.HandOver();
             if (CFText* text = state->GetText()) {
-                text->Add(static_cast<uint8_t>(SOFT_HYPHEN));
+                const uint8_t softHyphen = SOFT_HYPHEN;
+                text->Add(&softHyphen, 1);
                 text->Send();
             }
             gpInStream->GetByte();

@@ -261,7 +261,10 @@ uint16_t CDCAState::CurrentKind() const { return cpContainer ? cpContainer->GetK
 void CDCAState::StartParagraph() {
     SetParagraphFlags(1);
     if (cDirection == 0) {
-        if (CFText* text = GetText()) text->Add(static_cast<uint8_t>(PARA_BEGIN));
+        if (CFText* text = GetText()) {
+            const uint8_t paraBegin = PARA_BEGIN;
+            text->Add(&paraBegin, 1);
+        }
         if (CurrentKind() != containerkind::kNote && cpCurrentStyle != nullptr) SetParagraphStyleName(cpCurrentStyle);
     }
     cHorzPos = 0;
@@ -323,10 +326,11 @@ int16_t CDCAState::FlushWhiteSpace() {
     bool any = false;
     for (const uint8_t* p = cpWhiteSpaceBuf; p < cpPos; ++p) {
         if (*p == 9) {
-            text->Add(static_cast<uint8_t>(TAB));
+            const uint8_t tab = TAB;
+            text->Add(&tab, 1);
             cHorzPos = tabs.NextTabPosition(cHorzPos);
         } else {
-            text->Add(*p);
+            text->Add(p, 1);
             cHorzPos = static_cast<uint16_t>(cHorzPos + (typestyle ? typestyle->cWidth : 144));
         }
         any = true;

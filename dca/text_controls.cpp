@@ -39,7 +39,8 @@ int16_t ReadIEG(uint16_t* controlLen) {
     const uint16_t host = DCAToHost(gpCodeSet, page, static_cast<uint8_t>(ch), &missing);
     gpDCAState->SetPendingControl(static_cast<uint8_t>(ch), 1);
     if (CFText* text = gpDCAState->GetText()) {
-        text->Add(static_cast<uint8_t>(host ? host : '*'));
+        const uint8_t byte = static_cast<uint8_t>(host ? host : '*');
+        text->Add(&byte, 1);
         text->Send();
     }
     return 0;
@@ -155,7 +156,10 @@ int16_t ReadEndBFT(uint16_t* controlLen) {
 }
 
 int16_t RequiredSpace() {
-    if (CFText* text = gpDCAState->GetText()) text->Add(static_cast<uint8_t>(NO_BREAK_SPACE));
+    if (CFText* text = gpDCAState->GetText()) {
+        const uint8_t noBreakSpace = NO_BREAK_SPACE;
+        text->Add(&noBreakSpace, 1);
+    }
     return 0;
 }
 

@@ -76,14 +76,15 @@ void ImportExtendedChar(CFText* text, uint8_t number, uint8_t set, CWPBoxNames* 
     const uint8_t boxChar = BoxTypefaceChar(names, set, number, &face);
     if (boxChar == 0) {
         CFCharSet* charSet = names ? names->CharSet(WPState()) : nullptr;
-        text->Add(ExtendedCharInFilterSet(charSet, names ? names->FilterSet() : WIN_ANSI, set, number));
+        const uint8_t byte = ExtendedCharInFilterSet(charSet, names ? names->FilterSet() : WIN_ANSI, set, number);
+        text->Add(&byte, 1);
         return;
     }
 
     text->Send();
     CFFont* font = dynamic_cast<CFFont*>(text->GetObject(changekind::kFont, nullptr));
     if (font == nullptr) {
-        text->Add(boxChar);
+        text->Add(&boxChar, 1);
         return;
     }
     // The typeface in force is put back after the character: its own when
@@ -93,7 +94,7 @@ void ImportExtendedChar(CFText* text, uint8_t number, uint8_t set, CWPBoxNames* 
     const bool hadFace = current != nullptr && current[0] != 0 && !(font->cRevertFlag & CFFontDesc::TYPEFACE);
     if (hadFace) font->GetTypeface(saved, sizeof saved);
     font->SetTypeface(face, 1);
-    text->Add(boxChar);
+    text->Add(&boxChar, 1);
     text->Send();
     // The send may have renewed the chain: take the node again.
     font = dynamic_cast<CFFont*>(text->GetObject(changekind::kFont, nullptr));

@@ -152,7 +152,7 @@ void CRun::Character(uint8_t b) {
             ResetParagraphFlags();
             FlushPendingPage(cpText);
         }
-        if (cpText != nullptr) cpText->Add(b);
+        if (cpText != nullptr) cpText->Add(&b, 1);
         if (readerState == kReaderStyleEndCodes && style != nullptr) {
             if (style->cRemainingEndCodes > 0) --style->cRemainingEndCodes;
             if (style->cRemainingEndCodes == 0 && state->cReaderState == kReaderStyleEndCodes)
@@ -188,7 +188,7 @@ void CRun::CharactersAfter() {
     uint32_t count = 0;
     while (count < n && IsPlainCharacter(bytes[count])) ++count;
     if (count == 0) return;
-    cpText->AddEach(bytes, count);
+    cpText->Add(bytes, count);
     Input()->Consume(count);
 }
 
@@ -369,7 +369,8 @@ void ImportPendingPageBreak(CFText* text) {
     if (state != nullptr) state->cbPendingPageBreak = 0;
     // With text columns on, the break is theirs.
     if (text == nullptr || ColumnsOn() != nullptr) return;
-    text->Add(PAGE_BREAK);
+    const uint8_t pageBreak = PAGE_BREAK;
+    text->Add(&pageBreak, 1);
     BeginParagraph(text);
 }
 
@@ -378,7 +379,8 @@ void BeginParagraph(CFText* text) {
     text->Send();
     CFChangeNode* indent = text->cChangeChain.GetNode(changekind::kIndent);
     if (indent != nullptr) indent->SetRevertToStyle(1);
-    text->Add(PARA_BEGIN);
+    const uint8_t paraBegin = PARA_BEGIN;
+    text->Add(&paraBegin, 1);
     CWPState* state = WPState();
     if (state != nullptr && state->cbPendingAlignmentRevert) {
         CFChangeNode* alignment = text->GetObject(changekind::kAlignment, nullptr);

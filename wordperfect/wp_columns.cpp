@@ -295,7 +295,8 @@ void EndParallelColumns(CWPColumns* columns, CFText* text) {
         columns->cpTable = nullptr;
         columns->cpTableText = nullptr;
         if (CWPFontState* font = CurrentFont()) ApplyFontState(text, font);
-        text->Add(PARA_END);
+        const uint8_t paraEnd = PARA_END;
+        text->Add(&paraEnd, 1);
         text->Send();
         return;
     }
@@ -305,7 +306,8 @@ void EndParallelColumns(CWPColumns* columns, CFText* text) {
         return;
     }
     if (columns->cCurrentColumn + 1 < columns->cCount) {
-        text->Add(COL_BREAK);
+        const uint8_t colBreak = COL_BREAK;
+        text->Add(&colBreak, 1);
         text->Send();
     }
 }
@@ -320,10 +322,12 @@ int32_t ImportColumnCell(const uint8_t* codeString, int32_t length, CWPColumns* 
     CFText* cell = columns->cpTable->GetCell(columns->cCurrentRow, columns->cCurrentColumn, 0, 0, 0);
     // A cell the table cannot hold: its codes are read where they stand.
     if (cell == nullptr) return 0;
-    cell->Add(PARA_BEGIN);
+    const uint8_t paraBegin = PARA_BEGIN;
+    cell->Add(&paraBegin, 1);
     if (CWPFontState* font = CurrentFont()) ApplyFontState(cell, font);
     if (n > 0) ReadDocumentArea(cell, n, codeString);
-    cell->Add(PARA_STREAM_END);
+    const uint8_t paraStreamEnd = PARA_STREAM_END;
+    cell->Add(&paraStreamEnd, 1);
     cell->Send();
     return n;
 }

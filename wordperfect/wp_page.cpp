@@ -299,7 +299,8 @@ void ImportHeaderFooterText(CWPPage* page, uint32_t length, uint8_t occurrence, 
         CFText* text = bb->StartTextStream(slot->cOccurrence, 0, 1, nullptr, 0);
         if (text != nullptr) {
             slot->SetContentName(text->cpContentName);
-            text->Add(PARA_BEGIN);
+            const uint8_t paraBegin = PARA_BEGIN;
+            text->Add(&paraBegin, 1);
             page->cbChanged = 0;
             ReadDocumentArea(text, length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length), nullptr);
             text->Send();

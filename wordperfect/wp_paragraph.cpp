@@ -66,11 +66,13 @@ int16_t LeadingTabBound(int32_t count) {
 
 void EndParagraph(CWPCode* code, CFText* text) {
     if (text != nullptr) {
-        text->Add(LINE_BREAK);
+        const uint8_t lineBreak = LINE_BREAK;
+        text->Add(&lineBreak, 1);
         return;
     }
     if (code == nullptr || code->cpText == nullptr) return;
-    code->cpText->Add(PARA_END);
+    const uint8_t paraEnd = PARA_END;
+    code->cpText->Add(&paraEnd, 1);
     BeginParagraph(code->cpText);
 }
 
@@ -113,7 +115,10 @@ void ImportLeadingTabs(CWPCode* code, uint16_t position, int16_t count) {
     CFText* text = code->cpText;
     if (text != nullptr) {
         if (n >= 0) {
-            for (int16_t i = 0; i < n; ++i) text->Add(TAB);
+            for (int16_t i = 0; i < n; ++i) {
+                const uint8_t tab = TAB;
+                text->Add(&tab, 1);
+            }
         } else if (state->cbParagraphStart) {
             if (CFIndent* indent = TextIndent(text)) {
                 const int32_t left = ImportColumnLeft(state);
@@ -135,13 +140,15 @@ void ImportHardHyphen(CFText* text) {
     text->Send();
     CFTextAttributes* attributes = TextAttributes(text);
     if (attributes == nullptr) {
-        text->Add('-');
+        const uint8_t byte = '-';
+        text->Add(&byte, 1);
         return;
     }
     const bool wasOn = (attributes->cAttrOn & CFTextAttributes::HYPHEN) != 0;
     const bool wasOff = (attributes->cAttrOff & CFTextAttributes::HYPHEN) != 0;
     attributes->Set(CFTextAttributes::HYPHEN, 1);
-    text->Add('-');
+    const uint8_t byte = '-';
+    text->Add(&byte, 1);
     text->Send();
     // The send may have renewed the chain: take the node again.
     attributes = TextAttributes(text);
@@ -156,13 +163,15 @@ void AddTabAt(CWPCode* code, int32_t at, CFTab::alignStyle alignment, CFTab::lea
     CFText* text = code ? code->cpText : nullptr;
     if (text == nullptr) return;
     if (at == 0 || MatchTabStop(at, alignment, leader, code)) {
-        text->Add(TAB);
+        const uint8_t tab = TAB;
+        text->Add(&tab, 1);
         return;
     }
     CFTab* tab = static_cast<CFTab*>(text->Get(SPECIAL_TAB));
     if (tab == nullptr) {
         // Without the item the tab still separates the text.
-        text->Add(TAB);
+        const uint8_t tab = TAB;
+        text->Add(&tab, 1);
         return;
     }
     tab->cPosition = at;

@@ -86,7 +86,7 @@ void AddBulletText(uint8_t character, CWPStyle* style) {
         style->cpBulletText = effects->StartBulletText(1, 0);
         if (style->cpBulletText == nullptr) return;
     }
-    if (character) style->cpBulletText->Add(character);
+    if (character) style->cpBulletText->Add(&character, 1);
 }
 
 void EndBulletText(CWPStyle* style) {

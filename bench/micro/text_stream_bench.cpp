@@ -143,9 +143,9 @@ void BM_TextPages(benchmark::State& st) {
     for (auto _ : st) {
         CFText* text = import->text();
         if (feed == Feed::Characters) {
-            for (uint8_t c : page) text->Add(c);
+            for (uint8_t c : page) text->Add(&c, 1);
         } else {
-            text->Add(page.data(), static_cast<uint16_t>(page.size()));
+            text->Add(page.data(), static_cast<uint32_t>(page.size()));
         }
         text->Send();
         if (++pages == kPagesPerConversion) {
@@ -177,7 +177,10 @@ void BM_TextPlainCharacters(benchmark::State& st) {
     for (auto _ : st) {
         CFText* text = import->text();
         for (int i = 0; i < 58; ++i)
-            for (char c : line) text->Add(static_cast<uint8_t>(c));
+            for (char c : line) {
+                const uint8_t byte = c;
+                text->Add(&byte, 1);
+            }
         if (++pages == kPagesPerConversion) {
             st.PauseTiming();
             import->End();

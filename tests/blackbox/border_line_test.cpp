@@ -153,7 +153,8 @@ TEST(BorderLineModel, EachParagraphKeepsTheSidesNotSent) {
         SendParagraphBorder(border);
         sent.push_back(border);
         modeltest::AddText(text, "zero");
-        text->Add(PARA_END);
+        const uint8_t paraEnd = PARA_END;
+        text->Add(&paraEnd, 1);
         text->Send();
 
         border.cBottom.Set(CFLine::LINE_LDASH, 0);
@@ -161,7 +162,7 @@ TEST(BorderLineModel, EachParagraphKeepsTheSidesNotSent) {
         SendParagraphBorder(border);
         sent.push_back(border);
         modeltest::AddText(text, "one");
-        text->Add(PARA_END);
+        text->Add(&paraEnd, 1);
         text->Send();
 
         border.cLeft.Set(CFLine::NO_LINE, 1);

@@ -57,7 +57,7 @@ int16_t HookStart(CFBlackBox* bb) {
     if (!gScript.startMainBody) return 0;
     CFText* body = bb->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0);
     if (!body) return 9;
-    body->Add(U("first part"));
+    body->Add(U("first part"), 10);
     body->Send();
     bb->EndTextStream();
     return 0;

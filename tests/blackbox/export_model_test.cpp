@@ -52,14 +52,19 @@ TEST(ExportModelTest, ImportedTextAndStructureWalkBackInOrder) {
     qphost::Host host;
     const std::vector<std::string> imported = modeltest::ImportMainBody(host, [](CFText* text) {
         modeltest::AddText(text, "Hello");
-        text->Add(TAB);
+        const uint8_t tab = TAB;
+        text->Add(&tab, 1);
         modeltest::AddText(text, "world");
-        text->Add(PARA_END);
+        const uint8_t paraEnd = PARA_END;
+        text->Add(&paraEnd, 1);
         modeltest::AddText(text, "Second");
-        text->Add(LINE_BREAK);
+        const uint8_t lineBreak = LINE_BREAK;
+        text->Add(&lineBreak, 1);
         modeltest::AddText(text, "line");
-        text->Add(NO_BREAK_SPACE);
-        text->Add(PAGE_BREAK);
+        const uint8_t noBreakSpace = NO_BREAK_SPACE;
+        text->Add(&noBreakSpace, 1);
+        const uint8_t pageBreak = PAGE_BREAK;
+        text->Add(&pageBreak, 1);
         modeltest::AddText(text, "end");
     });
     EXPECT_TRUE(imported.empty()) << ::testing::PrintToString(imported);

@@ -6,6 +6,7 @@
 // document model.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ namespace {
 
 const uint8_t* U(const char* s) { return reinterpret_cast<const uint8_t*>(s); }
 std::string Str(const uint8_t* s) { return s ? reinterpret_cast<const char*>(s) : "(null)"; }
-void AddString(CFText* t, const char* s) { t->Add(U(s)); }
+void AddString(CFText* t, const char* s) { t->Add(U(s), static_cast<uint32_t>(std::strlen(s))); }
 
 CFFOOTNOTE* NoteOf(CFText* stream) { return dynamic_cast<CFFOOTNOTE*>(stream->cpLocalLayout); }
 
@@ -253,7 +254,8 @@ TEST(FootnoteStreamModel, NotesMadeOnImportOpenFromTheirMarkAndFromTheEnumeratio
         // The reference first, the text later.
         text->SendReference(CFText::kFootnote, 1, 0);
         modeltest::AddText(text, ".");
-        text->Add(PARA_END);
+        const uint8_t paraEnd = PARA_END;
+        text->Add(&paraEnd, 1);
         note = BLACKBOX->StartTextStream(CFText::kFootnote, 0, 1, nullptr, 0);
         ASSERT_NE(note, nullptr);
         modeltest::AddText(note, "second note");

@@ -5,6 +5,7 @@
 // back through Get on export, on the host's document model.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ protected:
         gDeleted = 0;
         conv.host.ClearTrace();
     }
-    void AddString(const char* s) { text.Add(U(s)); }
+    void AddString(const char* s) { text.Add(U(s), static_cast<uint32_t>(std::strlen(s))); }
     const Lines& Trace() const { return conv.host.Trace(); }
     bbfake::Conversion conv;
     CFText text;
@@ -376,7 +377,8 @@ TEST(ItemStreamModel, ItemsSentOnImportReadBackThroughGet) {
         field->SetFieldType(18);
         field->SETFORMULA(U("Name"));
         text->Send(field, CFText::MARK_STARTANDEND);
-        text->Add(PARA_END);
+        const uint8_t paraEnd = PARA_END;
+        text->Add(&paraEnd, 1);
     });
     EXPECT_TRUE(failures.empty()) << failures.front();
 

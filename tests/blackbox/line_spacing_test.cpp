@@ -180,8 +180,10 @@ TEST_F(LineSpacingTest, AParagraphAttributeIsResentAtEachParagraphStart) {
     node->SetSpacing(S::ONE_AND_HALF, 1);
     text.Send();
     conv.host.ClearTrace();
-    text.Add(uint8_t{PARA_BEGIN});
-    text.Add('x');
+    const uint8_t paraBegin = PARA_BEGIN;
+    text.Add(&paraBegin, 1);
+    const uint8_t byte = 'x';
+    text.Add(&byte, 1);
     text.Send();
     EXPECT_EQ(Trace(), (Lines{"SELECT 174", "  SETPROP 141 0", "  SETPROP 151 98304L", "  SETPROP 164 0L",
                               "  DESELECT", "TEXT \"x\""}));
@@ -228,7 +230,8 @@ TEST(LineSpacingModel, SendFetchAndRevert) {
             node->SetMultipleNumber(c.number);
             node->SetSize(c.size);
             modeltest::AddText(text, "One");
-            text->Add(uint8_t{PARA_END});
+            const uint8_t paraEnd = PARA_END;
+            text->Add(&paraEnd, 1);
             text->Send();
             node->SetRevertToStyle(1);
             modeltest::AddText(text, "Two");

@@ -128,7 +128,7 @@ inline std::string RootContent(const qphost::Host& host) {
 
 inline const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 inline void AddText(CFText* text, const char* s) {
-    text->Add(reinterpret_cast<const uint8_t*>(s), static_cast<uint16_t>(std::char_traits<char>::length(s)));
+    text->Add(reinterpret_cast<const uint8_t*>(s), static_cast<uint32_t>(std::char_traits<char>::length(s)));
 }
 
 }  // namespace modeltest

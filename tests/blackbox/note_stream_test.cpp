@@ -4,6 +4,7 @@
 // against the command trace of the fake host.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace {
 
 const uint8_t* U(const char* s) { return reinterpret_cast<const uint8_t*>(s); }
 std::string Str(const uint8_t* s) { return s ? reinterpret_cast<const char*>(s) : "(null)"; }
-void AddString(CFText* t, const char* s) { t->Add(U(s)); }
+void AddString(CFText* t, const char* s) { t->Add(U(s), static_cast<uint32_t>(std::strlen(s))); }
 
 // The commands of creating comment note `layout` whose text is `text`, at
 // the depth of the main body's content.

@@ -134,7 +134,8 @@ TEST_F(ParaLinesTest, InAChainItIsResentAtParagraphStartsAndItsRevertReachesTheH
     EXPECT_EQ(Trace(), (Lines{"SELECT 37", "  [76]", kDefaultGeometry, "  DESELECT"}));
 
     conv.host.ClearTrace();
-    text.Add(uint8_t{PARA_BEGIN});
+    const uint8_t paraBegin = PARA_BEGIN;
+    text.Add(&paraBegin, 1);
     text.Send();
     EXPECT_EQ(Trace(), (Lines{"SELECT 37", kDefaultGeometry, "  DESELECT"}));
 
@@ -244,7 +245,8 @@ TEST(ParaLinesModel, SendFetchAndRevert) {
             ASSERT_NE(node, nullptr);
             c.set(*node);
             modeltest::AddText(text, "One");
-            text->Add(uint8_t{PARA_END});
+            const uint8_t paraEnd = PARA_END;
+            text->Add(&paraEnd, 1);
             text->Send();  // computes the shadow's offsets
             sent = *node;
             node->SetRevertToStyle(1);

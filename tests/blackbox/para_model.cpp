@@ -21,7 +21,8 @@ ModelDocument ImportTwoParagraphs(qphost::Host& host, uint32_t kind,
         CFChangeNode* node = text->GetObject(kind, nullptr);
         if (node) set(node);
         AddText(text, "One");
-        text->Add(uint8_t{PARA_END});
+        const uint8_t paraEnd = PARA_END;
+        text->Add(&paraEnd, 1);
         text->Send();
         node = text->GetObject(kind, nullptr);
         if (node) node->SetRevertToStyle(1);

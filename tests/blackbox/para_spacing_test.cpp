@@ -202,7 +202,8 @@ TEST(ParaSpacingModel, SendFetchAndRevert) {
             c.set(*node);
             sent = *node;
             modeltest::AddText(text, "One");
-            text->Add(uint8_t{PARA_END});
+            const uint8_t paraEnd = PARA_END;
+            text->Add(&paraEnd, 1);
             text->Send();
             node->SetRevertToStyle(1);
             modeltest::AddText(text, "Two");

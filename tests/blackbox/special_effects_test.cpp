@@ -173,7 +173,7 @@ TEST(SpecialEffectsValue, RevertingClearsTheValuesButKeepsNamesAndText) {
     se.SetRestartNumbering(2, SE::RESTART_SECTION);
     se.ClearBulletText();
     se.cOutlineCount[0] = 7;
-    se.cBulletTextStream.Add(U("1."));
+    se.cBulletTextStream.Add(U("1."), 2);
     se.SetChangeOff();
     se.SetRevertToStyle(1);
     ExpectDefaults(se, "reverted");
@@ -644,7 +644,7 @@ TEST_F(SpecialEffectsTest, EndBulletTextSendsTextAndRestartRules) {
     se.SetRestartNumbering(7, SE::RESTART_STYLE);  // never sent
     CFText* text = se.StartBulletText(1, 0);
     ASSERT_NE(text, nullptr);
-    text->Add(U("1."));
+    text->Add(U("1."), 2);
     conv.host.ClearTrace();
     se.EndBulletText();
     EXPECT_EQ(Trace(), (Lines{"      SELECT 463", "        SETPROP 113 0", "        DESELECT", "      TEXT \"1.\"",
@@ -682,7 +682,7 @@ TEST(SpecialEffectsDefinition, ADefinitionWithoutANameIsNeverSelectedNameless) {
         se.SetRestartNumbering(0, SE::RESTART_LEVEL);
         CFText* text = se.StartBulletText(c.create, 0);
         ASSERT_NE(text, nullptr);
-        text->Add(U("*"));
+        text->Add(U("*"), 1);
         se.EndBulletText();
         // Only the foundry (and the create) reach the host.
         Lines expected = {"SELECT 84"};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ namespace {
 
 const uint8_t* U(const char* s) { return reinterpret_cast<const uint8_t*>(s); }
 std::string Str(const uint8_t* s) { return s ? reinterpret_cast<const char*>(s) : "(null)"; }
-void AddString(CFText* t, const char* s) { t->Add(U(s)); }
+void AddString(CFText* t, const char* s) { t->Add(U(s), static_cast<uint32_t>(std::strlen(s))); }
 
 bool Has(const Lines& trace, const std::string& line) {
     return std::find(trace.begin(), trace.end(), line) != trace.end();
@@ -445,7 +446,8 @@ TEST(TableStreamModel, GridFilledCellByCellShowsInTheDumpAndReadsBack) {
     qphost::Host host;
     std::vector<std::string> failures = modeltest::ImportMainBody(host, [](CFText* text) {
         modeltest::AddText(text, "Before");
-        text->Add(PARA_END);
+        const uint8_t paraEnd = PARA_END;
+        text->Add(&paraEnd, 1);
         CFTable* table = text->StartTable(2, 2, 0);
         ASSERT_NE(table, nullptr);
         const char* cells[2][2] = {{"a", "b"}, {"c", "d"}};
@@ -458,7 +460,7 @@ TEST(TableStreamModel, GridFilledCellByCellShowsInTheDumpAndReadsBack) {
         }
         text->EndTable();
         modeltest::AddText(text, "After");
-        text->Add(PARA_END);
+        text->Add(&paraEnd, 1);
     });
     EXPECT_TRUE(failures.empty()) << failures.front();
     const std::string dump = host.Dump();

@@ -569,7 +569,7 @@ TEST_F(TableTest, ATableTheHostDidNotNameSendsNothing) {
     EXPECT_EQ(Str(t.GetSuperLayoutName()), "");
     CFText* cell = t.GetCell(0, 0, 0, 0, 1);
     ASSERT_NE(cell, nullptr);
-    cell->Add(S("lost"));
+    cell->Add(S("lost"), 4);
     t.SetColWidth(3, kPt, 0);
     t.JoinCells(0, 1, 0, 0);
     t.SetRangeMark(S("r"), 0, 0, 0, 0);
@@ -613,7 +613,7 @@ TEST_F(TableTest, GetCellSelectsTheCellTextAndEndsItAtTheNextCell) {
     EXPECT_EQ(layout->GetColumn(), 1);
     EXPECT_EQ(Str(layout->GetLayoutName()), "CellLayout0 1");
     EXPECT_EQ(Str(cell->cpContentName), "CellText");
-    cell->Add(S("hi"));
+    cell->Add(S("hi"), 2);
     Clear();
     ASSERT_EQ(t.GetCell(1, 1, 0, 1, 0), cell) << "one stream for every cell";
     const Lines& trace = Trace();
@@ -638,7 +638,7 @@ TEST_F(TableTest, ACellWithoutAContentNameSendsNoText) {
     CFText* cell = t.GetCell(0, 0, 0, 0, 1);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->cpContentName, nullptr);
-    cell->Add(S("into the table?"));
+    cell->Add(S("into the table?"), 15);
     Clear();
     t.GetCell(0, 1, 0, 0, 0);
     EXPECT_EQ(Count("TEXT"), 0u) << Text();
@@ -795,7 +795,7 @@ TEST_F(TableTest, AFreeStandingCellBecomesCurrent) {
     CFTable t;
     t.CreateTable(1, 1);
     CFText* first = t.GetCell(0, 0, 0, 0, 0);
-    first->Add(S("first"));
+    first->Add(S("first"), 5);
     CFText* held = QpNew<CFText>(CFText::kCell);
     ASSERT_NE(held, nullptr);
     static_cast<CFCell*>(held->GetLayout())->SetRowCol(4, 3);

@@ -9,6 +9,7 @@
 #include "blackbox/text.h"
 #include "filtlib/alloc.h"
 #include "tests/blackbox/fake_host.h"
+#include "tests/blackbox/model_import.h"
 
 using bbfake::Sent;
 using bbfake::SentAll;
@@ -24,7 +25,7 @@ protected:
     TextImportTest() : conv(522, 1, false), text(CFText::kMainBody) {}
 
     void AddString(const std::string& s) {
-        text.Add(reinterpret_cast<const uint8_t*>(s.data()), static_cast<uint16_t>(s.size()));
+        text.Add(reinterpret_cast<const uint8_t*>(s.data()), static_cast<uint32_t>(s.size()));
     }
     // Lengths of the TEXT runs in the trace.
     std::vector<size_t> RunLengths() const {
@@ -67,7 +68,7 @@ TEST_F(TextImportTest, EachControlByteGivesItsCommandsAndSplitsTheRun) {
         for (const ControlCase& c : cases) {
             conv.host.ClearTrace();
             AddString("ab");
-            text.Add(c.code);
+            text.Add(&c.code, 1);
             AddString("cd");
             text.Send();
             Lines expected = {Text("ab")};
@@ -87,7 +88,8 @@ TEST_F(TextImportTest, ParaStreamEndStopsControlsForTheRestOfTheFlush) {
     text.Send();
     EXPECT_EQ(Trace(), (Lines{Text("a"), "TAB", Text("b"), Text("c")}));
     conv.host.ClearTrace();
-    text.Add(3);
+    const uint8_t tab = 3;
+    text.Add(&tab, 1);
     text.Send();
     EXPECT_EQ(Trace(), (Lines{"TAB"}));
 }
@@ -114,7 +116,7 @@ TEST_F(TextImportTest, ParaBeginForcesTheChainAtItsPlace) {
 
     conv.host.ClearTrace();
     font->SetChangeOn();
-    text.Add('z');
+    AddString("z");
     text.Send();
     EXPECT_EQ(Trace(), (Lines{Sent(0x4), Text("z")}));
 }
@@ -128,50 +130,19 @@ TEST_F(TextImportTest, SendOnAnEmptyBufferStillSendsTheChain) {
 }
 
 TEST_F(TextImportTest, FullBufferIsOneRunAndTheNextByteFlushesFirst) {
-    for (uint16_t i = 0; i < CFText::kBufferSize; ++i) text.Add('a');
+    for (uint16_t i = 0; i < CFText::kBufferSize; ++i) AddString("a");
     EXPECT_TRUE(Trace().empty());
     EXPECT_EQ(text.cPosition, CFText::kBufferSize);
-    text.Add('b');
+    AddString("b");
     EXPECT_EQ(RunLengths(), (std::vector<size_t>{CFText::kBufferSize}));
     EXPECT_EQ(text.cPosition, 1);
     EXPECT_EQ(text.cpTextBuf[0], 'b');
 }
 
-TEST_F(TextImportTest, AddOfBytesFlushesOnlyPastTheCapacity) {
-    AddString("abc");
-    const std::string rest(CFText::kBufferSize - 3, 'x');
-    AddString(rest);
-    EXPECT_TRUE(Trace().empty());
-    EXPECT_EQ(text.cPosition, CFText::kBufferSize);
-    text.Send();
-    conv.host.ClearTrace();
-
-    AddString("abc");
-    AddString(std::string(CFText::kBufferSize - 2, 'x'));
-    EXPECT_EQ(Trace(), (Lines{Text("abc")}));
-    EXPECT_EQ(text.cPosition, CFText::kBufferSize - 2);
-}
-
-TEST_F(TextImportTest, LongAddGoesInChunksWithAFlushBetween) {
-    AddString("0123456789");
-    const std::string big(5000, 'q');
-    AddString(big);
-    EXPECT_EQ(RunLengths(), (std::vector<size_t>{10, 2046, 2046}));
-    EXPECT_EQ(text.cPosition, 5000 - 2 * 2046);
-    text.Send();
-    EXPECT_EQ(RunLengths(), (std::vector<size_t>{10, 2046, 2046, 908}));
-
-    conv.host.ClearTrace();
-    const std::string longer(3000, 'r');
-    EXPECT_EQ(text.Add(reinterpret_cast<const uint8_t*>(longer.c_str())), 3000);
-    text.Send();
-    EXPECT_EQ(RunLengths(), (std::vector<size_t>{2046, 954}));
-}
-
-// AddEach takes bytes as Add(c) takes them one by one: a run is sent only
+// Add takes many bytes as it takes them one by one: a run is sent only
 // when the buffer is full and a byte that is kept comes, so the runs are
-// those of the byte-by-byte path whatever the fill level and the NULs.
-TEST_F(TextImportTest, AddEachSendsTheRunsOfAddingByteByByte) {
+// those of adding byte by byte whatever the fill level and the NULs.
+TEST_F(TextImportTest, AddOfManySendsTheRunsOfAddingByteByByte) {
     struct Case {
         const char* name;
         uint16_t fill;  // bytes in the buffer before
@@ -196,13 +167,13 @@ TEST_F(TextImportTest, AddEachSendsTheRunsOfAddingByteByByte) {
         SCOPED_TRACE(c.name);
         Lines sent[2];  // the add's and the flush's commands, each way
         for (int byByte = 0; byByte <= 1; ++byByte) {
-            for (uint16_t i = 0; i < c.fill; ++i) text.Add('f');
+            for (uint16_t i = 0; i < c.fill; ++i) AddString("f");
             conv.host.ClearTrace();
             const auto* bytes = reinterpret_cast<const uint8_t*>(c.bytes.data());
             if (byByte) {
-                for (size_t i = 0; i < c.bytes.size(); ++i) text.Add(bytes[i]);
+                for (size_t i = 0; i < c.bytes.size(); ++i) text.Add(&bytes[i], 1);
             } else {
-                text.AddEach(bytes, static_cast<uint32_t>(c.bytes.size()));
+                text.Add(bytes, static_cast<uint32_t>(c.bytes.size()));
             }
             EXPECT_EQ(RunLengths(), c.runs) << "byte by byte " << byByte;
             EXPECT_EQ(text.cPosition, c.position) << "byte by byte " << byByte;
@@ -214,9 +185,48 @@ TEST_F(TextImportTest, AddEachSendsTheRunsOfAddingByteByByte) {
     }
 }
 
+// Where the buffer is sent is not what the host keeps: adds of any size,
+// onto any fill, reach the document whole and in order.
+TEST(TextStreamModel, AddsAroundTheBufferCapacityReachTheDocumentWhole) {
+    const size_t full = CFText::kBufferSize;
+    // Letters that cycle, so that a run lost, doubled or moved shows.
+    auto letters = [](size_t n, char from) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i) s += static_cast<char>('a' + (from - 'a' + i) % 26);
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> adds;
+    };
+    const Case cases[] = {
+        {"filling the buffer exactly", {"ABC", letters(full - 3, 'a')}},
+        {"one byte past the capacity", {"ABC", letters(full - 2, 'a')}},
+        {"one add of more than two buffers", {"0123456789", letters(5000, 'q')}},
+        {"a full buffer, then one byte", {letters(full, 'c'), "Z"}},
+        {"many adds across several buffers", {letters(1500, 'a'), letters(1500, 'k'), letters(1500, 'u')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qphost::Host host;
+        std::string want;
+        const std::vector<std::string> failures = modeltest::ImportMainBody(host, [&](CFText* text) {
+            for (const std::string& s : c.adds) {
+                text->Add(reinterpret_cast<const uint8_t*>(s.data()), static_cast<uint32_t>(s.size()));
+                want += s;
+            }
+            const uint8_t paraEnd = PARA_END;
+            text->Add(&paraEnd, 1);
+        });
+        EXPECT_TRUE(failures.empty()) << failures.front();
+        EXPECT_EQ(host.TextView(), want + "\n");
+    }
+}
+
 TEST_F(TextImportTest, NulBytesAreDropped) {
-    text.Add('a');
-    text.Add(uint8_t{0});
+    AddString("a");
+    const uint8_t nul = 0;
+    text.Add(&nul, 1);
     const uint8_t bytes[] = {'b', 0, 'c', 0};
     text.Add(bytes, sizeof bytes);
     EXPECT_EQ(text.cPosition, 3);
@@ -237,7 +247,8 @@ TEST_F(TextImportTest, WithoutABufferAddIsANoOpAndSendSendsTheChain) {
     CFText broken(CFText::kMainBody);
     W16_FailAllocationAfter(0);
     ASSERT_FALSE(broken.HasBuffer());
-    broken.Add('a');
+    const uint8_t byte = 'a';
+    broken.Add(&byte, 1);
     const uint8_t bytes[] = {'b', 'c'};
     broken.Add(bytes, 2);
     EXPECT_EQ(broken.cPosition, 0);
@@ -427,16 +438,17 @@ TEST_F(TextImportTest, MainBodyTextMarksTheBlackBox) {
     conv.bb->cpMainContent = QpStrDup(reinterpret_cast<const uint8_t*>("Text1"));
     uint8_t other[] = "Text2";
     text.SetContentName(other, 1);
-    text.Add('a');
+    AddString("a");
     text.Send();
     EXPECT_FALSE(text.IsMainBody());
     EXPECT_EQ(conv.bb->cbTextHasBeenSent, 0);
     text.SetContentName(conv.bb->cpMainContent, 1);
     EXPECT_TRUE(text.IsMainBody());
-    text.Add(1);
+    const uint8_t paraEnd = 1;
+    text.Add(&paraEnd, 1);
     text.Send();
     EXPECT_EQ(conv.bb->cbTextHasBeenSent, 0);  // a control is not text
-    text.Add('b');
+    AddString("b");
     text.Send();
     EXPECT_EQ(conv.bb->cbTextHasBeenSent, 1);
 }

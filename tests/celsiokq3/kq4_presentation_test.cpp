@@ -555,7 +555,7 @@ protected:
         CFormatRecord* f = formats->SetRecordTo(row, ws, col);
         pres->SendFormat(&t, f, nullptr);
         CFText* host = t.GetCurrentCell()->GetHostCell();
-        if (host != nullptr) host->Add(reinterpret_cast<const uint8_t*>("v"));
+        if (host != nullptr) host->Add(reinterpret_cast<const uint8_t*>("v"), 1);
         return host;
     }
 
@@ -651,7 +651,7 @@ TEST_F(KQ4CellTest, FormattedEmptyCellsInTheRangeBecomeCells) {
     pres->SendNoDataFormats(&t, formats.get(), 0);
     CFormatRecord* own = formats->SetRecordTo(0, 0, 1);
     pres->SendFormat(&t, own, nullptr);
-    t.GetCurrentCell()->GetHostCell()->Add(reinterpret_cast<const uint8_t*>("v"));
+    t.GetCurrentCell()->GetHostCell()->Add(reinterpret_cast<const uint8_t*>("v"), 1);
 
     Locate(0, 2, 1);
     CNumber number(formats.get(), t.GetCurrentCell());  // holds the store's row record
@@ -660,7 +660,7 @@ TEST_F(KQ4CellTest, FormattedEmptyCellsInTheRangeBecomeCells) {
     EXPECT_EQ(number.GetRowFormat()->GetPresentationFormatHandle(0, 2, 1), 0x0105)
         << "the row record is back on the current cell";
     pres->SendFormat(&t, number.GetRowFormat(), nullptr);
-    t.GetCurrentCell()->GetHostCell()->Add(reinterpret_cast<const uint8_t*>("v"));
+    t.GetCurrentCell()->GetHostCell()->Add(reinterpret_cast<const uint8_t*>("v"), 1);
 
     // The end of the import, as the driver does it.
     *t.GetLastUsedCell() = *t.GetCurrentCell();

@@ -407,7 +407,7 @@ protected:
             answers.push_back(ok);
             if (ok && t.GetCurrentCell()->GetHostCell()) {
                 texts.push_back(t.GetCurrentCell()->GetHostCell());
-                t.GetCurrentCell()->GetHostCell()->Add(reinterpret_cast<const uint8_t*>("v"));
+                t.GetCurrentCell()->GetHostCell()->Add(reinterpret_cast<const uint8_t*>("v"), 1);
             }
         }
         return answers;

@@ -449,7 +449,10 @@ bool StreamAction(FilterState& state, CFBlackBox* blackBox, const Action& a) {
         if (stream && a.length) stream->Add(a.text, a.length);
         return true;
     case Op::Code:
-        if (stream) stream->Add(static_cast<uint8_t>(a.args[0]));
+        if (stream) {
+            const uint8_t byte = static_cast<uint8_t>(a.args[0]);
+            stream->Add(&byte, 1);
+        }
         return true;
     case Op::Send:
         if (stream) stream->Send();

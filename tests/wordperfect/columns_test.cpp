@@ -621,9 +621,11 @@ TEST(ColumnExport, ATableWiderThanADefinitionIsLeftToTheTableWriter) {
         for (uint16_t col = 0; col < 16; ++col) {
             CFText* cell = table->GetCell(0, col, 0, 0, 0);
             ASSERT_NE(cell, nullptr);
-            cell->Add(PARA_BEGIN);
+            const uint8_t paraBegin = PARA_BEGIN;
+            cell->Add(&paraBegin, 1);
             wp5export::AddText(cell, "c");
-            cell->Add(PARA_STREAM_END);
+            const uint8_t paraStreamEnd = PARA_STREAM_END;
+            cell->Add(&paraStreamEnd, 1);
             cell->Send();
         }
         text->EndTable();

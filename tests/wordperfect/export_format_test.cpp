@@ -269,7 +269,8 @@ TEST(ExportFormatTest, ParagraphFormattingBeforeTheParagraph) {
          [](CFText* t) {
              Node<CFLineSpacing>(t, changekind::kLineSpacing)->SetSpacing(CFLineSpacing::ONE_AND_HALF, 1);
              AddText(t, "a");
-             t->Add(PARA_END);
+             const uint8_t paraEnd = PARA_END;
+             t->Add(&paraEnd, 1);
              Node<CFLineSpacing>(t, changekind::kLineSpacing)->SetSpacing(CFLineSpacing::DOUBLE, 1);
              AddText(t, "b");
          },
@@ -301,7 +302,8 @@ TEST(ExportFormatTest, ParagraphFormattingBeforeTheParagraph) {
          [](CFText* t) {
              Node<CFAlignment>(t, changekind::kAlignment)->Set(CFAlignment::RIGHT);
              AddText(t, "a");
-             t->Add(PARA_END);
+             const uint8_t paraEnd = PARA_END;
+             t->Add(&paraEnd, 1);
              Node<CFAlignment>(t, changekind::kAlignment)->Set(CFAlignment::JUSTIFY);
              AddText(t, "b");
          },
@@ -344,7 +346,8 @@ TEST(ExportFormatTest, IndentsBecomeIndentAndReleaseCodes) {
              CFIndent* i = Node<CFIndent>(t, changekind::kIndent);
              i->SetVal(&i->cRight, kInch, CFIndent::CHANGE_RIGHT);
              AddText(t, "a");
-             t->Add(PARA_END);
+             const uint8_t paraEnd = PARA_END;
+             t->Add(&paraEnd, 1);
              Node<CFIndent>(t, changekind::kIndent)->SetRevertToStyle(1);
              AddText(t, "b");
          },
@@ -354,12 +357,13 @@ TEST(ExportFormatTest, IndentsBecomeIndentAndReleaseCodes) {
              CFIndent* i = Node<CFIndent>(t, changekind::kIndent);
              i->SetVal(&i->cAll, kInch, CFIndent::CHANGE_LEFT);
              AddText(t, "a");
-             t->Add(PARA_END);
+             const uint8_t paraEnd = PARA_END;
+             t->Add(&paraEnd, 1);
              i = Node<CFIndent>(t, changekind::kIndent);
              i->SetVal(&i->cAll, kInch, CFIndent::CHANGE_LEFT);
              i->SetChangeOn();
              AddText(t, "b");
-             t->Add(PARA_END);
+             t->Add(&paraEnd, 1);
              Node<CFIndent>(t, changekind::kIndent)->SetRevertToStyle(1);
              AddText(t, "c");
          },

@@ -345,14 +345,16 @@ TEST_F(NoteImport, FootnoteAndEndnoteBecomeHostNotes) {
         input.push_back('Z');
         uint16_t number = 0;
         Import(input, [&](CWPState& state, CFText* body) {
-            body->Add('A');
+            const uint8_t before = 'A';
+            body->Add(&before, 1);
             Code(state, body);
             EXPECT_EQ(state.cpStream->Tell(), c.code.size());
             EXPECT_EQ(wp5test::NextByte(state.cpStream), 'Z');
             CWPNoteOptions* o = c.endnote ? state.cEndnoteOptions.Get() : state.cFootnoteOptions.Get();
             number = o->cNoteNumber;
             EXPECT_EQ(o->cbOptionsSent, 1);
-            body->Add('B');
+            const uint8_t after = 'B';
+            body->Add(&after, 1);
         });
         EXPECT_EQ(number, 2);
         const auto notes = NoteTexts(host.Dump());
@@ -422,9 +424,11 @@ TEST_F(NoteImport, NumberStyleAroundTheReference) {
             CWPNoteOptions* o = state.cFootnoteOptions.Get();
             std::memset(o->cpStyleString1, 0, 20);
             std::memcpy(o->cpStyleString1, c.style1.data(), c.style1.size());
-            body->Add('A');
+            const uint8_t before = 'A';
+            body->Add(&before, 1);
             Code(state, body);
-            body->Add('B');
+            const uint8_t after = 'B';
+            body->Add(&after, 1);
         });
         EXPECT_EQ(MainWithNotes(host, main), c.want);
     }

@@ -452,7 +452,8 @@ TEST(FixedCodes, ACodeWithShortDataIsNotInterpreted) {
             code.cpText = text;
             code.SetCallersData(data, c.available);
             EXPECT_EQ(ProcessFixedCode(&code), 0);
-            text->Add('.');
+            const uint8_t byte = '.';
+            text->Add(&byte, 1);
         });
         EXPECT_EQ(run.Fribs(), ".") << std::hex << int(c.code);
         EXPECT_EQ(run.boldSeen, 0);

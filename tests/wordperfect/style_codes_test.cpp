@@ -165,11 +165,11 @@ TEST(StyleCodes, OnAndOffSetTheCharacterStyle) {
     StyleText t;
     size_t active = 0;
     t.Run([&](CWPState& state, CFText* text) {
-        text->Add(U("a"));
+        text->Add(U("a"), 1);
         On(text, "Bold");
-        text->Add(U("b"));
+        text->Add(U("b"), 1);
         Off(text, "Bold");
-        text->Add(U("c"));
+        text->Add(U("c"), 1);
         // The only active style gone, the initial style is active.
         active = ActiveCount(state);
         EXPECT_EQ(static_cast<CWPStyleRef*>(state.cpActiveStyles->Last())->cStyleNumber, 0);
@@ -186,15 +186,15 @@ TEST(StyleCodes, TheTextsOwnSettingsComeBack) {
     t.Run([](CWPState&, CFText* text) {
         Font(text)->Set(CFFontAttributes::BOLD, 0, 1);
         Font(text)->SetPoints(14 * 65536, 1);
-        text->Add(U("a"));
+        text->Add(U("a"), 1);
         On(text, "Bold");
-        text->Add(U("b"));
+        text->Add(U("b"), 1);
         Off(text, "Bold");
-        text->Add(U("c"));
+        text->Add(U("c"), 1);
         On(text, "Big");
-        text->Add(U("d"));
+        text->Add(U("d"), 1);
         Off(text, "Big");
-        text->Add(U("e"));
+        text->Add(U("e"), 1);
     });
     struct Case {
         size_t frib;
@@ -230,18 +230,18 @@ TEST(StyleCodes, NestedStylesKeepWhatTheOuterOnesGive) {
          [](CFText* text) {
              On(text, "Bold");
              On(text, "Ital");
-             text->Add(U("i"));
+             text->Add(U("i"), 1);
              Off(text, "Ital");
-             text->Add(U("b"));
+             text->Add(U("b"), 1);
          },
          {{0, "\"Ital\" local", "1 local", "1 inherited"}, {1, "\"Bold\" local", "1 inherited", "0 inherited"}}},
         {"outer off first",
          [](CFText* text) {
              On(text, "Bold");
              On(text, "Ital");
-             text->Add(U("i"));
+             text->Add(U("i"), 1);
              Off(text, "Bold");
-             text->Add(U("j"));
+             text->Add(U("j"), 1);
          },
          {{0, "\"Ital\" local", "1 local", "1 inherited"}, {1, "\"Ital\" local", "0 inherited", "1 inherited"}}},
         {"an outer attribute survives an inner style that had it too",
@@ -249,11 +249,11 @@ TEST(StyleCodes, NestedStylesKeepWhatTheOuterOnesGive) {
              On(text, "Bold");
              On(text, "Plain");
              On(text, "Bold2");
-             text->Add(U("x"));
+             text->Add(U("x"), 1);
              Off(text, "Bold2");
-             text->Add(U("p"));
+             text->Add(U("p"), 1);
              Off(text, "Plain");
-             text->Add(U("b"));
+             text->Add(U("b"), 1);
          },
          {{0, "\"Bold2\" local", "1 inherited", "0 inherited"},
           {1, "\"Plain\" local", "1 local", "0 inherited"},
@@ -280,7 +280,7 @@ TEST(StyleCodes, TheActiveListIsBounded) {
         active = ActiveCount(state);
         // Off finds the innermost entry of the style.
         Off(text, "Bold");
-        text->Add(U("i"));
+        text->Add(U("i"), 1);
     });
     EXPECT_EQ(active, static_cast<size_t>(kMaxActiveStyles));
     EXPECT_EQ(t.CharStyle(0), "\"Ital\" local");

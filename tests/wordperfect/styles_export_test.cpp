@@ -260,7 +260,8 @@ TEST(StyleExport, StylesInTheText) {
         wp5export::AddText(t, "d");
         Tag(t, changekind::kCharacterStyle)->SetRevertToStyle(1);
         wp5export::AddText(t, "e");
-        t->Add(PARA_END);
+        const uint8_t paraEnd = PARA_END;
+        t->Add(&paraEnd, 1);
         Tag(t, changekind::kParagraphStyle)->SetRevertToStyle(1);
         wp5export::AddText(t, "f");
     });

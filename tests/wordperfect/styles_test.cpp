@@ -72,7 +72,7 @@ struct StyleImport {
         std::vector<std::string> failures = modeltest::ImportMainBody(host, [&](CFText* text) {
             state.cpBlackBox = BLACKBOX;
             fn(state, text);
-            text->Add(U("x"));
+            text->Add(U("x"), 1);
             text->Send();
         });
         SetWPState(nullptr);

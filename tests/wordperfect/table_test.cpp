@@ -400,7 +400,8 @@ void AddTable(CFText* text, uint16_t rows, uint16_t cols, const std::vector<uint
     for (const HostCell& c : cells) {
         CFText* cell = table->GetCell(c.row, c.col, 0, 0, 1);
         ASSERT_NE(cell, nullptr);
-        cell->Add(PARA_BEGIN);
+        const uint8_t paraBegin = PARA_BEGIN;
+        cell->Add(&paraBegin, 1);
         wp5export::AddText(cell, c.text);
         cell->Send();
     }
@@ -452,11 +453,12 @@ TEST(TableExport, CodesOfTablesWrittenByHand) {
              for (uint16_t col = 0; col < 2; ++col) outer->SetColWidth(col, static_cast<int32_t>(WPToHost(1200)), 0);
              CFText* cell = outer->GetCell(0, 0, 0, 0, 1);
              ASSERT_NE(cell, nullptr);
-             cell->Add(PARA_BEGIN);
+             const uint8_t paraBegin = PARA_BEGIN;
+             cell->Add(&paraBegin, 1);
              AddTable(cell, 1, 1, {600}, {{0, 0, "inner"}}, NoSetup);
              cell = outer->GetCell(0, 1, 0, 0, 1);
              ASSERT_NE(cell, nullptr);
-             cell->Add(PARA_BEGIN);
+             cell->Add(&paraBegin, 1);
              wp5export::AddText(cell, "right");
              cell->Send();
              text->EndTable();
@@ -525,7 +527,8 @@ void AddCells(CFText* text, uint16_t rows, const std::vector<CellFill>& cells, i
     for (size_t i = 0; i < cells.size(); ++i) {
         CFText* cell = table->GetCell(static_cast<uint16_t>(i / cols), static_cast<uint16_t>(i % cols), 0, 0, 1);
         ASSERT_NE(cell, nullptr);
-        cell->Add(PARA_BEGIN);
+        const uint8_t paraBegin = PARA_BEGIN;
+        cell->Add(&paraBegin, 1);
         cells[i](cell);
         cell->Send();
     }
@@ -543,7 +546,10 @@ CellFill Then(const std::vector<CellFill>& parts) {
 }
 
 CellFill ParagraphEnd() {
-    return [](CFText* cell) { cell->Add(PARA_END); };
+    return [](CFText* cell) {
+        const uint8_t paraEnd = PARA_END;
+        cell->Add(&paraEnd, 1);
+    };
 }
 
 bool Holds(const Bytes& haystack, const Bytes& needle) {
@@ -631,7 +637,8 @@ TEST(TableExport, BordersOfTheCellsGoIntoTheRowCode) {
                 layout->cBorder.cLeft.Set(CFLine::LINE_SOLID, 1);
                 layout->cBorder.cBottom.Set(CFLine::LINE_SOLID, 1);
             }
-            cell->Add(PARA_BEGIN);
+            const uint8_t paraBegin = PARA_BEGIN;
+            cell->Add(&paraBegin, 1);
             wp5export::AddText(cell, col == 0 ? "a" : "b");
             cell->Send();
         }

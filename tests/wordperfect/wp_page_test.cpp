@@ -234,7 +234,8 @@ TEST_F(PageImport, PageSettingsBecomeTheLayoutOfTheMainText) {
         page->cCenterPage = 1;
         SendPageLayout(body, CFPageLayout::LAYSTART_THISPAGE, page);
         EXPECT_EQ(page->cbChanged, 0);
-        body->Add('x');
+        const uint8_t byte = 'x';
+        body->Add(&byte, 1);
     });
     const std::string layout = PathEndingIn(host, "/6:Layout1");
     ASSERT_FALSE(layout.empty()) << host.Dump();
@@ -447,7 +448,8 @@ TEST_F(PageImport, HeaderOnEvenPagesMakesTheLayoutFacing) {
         EXPECT_EQ(slot.cRightMargin, 1100);
         EXPECT_EQ(page->cbChanged, 1);
         SendPageLayout(body, 2, page);
-        body->Add('x');
+        const uint8_t byte = 'x';
+        body->Add(&byte, 1);
     });
     EXPECT_EQ(ContentText(slotName), "Even head");
     const std::string layout = PathEndingIn(host, "/6:Layout1");
@@ -525,7 +527,8 @@ TEST_F(PageImport, HeaderCodeOfTheDocumentAreaReachesItsFrame) {
         CWPPage* page = state.cPage.Get();
         slotName = Name(page->cSlots[kSlotFooterA].cpContentName);
         SendPageLayout(body, 2, page);
-        body->Add('x');
+        const uint8_t byte = 'x';
+        body->Add(&byte, 1);
     });
     EXPECT_EQ(ContentText(slotName), "Page foot");
     const std::string layout = PathEndingIn(host, "/6:Layout1");

@@ -47,7 +47,7 @@ Bytes Fixed(uint8_t code, std::initializer_list<uint8_t> data, size_t total) {
 }
 
 void AddBytes(CFText* text, std::initializer_list<uint8_t> bytes) {
-    for (uint8_t c : bytes) text->Add(c);
+    text->Add(bytes.begin(), static_cast<uint32_t>(bytes.size()));
 }
 
 struct Case {
@@ -74,38 +74,38 @@ TEST(WPWriterTest, TokensWriteTheirCodes) {
         {"paragraphs end in a hard return",
          [](CFText* t) {
              AddText(t, "Hello");
-             t->Add(PARA_END);
+             AddBytes(t, {PARA_END});
              AddText(t, "World");
          },
          Cat({Chars("Hello"), {0x0A}, Chars("World")})},
         {"tab", [](CFText* t) {
              AddText(t, "a");
-             t->Add(TAB);
+             AddBytes(t, {TAB});
              AddText(t, "b");
          },
          Cat({Chars("a"), tab, Chars("b")})},
         {"page and column breaks are hard pages",
          [](CFText* t) {
              AddText(t, "a");
-             t->Add(PAGE_BREAK);
+             AddBytes(t, {PAGE_BREAK});
              AddText(t, "b");
-             t->Add(COL_BREAK);
+             AddBytes(t, {COL_BREAK});
              AddText(t, "c");
          },
          Cat({Chars("a"), {0x0C}, Chars("b"), {0x0C}, Chars("c")})},
         {"hard space and soft hyphen",
          [](CFText* t) {
              AddText(t, "a");
-             t->Add(NO_BREAK_SPACE);
+             AddBytes(t, {NO_BREAK_SPACE});
              AddText(t, "b");
-             t->Add(SOFT_HYPHEN);
+             AddBytes(t, {SOFT_HYPHEN});
              AddText(t, "c");
          },
          Cat({Chars("a"), {0xA0}, Chars("b"), {0xAC}, Chars("c")})},
         {"a line break is a hard return",
          [](CFText* t) {
              AddText(t, "a");
-             t->Add(LINE_BREAK);
+             AddBytes(t, {LINE_BREAK});
              AddText(t, "b");
          },
          Cat({Chars("a"), {0x0A}, Chars("b")})},
@@ -193,7 +193,7 @@ TEST(WPWriterTest, AFailedWriteFailsTheWalk) {
         Builder build;
     } cases[] = {
         {"text", [](CFText* t) { AddText(t, "lost"); }},
-        {"a code", [](CFText* t) { t->Add(PAGE_BREAK); }},
+        {"a code", [](CFText* t) { AddBytes(t, {PAGE_BREAK}); }},
         {"an extended character", [](CFText* t) { AddBytes(t, {0xE9}); }},
     };
     for (const Failing& c : cases) {
@@ -320,11 +320,11 @@ TEST(WPWriterTest, ExportedFileReadsBackInTheIndependentReader) {
     wp5export::Document doc;
     doc.Import([](CFText* t) {
         AddText(t, "First line");
-        t->Add(PARA_END);
+        AddBytes(t, {PARA_END});
         AddBytes(t, {'C', 'a', 'f', 0xE9, ' ', 'n', 'a', 0xEF, 'v', 'e', ' ', 0x80, '5'});
-        t->Add(TAB);
+        AddBytes(t, {TAB});
         AddText(t, "fix");
-        t->Add(PARA_END);
+        AddBytes(t, {PARA_END});
         AddText(t, "Last");
     });
     int16_t walked = 0;

@@ -121,7 +121,8 @@ void SetFrameGeometry(CFFrame* frame, const CWPBoxFields& box, CWPInitialStyle* 
 // state 1; a page break pending in the enclosing text stays there.
 void ReadBoxText(CWPState* state, CFText* frameText, CWPBoxOption* entry, uint16_t contents) {
     if (entry != nullptr && entry->cFont) ApplyFontState(frameText, entry->cFont.Get());
-    frameText->Add(PARA_BEGIN);
+    const uint8_t paraBegin = PARA_BEGIN;
+    frameText->Add(&paraBegin, 1);
     if (entry != nullptr && entry->cStyleName[0] != 0) {
         CFTag* tag = dynamic_cast<CFTag*>(frameText->GetObject(changekind::kCharacterStyle, nullptr));
         if (tag != nullptr) tag->Set(entry->cStyleName);
@@ -136,7 +137,8 @@ void ReadBoxText(CWPState* state, CFText* frameText, CWPBoxOption* entry, uint16
     state->cbPendingPageBreak = pageBreak;
     state->cbSubDocument = subDocument;
     state->cReaderState = readerState;
-    frameText->Add(PARA_END);
+    const uint8_t paraEnd = PARA_END;
+    frameText->Add(&paraEnd, 1);
     frameText->Send();
 }
 

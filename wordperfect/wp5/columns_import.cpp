@@ -74,7 +74,10 @@ int32_t ImportColumnBreak(CFText* text, const uint8_t* codeString, int32_t lengt
         if (columns->cCurrentRow < 0xFFFF) ++columns->cCurrentRow;
     }
     if (columns->cbParallel) return ImportColumnCell(codeString, length, columns);
-    if (text != nullptr) text->Add(passedLast ? PAGE_BREAK : COL_BREAK);
+    if (text != nullptr) {
+        const uint8_t byte = passedLast ? PAGE_BREAK : COL_BREAK;
+        text->Add(&byte, 1);
+    }
     return 0;
 }
 

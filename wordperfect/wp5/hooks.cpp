@@ -88,7 +88,8 @@ int16_t SendNextTextStream(CFBlackBox* blackBox) {
     ImportSummary();
     ImportStyles(text, state);
     state->cpStream->SeekToDocumentArea();
-    text->Add(static_cast<uint8_t>(PARA_BEGIN));
+    const uint8_t paraBegin = PARA_BEGIN;
+    text->Add(&paraBegin, 1);
     ReadDocumentArea(text, -1, nullptr);
     CloseWhatIsOpen(state);
     text->Send();

@@ -103,10 +103,12 @@ void ImportComment(CWPVarCode* code) {
             static const uint8_t kInitials[] = "xxx";
             static_cast<CFCOMMENTNOTE*>(comment->cpLocalLayout)->SETINITIALS(kInitials);
         }
-        comment->Add(static_cast<uint8_t>(PARA_BEGIN));
+        const uint8_t paraBegin = PARA_BEGIN;
+        comment->Add(&paraBegin, 1);
         if (in->Skip(kCommentFields))
             ReadDocumentArea(comment, static_cast<int32_t>(length - kCommentFrame), nullptr);
-        comment->Add(static_cast<uint8_t>(PARA_STREAM_END));
+        const uint8_t paraStreamEnd = PARA_STREAM_END;
+        comment->Add(&paraStreamEnd, 1);
         comment->Send();
         state->cpBlackBox->EndTextStream();
     }

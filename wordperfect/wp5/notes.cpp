@@ -161,7 +161,7 @@ void DefineNumberBullet(CFBlackBox* bb, CWPNoteOptions* options, const char* nam
             for (uint16_t i = 0; i < CWPNoteOptions::kCustomChars; ++i) {
                 const uint8_t ch = static_cast<uint8_t>(options->cCustomChars[i] & 0xFF);
                 if (ch == 0) break;
-                text->Add(ch);
+                text->Add(&ch, 1);
             }
         } else if (CFOUTLINENUMBER* number = static_cast<CFOUTLINENUMBER*>(text->Get(OUTLINE_NUMBER))) {
             number->SetOutlineKind(OutlineKind(options->cOptionBits));
@@ -341,7 +341,8 @@ void ImportNote(CWPVarCode* code) {
             effects->SetLodestarName(reinterpret_cast<const uint8_t*>(name));
             effects->SetOutlineLevel(1);
         }
-        note->Add(PARA_BEGIN);
+        const uint8_t paraBegin = PARA_BEGIN;
+        note->Add(&paraBegin, 1);
         ReadDocumentArea(note, static_cast<int32_t>(length - header - kClosingBytes), nullptr);
         note->Send();
         bb->EndTextStream();

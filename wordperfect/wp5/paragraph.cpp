@@ -54,7 +54,10 @@ bool VarEndsScan(uint8_t b, uint8_t sub) {
 int32_t ImportSoftBreak(CWPCode* code, CFText* text) {
     (void)text;
     CWPState* state = WPState();
-    if (code != nullptr && code->cpText != nullptr) code->cpText->Add(' ');
+    if (code != nullptr && code->cpText != nullptr) {
+        const uint8_t byte = ' ';
+        code->cpText->Add(&byte, 1);
+    }
     int32_t result = 0;
     // With newspaper columns on, the break is a column break. A parallel
     // column ends only at a hard page: there the space is all.

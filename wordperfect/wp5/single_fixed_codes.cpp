@@ -68,7 +68,10 @@ int32_t ProcessSingleCode(CWPSingleCode* code) {
     case 0x0D:
     case 0x85:
     case 0x90:
-        if (text != nullptr) text->Add(' ');
+        if (text != nullptr) {
+            const uint8_t byte = ' ';
+            text->Add(&byte, 1);
+        }
         break;
     case 0x83:
         if (state != nullptr) state->cbPendingAlignmentRevert = 1;
@@ -96,7 +99,10 @@ int32_t ProcessSingleCode(CWPSingleCode* code) {
         SetHyphenation(text, 1);
         break;
     case 0xA0:
-        if (text != nullptr) text->Add(NO_BREAK_SPACE);
+        if (text != nullptr) {
+            const uint8_t noBreakSpace = NO_BREAK_SPACE;
+            text->Add(&noBreakSpace, 1);
+        }
         break;
     case 0xA9:
     case 0xAA:
@@ -106,7 +112,10 @@ int32_t ProcessSingleCode(CWPSingleCode* code) {
     case 0xAC:
     case 0xAD:
     case 0xAE:
-        if (text != nullptr) text->Add(SOFT_HYPHEN);
+        if (text != nullptr) {
+            const uint8_t softHyphen = SOFT_HYPHEN;
+            text->Add(&softHyphen, 1);
+        }
         break;
     default:
         break;

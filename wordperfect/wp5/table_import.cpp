@@ -197,7 +197,8 @@ void ImportTableCell(CWPTable* table, CWPVarCode* code) {
     CFText* text = host->GetCell(row, col, 0, 0, 1);
     if (text == nullptr) return;
     const uint16_t mask = table->cbCellMaskOwn ? table->cCellAttributes : table->cpColumnAttributes[col];
-    text->Add(PARA_BEGIN);
+    const uint8_t paraBegin = PARA_BEGIN;
+    text->Add(&paraBegin, 1);
     if (state->cFontList) ApplyFontState(text, &state->cFontList->cCurrentFont);
     ApplyAttributeMask(text, mask, 1);
     if (state->cpStream != nullptr) ReadDocumentArea(text, CellCodeLength(nullptr, 0, state->cpStream), nullptr);

@@ -26,10 +26,14 @@ int32_t ImportColumnBreak6(CFText* text, int16_t soft, const uint8_t* codeString
     const bool last = columns->cCurrentColumn + 1u >= count;
     if (!last) {
         if (soft) {
-            if (text != nullptr) text->Add(' ');
+            if (text != nullptr) {
+                const uint8_t byte = ' ';
+                text->Add(&byte, 1);
+            }
             columns->cbSoftBreak = 1;
         } else if (text != nullptr) {
-            text->Add(COL_BREAK);
+            const uint8_t colBreak = COL_BREAK;
+            text->Add(&colBreak, 1);
         }
         ++columns->cCurrentColumn;
         return 0;
@@ -37,9 +41,15 @@ int32_t ImportColumnBreak6(CFText* text, int16_t soft, const uint8_t* codeString
     int32_t result = 0;
     bool restarted = false;
     if (soft) {
-        if (text != nullptr) text->Add(' ');
+        if (text != nullptr) {
+            const uint8_t byte = ' ';
+            text->Add(&byte, 1);
+        }
     } else if (columns->cbSoftBreak) {
-        if (text != nullptr) text->Add(COL_BREAK);
+        if (text != nullptr) {
+            const uint8_t colBreak = COL_BREAK;
+            text->Add(&colBreak, 1);
+        }
     } else {
         result = StartParallelColumns(text, 1, codeString, length, columns);
         restarted = true;

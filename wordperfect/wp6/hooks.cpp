@@ -63,7 +63,8 @@ int16_t SendNextTextStream(CFBlackBox* blackBox) {
     CFText* text = blackBox->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0);
     if (text == nullptr) return kFinished;
     state->cpStream->SeekToDocumentArea();
-    text->Add(static_cast<uint8_t>(PARA_BEGIN));
+    const uint8_t paraBegin = PARA_BEGIN;
+    text->Add(&paraBegin, 1);
     ReadDocumentArea(text, -1, nullptr);
     text->Send();
     SendPageLayout(text, 2, state->cPage.Get());

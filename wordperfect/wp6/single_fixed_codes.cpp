@@ -40,7 +40,7 @@ void AddToTarget(CWPState* state, CFText* text, bool bullet, uint8_t c) {
     if (bullet)
         AddBulletText(c, state->cpCurrentStyle);
     else if (text != nullptr)
-        text->Add(c);
+        text->Add(&c, 1);
 }
 
 // The paragraph end's text: the bullet text when that is the target (a

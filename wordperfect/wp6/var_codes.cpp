@@ -44,7 +44,7 @@ void AddToTarget(CWPState* state, CWPVarCode* code, uint8_t c) {
     if (TargetsBulletText(state))
         AddBulletText(c, state->cpCurrentStyle);
     else if (code->cpText != nullptr)
-        code->cpText->Add(c);
+        code->cpText->Add(&c, 1);
 }
 
 // The length of an end-of-line item from its first byte (0 ends the walk).
@@ -176,8 +176,10 @@ int16_t ImportEOLItems(CWPVarCode* code) {
             CWPState* state = WPState();
             if (TargetsBulletText(state))
                 AddBulletText(LINE_BREAK, state->cpCurrentStyle);
-            else if (code->cpText != nullptr)
-                code->cpText->Add(LINE_BREAK);
+            else if (code->cpText != nullptr) {
+                const uint8_t item = LINE_BREAK;
+                code->cpText->Add(&item, 1);
+            }
             lineBreak = 1;
         }
         i += length;
@@ -205,7 +207,8 @@ void ImportTab(CWPVarCode* code, uint8_t sub, uint16_t position) {
     else if (sub >= 0xD0 && sub <= 0xD7)
         alignment = CFTab::NUMERIC;
     if (sub & 1) {
-        text->Add(TAB);
+        const uint8_t tab = TAB;
+        text->Add(&tab, 1);
         return;
     }
     const CFTab::leaderStyle leader = (sub & 0x02) ? CFTab::DOT : CFTab::NONE;
