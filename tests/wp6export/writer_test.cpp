@@ -39,39 +39,46 @@ TEST(Wp6Writer, TokensWriteTheirCodes) {
         {"paragraphs end in a hard return",
          [](CFText* t) {
              AddText(t, "Hi");
-             t->Add(PARA_END);
+             const uint8_t paraEnd = PARA_END;
+             t->Add(&paraEnd, 1);
              AddText(t, "yo");
          },
          {'H', 'i', 0xCC, 'y', 'o'}},
         {"a line break is a hard return too",
          [](CFText* t) {
              AddText(t, "a");
-             t->Add(LINE_BREAK);
+             const uint8_t lineBreak = LINE_BREAK;
+             t->Add(&lineBreak, 1);
              AddText(t, "b");
          },
          {'a', 0xCC, 'b'}},
         {"page and column breaks",
          [](CFText* t) {
              AddText(t, "a");
-             t->Add(PAGE_BREAK);
+             const uint8_t pageBreak = PAGE_BREAK;
+             t->Add(&pageBreak, 1);
              AddText(t, "b");
-             t->Add(COL_BREAK);
+             const uint8_t colBreak = COL_BREAK;
+             t->Add(&colBreak, 1);
              AddText(t, "c");
          },
          {'a', 0xC7, 'b', 0xC9, 'c'}},
         {"hard space and soft hyphen",
          [](CFText* t) {
              AddText(t, "a");
-             t->Add(NO_BREAK_SPACE);
+             const uint8_t noBreakSpace = NO_BREAK_SPACE;
+             t->Add(&noBreakSpace, 1);
              AddText(t, "b");
-             t->Add(SOFT_HYPHEN);
+             const uint8_t softHyphen = SOFT_HYPHEN;
+             t->Add(&softHyphen, 1);
              AddText(t, "c");
          },
          {'a', 0x81, 'b', 0x82, 'c'}},
         {"a tab is a left tab code",
          [](CFText* t) {
              AddText(t, "a");
-             t->Add(TAB);
+             const uint8_t tab = TAB;
+             t->Add(&tab, 1);
              AddText(t, "b");
          },
          Cat({{'a'}, Tab(0x11), {'b'}})},
