@@ -27,10 +27,17 @@ demo: deps build
 	@echo "== exported back to WordPerfect 5.1"
 	$(BUILD)/bin/qphost convert examples/letter.wp $(BUILD)/demo/letter.wp --to wp5filter
 	wpd2text $(BUILD)/demo/letter.wp
+	@echo "== examples/letter.wpd (WordPerfect 6.0: a table, a footnote, a header, a text box): its text"
+	$(BUILD)/bin/qphost import examples/letter.wpd --filter wp6filter --text
+	@echo "== and the document the filter built"
+	$(BUILD)/bin/qphost import examples/letter.wpd --filter wp6filter --dump
+	@echo "== exported back to WordPerfect 6.0"
+	$(BUILD)/bin/qphost convert examples/letter.wpd $(BUILD)/demo/letter.wpd --to wp6filter
+	wpd2text $(BUILD)/demo/letter.wpd
 	$(BUILD)/bin/qphost picture examples/shapes.wpg $(BUILD)/demo/shapes.wmf
 	wmf2svg -o $(BUILD)/demo/shapes.svg $(BUILD)/demo/shapes.wmf
 	rsvg-convert -s tools/wpg2gen/svg_open_lines.css -o $(BUILD)/demo/shapes.png $(BUILD)/demo/shapes.svg
-	@echo "letter: $(BUILD)/demo/letter.wp; picture: $(BUILD)/demo/shapes.png (from examples/shapes.wpg)"
+	@echo "letters: $(BUILD)/demo/letter.wp, $(BUILD)/demo/letter.wpd; picture: $(BUILD)/demo/shapes.png (from examples/shapes.wpg)"
 
 check: deps build
 	cd $(BUILD) && ctest -j$(JOBS) --output-on-failure
