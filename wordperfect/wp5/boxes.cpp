@@ -10,6 +10,8 @@
 #include "blackbox/text.h"
 #include "filtlib/res_string_mgr.h"
 #include "wordperfect/doc_reader.h"
+#include "wordperfect/frame_streams.h"
+#include "wordperfect/sub_document.h"
 #include "wordperfect/wp5/var_codes.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_dialogs.h"
@@ -47,11 +49,6 @@ enum : uint16_t {
 };
 enum : uint8_t { kFlowThroughBit = 0x80, kAnchorMask = 0x03 };
 enum : int16_t { kSubDocumentBox = 1 };
-// Every open text stream holds host selections (two levels each, more
-// while its frame is sent); a box met with this many streams open (boxes
-// inside boxes, headers, notes or cells) is passed over so that the
-// selections stay within what the host can nest.
-enum : uint16_t { kMaxOpenStreams = 16 };
 enum : uint16_t { kLeft = 0, kRight = 1, kTop = 2, kBottom = 3 };
 
 uint16_t Word(const uint8_t* d, uint16_t offset) { return static_cast<uint16_t>(d[offset] | (d[offset + 1] << 8)); }
@@ -73,26 +70,6 @@ CWPStream* CodeInput(CWPVarCode* code, CWPState* state) {
 void SeekPastCode(CWPStream* in, uint32_t start, uint16_t length) {
     const uint64_t end = static_cast<uint64_t>(start) + length;
     if (end <= 0xFFFFFFFFu) in->Seek(static_cast<uint32_t>(end));
-}
-
-// The frame of a frame stream, or null.
-CFFrame* FrameOf(CFText* stream) {
-    CFLayoutTag* layout = stream ? stream->cpLocalLayout : nullptr;
-    return layout && layout->GetLayoutType() == CFLayoutTag::FRAME ? static_cast<CFFrame*>(layout) : nullptr;
-}
-
-uint16_t OpenStreams(const CFBlackBox* bb) {
-    uint16_t n = 0;
-    for (CFText* s = bb->GetCurrentTextStream(); s != nullptr && n < kMaxOpenStreams; s = s->Next()) ++n;
-    return n;
-}
-
-// The external margins, used and created when missing; null when memory is
-// short.
-CFLayoutMargins* ExternalMargins(CFFrame* frame) {
-    frame->SetUseExternalMargins(1);
-    if (frame->GetExternalMargins() == nullptr) frame->SetExternalMargins(0, 0, 0, 0);
-    return frame->GetExternalMargins();
 }
 
 void SetFrameGeometry(CFFrame* frame, const CWPBoxFields& box, CWPInitialStyle* options, uint16_t kind) {
@@ -127,16 +104,10 @@ void ReadBoxText(CWPState* state, CFText* frameText, CWPBoxOption* entry, uint16
         CFTag* tag = dynamic_cast<CFTag*>(frameText->GetObject(changekind::kCharacterStyle, nullptr));
         if (tag != nullptr) tag->Set(entry->cStyleName);
     }
-    const uint16_t readerState = state->cReaderState;
-    const int16_t subDocument = state->cbSubDocument;
-    const int16_t pageBreak = state->cbPendingPageBreak;
-    state->cReaderState = kReaderMainText;
-    state->cbSubDocument = kSubDocumentBox;
-    state->cbPendingPageBreak = 0;
-    ReadDocumentArea(frameText, contents, nullptr);
-    state->cbPendingPageBreak = pageBreak;
-    state->cbSubDocument = subDocument;
-    state->cReaderState = readerState;
+    {
+        CSubDocumentRun run(state, kSubDocumentBox);
+        ReadDocumentArea(frameText, contents, nullptr);
+    }
     const uint8_t paraEnd = PARA_END;
     frameText->Add(&paraEnd, 1);
     frameText->Send();
@@ -243,7 +214,7 @@ void ImportBox5(CWPVarCode* code, const CWPBoxFields& box, uint16_t contents) {
     const uint16_t kind = code->cSubfunction;
     const bool text = box.cContentType == kBoxTextContent || box.cContentType == kBoxTextContentAlt;
     CFBlackBox* bb = state->cpBlackBox;
-    CFText* frameText = bb && OpenStreams(bb) < kMaxOpenStreams
+    CFText* frameText = MayOpenFrameStream(bb)
                             ? bb->StartTextStream(CFText::kFrame, 0, BoxFrameType(box), nullptr, 0)
                             : nullptr;
     if (frameText == nullptr) {
@@ -271,7 +242,7 @@ void ImportGraphicsLine(CWPVarCode* code) {
     CWPGraphicsLine line;
     if (state == nullptr || !DecodeGraphicsLine(data, code->cDataLength, &line)) return;
     CFBlackBox* bb = state->cpBlackBox;
-    CFText* stream = bb && OpenStreams(bb) < kMaxOpenStreams
+    CFText* stream = MayOpenFrameStream(bb)
                          ? bb->StartTextStream(CFText::kFrame, 0, CFFrame::FIXED, nullptr, 0)
                          : nullptr;
     if (stream == nullptr) return;
