@@ -1,7 +1,7 @@
 // The 6.0 fixtures of tests/fixtures/wp6 (tools/wp6gen): each imports
 // cleanly, and the body holds the words its README gives, in order, none of
 // an undo group's and none of the texts that live in packets (headers,
-// notes, boxes, comments).
+// notes, comments); a box's text follows the body, in its own frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +22,7 @@ TEST(Wp6Fixtures, TheBodyHoldsTheWordsOfTheDocumentArea) {
     // clang-format off
     const FixtureBody cases[] = {
         {"bookmark_pair.wpd",         "Some marked words here."},
-        {"box_in_text_box.wpd",       "Before after the box."},
+        {"box_in_text_box.wpd",       "Before after the box. Outer box Inner box"},
         {"comment.wpd",               "Seen text."},
         {"header_even_footer.wpd",    "Body of the page."},
         {"newspaper_columns.wpd",     "Left column Right column After"},

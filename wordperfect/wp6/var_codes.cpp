@@ -11,6 +11,8 @@
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/data_view.h"
 #include "wordperfect/doc_reader.h"
+#include "wordperfect/wp6/borders.h"
+#include "wordperfect/wp6/boxes.h"
 #include "wordperfect/wp6/columns.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
@@ -240,12 +242,19 @@ int32_t ProcessVarCode(CWPVarCode* code, int32_t, uint32_t, int16_t readHeader) 
     switch (code->cCode) {
     case 0xD0:
         return ImportEOLGroup(code);
+    case 0xD1:
+        if (sub == 16) ImportPageBorder(code);
+        break;
     case 0xD3:
         if (sub == 5) ImportJustification6(code);
+        if (sub == 15) ImportParagraphBorder(code);
         break;
     case 0xD4:
         if (sub == 2) ImportUnderlineModeAt(code, 3);
         if (sub == 24) ImportTextColor(code);
+        break;
+    case 0xDF:
+        if (sub <= 2) ImportBox(code);
         break;
     case 0xE0:
         ImportTabGroup(code);
