@@ -367,7 +367,12 @@ int16_t ImportBox(CWPVarCode* code) {
             case kSectionContents:
                 ids.Take(&id);
                 if (word & kWordFields) s.Byte(fields, &content);
-                if (content != 0) ImportBoxText(id, content, frameText);
+                if (content != 0) {
+                    // A box inside the text leaves this box's fill flag as it was.
+                    const uint16_t transparent = TransparentBackground();
+                    ImportBoxText(id, content, frameText);
+                    SetTransparentBackground(transparent);
+                }
                 break;
             case kSectionBorder:
                 if (word & kWordFields) ApplyBorderSection(s.From(fields), &ids, frame);

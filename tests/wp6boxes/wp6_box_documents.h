@@ -1,0 +1,78 @@
+// Builders of small 6.0 documents with boxes, borders, lines and fills
+// (over the writer of tools/wp6gen), their import through wp6filter, and
+// look-ups in the canonical dump.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/common/canonical_dump.h"
+#include "tests/common/host_import.h"
+#include "tools/wp6gen/wp6_records.h"
+
+namespace wp6boxes {
+
+using wp6rec::Body;
+using wp6rec::Bytes;
+using wp6rec::Document;
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+// A line-style packet (type 66): named (a non-empty name) or predefined
+// (number), its total width and its components (width, colour), in
+// WordPerfect units.
+struct Component {
+    uint16_t width;
+    Rgb colour;
+};
+Bytes LineStyle(const std::string& name, int16_t number, uint16_t width, const std::vector<Component>& parts);
+// A fill-style packet (type 67), named or predefined, the colour block
+// right after the name: 14, 0, 0, foreground, background, 0, 2, 0, 0, 0.
+Bytes FillStyle(const std::string& name, int16_t number, Rgb foreground, Rgb background);
+// A 10-byte sub-document head (1, text offset as a 32-bit value at 2, text
+// length at 6) and the text; offset and length as given, not checked.
+Bytes SubDocument(uint32_t offset, uint32_t length, const Body& text);
+
+// A border data block of the fields given after its flag word; W = their
+// size.
+Bytes Block(uint16_t flags, const Bytes& fields);
+// A colour as the packets hold it: red, green, blue, shade 100.
+Bytes Colour(Rgb c);
+
+// A box-style packet: child IDs; part B as given (anchor, flags, offsets,
+// width, height); part C the content type; part F with a fill-style child
+// when fill is non-zero.
+struct BoxStyle {
+    uint8_t anchor = 1;
+    uint8_t hflags = 0;
+    uint16_t x = 0;
+    uint8_t vflags = 0;
+    uint16_t y = 0;
+    uint16_t width = 1200;
+    uint16_t height = 600;
+    uint8_t content = 1;
+    uint16_t fill = 0;
+};
+Bytes BoxStylePacket(const BoxStyle& s);
+// A box code (0xDF 1) of these packet IDs, section flags and sections.
+Body& Box(Body& b, const std::vector<uint16_t>& ids, uint16_t sectionFlags, const Bytes& sections);
+// A section: its size word, the section word and the fields.
+Bytes Section(uint16_t word, const Bytes& fields);
+
+// Writes the document to a temporary file and imports it.
+qptest::HostImport Import(const Document& doc, const Body& body);
+
+// Imports tests/fixtures/wp6/NAME.wpd.
+qptest::HostImport ImportFixture(const std::string& name);
+
+// The first node (depth first) whose line begins with prefix, or null.
+const qptest::DumpNode* Find(const qptest::DumpNode& root, const std::string& prefix);
+// Every node whose line begins with prefix.
+std::vector<const qptest::DumpNode*> FindAll(const qptest::DumpNode& root, const std::string& prefix);
+// The value of the child "<key> = <value> local" ("" when there is none).
+std::string Value(const qptest::DumpNode* node, const std::string& key);
+
+}  // namespace wp6boxes
