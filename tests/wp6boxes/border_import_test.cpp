@@ -15,13 +15,6 @@ using wp6rec::kBoxStylePacket;
 using wp6rec::kFillStylePacket;
 using wp6rec::kLineStylePacket;
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kGrey{192, 192, 192};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
-
 // Host colour components are 16-bit: c * 257.
 std::string C16(uint8_t c) { return std::to_string(c * 257); }
 
@@ -36,6 +29,17 @@ Line LineOf(const qptest::DumpNode* border, const std::string& side) {
     const qptest::DumpNode* colour = line ? Find(*line, "53 text-colour") : nullptr;
     return Line{Value(line, "42 style"), Value(line, "11 width"), Value(colour, "77 red"), Value(colour, "78 green"),
                 Value(colour, "79 blue")};
+}
+
+// The document with the paragraph border before a line of text, imported;
+// the tree of its dump (*dump the dump itself).
+qptest::DumpNode ParagraphBorder(const Document& doc, const wp6rec::Border& para, std::string* dump) {
+    Body b;
+    wp6rec::WriteBorder(b, false, para).line("Lined");
+    const qptest::HostImport r = Import(doc, b);
+    qptest::ExpectCleanImport(r);
+    *dump = r.dump;
+    return qptest::ParseDump(r.dump);
 }
 
 // The paragraph lines' border of a paragraph border naming one line-style
@@ -68,17 +72,14 @@ TEST(Wp6Borders, ALineStyleGivesItsStyleWidthAndColour) {
         wp6rec::Border para;
         para.sideLines = {line};
         para.sideMask = 0x01;
-        Body b;
-        wp6rec::WriteBorder(b, false, para).line("Lined");
-        const qptest::HostImport r = Import(doc, b);
-        qptest::ExpectCleanImport(r);
-        const qptest::DumpNode root = qptest::ParseDump(r.dump);
+        std::string dump;
+        const qptest::DumpNode root = ParagraphBorder(doc, para, &dump);
         const qptest::DumpNode* lines = Find(root, "37 paragraph-lines");
-        ASSERT_NE(lines, nullptr) << r.dump;
+        ASSERT_NE(lines, nullptr) << dump;
         const qptest::DumpNode* border = Find(*lines, "76 border");
-        EXPECT_EQ(Value(border, "100 sides"), "1") << r.dump;
+        EXPECT_EQ(Value(border, "100 sides"), "1") << dump;
         const Line left = LineOf(border, "384 left-line");
-        EXPECT_EQ(left.style, c.style) << r.dump;
+        EXPECT_EQ(left.style, c.style) << dump;
         if (std::string(c.style) == "0") continue;
         // 24 units: 29 twips.
         EXPECT_EQ(left.width, "95027L");
@@ -169,15 +170,12 @@ TEST(Wp6Borders, ABorderStyleSetsEverySideAndTheShadow) {
     const uint16_t style = doc.add(wp6rec::kBorderStylePacket, BorderStyleWithShadow(line));
     wp6rec::Border para;
     para.borderStyle = style;
-    Body b;
-    wp6rec::WriteBorder(b, false, para).line("Shadowed");
-    const qptest::HostImport r = Import(doc, b);
-    qptest::ExpectCleanImport(r);
-    const qptest::DumpNode root = qptest::ParseDump(r.dump);
+    std::string dump;
+    const qptest::DumpNode root = ParagraphBorder(doc, para, &dump);
     const qptest::DumpNode* lines = Find(root, "37 paragraph-lines");
-    ASSERT_NE(lines, nullptr) << r.dump;
+    ASSERT_NE(lines, nullptr) << dump;
     const qptest::DumpNode* border = Find(*lines, "76 border");
-    EXPECT_EQ(Value(border, "100 sides"), "15") << r.dump;
+    EXPECT_EQ(Value(border, "100 sides"), "15") << dump;
     for (const char* side : {"384 left-line", "385 top-line", "386 right-line", "387 bottom-line"}) {
         SCOPED_TRACE(side);
         const Line l = LineOf(border, side);
@@ -187,8 +185,8 @@ TEST(Wp6Borders, ABorderStyleSetsEverySideAndTheShadow) {
     }
     // 60 units = 72 twips = 235929 host units, to the bottom right.
     const qptest::DumpNode* shadow = Find(*lines, "82 shadow");
-    ASSERT_NE(shadow, nullptr) << r.dump;
-    EXPECT_EQ(Value(shadow, "89 x"), "235929L") << r.dump;
+    ASSERT_NE(shadow, nullptr) << dump;
+    EXPECT_EQ(Value(shadow, "89 x"), "235929L") << dump;
     EXPECT_EQ(Value(shadow, "90 y"), "235929L");
 }
 

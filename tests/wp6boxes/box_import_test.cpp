@@ -16,10 +16,6 @@ using wp6rec::kBoxStylePacket;
 using wp6rec::kFillStylePacket;
 using wp6rec::kSubDocumentPacket;
 
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
-
 // The frame layouts of the dump ("6:FrameN layout"), in dump order.
 std::vector<const qptest::DumpNode*> Frames(const qptest::DumpNode& root) { return FindAll(root, "6:Frame"); }
 

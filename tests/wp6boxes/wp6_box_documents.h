@@ -20,6 +20,12 @@ using wp6rec::Document;
 struct Rgb {
     uint8_t r, g, b;
 };
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kGrey{192, 192, 192};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
 
 // A line-style packet (type 66): named (a non-empty name) or predefined
 // (number), its total width and its components (width, colour), in
