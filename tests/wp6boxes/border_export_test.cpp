@@ -6,7 +6,11 @@
 #include <functional>
 
 #include "blackbox/basic_layout.h"
+#include "tests/common/clean_import.h"
+#include "tests/common/temp_dir.h"
 #include "tests/wordperfect/wp5_export_session.h"
+#include "tests/wp6boxes/wp6_box_documents.h"
+#include "tests/wp6samples/wp6_samples.h"
 #include "wordperfect/wp6/borders.h"
 #include "wordperfect/wp_packet.h"
 
@@ -211,6 +215,105 @@ TEST(Wp6BorderExport, BorderAndFillBlocks) {
     EXPECT_EQ(WriteFillColoursBlock(colours, &flags, kRedRGB, 0x64FFFFFFu), 12);
     EXPECT_EQ(flags, 0x8000);
     EXPECT_EQ(Hex(Bytes(colours, colours + 8)), Hex(Bytes{0xFF, 0, 0, 100, 0xFF, 0xFF, 0xFF, 100}));
+}
+
+}  // namespace
+
+namespace {
+
+// The packets written, one Bytes each, by the registry's sizes and types.
+struct Written {
+    uint16_t type;
+    Bytes data;
+};
+
+TEST(Wp6BorderExport, ADocumentOfTheWrittenPacketsReadsBackAndOpensInTheOtherReader) {
+    // A red solid border and a solid grey fill with the page border's
+    // blocks (mask of all sides, fill colours blue on white), written by
+    // the writers, put into a document by our 6.0 writer.
+    CFBasicLayout layout;
+    layout.cBorder.cLeft.Set(CFLine::LINE_SOLID, 0);
+    layout.cBorder.cLeft.cWidth = 30 * 65536 / 20;
+    layout.cBorder.cLeft.SetRGBL(kRedRGB, 1);
+    layout.SetBackgroundPattern(CFBasicLayout::PATTERN_BACKGROUND_SOLID);
+    layout.cColor.SetRGBL(0xC0C0C0, 1);
+    layout.cPatternColor.SetRGBL(kWhiteRGB, 1);
+    std::vector<Written> packets;
+    uint16_t border = 0, fill = 0;
+    Bytes blocks;
+    uint16_t blockFlags = 0;
+    Packets([&](CWPState* state) {
+        border = WriteBorderStylePacket(&layout, state);
+        uint32_t fg = 0, bg = 0;
+        fill = WriteFillStylePacket(state, &layout, &fg, &bg);
+        const Bytes all = wp5export::ReadAll(state->cpPacketStream);
+        size_t at = 0;
+        for (uint16_t i = 1; i <= state->cPacketCount; ++i) {
+            const CWPPacket* p = LookupPacket(state, i);
+            ASSERT_NE(p, nullptr);
+            ASSERT_LE(at + p->cSize, all.size());
+            packets.push_back({p->cType, Bytes(all.begin() + at, all.begin() + at + p->cSize)});
+            at += p->cSize;
+        }
+        uint8_t fields[9] = {};
+        uint16_t flags = 0;
+        const uint16_t length = WriteBorderBlock(&layout, fields, &flags, 0x0F, state);
+        ASSERT_GT(length, 4);
+        Word(blocks, static_cast<uint16_t>(length - 4));
+        Word(blocks, flags);
+        blocks.insert(blocks.end(), fields, fields + length - 4);
+        uint8_t colours[8] = {};
+        const uint16_t fillLength = WriteFillColoursBlock(colours, &flags, kBlueRGB | 0x64000000u, kWhiteRGB);
+        Word(blocks, static_cast<uint16_t>(fillLength - 4));
+        Word(blocks, flags);
+        blocks.insert(blocks.end(), colours, colours + 8);
+        blockFlags = 0xC000;
+    });
+    ASSERT_EQ(packets.size(), 3u);  // the line, the border and the fill style
+    ASSERT_NE(border, 0);
+    ASSERT_NE(fill, 0);
+
+    wp6rec::Document doc;
+    for (const Written& w : packets) {
+        wp6rec::Bytes data;
+        data.v = w.data;
+        doc.add(static_cast<uint8_t>(w.type), data);
+    }
+    // The mask names all four sides: each takes the line style (packet 1).
+    wp6rec::Var code{wp6rec::kPageGroup, 16, 0x80, {border, fill, 1, 1, 1, 1}, {}, {}};
+    wp6rec::Bytes tail;
+    tail.v = blocks;
+    code.nondeletable.zeros(14).u16(0).u16(blockFlags).raw(tail);
+    wp6rec::Body body;
+    body.var(code).line("Text on a bordered page.");
+    qptest::TempDir dir;
+    const std::string path = dir.path() + "/bordered.wpd";
+    const std::vector<uint8_t> bytes = doc.assemble(body);
+    ASSERT_TRUE(qptest::WriteFile(path, std::string(bytes.begin(), bytes.end())));
+
+    // Our reader: the page the body uses has the written lines and colours.
+    const qptest::HostImport r = wp6samples::ImportWp6(path, dir.path());
+    qptest::ExpectCleanImport(r);
+    const std::string dump = r.dump;
+    const qptest::DumpNode root = qptest::ParseDump(dump);
+    const qptest::DumpNode* embed = wp6boxes::Find(root, "embed \"Layout");
+    ASSERT_NE(embed, nullptr) << dump;
+    const qptest::DumpNode* page =
+        wp6boxes::Find(root, "6:" + embed->line.substr(7, embed->line.size() - 8) + " layout");
+    ASSERT_NE(page, nullptr);
+    const qptest::DumpNode* left = wp6boxes::Find(*page, "384 left-line");
+    EXPECT_EQ(wp6boxes::Value(left, "11 width"), "98304L") << dump;  // 25 units: 30 twips
+    EXPECT_EQ(wp6boxes::Value(wp6boxes::Find(*left, "53 text-colour"), "77 red"), "65535");
+    // Solid: the fill block's foreground, blue, is the page's colour.
+    const qptest::DumpNode* colour = wp6boxes::Find(*wp6boxes::Find(*page, "81 background"), "53 text-colour");
+    EXPECT_EQ(wp6boxes::Value(colour, "79 blue"), "65535") << dump;
+    EXPECT_EQ(wp6boxes::Value(colour, "77 red"), "0");
+
+    // The independent reader opens it and reads the text.
+    if (!wp6samples::OnPath("wpd2text")) GTEST_SKIP() << "wpd2text not installed";
+    std::string text;
+    ASSERT_TRUE(wp6samples::OracleText(path, dir.path(), &text));
+    EXPECT_EQ(qptest::SplitWords(text), qptest::SplitWords("Text on a bordered page.")) << text;
 }
 
 }  // namespace
