@@ -150,24 +150,15 @@ TEST(Wp6Borders, AFillStyleGivesThePageItsPatternAndColours) {
     }
 }
 
-// A border style (type 68) drawing one line on all four sides, with a
-// shadow: bottom right (3), 60 units deep, black.
-Bytes BorderStyleWithShadow(uint16_t line) {
-    Bytes b;
-    b.u16(4);
-    for (int i = 0; i < 4; ++i) b.u16(line);
-    b.u16(0).u16(0).u8(0).u8(0).u16(0xFFFF);      // header: predefined -1
-    b.u8(0).u8(0).u8(0x0F).u8(0);                 // B+2 child flags, B+3 no own colour
-    b.u16(0).zeros(16);                           // corner, inside and outside spacing
-    b.zeros(4);                                   // B+22..25
-    b.u8(3).u16(60).raw(Colour(kBlack));          // shadow at B + 10 + 16
-    return b;
-}
-
 TEST(Wp6Borders, ABorderStyleSetsEverySideAndTheShadow) {
     Document doc;
     const uint16_t line = doc.add(kLineStylePacket, LineStyle("", 0, 12, {{12, kRed}}));
-    const uint16_t style = doc.add(wp6rec::kBorderStylePacket, BorderStyleWithShadow(line));
+    // A shadow to the bottom right (3), 60 units deep, black.
+    BorderStyle shadowed;
+    shadowed.line = line;
+    shadowed.shadowType = 3;
+    shadowed.shadowDepth = 60;
+    const uint16_t style = doc.add(wp6rec::kBorderStylePacket, BorderStylePacket(shadowed));
     wp6rec::Border para;
     para.borderStyle = style;
     std::string dump;

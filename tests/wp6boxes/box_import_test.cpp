@@ -238,6 +238,83 @@ TEST(Wp6Boxes, ABoxInsideAFilledBoxLeavesItOpaque) {
     EXPECT_EQ(Value(Find(*Find(*outerFrame, "81 background"), "53 text-colour"), "80 colour"), "0") << r.dump;
 }
 
+// Boxes of style `inner` inside the text of a paragraph box 3" x 2"; the
+// dump's tree.
+qptest::DumpNode BoxInBox(const BoxStyle& inner, const Body& innerText, std::string* dump) {
+    Document doc;
+    BoxStyle outer;
+    outer.width = 3600;
+    outer.height = 2400;
+    const uint16_t outerStyle = doc.add(kBoxStylePacket, BoxStylePacket(outer));
+    const uint16_t innerStyle = doc.add(kBoxStylePacket, BoxStylePacket(inner));
+    const uint16_t innerPacket =
+        doc.add(kSubDocumentPacket, SubDocument(10, static_cast<uint32_t>(innerText.bytes.size()), innerText));
+    Body outerText;
+    Box(outerText.text("Outer "), {innerStyle, innerPacket}, 0x2000, Section(0x4000, Bytes().u8(1)));
+    const uint16_t outerPacket =
+        doc.add(kSubDocumentPacket, SubDocument(10, static_cast<uint32_t>(outerText.bytes.size()), outerText));
+    Body b;
+    Box(b, {outerStyle, outerPacket}, 0x2000, Section(0x4000, Bytes().u8(1))).line("Body");
+    const qptest::HostImport r = Import(doc, b);
+    qptest::ExpectCleanImport(r);
+    *dump = r.dump + "\n" + r.text;
+    return qptest::ParseDump(r.dump);
+}
+
+TEST(Wp6Boxes, ABoxInATextBoxIsPlacedInThatFrame) {
+    // Centred in the outer frame's text width (4320 twips, no margins):
+    // 2160 twips, not half the page's 9360.
+    BoxStyle inner;
+    inner.hflags = 0x09;
+    std::string dump;
+    const qptest::DumpNode root = BoxInBox(inner, Body().text("Inner"), &dump);
+    const std::vector<const qptest::DumpNode*> frames = Frames(root);
+    ASSERT_EQ(frames.size(), 2u) << dump;
+    const qptest::DumpNode* innerFrame = frames[0]->line.find("Frame1") != std::string::npos ? frames[0] : frames[1];
+    EXPECT_EQ(Value(innerFrame, "143 x"), "7077888L") << dump;
+}
+
+TEST(Wp6Boxes, AnUndoGroupLeftOpenInABoxDropsNothingOutside) {
+    std::string dump;
+    Body text;
+    text.text("Kept ").undoStart(7).text("dropped");
+    BoxInBox(BoxStyle(), text, &dump);
+    EXPECT_NE(dump.find("Kept"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("dropped"), std::string::npos);
+    // The outer box's text and the body after the boxes are still read.
+    EXPECT_NE(dump.find("Outer"), std::string::npos);
+    EXPECT_NE(dump.find("Body"), std::string::npos);
+}
+
+TEST(Wp6Boxes, TheStylesBorderGivesLinesAndOutsideSpacing) {
+    // Border style: the red line on all sides, a corner radius (the host's
+    // dump does not show corners), 100 units (120 twips) outside on every side.
+    // The frame's size takes the outside spacing in and the host's frame
+    // takes it off again, so the box keeps its 1440 twips (1200 without
+    // the spacing added).
+    Document doc;
+    const uint16_t line = doc.add(wp6rec::kLineStylePacket, LineStyle("", 0, 12, {{12, kRed}}));
+    BorderStyle border;
+    border.line = line;
+    border.corner = 1200;
+    for (uint16_t& v : border.outside) v = 100;
+    BoxStyle style;
+    style.border = doc.add(wp6rec::kBorderStylePacket, BorderStylePacket(border));
+    const uint16_t s = doc.add(kBoxStylePacket, BoxStylePacket(style));
+    Body b;
+    Box(b, {s}, 0, Bytes()).line("Body");
+    const qptest::HostImport r = Import(doc, b);
+    qptest::ExpectCleanImport(r);
+    const qptest::DumpNode root = qptest::ParseDump(r.dump);
+    const std::vector<const qptest::DumpNode*> frames = Frames(root);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(Value(frames[0], "11 width"), "4718592L") << r.dump;
+    EXPECT_EQ(Value(frames[0], "63 outer-left"), "393216L");        // 120 twips
+    const qptest::DumpNode* left = Find(*frames[0], "384 left-line");
+    EXPECT_EQ(Value(left, "11 width"), "45875L");
+    EXPECT_EQ(Value(Find(*left, "53 text-colour"), "77 red"), "65535");
+}
+
 TEST(Wp6Boxes, NestedBoxesStopAtTheStreamBound) {
     // Twenty boxes each in the text of the one before: the frames stop at
     // the bound of open streams, the import ends cleanly.

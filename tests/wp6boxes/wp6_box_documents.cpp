@@ -53,19 +53,32 @@ Bytes Block(uint16_t flags, const Bytes& fields) {
     return Bytes().u16(static_cast<uint32_t>(fields.size())).u16(flags).raw(fields);
 }
 
+Bytes BorderStylePacket(const BorderStyle& s) {
+    Bytes b;
+    b.u16(s.line != 0 ? 4 : 0);
+    for (int i = 0; i < 4 && s.line != 0; ++i) b.u16(s.line);
+    b.u16(0).u16(0).u8(0).u8(0).u16(0xFFFF);  // header: predefined -1
+    b.u8(0).u8(0).u8(s.line != 0 ? 0x0F : 0).u8(0).u16(s.corner);
+    for (uint16_t v : s.inside) b.u16(v);
+    for (uint16_t v : s.outside) b.u16(v);
+    b.zeros(4);
+    return b.u8(s.shadowType).u16(s.shadowDepth).raw(Colour(s.shadowColour));
+}
+
 Bytes BoxStylePacket(const BoxStyle& s) {
     Bytes b;
-    if (s.fill != 0)
-        b.u16(1).u16(s.fill);
-    else
-        b.u16(0);
+    std::vector<uint16_t> children;
+    if (s.border != 0) children.push_back(s.border);
+    if (s.fill != 0) children.push_back(s.fill);
+    b.u16(static_cast<uint32_t>(children.size()));
+    for (uint16_t id : children) b.u16(id);
     b.u16(0).u16(0).u8(0).u8(0).u16(0);  // name header: predefined
     b.u16(1).u8(0);                       // A
     b.u16(16).u8(0).u8(s.anchor).u8(s.hflags).u16(s.x).u16(0).u8(s.vflags).u16(s.y);
     b.u8(0).u16(s.width).u8(0).u16(s.height);             // B
     b.u16(5).u8(0).u8(s.content).u8(0).u16(0);            // C
     b.u16(1).u8(0);                                       // D
-    b.u16(5).u8(0).u16(0).u16(0);                         // E
+    b.u16(5).u8(s.border != 0 ? 1 : 0).u16(0).u16(0);     // E
     b.u16(5).u8(s.fill != 0 ? 1 : 0).u16(0).u16(0);       // F
     b.u16(2).u8(0).u8(0);                                 // G
     b.u16(1).u8(0);                                       // H

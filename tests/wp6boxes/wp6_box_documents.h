@@ -48,9 +48,26 @@ Bytes Block(uint16_t flags, const Bytes& fields);
 // A colour as the packets hold it: red, green, blue, shade 100.
 Bytes Colour(Rgb c);
 
+// A border-style packet (type 68): the line style on all four sides (when
+// line is non-zero), corner radius, inside and outside spacing (left,
+// right, top, bottom), no colour of its own, and a shadow (type 0 none),
+// lengths in WordPerfect units. The shadow lies at B + 10 + 16, after the
+// four side IDs' shift.
+struct BorderStyle {
+    uint16_t line = 0;
+    uint16_t corner = 0;
+    uint16_t inside[4] = {0, 0, 0, 0};
+    uint16_t outside[4] = {0, 0, 0, 0};
+    uint8_t shadowType = 0;
+    uint16_t shadowDepth = 0;
+    Rgb shadowColour = kBlack;
+};
+Bytes BorderStylePacket(const BorderStyle& s);
+
 // A box-style packet: child IDs; part B as given (anchor, flags, offsets,
-// width, height); part C the content type; part F with a fill-style child
-// when fill is non-zero.
+// width, height); part C the content type; part E with a border-style
+// child when border is non-zero, part F with a fill-style child when fill
+// is (the children in that order).
 struct BoxStyle {
     uint8_t anchor = 1;
     uint8_t hflags = 0;
@@ -60,6 +77,7 @@ struct BoxStyle {
     uint16_t width = 1200;
     uint16_t height = 600;
     uint8_t content = 1;
+    uint16_t border = 0;
     uint16_t fill = 0;
 };
 Bytes BoxStylePacket(const BoxStyle& s);
