@@ -212,39 +212,10 @@ TEST(Wp6Boxes, AFillMakesTheFrameOpaqueAndKeepsThePatternInForce) {
     }
 }
 
-TEST(Wp6Boxes, ABoxInsideAFilledBoxLeavesItOpaque) {
-    Document doc;
-    BoxStyle outer;
-    outer.fill = doc.add(kFillStylePacket, FillStyle("", -9, kRed, kWhite));
-    const uint16_t outerStyle = doc.add(kBoxStylePacket, BoxStylePacket(outer));
-    const uint16_t innerStyle = doc.add(kBoxStylePacket, BoxStylePacket(BoxStyle()));
-    const Body innerText = Body().text("Inner");
-    const uint16_t inner =
-        doc.add(kSubDocumentPacket, SubDocument(10, static_cast<uint32_t>(innerText.bytes.size()), innerText));
-    Body outerText;
-    Box(outerText.text("Outer "), {innerStyle, inner}, 0x2000, Section(0x4000, Bytes().u8(1)));
-    const uint16_t outerPacket =
-        doc.add(kSubDocumentPacket, SubDocument(10, static_cast<uint32_t>(outerText.bytes.size()), outerText));
-    Body b;
-    Box(b, {outerStyle, outerPacket}, 0x2000, Section(0x4000, Bytes().u8(1))).line("Body");
-    const qptest::HostImport r = Import(doc, b);
-    qptest::ExpectCleanImport(r);
-    const qptest::DumpNode root = qptest::ParseDump(r.dump);
-    // The inner frame's layout comes first in the dump (it is held by the
-    // outer frame's text); the outer one holds the fill.
-    const std::vector<const qptest::DumpNode*> frames = Frames(root);
-    ASSERT_EQ(frames.size(), 2u) << r.dump;
-    const qptest::DumpNode* outerFrame = frames[0]->line.find("Frame2") != std::string::npos ? frames[0] : frames[1];
-    EXPECT_EQ(Value(Find(*Find(*outerFrame, "81 background"), "53 text-colour"), "80 colour"), "0") << r.dump;
-}
-
-// Boxes of style `inner` inside the text of a paragraph box 3" x 2"; the
-// dump's tree.
-qptest::DumpNode BoxInBox(const BoxStyle& inner, const Body& innerText, std::string* dump) {
-    Document doc;
-    BoxStyle outer;
-    outer.width = 3600;
-    outer.height = 2400;
+// A box of style `inner` inside the text of a box of style `outer` (packets
+// added to doc), then "Body"; the dump's tree (*dump: the dump and the text).
+qptest::DumpNode BoxInBox(Document doc, const BoxStyle& outer, const BoxStyle& inner, const Body& innerText,
+                          std::string* dump) {
     const uint16_t outerStyle = doc.add(kBoxStylePacket, BoxStylePacket(outer));
     const uint16_t innerStyle = doc.add(kBoxStylePacket, BoxStylePacket(inner));
     const uint16_t innerPacket =
@@ -261,24 +232,47 @@ qptest::DumpNode BoxInBox(const BoxStyle& inner, const Body& innerText, std::str
     return qptest::ParseDump(r.dump);
 }
 
+// The frame layout of that name ("Frame1" the inner box: its stream ends
+// first), or null.
+const qptest::DumpNode* FrameNamed(const qptest::DumpNode& root, const std::string& name) {
+    return Find(root, "6:" + name + " layout");
+}
+
+// A paragraph box 3" x 2".
+BoxStyle Outer() {
+    BoxStyle outer;
+    outer.width = 3600;
+    outer.height = 2400;
+    return outer;
+}
+
+TEST(Wp6Boxes, ABoxInsideAFilledBoxLeavesItOpaque) {
+    Document doc;
+    BoxStyle outer = Outer();
+    outer.fill = doc.add(kFillStylePacket, FillStyle("", -9, kRed, kWhite));
+    std::string dump;
+    const qptest::DumpNode root = BoxInBox(doc, outer, BoxStyle(), Body().text("Inner"), &dump);
+    const qptest::DumpNode* outerFrame = FrameNamed(root, "Frame2");
+    ASSERT_NE(outerFrame, nullptr) << dump;
+    EXPECT_EQ(Value(Find(*Find(*outerFrame, "81 background"), "53 text-colour"), "80 colour"), "0") << dump;
+}
+
 TEST(Wp6Boxes, ABoxInATextBoxIsPlacedInThatFrame) {
     // Centred in the outer frame's text width (4320 twips, no margins):
     // 2160 twips, not half the page's 9360.
     BoxStyle inner;
     inner.hflags = 0x09;
     std::string dump;
-    const qptest::DumpNode root = BoxInBox(inner, Body().text("Inner"), &dump);
-    const std::vector<const qptest::DumpNode*> frames = Frames(root);
-    ASSERT_EQ(frames.size(), 2u) << dump;
-    const qptest::DumpNode* innerFrame = frames[0]->line.find("Frame1") != std::string::npos ? frames[0] : frames[1];
-    EXPECT_EQ(Value(innerFrame, "143 x"), "7077888L") << dump;
+    const qptest::DumpNode root = BoxInBox(Document(), Outer(), inner, Body().text("Inner"), &dump);
+    ASSERT_EQ(Frames(root).size(), 2u) << dump;
+    EXPECT_EQ(Value(FrameNamed(root, "Frame1"), "143 x"), "7077888L") << dump;
 }
 
 TEST(Wp6Boxes, AnUndoGroupLeftOpenInABoxDropsNothingOutside) {
     std::string dump;
     Body text;
     text.text("Kept ").undoStart(7).text("dropped");
-    BoxInBox(BoxStyle(), text, &dump);
+    BoxInBox(Document(), Outer(), BoxStyle(), text, &dump);
     EXPECT_NE(dump.find("Kept"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("dropped"), std::string::npos);
     // The outer box's text and the body after the boxes are still read.
