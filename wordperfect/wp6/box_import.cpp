@@ -310,7 +310,7 @@ void ImportBoxText(uint16_t id, uint8_t contentType, CFText* frameText) {
     uint32_t length = 0;
     h.Word(2, &offset);
     h.Dword(6, &length);
-    if (offset < kSubDocumentHead || length > packet->cSize - offset || offset > packet->cSize) return;
+    if (offset < kSubDocumentHead || offset > packet->cSize || length > packet->cSize - offset) return;
     if (!in->Seek(packet->cOffset + offset)) return;
     const uint8_t marks[2] = {PARA_BEGIN, PARA_END};
     frameText->Add(&marks[0], 1);
