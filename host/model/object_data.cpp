@@ -1,5 +1,6 @@
 #include "host/model/object_data.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -71,15 +72,26 @@ bool FormatState::Under(const std::string& path, const std::string& prefix) {
             path[prefix.size()] == '/');
 }
 
+std::vector<FormatState::Entry>::const_iterator FormatState::LowerBound(const std::string& path) const {
+    return std::lower_bound(objects_.begin(), objects_.end(), path,
+                            [](const Entry& e, const std::string& p) { return e.first < p; });
+}
+
 const ObjectData* FormatState::Find(const std::string& path) const {
-    auto it = objects_.find(path);
-    return it == objects_.end() ? nullptr : &it->second;
+    auto it = LowerBound(path);
+    return it != objects_.end() && it->first == path ? &it->second : nullptr;
+}
+
+ObjectData& FormatState::At(const std::string& path) {
+    auto it = objects_.begin() + (LowerBound(path) - objects_.cbegin());
+    if (it != objects_.end() && it->first == path) return it->second;
+    return objects_.emplace(it, path, ObjectData())->second;
 }
 
 void FormatState::ClearObject(const std::string& path) {
-    for (auto it = objects_.begin(); it != objects_.end();) {
-        it = Under(it->first, path) ? objects_.erase(it) : std::next(it);
-    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [&](const Entry& e) { return Under(e.first, path); }),
+                   objects_.end());
 }
 
 bool FormatState::HasAnyAt(const std::string& path) const {
@@ -97,9 +109,9 @@ bool FormatState::HasAnyObject() const {
 }
 
 void FormatState::Prune() {
-    for (auto it = objects_.begin(); it != objects_.end();) {
-        it = it->second.Empty() ? objects_.erase(it) : std::next(it);
-    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const Entry& e) { return e.second.Empty(); }),
+                   objects_.end());
 }
 
 namespace {

@@ -111,10 +111,16 @@ std::string ChildPath(const std::string& base, uint16_t kind);
 // The object number of the last segment of a path (0 for "").
 uint16_t LastKind(const std::string& path);
 
+// The objects in one sorted vector of (object path, data): a state holds a
+// few, and copying one (a snapshot, a pooled state changed) is one block.
+// References into it last until the next At of a new path, ClearObject or
+// Prune.
 class FormatState {
 public:
+    using Entry = std::pair<std::string, ObjectData>;
+
     const ObjectData* Find(const std::string& path) const;
-    ObjectData& At(const std::string& path) { return objects_[path]; }
+    ObjectData& At(const std::string& path);
     // Removes the object at `path` and every object below it.
     void ClearObject(const std::string& path);
     // Whether any object at or below `path` holds a value.
@@ -125,7 +131,8 @@ public:
     void Prune();
     void Clear() { objects_.clear(); }
 
-    const std::map<std::string, ObjectData>& objects() const { return objects_; }
+    // In order of their paths.
+    const std::vector<Entry>& objects() const { return objects_; }
     bool operator==(const FormatState& o) const { return objects_ == o.objects_; }
     // Equality and a hash that both ignore objects left empty (what Prune
     // drops): a state equals its pruned copy.
@@ -134,7 +141,8 @@ public:
 
 private:
     static bool Under(const std::string& path, const std::string& prefix);
-    std::map<std::string, ObjectData> objects_;
+    std::vector<Entry>::const_iterator LowerBound(const std::string& path) const;
+    std::vector<Entry> objects_;
 };
 
 }  // namespace qphost
