@@ -49,7 +49,6 @@ Store::~Store() = default;
 void Store::Clear() {
     stack_.clear();
     openCells_.clear();
-    for (SetMemo& memo : setMemo_) memo = SetMemo();  // its states go below
     names_.Clear();
     tree_.Clear();
     contents_.Clear();
@@ -65,7 +64,6 @@ void Store::Clear() {
     exactPool_.clear();
     looks_.clear();
     lookIndex_.clear();
-    std::fill(std::begin(recentPooled_), std::end(recentPooled_), nullptr);
     tableByNode_.clear();
     rangeMarks_.clear();
     rangeMarkByNode_.clear();

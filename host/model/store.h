@@ -431,10 +431,6 @@ private:
     // (the others are found through the cell's number).
     std::unordered_map<uint32_t, CellPlace> textByNumber_;
     std::unordered_map<size_t, std::vector<std::unique_ptr<FormatState>>> exactPool_;
-    // The states pooled last: cells mostly repeat them.
-    static constexpr size_t kRecentPooled = 4;
-    const FormatState* recentPooled_[kRecentPooled] = {};
-    size_t recentNext_ = 0;
     std::vector<CellLook> looks_;
     std::map<CellLook, uint32_t> lookIndex_;
 
@@ -458,19 +454,6 @@ private:
         size_t levels = 0;     // the selections that reach it; 0: a free entry
         bool changed = false;  // since it was opened
     };
-    // What setting a value does to a pooled state (null: an empty one),
-    // remembered: cells mostly repeat their changes.
-    struct SetMemo {
-        const FormatState* from = nullptr;
-        const FormatState* to = nullptr;
-        std::string objectPath;
-        uint16_t kind = 0, property = 0;
-        Value value;
-        uint16_t answer = 0;
-        bool known = false;
-    };
-    static constexpr size_t kSetMemo = 32;
-    SetMemo setMemo_[kSetMemo];
     // The state `from` (pooled, or null) with one value set, pooled (null
     // when it holds no object); *answer is SetOne's.
     const FormatState* SetPooled(Level& level, const FormatState* from, const std::string& objectPath,

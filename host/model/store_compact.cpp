@@ -47,9 +47,6 @@ size_t Store::CompactCellCount() const {
 }
 
 const FormatState* Store::Pooled(const FormatState& state) {
-    for (const FormatState* recent : recentPooled_) {
-        if (recent != nullptr && *recent == state) return recent;
-    }
     std::vector<std::unique_ptr<FormatState>>& bucket = exactPool_[state.ValueHash()];
     const FormatState* found = nullptr;
     for (const auto& pooled : bucket) {
@@ -62,13 +59,10 @@ const FormatState* Store::Pooled(const FormatState& state) {
         bucket.push_back(std::make_unique<FormatState>(state));
         found = bucket.back().get();
     }
-    recentPooled_[recentNext_] = found;
-    recentNext_ = (recentNext_ + 1) % kRecentPooled;
     return found;
 }
 
 uint32_t Store::LookOf(const CellLook& look) {
-    if (!looks_.empty() && looks_.back() == look) return static_cast<uint32_t>(looks_.size() - 1);
     auto known = lookIndex_.find(look);
     if (known != lookIndex_.end()) return known->second;
     looks_.push_back(look);

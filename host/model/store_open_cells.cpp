@@ -256,18 +256,6 @@ bool Store::OpenSet(const Command& c, uint16_t* answer) {
 
 const FormatState* Store::SetPooled(Level& level, const FormatState* from, const std::string& objectPath,
                                     uint16_t kind, uint16_t property, const Value& value, uint16_t* answer) {
-    uint64_t key = reinterpret_cast<uintptr_t>(from) ^ (uint64_t{kind} << 48) ^ (uint64_t{property} << 32) ^
-                   value.number;
-    key *= 0x9E3779B97F4A7C15ull;
-    SetMemo& memo = setMemo_[(key >> 40) % kSetMemo];
-    if (memo.known && memo.from == from && memo.kind == kind && memo.property == property &&
-        memo.objectPath == objectPath && memo.value == value) {
-        // What SetOne does beyond the state.
-        if (property == kPropContent) PlacementChanged();
-        if (kind == kKindFootnote && property == kPropPlacement) PlacementChanged();
-        *answer = memo.answer;
-        return memo.to;
-    }
     FormatState state = from != nullptr ? *from : FormatState();
     Target t;
     t.level = &level;
@@ -276,15 +264,7 @@ const FormatState* Store::SetPooled(Level& level, const FormatState* from, const
     t.state = &state;
     t.local = &state;
     *answer = SetOne(t, property, value);
-    memo.known = true;
-    memo.from = from;
-    memo.to = state.objects().empty() ? nullptr : Pooled(state);
-    memo.objectPath = objectPath;
-    memo.kind = kind;
-    memo.property = property;
-    memo.value = value;
-    memo.answer = *answer;
-    return memo.to;
+    return state.objects().empty() ? nullptr : Pooled(state);
 }
 
 bool Store::OpenText(const Command& c) {
