@@ -57,8 +57,7 @@ void Store::Clear() {
     unmodelled_.clear();
     unmodelledSeen_.clear();
     wholeCells_.clear();
-    cellRuns_.clear();
-    cellOutOfRun_.clear();
+    cellPlaces_.Clear();
     textByNumber_.clear();
     tables_.clear();
     exactPool_.clear();

@@ -18,6 +18,7 @@
 
 #include "host/codec/command.h"
 #include "host/model/catalogue.h"
+#include "host/model/cell_places.h"
 #include "host/model/content_list.h"
 #include "host/model/footnote_order.h"
 #include "host/model/frib_list.h"
@@ -381,19 +382,12 @@ public:
     size_t CompactCellCount() const;
 
 private:
-    struct CellPlace {
-        uint32_t table = 0;  // 1 + its index in tables_; 0: none
-        uint16_t row = 0, col = 0;
-    };
     const FormatState* Pooled(const FormatState& state);
     uint32_t LookOf(const CellLook& look);
     // The compact cell a layout name or a text name belongs to.
     bool CompactCellNamed(const std::string& name, CellPlace* place = nullptr) const;
     bool CompactTextNamed(const std::string& name, CellPlace* place = nullptr) const;
-    // Where the compact cell of layout "Cell<n>" is: noted when it is
-    // taken apart, forgotten when it is made whole.
-    void NoteCellPlace(uint32_t n, const CellPlace& place);
-    void ForgetCellPlace(uint32_t n);
+    // Where the compact cell of layout "Cell<n>" is (cellPlaces_).
     bool CellPlaceOf(uint32_t n, CellPlace* place) const;
     // Makes a compact cell whole again; returns its grid object.
     GridObject* Materialise(const CellPlace& place);
@@ -417,16 +411,9 @@ private:
 
     size_t compactLimit_ = 2;
     std::vector<GridObject*> wholeCells_;  // cells made or made whole since the last compaction
-    // The places of compact cells by the n of "Cell<n>": runs of numbers
-    // taken apart along a row in order, and the others one by one. A run
-    // can outlive its cells; a place counts only while its compact cell has
-    // the number.
-    struct PlaceRun {
-        uint32_t first = 0, count = 0;
-        CellPlace place;  // of number `first`; the others follow along the row
-    };
-    std::vector<PlaceRun> cellRuns_;
-    std::unordered_map<uint32_t, CellPlace> cellOutOfRun_;
+    // The places of cells by the n of "Cell<n>": an entry counts only while
+    // the compact cell there has the number.
+    CellPlaces cellPlaces_;
     // The n of "Text<n>" of a compact cell whose layout is not "Cell<n>"
     // (the others are found through the cell's number).
     std::unordered_map<uint32_t, CellPlace> textByNumber_;

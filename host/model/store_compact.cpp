@@ -77,52 +77,13 @@ const CompactCell* Store::CompactAt(const Table& t, uint16_t row, uint16_t col) 
     return cell.cellNumber == 0 ? nullptr : &cell;
 }
 
-void Store::NoteCellPlace(uint32_t n, const CellPlace& place) {
-    if (!cellRuns_.empty()) {
-        PlaceRun& last = cellRuns_.back();
-        const uint32_t end = last.first + last.count;
-        if (n == end && place.table == last.place.table && place.row == last.place.row &&
-            place.col == uint32_t{last.place.col} + last.count) {
-            ++last.count;
-            return;
-        }
-        if (n < end) {
-            cellOutOfRun_[n] = place;
-            return;
-        }
-    }
-    cellRuns_.push_back(PlaceRun{n, 1, place});
-}
-
-void Store::ForgetCellPlace(uint32_t n) {
-    if (!cellOutOfRun_.empty()) cellOutOfRun_.erase(n);
-}
-
 bool Store::CellPlaceOf(uint32_t n, CellPlace* place) const {
-    auto holds = [&](const CellPlace& at) {
-        if (at.table == 0 || at.table > tables_.size()) return false;
-        const CompactCell* cell = CompactAt(*tables_[at.table - 1], at.row, at.col);
-        if (cell == nullptr || cell->cellNumber != n) return false;
-        if (place != nullptr) *place = at;
-        return true;
-    };
-    if (n == 0) return false;
-    if (!cellOutOfRun_.empty()) {
-        auto it = cellOutOfRun_.find(n);
-        if (it != cellOutOfRun_.end() && holds(it->second)) return true;
-    }
-    if (cellRuns_.empty()) return false;
-    auto run = cellRuns_.end() - 1;  // mostly the run being taken apart
-    if (n < run->first) {
-        run = std::upper_bound(cellRuns_.begin(), cellRuns_.end(), n,
-                               [](uint32_t x, const PlaceRun& r) { return x < r.first; });
-        if (run == cellRuns_.begin()) return false;
-        --run;
-    }
-    if (n - run->first >= run->count) return false;
-    CellPlace at = run->place;
-    at.col = static_cast<uint16_t>(at.col + (n - run->first));
-    return holds(at);
+    CellPlace at;
+    if (n == 0 || !cellPlaces_.Find(n, &at) || at.table == 0 || at.table > tables_.size()) return false;
+    const CompactCell* cell = CompactAt(*tables_[at.table - 1], at.row, at.col);
+    if (cell == nullptr || cell->cellNumber != n) return false;
+    if (place != nullptr) *place = at;
+    return true;
 }
 
 bool Store::CompactCellNamed(const std::string& name, CellPlace* place) const {
@@ -155,7 +116,6 @@ GridObject* Store::Materialise(const CellPlace& where) {
     const CompactCell cc = t.compact[place.row][place.col];
     t.compact[place.row][place.col] = CompactCell();
     --t.compactCount;
-    ForgetCellPlace(cc.cellNumber);
     if (cc.textNumber != 0 && cc.textNumber != cc.cellNumber) textByNumber_.erase(cc.textNumber);
 
     std::unique_ptr<GridObject>& slot = t.cells[GridKey(place.row, place.col)];
@@ -371,7 +331,7 @@ bool Store::Compact(GridObject& g) {
         contents_.Remove(c);
         if (textNumber != cellNumber) textByNumber_[textNumber] = place;
     }
-    NoteCellPlace(cellNumber, place);
+    cellPlaces_.Note(cellNumber, place);
     if (own != nullptr) tree_.Recycle(node.children, node.children.begin());
     tree_.Recycle(t.contentNode->children, t.contentNode->children.find(node.segment));
     t.cells.erase(GridKey(row, col));

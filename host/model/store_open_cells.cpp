@@ -48,7 +48,7 @@ bool Store::SelectOpenCell(Table& t, uint16_t row, uint16_t col) {
         cc.look = LookOf(CellLook());
         CompactSlot(t, row, col) = cc;
         ++t.compactCount;
-        NoteCellPlace(number, place);
+        cellPlaces_.Note(number, place);
     }
     Level level;
     level.node = t.contentNode;
