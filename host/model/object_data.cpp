@@ -121,7 +121,7 @@ void Mix(size_t* h, size_t v) { *h ^= v + 0x9e3779b97f4a7c15ull + (*h << 6) + (*
 void MixValue(size_t* h, const Value& v) {
     Mix(h, static_cast<size_t>(v.type));
     Mix(h, v.number);
-    Mix(h, std::hash<std::string>()(v.text));
+    if (v.type == Value::Type::String) Mix(h, std::hash<std::string>()(v.text));
 }
 
 }  // namespace

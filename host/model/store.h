@@ -445,6 +445,7 @@ private:
     // when it holds no object); *answer is SetOne's.
     const FormatState* SetPooled(Level& level, const FormatState* from, const std::string& objectPath,
                                  uint16_t kind, uint16_t property, const Value& value, uint16_t* answer);
+    FormatState setScratch_;  // SetPooled's state, its storage reused
     bool OpenCellsOn() const { return compactLimit_ != 0 && !exporting_; }
     // Open levels at the cell at (row, col) of t (inside the grid), made
     // compact when new; at a compact cell's layout by its name; at a compact

@@ -256,7 +256,12 @@ bool Store::OpenSet(const Command& c, uint16_t* answer) {
 
 const FormatState* Store::SetPooled(Level& level, const FormatState* from, const std::string& objectPath,
                                     uint16_t kind, uint16_t property, const Value& value, uint16_t* answer) {
-    FormatState state = from != nullptr ? *from : FormatState();
+    FormatState& state = setScratch_;
+    if (from != nullptr) {
+        state = *from;
+    } else {
+        state.Clear();
+    }
     Target t;
     t.level = &level;
     t.objectPath = objectPath;
