@@ -173,7 +173,7 @@ private:
         for (const auto& entry : t.cells) {
             const GridObject& cell = *entry.second;
             Line(3, "cell " + std::to_string(cell.row) + ' ' + std::to_string(cell.col) + ' ' +
-                        Quoted(cell.layout->name) + (s_.CellExists(t, cell.row, cell.col) ? "" :
+                        Quoted(cell.layout->name) + (Grid::CellExists(t, cell.row, cell.col) ? "" :
                                                                                    " covered"));
             if (const Content* text = s_.CellText(cell)) Line(4, "text " + Quoted(text->name));
             if (!cell.formula.empty()) Line(4, "formula " + Quoted(cell.formula));

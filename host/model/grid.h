@@ -1,5 +1,5 @@
-// A table's grid: rows, columns and cells, joins and range marks (MODEL.md,
-// "Tables").
+// The tables and their grids: rows, columns and cells, joins, inserts and
+// range marks (MODEL.md, "Tables").
 #pragma once
 
 #include <cstddef>
@@ -110,6 +110,56 @@ struct Table {
     std::unordered_map<uint32_t, uint32_t> compactParaFirst;  // by cell number
     std::vector<const FormatState*> compactParaStates;
     std::vector<AliasSite> aliasSites;
+};
+
+// Every table in creation order, found by its layout's or its content's
+// node, and its range marks by name and by node. What the grid's verbs
+// compute on a table is here too; the store makes the nodes.
+class Grid {
+public:
+    static constexpr uint16_t kMaxRows = 32767;
+    static constexpr uint16_t kMaxCols = 255;
+
+    void Clear();
+    // A new table of `named`, whose content (the grid's parent) is contentNode.
+    Table* Add(Named* named, Node* contentNode, bool parallel);
+    // The table whose layout or content `node` is, or null.
+    Table* Of(const Node* node) const;
+    // The table numbered `number` (Table::number), or null.
+    Table* Numbered(uint32_t number) const;
+    const std::vector<std::unique_ptr<Table>>& All() const { return tables_; }
+
+    // Grows t to hold (rows, cols); false (nothing changed) beyond the
+    // limits. *grew: whether it grew.
+    static bool Grow(Table& t, uint32_t rows, uint32_t cols, bool* grew);
+    // The join covering (row, col), or null.
+    static const GridRange* JoinAt(const Table& t, uint16_t row, uint16_t col);
+    // Inside the grid and not covered by a join other than as its first cell.
+    static bool CellExists(const Table& t, uint16_t row, uint16_t col);
+    // Joins the cells r1-r2 x c1-c2: false for a range outside the grid,
+    // reversed, or overlapping another join (the same range again and a
+    // single cell are true; a single cell keeps nothing).
+    static bool Join(Table& t, uint16_t r1, uint16_t c1, uint16_t r2, uint16_t c2);
+    // Where `count` rows (or columns) inserted after `after` go: false
+    // beyond the limits.
+    static bool InsertPoint(const Table& t, bool rows, uint16_t count, uint16_t after, uint16_t* at);
+    // Inserts them there: what sits at or after `at` (rows, columns and
+    // cells, joins and range marks) moves on by count, a range the point
+    // falls inside grows. The nodes of the moved objects are the caller's.
+    static void Insert(Table& t, bool rows, uint16_t count, uint16_t at);
+
+    // Whether a range mark over `range` fits t: not empty, inside the grid.
+    static bool Fits(const Table& t, const GridRange& range);
+    // A range mark over `range` of t (one that fits), named `name`.
+    RangeMark* AddMark(Table& t, const GridRange& range, const std::string& name, Node* node);
+    RangeMark* MarkNamed(const std::string& name) const;
+    RangeMark* MarkOf(const Node* node) const;
+
+private:
+    std::vector<std::unique_ptr<Table>> tables_;
+    std::unordered_map<const Node*, Table*> byNode_;  // its layout and its content
+    std::map<std::string, RangeMark*> marksByName_;
+    std::unordered_map<const Node*, RangeMark*> marksByNode_;
 };
 
 }  // namespace qphost

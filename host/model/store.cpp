@@ -59,13 +59,10 @@ void Store::Clear() {
     wholeCells_.clear();
     cellPlaces_.Clear();
     textByNumber_.clear();
-    tables_.clear();
+    grid_.Clear();
     exactPool_.clear();
     looks_.clear();
     lookIndex_.clear();
-    tableByNode_.clear();
-    rangeMarks_.clear();
-    rangeMarkByNode_.clear();
     PlacementChanged();
     // A new document has a page layout, the root of kind 6.
     Node* page = tree_.Child(&tree_.Root(), "", "6:" + std::string(kDefaultPageLayout), kKindLayout);
@@ -238,8 +235,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
             if (Named* n = FindNamed(kind, name->text)) node = n->node;
             registry = node != nullptr || named->unknownFails;
         } else if (kind == kKindRangeMark) {
-            auto it = rangeMarks_.find(name->text);
-            if (it != rangeMarks_.end()) node = it->second->node;
+            if (const RangeMark* mark = grid_.MarkNamed(name->text)) node = mark->node;
         } else if (kind == kKindUserField) {
             for (const UserField& f : names_.UserFields()) {
                 if (f.name == name->text) node = f.node;

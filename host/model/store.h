@@ -106,14 +106,13 @@ public:
     const std::vector<Bookmark>& Bookmarks() const { return names_.Bookmarks(); }
     // The marks placed on each object (verb 68 with 309).
     const std::map<const Node*, std::vector<std::string>>& MarksOn() const { return names_.MarksOn(); }
-    const std::vector<std::unique_ptr<Table>>& Tables() const { return tables_; }
+    const Grid& Tables() const { return grid_; }
     const CellLook& Look(uint32_t look) const { return looks_[look]; }
     Named* FindNamed(uint16_t selectKind, const std::string& name) const;
     Named* NamedOf(const Node* node) const;
     std::string ContentKind(const Named& named) const;
     Content* OwnContent(const Node* node, const std::string& objectPath) const;
     const GridObject* FindGridCell(const Table& t, uint16_t row, uint16_t col) const;
-    bool CellExists(const Table& t, uint16_t row, uint16_t col) const;
     // The text content of a cell for reading (dump, text view): null when none.
     const Content* CellText(const GridObject& cell) const;
     std::optional<Value> FootnoteAnswer(const Named& note, uint16_t property) const;
@@ -234,8 +233,6 @@ public:
 
 
 private:
-    static constexpr uint16_t kMaxRows = 32767;
-    static constexpr uint16_t kMaxCols = 255;
     Table* MakeTable(Named* named, bool parallel);
     // The table a level is: its content or its layout.
     Table* TableAt(const Level& level) const;
@@ -256,8 +253,6 @@ private:
     // The path segment of a grid object at its place ("6(25,r,c)").
     static std::string GridSegmentOf(const GridObject& g);
     Content* CellContent(GridObject& cell);
-    // The join covering (row, col), or null.
-    const GridRange* JoinAt(const Table& t, uint16_t row, uint16_t col) const;
     uint16_t DoTableInsert(Table& t, const Command& c, Responses* r);
     uint16_t DoRangeMark(Table& t, const Command& c, Responses* r);
     uint16_t DoCellExists(Table& t, const Command& c, Responses* r);
@@ -268,10 +263,7 @@ private:
     std::optional<Value> GridDefaultOf(const Level& level, uint16_t property) const;
     void AddCellStyleLayers(const Node* node, std::vector<Layer>* layers) const;
 
-    std::vector<std::unique_ptr<Table>> tables_;
-    std::unordered_map<const Node*, Table*> tableByNode_;  // its layout and its content
-    std::map<std::string, RangeMark*> rangeMarks_;  // by name
-    std::unordered_map<const Node*, RangeMark*> rangeMarkByNode_;
+    Grid grid_;
 
 public:
     // ---- end of tables ----

@@ -42,7 +42,7 @@ bool KindAndName(const std::string& segment, uint16_t kind, const std::string& n
 
 size_t Store::CompactCellCount() const {
     size_t count = 0;
-    for (const auto& t : tables_) count += t->compactCount;
+    for (const auto& t : grid_.All()) count += t->compactCount;
     return count;
 }
 
@@ -79,8 +79,9 @@ const CompactCell* Store::CompactAt(const Table& t, uint16_t row, uint16_t col) 
 
 bool Store::CellPlaceOf(uint32_t n, CellPlace* place) const {
     CellPlace at;
-    if (n == 0 || !cellPlaces_.Find(n, &at) || at.table == 0 || at.table > tables_.size()) return false;
-    const CompactCell* cell = CompactAt(*tables_[at.table - 1], at.row, at.col);
+    const Table* t = n == 0 || !cellPlaces_.Find(n, &at) ? nullptr : grid_.Numbered(at.table);
+    if (t == nullptr) return false;
+    const CompactCell* cell = CompactAt(*t, at.row, at.col);
     if (cell == nullptr || cell->cellNumber != n) return false;
     if (place != nullptr) *place = at;
     return true;
@@ -94,7 +95,7 @@ bool Store::CompactTextNamed(const std::string& name, CellPlace* place) const {
     const uint32_t n = NameRegistry::NameNumber(name, kTextPrefix);
     if (n == 0) return false;
     CellPlace at;
-    if (CellPlaceOf(n, &at) && tables_[at.table - 1]->compact[at.row][at.col].textNumber == n) {
+    if (CellPlaceOf(n, &at) && grid_.Numbered(at.table)->compact[at.row][at.col].textNumber == n) {
         if (place != nullptr) *place = at;
         return true;
     }
@@ -108,7 +109,7 @@ bool Store::CompactTextNamed(const std::string& name, CellPlace* place) const {
 
 GridObject* Store::Materialise(const CellPlace& where) {
     const CellPlace place = where;  // `where` may be an entry of the indexes cleared below
-    Table& t = *tables_[place.table - 1];
+    Table& t = *grid_.Numbered(place.table);
     if (!openCells_.empty()) {
         MakeOpenCellsWhole();  // which may make this one whole
         if (CompactAt(t, place.row, place.col) == nullptr) return t.cells[GridKey(place.row, place.col)].get();
@@ -180,7 +181,7 @@ void Store::MaterialiseTable(Table& t) {
 
 void Store::MaterialiseAll() const {
     Store& self = *const_cast<Store*>(this);
-    for (const auto& t : self.tables_) {
+    for (const auto& t : self.grid_.All()) {
         if (t->compactCount != 0) self.MaterialiseTable(*t);
     }
 }

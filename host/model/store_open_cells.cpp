@@ -64,7 +64,7 @@ bool Store::SelectOpenLayout(const std::string& name) {
         return false;
     }
     Level level;
-    level.node = tables_[place.table - 1]->contentNode;
+    level.node = grid_.Numbered(place.table)->contentNode;
     level.open = OpenCellAt(place);
     PushOpenLevel(std::move(level));
     return true;
@@ -76,7 +76,7 @@ bool Store::SelectOpenText(const Level& top, uint16_t kind, const std::string& n
         return false;
     }
     // A compact cell's text is selected by name at one place besides its own.
-    Table& t = *tables_[place.table - 1];
+    Table& t = *grid_.Numbered(place.table);
     size_t site = 0;
     while (site < t.aliasSites.size() &&
            (t.aliasSites[site].parent != top.node || t.aliasSites[site].parentObject != top.objectPath ||
@@ -122,7 +122,7 @@ uint32_t Store::OpenCellAt(const CellPlace& place) {
     if (free == openCells_.size()) openCells_.emplace_back();
     OpenCell& o = openCells_[free];
     o.place = place;
-    o.look = looks_[tables_[place.table - 1]->compact[place.row][place.col].look];
+    o.look = looks_[grid_.Numbered(place.table)->compact[place.row][place.col].look];
     o.changed = false;
     return static_cast<uint32_t>(free + 1);
 }
@@ -137,7 +137,7 @@ void Store::PushOpenLevel(Level level) {
 bool Store::OpenCommand(const Command& c, Responses* r, uint16_t* answer) {
     Level& top = stack_.back();
     OpenCell& o = openCells_[top.open - 1];
-    const CompactCell& cc = tables_[o.place.table - 1]->compact[o.place.row][o.place.col];
+    const CompactCell& cc = grid_.Numbered(o.place.table)->compact[o.place.row][o.place.col];
     switch (c.verb) {
     case kVerbDeselect:
         if (--o.levels == 0) {
@@ -189,7 +189,7 @@ bool Store::OpenSelect(const Command& c) {
     if (info != nullptr && info->viewOf != 0) return false;
     const Level& top = stack_.back();
     OpenCell& o = openCells_[top.open - 1];
-    Table& t = *tables_[o.place.table - 1];
+    Table& t = *grid_.Numbered(o.place.table);
     Level level = top;
     level.maskRead = false;
     if (!top.openText) {
@@ -276,7 +276,7 @@ bool Store::OpenText(const Command& c) {
     // The first run of the text, alone and plain.
     const Level& top = stack_.back();
     OpenCell& o = openCells_[top.open - 1];
-    Table& t = *tables_[o.place.table - 1];
+    Table& t = *grid_.Numbered(o.place.table);
     CompactCell& cc = t.compact[o.place.row][o.place.col];
     if (!top.openText || top.scope != Scope::None || cc.fribCount != 0 || cc.paraCount != 0 ||
         c.args.size() != 1 || c.args[0].type != Value::Type::String || c.args[0].text.empty() ||
@@ -300,7 +300,7 @@ bool Store::OpenText(const Command& c) {
 
 void Store::CloseOpenCell(const OpenCell& o) {
     if (!o.changed) return;  // its look holds it as it is
-    CompactCell& cc = tables_[o.place.table - 1]->compact[o.place.row][o.place.col];
+    CompactCell& cc = grid_.Numbered(o.place.table)->compact[o.place.row][o.place.col];
     // As Compact keeps them: a text's states always.
     CellLook look = o.look;
     if (cc.textNumber != 0) {

@@ -13,30 +13,6 @@ namespace {
 
 constexpr uint16_t kContentTypeParallelColumns = 5;
 
-bool Inside(const GridRange& g, uint16_t row, uint16_t col) {
-    return row >= g.row && row - g.row < g.rows && col >= g.col && col - g.col < g.cols;
-}
-
-bool Overlap(const GridRange& a, const GridRange& b) {
-    return a.row < b.row + b.rows && b.row < a.row + a.rows && a.col < b.col + b.cols &&
-           b.col < a.col + a.cols;
-}
-
-// The place of the first of `count` inserted after `after` in `have`.
-uint16_t InsertPoint(uint16_t have, uint16_t after) {
-    return have == 0 || after >= have ? have : static_cast<uint16_t>(after + 1);
-}
-
-// Moves a range for `count` inserted at `at` along one axis: a range after
-// the point moves on, one the point falls inside grows.
-void Shift(uint16_t* first, uint16_t* size, uint16_t at, uint16_t count) {
-    if (*first >= at) {
-        *first = static_cast<uint16_t>(*first + count);
-    } else if (*first + *size > at) {
-        *size = static_cast<uint16_t>(*size + count);
-    }
-}
-
 const Value* Own(const FormatState& objects, uint16_t property) {
     const ObjectData* data = objects.Find("");
     if (data == nullptr) return nullptr;
@@ -67,25 +43,18 @@ std::string Store::GridSegmentOf(const GridObject& g) {
 }
 
 Table* Store::MakeTable(Named* named, bool parallel) {
-    tables_.push_back(std::make_unique<Table>());
-    Table* t = tables_.back().get();
-    t->number = static_cast<uint32_t>(tables_.size());
-    t->named = named;
-    t->parallel = parallel;
-    t->contentNode = tree_.Child(named->node, "", std::to_string(kKindContent), kKindContent);
+    Table* t = grid_.Add(named, tree_.Child(named->node, "", std::to_string(kKindContent), kKindContent),
+                         parallel);
     named->table = t;
-    tableByNode_[named->node] = t;
-    tableByNode_[t->contentNode] = t;
     return t;
 }
 
 Table* Store::TableAt(const Level& level) const {
     if (level.failed() || !level.objectPath.empty() || level.scope != Scope::None) return nullptr;
-    auto it = tableByNode_.find(level.node);
-    if (it == tableByNode_.end()) return nullptr;
+    Table* t = grid_.Of(level.node);
     // The layout as itself, or the content (as a text position or not).
-    if (level.contentLevel && level.node != it->second->contentNode) return nullptr;
-    return it->second;
+    if (t == nullptr || (level.contentLevel && level.node != t->contentNode)) return nullptr;
+    return t;
 }
 
 Table* Store::FormulaTableAt(const Level& level) const {
@@ -94,15 +63,13 @@ Table* Store::FormulaTableAt(const Level& level) const {
         return nullptr;
     }
     if (const GridObject* grid = GridOf(level.node)) return grid->table;
-    auto table = tableByNode_.find(level.node);
-    return table == tableByNode_.end() ? nullptr : table->second;
+    return grid_.Of(level.node);
 }
 
 bool Store::GrowGrid(Table& t, uint32_t rows, uint32_t cols) {
-    if (rows > kMaxRows || cols > kMaxCols) return false;
-    if (rows > t.rows || cols > t.cols) PlacementChanged();
-    t.rows = std::max(t.rows, static_cast<uint16_t>(rows));
-    t.cols = std::max(t.cols, static_cast<uint16_t>(cols));
+    bool grew = false;
+    if (!Grid::Grow(t, rows, cols, &grew)) return false;
+    if (grew) PlacementChanged();
     return true;
 }
 
@@ -177,62 +144,16 @@ const Content* Store::CellText(const GridObject& cell) const {
     return cell.content;
 }
 
-const GridRange* Store::JoinAt(const Table& t, uint16_t row, uint16_t col) const {
-    for (const GridRange& g : t.joins) {
-        if (Inside(g, row, col)) return &g;
-    }
-    return nullptr;
-}
-
-bool Store::CellExists(const Table& t, uint16_t row, uint16_t col) const {
-    if (row >= t.rows || col >= t.cols) return false;
-    const GridRange* join = JoinAt(t, row, col);
-    return join == nullptr || (join->row == row && join->col == col);
-}
-
 // ---- inserts ----------------------------------------------------------------------
 
 bool Store::InsertGrid(Table& t, bool rows, uint16_t count, uint16_t after) {
-    const uint16_t have = rows ? t.rows : t.cols;
-    if (uint32_t{have} + count > (rows ? kMaxRows : kMaxCols)) return false;
+    uint16_t at = 0;
+    if (!Grid::InsertPoint(t, rows, count, after, &at)) return false;
     if (count == 0) return true;
-    const uint16_t at = InsertPoint(have, after);
-    if (at != have) MaterialiseTable(t);  // compact cells do not move
-    if (at == have) {
-        // Appended: every object, join and range mark lies before the point.
-        (rows ? t.rows : t.cols) = static_cast<uint16_t>(have + count);
-        PlacementChanged();
-        return true;
-    }
-    auto moved = [&](uint16_t index) {
-        return index >= at ? static_cast<uint16_t>(index + count) : index;
-    };
-    std::map<uint16_t, std::unique_ptr<GridObject>>& lines = rows ? t.rowObjects : t.colObjects;
-    std::map<uint16_t, std::unique_ptr<GridObject>> newLines;
-    for (auto& e : lines) {
-        const uint16_t index = moved(e.first);
-        (rows ? e.second->row : e.second->col) = index;
-        newLines.emplace_hint(newLines.end(), index, std::move(e.second));  // order kept
-    }
-    lines.swap(newLines);
-    std::map<GridKey, std::unique_ptr<GridObject>> newCells;
-    for (auto& e : t.cells) {
-        GridObject& g = *e.second;
-        (rows ? g.row : g.col) = moved(rows ? g.row : g.col);
-        newCells.emplace_hint(newCells.end(), GridKey(g.row, g.col), std::move(e.second));
-    }
-    t.cells.swap(newCells);
-    auto shift = [&](GridRange& g) {
-        if (rows) {
-            Shift(&g.row, &g.rows, at, count);
-        } else {
-            Shift(&g.col, &g.cols, at, count);
-        }
-    };
-    for (GridRange& g : t.joins) shift(g);
-    for (auto& m : t.marks) shift(m->range);
-    (rows ? t.rows : t.cols) = static_cast<uint16_t>(have + count);
-    MoveGridNodes(t);
+    const bool moves = at != (rows ? t.rows : t.cols);
+    if (moves) MaterialiseTable(t);  // compact cells do not move
+    Grid::Insert(t, rows, count, at);
+    if (moves) MoveGridNodes(t);
     PlacementChanged();
     return true;
 }
@@ -293,42 +214,25 @@ uint16_t Store::DoJoin(const Command& c, Responses* r) {
         Fail("join takes four words");
         return 0;
     }
-    const uint16_t r1 = WordOf(c.args[0]), c1 = WordOf(c.args[1]);
-    const uint16_t r2 = WordOf(c.args[2]), c2 = WordOf(c.args[3]);
-    if (r1 > r2 || c1 > c2 || r2 >= t->rows || c2 >= t->cols) return 0;
-    const GridRange join{r1, c1, static_cast<uint16_t>(r2 - r1 + 1),
-                         static_cast<uint16_t>(c2 - c1 + 1)};
-    if (join.rows == 1 && join.cols == 1) return 1;
-    for (const GridRange& g : t->joins) {
-        if (g == join) return 1;
-        if (Overlap(g, join)) return 0;
-    }
-    t->joins.push_back(join);
-    return 1;
+    return Grid::Join(*t, WordOf(c.args[0]), WordOf(c.args[1]), WordOf(c.args[2]), WordOf(c.args[3]))
+               ? 1
+               : 0;
 }
 
 // Verb 68 (w309, w r, w c, w rows, w cols) at a table.
 uint16_t Store::DoRangeMark(Table& t, const Command& c, Responses* r) {
-    const uint16_t row = WordOf(c.args[1]), col = WordOf(c.args[2]);
-    const uint16_t rows = WordOf(c.args[3]), cols = WordOf(c.args[4]);
-    if (rows == 0 || cols == 0 || uint32_t{row} + rows > t.rows || uint32_t{col} + cols > t.cols) {
-        return 0;
-    }
-    auto mark = std::make_unique<RangeMark>();
-    mark->name = NewName("Mark");
-    mark->range = GridRange{row, col, rows, cols};
-    mark->node = tree_.Child(t.contentNode, "", std::to_string(kKindRangeMark) + ':' + mark->name,
-                           kKindRangeMark);
-    rangeMarks_[mark->name] = mark.get();
-    rangeMarkByNode_[mark->node] = mark.get();
-    r->push_back(Value::String(mark->name));
-    t.marks.push_back(std::move(mark));
+    const GridRange range{WordOf(c.args[1]), WordOf(c.args[2]), WordOf(c.args[3]), WordOf(c.args[4])};
+    if (!Grid::Fits(t, range)) return 0;
+    const std::string name = NewName("Mark");
+    grid_.AddMark(t, range, name,
+                  tree_.Child(t.contentNode, "", std::to_string(kKindRangeMark) + ':' + name, kKindRangeMark));
+    r->push_back(Value::String(name));
     return 1;
 }
 
 // Verb 93 (w r, w c) at a table.
 uint16_t Store::DoCellExists(Table& t, const Command& c, Responses* r) {
-    r->push_back(Value::Word(CellExists(t, WordOf(c.args[0]), WordOf(c.args[1])) ? 1 : 0));
+    r->push_back(Value::Word(Grid::CellExists(t, WordOf(c.args[0]), WordOf(c.args[1])) ? 1 : 0));
     return 1;
 }
 
@@ -365,9 +269,8 @@ std::optional<Value> Store::TableAnswer(size_t index, uint16_t property) {
         return std::nullopt;
     }
     if (!level.contentLevel) {
-        auto mark = rangeMarkByNode_.find(level.node);
-        if (mark != rangeMarkByNode_.end()) {
-            const GridRange& g = mark->second->range;
+        if (const RangeMark* mark = grid_.MarkOf(level.node)) {
+            const GridRange& g = mark->range;
             switch (property) {
             case kPropFirstRow: return Value::Word(g.row);
             case kPropFirstColumn: return Value::Word(g.col);
@@ -381,7 +284,7 @@ std::optional<Value> Store::TableAnswer(size_t index, uint16_t property) {
             GridObject& cell = *grid;
             const Table& t = *cell.table;
             if (property == kPropJoinedRows || property == kPropJoinedColumns) {
-                const GridRange* join = JoinAt(t, cell.row, cell.col);
+                const GridRange* join = Grid::JoinAt(t, cell.row, cell.col);
                 if (join == nullptr) return Value::Word(1);
                 if (join->row != cell.row || join->col != cell.col) return Value::Word(0);
                 return Value::Word(property == kPropJoinedRows ? join->rows : join->cols);
@@ -439,9 +342,8 @@ std::optional<Value> Store::GridDefaultOf(const Level& level, uint16_t property)
         default: return fixed(GridPart::Cell);
         }
     }
-    auto table = tableByNode_.find(level.node);
-    if (table != tableByNode_.end()) {
-        if (level.node == table->second->contentNode) return tableValue(*table->second, property);
+    if (const Table* table = grid_.Of(level.node)) {
+        if (level.node == table->contentNode) return tableValue(*table, property);
         return fixed(GridPart::TableLayout);
     }
     // Cell and table layout styles answer as the objects they describe.

@@ -148,7 +148,7 @@ private:
 
     // The table whose content (106) `c` is, or null.
     const Table* TableOf(const Content& c) const {
-        for (const auto& t : s_.Tables()) {
+        for (const auto& t : s_.Tables().All()) {
             if (t->contentNode != nullptr && t->contentNode->content == &c) return t.get();
         }
         return nullptr;
@@ -163,7 +163,7 @@ private:
         for (const Content* c : s_.Contents()) {
             if (c != nullptr) add(c->fribs);
         }
-        for (const auto& t : s_.Tables()) {
+        for (const auto& t : s_.Tables().All()) {
             if (t->compactFribs) size += t->compactFribs->CharsHeld() + t->compactCount;
         }
         return size;
