@@ -56,9 +56,9 @@ uint16_t Store::DoEnum(const Command& c, Responses* r) {
         if (kind == kKindFootnote) return names(FootnoteOrder());
         if (kind == kKindLayoutFrames) {
             const Named* n = nullptr;
-            if (!stack_.empty() && !stack_.back().failed() && !stack_.back().contentLevel &&
-                stack_.back().scope == Scope::None && stack_.back().objectPath.empty()) {
-                n = NamedOf(stack_.back().node);
+            if (!stack_.Empty() && !stack_.Top().failed() && !stack_.Top().contentLevel &&
+                stack_.Top().scope == Scope::None && stack_.Top().objectPath.empty()) {
+                n = NamedOf(stack_.Top().node);
             }
             return n == nullptr ? 1 : names(n->frames);
         }
@@ -81,10 +81,10 @@ uint16_t Store::DoEnum(const Command& c, Responses* r) {
 
 uint16_t Store::DoAddItem(const Command& c, Responses* r) {
     const std::vector<Value>& a = c.args;
-    if (stack_.empty() || stack_.back().contentLevel || stack_.back().scope != Scope::None) {
+    if (stack_.Empty() || stack_.Top().contentLevel || stack_.Top().scope != Scope::None) {
         return DoGeneric(c, r);
     }
-    Level& top = stack_.back();
+    Level& top = stack_.Top();
     const uint16_t at = top.objectPath.empty() ? top.node->kind : LastKind(top.objectPath);
     if (at == kKindBookmarks && a.size() == 2 && IsString(a, 0) && IsString(a, 1)) {
         if (a[0].text.empty()) {
@@ -143,11 +143,11 @@ uint16_t Store::DoLookup(const Command& c, Responses* r) {
     const bool markForm = c.args.size() == 2 && IsWord(c.args, 0) &&
                           c.args[0].number == kMarkBookmark && IsString(c.args, 1);
     if (!markForm && c.args.size() == 2 && IsWord(c.args, 0) && IsWord(c.args, 1) &&
-        !stack_.empty()) {
-        if (Table* t = TableAt(stack_.back())) return DoCellExists(*t, c, r);
+        !stack_.Empty()) {
+        if (Table* t = TableAt(stack_.Top())) return DoCellExists(*t, c, r);
     }
-    if (!markForm || stack_.empty() || stack_.back().contentLevel ||
-        stack_.back().scope != Scope::None || LastKind(stack_.back().objectPath) != kKindBookmarks) {
+    if (!markForm || stack_.Empty() || stack_.Top().contentLevel ||
+        stack_.Top().scope != Scope::None || LastKind(stack_.Top().objectPath) != kKindBookmarks) {
         return DoGeneric(c, r);
     }
     for (const Bookmark& b : names_.Bookmarks()) {
@@ -168,8 +168,8 @@ uint16_t Store::DoLookup(const Command& c, Responses* r) {
 // new name and are unmodelled.
 uint16_t Store::DoMark(const Command& c, Responses* r) {
     if (c.args.size() == 5 && IsWord(c.args, 0) && c.args[0].number == kMarkBookmark &&
-        !stack_.empty()) {
-        Table* t = TableAt(stack_.back());
+        !stack_.Empty()) {
+        Table* t = TableAt(stack_.Top());
         bool words = true;
         for (const Value& v : c.args) words = words && v.type == Value::Type::Word;
         if (t != nullptr && words) return DoRangeMark(*t, c, r);
@@ -190,9 +190,9 @@ uint16_t Store::DoMark(const Command& c, Responses* r) {
         return 1;
     }
     if (c.args.size() == 1 && IsWord(c.args, 0) && c.args[0].number == kMarkBookmark &&
-        !stack_.empty() && !stack_.back().contentLevel && stack_.back().scope == Scope::None) {
+        !stack_.Empty() && !stack_.Top().contentLevel && stack_.Top().scope == Scope::None) {
         const std::string name = NewName("Mark");
-        names_.MarksOn()[stack_.back().node].push_back(name);
+        names_.MarksOn()[stack_.Top().node].push_back(name);
         r->push_back(Value::String(name));
         return 1;
     }
@@ -204,18 +204,18 @@ uint16_t Store::DoMark(const Command& c, Responses* r) {
 uint16_t Store::DoListMarks(const Command& c, Responses* r) {
     const bool markForm =
         c.args.size() == 1 && IsWord(c.args, 0) && c.args[0].number == kMarkBookmark;
-    if (markForm && !stack_.empty()) {
-        const Table* t = TableAt(stack_.back());
-        if (t != nullptr && stack_.back().node == t->contentNode) {  // the range marks
+    if (markForm && !stack_.Empty()) {
+        const Table* t = TableAt(stack_.Top());
+        if (t != nullptr && stack_.Top().node == t->contentNode) {  // the range marks
             for (const auto& m : t->marks) r->push_back(Value::String(m->name));
             return 1;
         }
     }
-    if (!markForm || stack_.empty() || stack_.back().contentLevel ||
-        stack_.back().scope != Scope::None) {
+    if (!markForm || stack_.Empty() || stack_.Top().contentLevel ||
+        stack_.Top().scope != Scope::None) {
         return DoGeneric(c, r);
     }
-    const Level& top = stack_.back();
+    const Level& top = stack_.Top();
     if (LastKind(top.objectPath) == kKindBookmarks) {
         for (const Bookmark& b : names_.Bookmarks()) r->push_back(Value::String(b.mark));
         return 1;

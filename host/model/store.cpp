@@ -47,7 +47,7 @@ Store::Store() { Clear(); }
 Store::~Store() = default;
 
 void Store::Clear() {
-    stack_.clear();
+    stack_.Clear();
     openCells_.clear();
     names_.Clear();
     tree_.Clear();
@@ -72,7 +72,7 @@ void Store::Clear() {
 
 void Store::ResetSelection() {
     CloseOpenCells();
-    stack_.clear();
+    stack_.Clear();
 }
 
 void Store::BeginConversion(bool exporting) {
@@ -94,12 +94,7 @@ void Store::NoteUnmodelled(const std::string& what) {
     if (unmodelledSeen_.insert(entry).second) unmodelled_.push_back(entry);
 }
 
-std::string Store::CurrentPath() const {
-    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
-        if (!it->failed()) return JoinPath(ObjectTree::PathOf(it->node), it->objectPath);
-    }
-    return std::string();
-}
+std::string Store::CurrentPath() const { return stack_.Path(); }
 
 Store::Level Store::RootLevel() {
     Level root;
@@ -127,13 +122,6 @@ void Store::AttachContent(Node* node, Content* content) {
     }
 }
 
-const Store::Level* Store::InnermostContentLevel() const {
-    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
-        if (!it->failed() && it->content != nullptr) return &*it;
-    }
-    return nullptr;
-}
-
 std::string Store::NewName(std::string_view prefix) {
     return names_.NewName(prefix, [this](const std::string& name) { return NameTakenElsewhere(name); });
 }
@@ -150,12 +138,12 @@ void Store::StoreCommand(Level& level, const std::string& text, bool unmodelled)
 }
 
 uint16_t Store::Execute(const Command& command, Responses* responses) {
-    if (!stack_.empty() && stack_.back().open != 0) {
+    if (!stack_.Empty() && stack_.Top().open != 0) {
         uint16_t answer = 0;
         if (OpenCommand(command, responses, &answer)) return answer;
         MakeOpenCellsWhole();  // and on as at whole cells
     }
-    if (!stack_.empty() && stack_.back().failed() && command.verb != kVerbSelect &&
+    if (!stack_.Empty() && stack_.Top().failed() && command.verb != kVerbSelect &&
         command.verb != kVerbDeselect) {
         return 0;  // absorbed by a failed selection
     }
@@ -167,24 +155,24 @@ uint16_t Store::Execute(const Command& command, Responses* responses) {
 // ---- selection -----------------------------------------------------------------
 
 uint16_t Store::DoSelect(const Command& c, Responses*) {
-    if (!stack_.empty() && stack_.back().failed()) {
-        stack_.push_back(Level());
+    if (!stack_.Empty() && stack_.Top().failed()) {
+        stack_.PushAbsorbing();
         return 0;
     }
     if (!IsWord(c.args, 0)) {
         Fail("SELECT without an object number");
-        stack_.push_back(Level());
+        stack_.PushAbsorbing();
         return 0;
     }
-    if (stack_.size() >= kMaxDepth) {
-        Fail("SELECT deeper than " + std::to_string(kMaxDepth) + " levels");
-        stack_.push_back(Level());
+    if (stack_.Full()) {
+        Fail("SELECT deeper than " + std::to_string(SelectionStack::kMaxDepth) + " levels");
+        stack_.PushAbsorbing();
         return 0;
     }
     Level root;
-    if (stack_.empty()) root = RootLevel();
+    if (stack_.Empty()) root = RootLevel();
     // Read before the one push each way below ends with.
-    const Level& top = stack_.empty() ? root : stack_.back();
+    const Level& top = stack_.Empty() ? root : stack_.Top();
     const uint16_t kind = static_cast<uint16_t>(c.args[0].number);
     const Value* name = FirstString(c.args);
     const bool hasIds = c.args.size() > (name != nullptr ? 2u : 1u);
@@ -196,14 +184,14 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         // settings sent from inside a text are the ones an export reads.
         level.node = &tree_.Root();
         level.objectPath = std::to_string(kKindDocument);
-        stack_.push_back(std::move(level));
+        stack_.Push(std::move(level));
         return 1;
     }
     if ((kind == kKindText || kind == kKindContent) && name != nullptr) {
         if (c.args.size() == 2 && SelectOpenText(top, kind, name->text)) return 1;
         Content* content = FindContent(name->text);
         if (content == nullptr) {
-            stack_.push_back(Level());
+            stack_.PushAbsorbing();
             return 0;
         }
         level.node = tree_.Child(top.node, top.objectPath, Segment(c.args, false), kind);
@@ -211,7 +199,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         level.content = content;
         level.contentLevel = true;
         level.reading = exporting_ && content->cursor.has_value();
-        stack_.push_back(std::move(level));
+        stack_.Push(std::move(level));
         return 1;
     }
     if (kind == kKindContent && !hasIds && top.scope == Scope::None && !top.contentLevel) {
@@ -223,7 +211,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
             level.node = tree_.Child(top.node, top.objectPath, Segment(c.args, false), kind);
             names_.AddStyle(name->text, level.node, kCreateParagraphStyle);
         }
-        stack_.push_back(std::move(level));
+        stack_.Push(std::move(level));
         return 1;
     }
     if (name != nullptr && c.args.size() == 2) {
@@ -245,7 +233,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         }
         if (registry) {
             level.node = node;
-            stack_.push_back(std::move(level));
+            stack_.Push(std::move(level));
             return node != nullptr ? 1 : 0;
         }
     }
@@ -263,7 +251,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
                            (layout->role == NamedRole::LayoutStyle && layout->createKind == kCreatePage));
         if (page && (top.objectPath.empty() || top.objectPath == "14" || top.objectPath == "16")) {
             level.node = HeadFoot(*layout, top.objectPath, kind)->node;
-            stack_.push_back(std::move(level));
+            stack_.Push(std::move(level));
             return 1;
         }
     }
@@ -276,14 +264,14 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
             level.content = owner->content;
             level.contentLevel = true;
             level.reading = exporting_ && owner->content->cursor.has_value();
-            stack_.push_back(std::move(level));
+            stack_.Push(std::move(level));
             return 1;
         }
     }
     if (kind == kKindLayout && name == nullptr && !hasIds && top.content != nullptr &&
         top.content->owner != nullptr) {
         level.node = top.content->owner;  // the layout of the current content
-        stack_.push_back(std::move(level));
+        stack_.Push(std::move(level));
         return 1;
     }
 
@@ -303,7 +291,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         level.objectPath = subPath("");
         level.localView = view;
         level.maskRead = false;
-        stack_.push_back(std::move(level));
+        stack_.Push(std::move(level));
         return 1;
     }
     if (top.scope != Scope::None && name == nullptr && (!hasIds || ignoreIds)) {
@@ -311,7 +299,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         level.objectPath = subPath(top.objectPath);
         level.localView = top.localView || view;
         level.maskRead = false;
-        stack_.push_back(std::move(level));
+        stack_.Push(std::move(level));
         return 1;
     }
     if (name != nullptr || (hasIds && !ignoreIds)) {
@@ -321,16 +309,16 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         level.objectPath = subPath(top.objectPath);
         level.localView = top.localView || view;
     }
-    stack_.push_back(std::move(level));
+    stack_.Push(std::move(level));
     return 1;
 }
 
 uint16_t Store::DoDeselect(const Command&, Responses*) {
-    if (stack_.empty()) {
+    if (stack_.Empty()) {
         Fail("DESELECT with nothing selected");
         return 0;
     }
-    stack_.pop_back();
+    stack_.Pop();
     if (compactLimit_ != 0 && wholeCells_.size() >= compactLimit_) CompactIdleCells();
     return 1;
 }

@@ -29,6 +29,7 @@
 #include "host/model/host_defaults.h"
 #include "host/model/object_data.h"
 #include "host/model/object_tree.h"
+#include "host/model/selection_stack.h"
 #include "host/model/slot_list.h"
 #include "host/qphost.h"
 
@@ -59,7 +60,7 @@ public:
     // a new main text holds those tables (root_tables.cpp).
     void PlaceRootTables();
 
-    size_t Depth() const { return stack_.size(); }
+    size_t Depth() const { return stack_.Depth(); }
     void ResetSelection();
     // Path of the innermost selected object ("" when nothing is selected).
     std::string CurrentPath() const;
@@ -178,7 +179,7 @@ public:
 
 
 private:
-    struct Level;
+    using Level = qphost::Level;
     // NameRegistry::Add, and what the placement of objects depends on changed.
     Named* AddNamed(NamedRole role, uint16_t createKind, const std::string& name, Node* node,
                     std::unique_ptr<Named>* holder = nullptr);
@@ -289,22 +290,6 @@ private:
 
 
 
-    struct Level {
-        Node* node = nullptr;  // null: a failed selection
-        std::string objectPath;
-        Content* content = nullptr;  // the content of a text position
-        bool contentLevel = false;   // the position itself (the content's selection)
-        Scope scope = Scope::None;   // a position object: character or paragraph
-        bool reading = false;
-        bool localView = false;
-        bool maskRead = false;  // the side mask was read at this level
-        // An open level (store_open_cells.cpp): 1 + its cell in openCells_;
-        // at its text, selected by name or under the cell.
-        uint32_t open = 0;
-        bool openText = false;
-        bool openAlias = false;
-        bool failed() const { return node == nullptr; }
-    };
     // What a property verb acts on.
     struct Target {
         Level* level = nullptr;
@@ -323,7 +308,6 @@ private:
     void AttachContent(Node* node, Content* content);
     // The content at a place in contents_ (made whole when compact).
     const Content* ContentInSlot(size_t slot) const;
-    const Level* InnermostContentLevel() const;
     Target MakeTarget(Level& level);
     bool Writable(const Target& t, const char* verb);
     void Changed(const Level& level);
@@ -353,7 +337,7 @@ private:
     ContentList contents_;  // a compact cell's text leaves its place empty
     std::unordered_map<size_t, std::vector<StatePtr>> statePool_;  // by ValueHash
     std::vector<RootEntry> roots_;
-    std::vector<Level> stack_;
+    SelectionStack stack_;
     std::vector<std::string> unmodelled_;
     std::set<std::string> unmodelledSeen_;
 
@@ -398,8 +382,6 @@ private:
     static CompactCell& CompactSlot(Table& t, uint16_t row, uint16_t col);
     static constexpr std::string_view kCellPrefix = "Cell";
     static constexpr std::string_view kTextPrefix = "Text";
-    // Selection levels: no filter nests this deep; the bound keeps paths short.
-    static constexpr size_t kMaxDepth = 64;
 
     size_t compactLimit_ = 2;
     std::vector<GridObject*> wholeCells_;  // cells made or made whole since the last compaction

@@ -71,11 +71,11 @@ EmbeddedKind Store::EmbeddedKindOf(const std::string& name) const {
 // The node and object path a create hangs its object from: the selected
 // object; at a text position, the content's node itself.
 Node* Store::CreateParent(std::string* objectPath) {
-    if (stack_.empty()) {
+    if (stack_.Empty()) {
         objectPath->clear();
         return &tree_.Root();
     }
-    const Level& top = stack_.back();
+    const Level& top = stack_.Top();
     const bool position = top.contentLevel || top.scope != Scope::None;
     *objectPath = position ? std::string() : top.objectPath;
     return top.node;
@@ -194,8 +194,8 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
         } else if (Named* ole = FindNamed(kKindOle, named)) {
             level.node = ole->node;
         }
-        stack_.push_back(std::move(level));  // a 106 naming nothing: a failed level
-        return stack_.back().failed() ? 0 : 1;
+        stack_.Push(std::move(level));  // a 106 naming nothing: a failed level
+        return stack_.Top().failed() ? 0 : 1;
     }
     if (top.objectPath.empty()) {  // a table cell's text has a name of its own
         GridObject* grid = top.node->grid;
@@ -213,7 +213,7 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
     level.content = level.node->content;
     level.contentLevel = true;
     level.reading = exporting_ && level.content->cursor.has_value();
-    stack_.push_back(std::move(level));
+    stack_.Push(std::move(level));
     return 1;
 }
 
@@ -233,18 +233,18 @@ std::string Store::ContentKind(const Named& n) const {
     return "Text";
 }
 
-// The kind of the content selected at stack_[index]: that of the layout
+// The kind of the content selected at stack_.At(index): that of the layout
 // below it (or owning it).
 std::string Store::LevelContentKind(size_t index) const {
     if (index > 0) {
-        const Level& below = stack_[index - 1];
+        const Level& below = stack_.At(index - 1);
         if (!below.failed() && !below.contentLevel && below.scope == Scope::None &&
             below.objectPath.empty()) {
             const Named* n = NamedOf(below.node);
             if (n != nullptr && IsLayoutRole(n->role)) return ContentKind(*n);
         }
     }
-    const Content* content = stack_[index].content;
+    const Content* content = stack_.At(index).content;
     if (content != nullptr && content->owner != nullptr) {
         if (const Named* n = NamedOf(content->owner)) return ContentKind(*n);
     }
@@ -252,7 +252,7 @@ std::string Store::LevelContentKind(size_t index) const {
 }
 
 std::optional<Value> Store::Derived(size_t index, uint16_t property) const {
-    const Level& level = stack_[index];
+    const Level& level = stack_.At(index);
     if (level.failed()) return std::nullopt;
     const ObjectData* own = level.node->objects.Find(level.contentLevel ? "" : level.objectPath);
     const bool stored = own != nullptr && own->props.count(property) != 0;
@@ -307,10 +307,10 @@ std::optional<Value> Store::Derived(size_t index, uint16_t property) const {
 }
 
 uint16_t Store::DoObjectGet(const Command& c, Responses* r) {
-    if (stack_.empty() || !IsWord(c.args, 0)) return DoGetProp(c, r);
+    if (stack_.Empty() || !IsWord(c.args, 0)) return DoGetProp(c, r);
     const uint16_t property = static_cast<uint16_t>(c.args[0].number);
-    std::optional<Value> v = TableAnswer(stack_.size() - 1, property);
-    if (!v) v = Derived(stack_.size() - 1, property);
+    std::optional<Value> v = TableAnswer(stack_.Depth() - 1, property);
+    if (!v) v = Derived(stack_.Depth() - 1, property);
     if (v) {
         r->push_back(Value::Word(property));
         r->push_back(*v);
@@ -320,11 +320,11 @@ uint16_t Store::DoObjectGet(const Command& c, Responses* r) {
 }
 
 uint16_t Store::DoObjectSet(const Command& c, Responses* r) {
-    if (stack_.empty() || c.args.size() != 2 || !IsWord(c.args, 0) ||
+    if (stack_.Empty() || c.args.size() != 2 || !IsWord(c.args, 0) ||
         c.args[0].number != kPropName || !IsString(c.args, 1)) {
         return DoSetProp(c, r);
     }
-    const Level& top = stack_.back();
+    const Level& top = stack_.Top();
     Named* bullet = top.contentLevel || top.scope != Scope::None || !top.objectPath.empty()
                         ? nullptr
                         : NamedOf(top.node);
@@ -340,11 +340,11 @@ uint16_t Store::DoObjectSet(const Command& c, Responses* r) {
 // kept for the linked-file answers (379, 380).
 uint16_t Store::DoPicture(const Command& c, Responses* r) {
     DoLogged(c, r);
-    if (stack_.empty() || stack_.back().contentLevel || stack_.back().scope != Scope::None ||
-        !stack_.back().objectPath.empty()) {
+    if (stack_.Empty() || stack_.Top().contentLevel || stack_.Top().scope != Scope::None ||
+        !stack_.Top().objectPath.empty()) {
         return 1;
     }
-    Named* n = NamedOf(stack_.back().node);
+    Named* n = NamedOf(stack_.Top().node);
     if (n == nullptr || n->role != NamedRole::Graphic) return 1;
     if (c.verb == kVerbPicture) {
         const Value* file = FirstString(c.args);
@@ -357,11 +357,11 @@ uint16_t Store::DoPicture(const Command& c, Responses* r) {
     return 1;
 }
 
-// The frame of the selection below stack_[index]: the nearest layout level
+// The frame of the selection below stack_.At(index): the nearest layout level
 // under it.
 const Named* Store::FrameBelow(size_t index) const {
     for (size_t i = index; i-- > 0;) {
-        const Level& level = stack_[i];
+        const Level& level = stack_.At(i);
         if (level.failed() || level.contentLevel || level.scope != Scope::None ||
             !level.objectPath.empty()) {
             continue;
@@ -410,7 +410,7 @@ uint16_t Store::DoPictureSize(const Command& c, Responses* r) {
         return 0;
     }
     const std::pair<uint32_t, uint32_t> size =
-        PictureSize(stack_.empty() ? nullptr : FrameBelow(stack_.size()),
+        PictureSize(stack_.Empty() ? nullptr : FrameBelow(stack_.Depth()),
                     static_cast<uint16_t>(a[0].number), a[1].number);
     r->push_back(Value::Long(size.first));
     r->push_back(Value::Long(size.second));
@@ -425,7 +425,7 @@ uint16_t Store::DoPictureSize(const Command& c, Responses* r) {
 // paragraph (the one at the read cursor, or the one being written).
 // Paragraphs with no outline level (0) count for nothing. 0 with no content.
 uint16_t Store::OutlineCount(uint16_t level) const {
-    const Level* at = InnermostContentLevel();
+    const Level* at = stack_.InnermostContent();
     if (at == nullptr || level == 0) return 0;
     const Content& c = *at->content;
     const size_t end = at->reading ? c.cursor.value_or(c.fribs.size()) : c.fribs.size();

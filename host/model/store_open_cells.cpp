@@ -33,7 +33,7 @@ bool SelectsElsewhere(uint16_t kind) {
 // ---- opened ----------------------------------------------------------------------
 
 bool Store::SelectOpenCell(Table& t, uint16_t row, uint16_t col) {
-    if (!OpenCellsOn() || stack_.size() >= kMaxDepth || !GrowGrid(t, uint32_t{row} + 1, uint32_t{col} + 1) ||
+    if (!OpenCellsOn() || stack_.Full() || !GrowGrid(t, uint32_t{row} + 1, uint32_t{col} + 1) ||
         t.cells.count(GridKey(row, col)) != 0) {
         return false;
     }
@@ -129,13 +129,13 @@ uint32_t Store::OpenCellAt(const CellPlace& place) {
 
 void Store::PushOpenLevel(Level level) {
     ++openCells_[level.open - 1].levels;
-    stack_.push_back(std::move(level));
+    stack_.Push(std::move(level));
 }
 
 // ---- the commands at an open level ---------------------------------------------------
 
 bool Store::OpenCommand(const Command& c, Responses* r, uint16_t* answer) {
-    Level& top = stack_.back();
+    Level& top = stack_.Top();
     OpenCell& o = openCells_[top.open - 1];
     const CompactCell& cc = grid_.Numbered(o.place.table)->compact[o.place.row][o.place.col];
     switch (c.verb) {
@@ -183,11 +183,11 @@ bool Store::OpenCommand(const Command& c, Responses* r, uint16_t* answer) {
 }
 
 bool Store::OpenSelect(const Command& c) {
-    if (c.args.size() != 1 || !IsWord(c.args, 0) || stack_.size() >= kMaxDepth) return false;
+    if (c.args.size() != 1 || !IsWord(c.args, 0) || stack_.Full()) return false;
     const uint16_t kind = static_cast<uint16_t>(c.args[0].number);
     const KindInfo* info = FindKind(kind);
     if (info != nullptr && info->viewOf != 0) return false;
-    const Level& top = stack_.back();
+    const Level& top = stack_.Top();
     OpenCell& o = openCells_[top.open - 1];
     Table& t = *grid_.Numbered(o.place.table);
     Level level = top;
@@ -231,7 +231,7 @@ bool Store::OpenSelect(const Command& c) {
 bool Store::OpenSet(const Command& c, uint16_t* answer) {
     const std::vector<Value>& a = c.args;
     if (c.verb == kVerbSetProp ? a.size() != 2 : a.size() % 2 != 0) return false;
-    Level& top = stack_.back();
+    Level& top = stack_.Top();
     if (top.openText && top.scope == Scope::None) return false;  // the text position itself
     const uint16_t kind = top.objectPath.empty() ? uint16_t{kKindLayout} : LastKind(top.objectPath);
     for (size_t i = 0; i < a.size(); i += 2) {
@@ -274,7 +274,7 @@ const FormatState* Store::SetPooled(Level& level, const FormatState* from, const
 
 bool Store::OpenText(const Command& c) {
     // The first run of the text, alone and plain.
-    const Level& top = stack_.back();
+    const Level& top = stack_.Top();
     OpenCell& o = openCells_[top.open - 1];
     Table& t = *grid_.Numbered(o.place.table);
     CompactCell& cc = t.compact[o.place.row][o.place.col];

@@ -314,7 +314,7 @@ uint16_t Store::DoSetProp(const Command& c, Responses*) {
     }
     if (c.args.size() > 2) NoteUnmodelled("SETPROP with more than a value");
     Level root = RootLevel();
-    Target t = MakeTarget(stack_.empty() ? root : stack_.back());
+    Target t = MakeTarget(stack_.Empty() ? root : stack_.Top());
     return SetOne(t, WordOf(c.args[0]), c.args[1]);
 }
 
@@ -325,7 +325,7 @@ uint16_t Store::DoGetProp(const Command& c, Responses* r) {
     }
     const uint16_t property = WordOf(c.args[0]);
     Level root = RootLevel();
-    Level& level = stack_.empty() ? root : stack_.back();
+    Level& level = stack_.Empty() ? root : stack_.Top();
     const Target t = MakeTarget(level);
     const KindInfo* info = FindKind(t.kind);
     if (info != nullptr && info->sideMask == property && !t.position) level.maskRead = true;
@@ -345,7 +345,7 @@ uint16_t Store::DoWhy(const Command& c, Responses* r) {
     }
     const uint16_t property = c.args.empty() ? 0 : WordOf(c.args[0]);
     Level root = RootLevel();
-    const Target t = MakeTarget(stack_.empty() ? root : stack_.back());
+    const Target t = MakeTarget(stack_.Empty() ? root : stack_.Top());
     bool local = false;
     if (t.position) {
         std::optional<PositionValue> v = Get(t, property);
@@ -373,7 +373,7 @@ uint16_t Store::DoRevert(const Command& c, Responses*) {
         return 0;
     }
     Level root = RootLevel();
-    Target t = MakeTarget(stack_.empty() ? root : stack_.back());
+    Target t = MakeTarget(stack_.Empty() ? root : stack_.Top());
     if (!t.position && !Writable(t, "REVERT")) return 0;
     if (t.position && t.level->reading) {
         Fail("REVERT at a content opened for reading");
@@ -389,7 +389,7 @@ uint16_t Store::DoSetArray(const Command& c, Responses*) {
         return 0;
     }
     Level root = RootLevel();
-    Target t = MakeTarget(stack_.empty() ? root : stack_.back());
+    Target t = MakeTarget(stack_.Empty() ? root : stack_.Top());
     if (t.position) {
         t.state = &t.level->node->objects;
         t.objectPath.clear();
@@ -408,7 +408,7 @@ uint16_t Store::DoGetArray(const Command& c, Responses* r) {
     }
     const auto key = std::make_pair(WordOf(c.args[0]), WordOf(c.args[1]));
     Level root = RootLevel();
-    Target t = MakeTarget(stack_.empty() ? root : stack_.back());
+    Target t = MakeTarget(stack_.Empty() ? root : stack_.Top());
     if (t.position) {
         t.local = &t.level->node->objects;
         t.objectPath.clear();
@@ -440,7 +440,7 @@ uint16_t Store::DoSetAll(const Command& c, Responses*) {
         }
     }
     Level root = RootLevel();
-    Target t = MakeTarget(stack_.empty() ? root : stack_.back());
+    Target t = MakeTarget(stack_.Empty() ? root : stack_.Top());
     uint16_t answer = 1;
     for (size_t i = 0; i < c.args.size() && answer == 1; i += 2) {
         answer = SetOne(t, WordOf(c.args[i]), c.args[i + 1]);
@@ -467,7 +467,7 @@ uint16_t Store::DoNamedProp(const Command& c, Responses* r) {
 // is unmodelled.
 uint16_t Store::DoInsert(const Command& c, Responses* r) {
     Level root = RootLevel();
-    Level& level = stack_.empty() ? root : stack_.back();
+    Level& level = stack_.Empty() ? root : stack_.Top();
     if (!level.contentLevel && IsRuler(level.objectPath, level.node->kind)) {
         if (c.args.size() % 5 != 0 ||
             !std::all_of(c.args.begin(), c.args.end(), [](const Value& v) { return IsNumber(v); })) {
@@ -512,7 +512,7 @@ uint16_t Store::DoInsert(const Command& c, Responses* r) {
 // responses each (l position, w alignment, w leader, w, w).
 uint16_t Store::DoList(const Command& c, Responses* r) {
     Level root = RootLevel();
-    Level& level = stack_.empty() ? root : stack_.back();
+    Level& level = stack_.Empty() ? root : stack_.Top();
     if (level.contentLevel || !IsRuler(level.objectPath, level.node->kind)) {
         return DoGeneric(c, r);
     }
@@ -538,7 +538,7 @@ uint16_t Store::DoList(const Command& c, Responses* r) {
 // under a ruler, its tabs (the ruler stays, with no tab).
 uint16_t Store::DoClear(const Command& c, Responses* r) {
     Level root = RootLevel();
-    Level& level = stack_.empty() ? root : stack_.back();
+    Level& level = stack_.Empty() ? root : stack_.Top();
     if (c.args.empty() && !level.contentLevel && IsRuler(level.objectPath, level.node->kind)) {
         Target t = MakeTarget(level);
         if (!Writable(t, "tab clear")) return 0;
@@ -549,7 +549,7 @@ uint16_t Store::DoClear(const Command& c, Responses* r) {
     if (c.args.size() != 1 || !IsWord(c.args, 0) || c.args[0].number != kClearText) {
         return DoGeneric(c, r);
     }
-    const Level* at = InnermostContentLevel();
+    const Level* at = stack_.InnermostContent();
     if (at == nullptr) {
         Fail("CLEAR with no text content selected");
         return 0;

@@ -99,12 +99,9 @@ std::optional<size_t> Store::ReadCursor(const std::string& content) const {
 }
 
 ContentAccess Store::Access(const std::string& content) const {
-    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
-        if (!it->failed() && it->content != nullptr && it->content->name == content) {
-            return it->reading ? ContentAccess::Read : ContentAccess::Write;
-        }
-    }
-    return ContentAccess::None;
+    const Level* at = stack_.InnermostContent(content);
+    if (at == nullptr) return ContentAccess::None;
+    return at->reading ? ContentAccess::Read : ContentAccess::Write;
 }
 
 }  // namespace qphost

@@ -54,15 +54,15 @@ size_t Store::NextVisible(const Content& c, size_t from) {
 }
 
 Store::Level* Store::ReadingLevel(const char* verb) {
-    if (stack_.empty() || !stack_.back().contentLevel) {
+    if (stack_.Empty() || !stack_.Top().contentLevel) {
         Fail(std::string(verb) + " with no text content as the innermost selection");
         return nullptr;
     }
-    if (!stack_.back().reading || !stack_.back().content->cursor) {
+    if (!stack_.Top().reading || !stack_.Top().content->cursor) {
         Fail(std::string(verb) + " at a content not opened for reading");
         return nullptr;
     }
-    return &stack_.back();
+    return &stack_.Top();
 }
 
 bool Store::FindField(const std::string& name, const ObjectData** data) const {
@@ -227,10 +227,10 @@ void Store::FribAnswer(const Content& c, size_t at, Responses* r) const {
 // (moved over fribs that are not visible). At a formula object of a table: a
 // cell's formula. Elsewhere: the ruler's listing.
 uint16_t Store::DoFrib(const Command& c, Responses* r) {
-    if (!stack_.empty()) {
-        if (Table* t = FormulaTableAt(stack_.back())) return DoCellFormula(*t, c, r);
+    if (!stack_.Empty()) {
+        if (Table* t = FormulaTableAt(stack_.Top())) return DoCellFormula(*t, c, r);
     }
-    if (stack_.empty() || !stack_.back().contentLevel) return DoList(c, r);
+    if (stack_.Empty() || !stack_.Top().contentLevel) return DoList(c, r);
     Level* level = ReadingLevel("FRIB");
     if (level == nullptr) return 0;
     if (!FribUnits(c.args) || c.args[1].number != 0) {
@@ -273,13 +273,13 @@ uint16_t Store::DoStep(const Command& c, Responses* r) {
 // the field's array property 94. (w r, w c, s) at a formula object of a
 // table: a cell's formula. Other forms are generic.
 uint16_t Store::DoFormula(const Command& c, Responses* r) {
-    if (!stack_.empty()) {
-        if (Table* t = FormulaTableAt(stack_.back())) return DoCellFormula(*t, c, r);
+    if (!stack_.Empty()) {
+        if (Table* t = FormulaTableAt(stack_.Top())) return DoCellFormula(*t, c, r);
     }
     const bool fieldForm = c.args.size() == 2 && c.args[0].type == Value::Type::String &&
                            c.args[1].type == Value::Type::Word;
-    if (!fieldForm || stack_.empty() || stack_.back().failed()) return DoGeneric(c, r);
-    Level& top = stack_.back();
+    if (!fieldForm || stack_.Empty() || stack_.Top().failed()) return DoGeneric(c, r);
+    Level& top = stack_.Top();
     if (top.scope != Scope::None || top.contentLevel || !top.objectPath.empty() ||
         top.node->kind != kKindField) {
         return DoGeneric(c, r);

@@ -195,7 +195,7 @@ uint16_t Store::SelectGridObject(Table& t, const std::vector<Value>& args) {
     }
     Level level;
     level.node = g == nullptr ? nullptr : g->node;
-    stack_.push_back(std::move(level));
+    stack_.Push(std::move(level));
     return g == nullptr ? 0 : 1;
 }
 
@@ -208,7 +208,7 @@ uint16_t Store::DoTableInsert(Table& t, const Command& c, Responses*) {
 }
 
 uint16_t Store::DoJoin(const Command& c, Responses* r) {
-    Table* t = stack_.empty() ? nullptr : TableAt(stack_.back());
+    Table* t = stack_.Empty() ? nullptr : TableAt(stack_.Top());
     if (t == nullptr) return DoGeneric(c, r);
     if (!AllWords(c.args, 4)) {
         Fail("join takes four words");
@@ -264,7 +264,7 @@ uint16_t Store::DoCellFormula(Table& t, const Command& c, Responses* r) {
 // ---- answers -----------------------------------------------------------------------
 
 std::optional<Value> Store::TableAnswer(size_t index, uint16_t property) {
-    const Level& level = stack_[index];
+    const Level& level = stack_.At(index);
     if (level.failed() || !level.objectPath.empty() || level.scope != Scope::None) {
         return std::nullopt;
     }

@@ -37,7 +37,7 @@ const std::vector<Frib>* Store::ContentFribs(const std::string& name) const {
 }
 
 uint16_t Store::AppendFrib(const Command& c, FribKind kind, bool needsText) {
-    const Level* at = InnermostContentLevel();
+    const Level* at = stack_.InnermostContent();
     if (at == nullptr) {
         Fail(VerbName(c.verb) + " with no text content selected");
         return 0;
@@ -148,13 +148,13 @@ std::string CommandText(const Command& c) {
 
 uint16_t Store::DoLogged(const Command& c, Responses*) {
     Level root = RootLevel();
-    StoreCommand(stack_.empty() ? root : stack_.back(), CommandText(c), false);
+    StoreCommand(stack_.Empty() ? root : stack_.Top(), CommandText(c), false);
     return 1;
 }
 
 uint16_t Store::DoGeneric(const Command& c, Responses*) {
     Level root = RootLevel();
-    StoreCommand(stack_.empty() ? root : stack_.back(), CommandText(c), true);
+    StoreCommand(stack_.Empty() ? root : stack_.Top(), CommandText(c), true);
     NoteUnmodelled(VerbName(c.verb));
     return 1;
 }
