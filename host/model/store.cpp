@@ -52,7 +52,7 @@ void Store::Clear() {
     names_.Clear();
     tree_.Clear();
     contents_.Clear();
-    statePool_.clear();
+    states_.Clear();
     roots_.clear();
     unmodelled_.clear();
     unmodelledSeen_.clear();
@@ -60,7 +60,6 @@ void Store::Clear() {
     cellPlaces_.Clear();
     textByNumber_.clear();
     grid_.Clear();
-    exactPool_.clear();
     looks_.clear();
     lookIndex_.clear();
     PlacementChanged();

@@ -30,6 +30,7 @@
 #include "host/model/object_data.h"
 #include "host/model/object_tree.h"
 #include "host/model/selection_stack.h"
+#include "host/model/state_pool.h"
 #include "host/model/slot_list.h"
 #include "host/qphost.h"
 
@@ -312,7 +313,7 @@ private:
     bool Writable(const Target& t, const char* verb);
     void Changed(const Level& level);
     // The snapshot of a running state: shared with every equal one taken
-    // before (statePool_).
+    // before (states_).
     StatePtr Snapshot(const FormatState& state, StatePtr* cache);
     uint16_t AppendFrib(const Command& c, FribKind kind, bool needsText);
     std::string NewName(std::string_view prefix);
@@ -335,7 +336,7 @@ private:
     bool exporting_ = false;
     ObjectTree tree_;
     ContentList contents_;  // a compact cell's text leaves its place empty
-    std::unordered_map<size_t, std::vector<StatePtr>> statePool_;  // by ValueHash
+    StatePool states_;
     std::vector<RootEntry> roots_;
     SelectionStack stack_;
     std::vector<std::string> unmodelled_;
@@ -358,7 +359,6 @@ public:
     size_t CompactCellCount() const;
 
 private:
-    const FormatState* Pooled(const FormatState& state);
     uint32_t LookOf(const CellLook& look);
     // The compact cell a layout name or a text name belongs to.
     bool CompactCellNamed(const std::string& name, CellPlace* place = nullptr) const;
@@ -391,7 +391,6 @@ private:
     // The n of "Text<n>" of a compact cell whose layout is not "Cell<n>"
     // (the others are found through the cell's number).
     std::unordered_map<uint32_t, CellPlace> textByNumber_;
-    std::unordered_map<size_t, std::vector<std::unique_ptr<FormatState>>> exactPool_;
     std::vector<CellLook> looks_;
     std::map<CellLook, uint32_t> lookIndex_;
 

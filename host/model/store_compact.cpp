@@ -46,22 +46,6 @@ size_t Store::CompactCellCount() const {
     return count;
 }
 
-const FormatState* Store::Pooled(const FormatState& state) {
-    std::vector<std::unique_ptr<FormatState>>& bucket = exactPool_[state.ValueHash()];
-    const FormatState* found = nullptr;
-    for (const auto& pooled : bucket) {
-        if (*pooled == state) {
-            found = pooled.get();
-            break;
-        }
-    }
-    if (found == nullptr) {
-        bucket.push_back(std::make_unique<FormatState>(state));
-        found = bucket.back().get();
-    }
-    return found;
-}
-
 uint32_t Store::LookOf(const CellLook& look) {
     auto known = lookIndex_.find(look);
     if (known != lookIndex_.end()) return known->second;
@@ -275,7 +259,7 @@ bool Store::Compact(GridObject& g) {
     CompactCell cc;
     CellLook look;
     cc.cellNumber = cellNumber;
-    if (!node.objects.objects().empty()) look.objects = Pooled(node.objects);
+    if (!node.objects.objects().empty()) look.objects = states_.Exact(node.objects);
     if (c != nullptr) {
         cc.textNumber = textNumber;
         cc.contentSlot = static_cast<uint32_t>(c->slot);
@@ -300,8 +284,8 @@ bool Store::Compact(GridObject& g) {
                 t.compactParaStates.push_back(c->paraStates[i]);
             }
         }
-        look.charState = Pooled(c->charState);
-        look.paraState = Pooled(c->paraState);
+        look.charState = states_.Exact(c->charState);
+        look.paraState = states_.Exact(c->paraState);
         if (alias != nullptr) {
             size_t site = 0;
             while (site < t.aliasSites.size() &&

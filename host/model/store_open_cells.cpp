@@ -269,7 +269,7 @@ const FormatState* Store::SetPooled(Level& level, const FormatState* from, const
     t.state = &state;
     t.local = &state;
     *answer = SetOne(t, property, value);
-    return state.objects().empty() ? nullptr : Pooled(state);
+    return state.objects().empty() ? nullptr : states_.Exact(state);
 }
 
 bool Store::OpenText(const Command& c) {
@@ -304,8 +304,8 @@ void Store::CloseOpenCell(const OpenCell& o) {
     // As Compact keeps them: a text's states always.
     CellLook look = o.look;
     if (cc.textNumber != 0) {
-        if (look.charState == nullptr) look.charState = Pooled(FormatState());
-        if (look.paraState == nullptr) look.paraState = Pooled(FormatState());
+        if (look.charState == nullptr) look.charState = states_.Exact(FormatState());
+        if (look.paraState == nullptr) look.paraState = states_.Exact(FormatState());
     }
     cc.look = LookOf(look);
 }

@@ -19,19 +19,7 @@ bool IsRuler(const std::string& objectPath, uint16_t nodeKind) {
 // ---- targets ---------------------------------------------------------------------
 
 StatePtr Store::Snapshot(const FormatState& state, StatePtr* cache) {
-    if (*cache) return *cache;
-    // Equal states share one pruned copy.
-    std::vector<StatePtr>& bucket = statePool_[state.ValueHash()];
-    for (const StatePtr& shared : bucket) {
-        if (shared->SameValues(state)) {
-            *cache = shared;
-            return shared;
-        }
-    }
-    auto copy = std::make_shared<FormatState>(state);
-    copy->Prune();
-    bucket.push_back(copy);
-    *cache = std::move(copy);
+    if (!*cache) *cache = states_.Shared(state);
     return *cache;
 }
 

@@ -12,6 +12,7 @@
 
 #include "host/model/frib_list.h"
 #include "host/model/object_data.h"
+#include "host/model/state_pool.h"
 
 namespace qphost {
 
@@ -19,7 +20,6 @@ struct Named;
 struct GridObject;
 struct Node;
 
-using StatePtr = std::shared_ptr<const FormatState>;
 
 // A verb the model only keeps: where it came, as traced, and whether the
 // model knows it at all.
@@ -44,7 +44,7 @@ private:
 
 // A text content: fribs, each with the character state it was written
 // in, and the paragraph ends with their paragraphs' states; the running
-// states; the read cursor. The states are statePool_'s. (RecycleContent
+// states; the read cursor. The states are the store's StatePool's. (RecycleContent
 // empties every member: a new one is emptied there too.)
 struct Content {
     std::string name;
