@@ -15,7 +15,7 @@ class CFBlackBox;
 class CFDoubleList;
 class CFilterInformation;
 class CResStringMgr;
-class CWPPacketText;
+struct CWPPacketText;
 class CWPRecordStore;
 class CWPStream;
 
