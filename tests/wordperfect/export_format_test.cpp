@@ -30,14 +30,12 @@ using wp5test::Cat;
 using wp5test::Chars;
 using wp5test::Var;
 
-constexpr int32_t kInch = 72 * 65536;
-constexpr int32_t kPoint = 65536;
+using wp5export::kInch;
+using wp5export::kPoint;
 
-// The change node of that kind on the text, after what is buffered went.
 template <class T>
 T* Node(CFText* t, uint32_t kind) {
-    if (t->cPosition > 0) t->Send();
-    return static_cast<T*>(t->GetObject(kind, nullptr));
+    return wp5export::ChangeNode<T>(t, kind);
 }
 
 CFFont* Font(CFText* t) { return Node<CFFont>(t, changekind::kFont); }

@@ -126,6 +126,17 @@ public:
 
 inline void AddText(CFText* text, const char* s) { modeltest::AddText(text, s); }
 
+// Host lengths of an inch and a point.
+constexpr int32_t kInch = 72 * 65536;
+constexpr int32_t kPoint = 65536;
+
+// The change node of that kind on the text, after what is buffered went.
+template <class T>
+T* ChangeNode(CFText* t, uint32_t kind) {
+    if (t->cPosition > 0) t->Send();
+    return static_cast<T*>(t->GetObject(kind, nullptr));
+}
+
 // Hand-written expectations: little-endian words and runs of zeros.
 inline void Append(Bytes& out, std::initializer_list<uint8_t> b) { out.insert(out.end(), b); }
 inline void Word(Bytes& out, uint16_t v) { Append(out, {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8)}); }

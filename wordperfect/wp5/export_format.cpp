@@ -1,87 +1,60 @@
-// The formatting the export loop writes before each token: the character
-// and paragraph changes of the stream's change chain, dispatched to the
-// writers of each kind.
+// The 5.x codes of the formatting the export loop writes before each
+// token: the code bytes of the core's change writers, the language letters,
+// the underline mode and the no-hyphenation codes.
 #include "wordperfect/wp5/export_format.h"
 
-#include "blackbox/alignment.h"
-#include "blackbox/black_box.h"
-#include "blackbox/change.h"
-#include "blackbox/font.h"
-#include "blackbox/indent.h"
-#include "blackbox/language.h"
-#include "blackbox/tab_set.h"
-#include "blackbox/tag.h"
-#include "blackbox/text.h"
 #include "blackbox/text_attributes.h"
-#include "wordperfect/wp5/styles_export.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_writer.h"
 
 namespace {
 
-enum : uint8_t { kFormatGroup = 0xD0, kTabSetSubfunction = 4, kJustificationSubfunction = 6 };
-enum : uint8_t { kJustifyLeft = 0, kJustifyFull = 1, kJustifyCenter = 2, kJustifyRight = 3 };
+enum : uint8_t { kHyphenationOn = 0x9E, kHyphenationOff = 0x9F };
+
+constexpr CWPLanguageLetters kLanguages[] = {
+    {BB_CATALAN, "CA"},    {BB_BRITISHIZE, "CE"},       {BB_ITALIAN, "IT"},    {BB_CZECH, "CZ"},
+    {BB_AUSTRALIAN, "OZ"}, {BB_NORWEGIAN, "NO"},        {BB_DANISH, "DK"},     {BB_FINNISH, "SU"},
+    {BB_POLISH, "PL"},     {BB_DUTCH, "NL"},            {BB_FRENCH, "FR"},     {BB_PORTUGUESE, "PO"},
+    {BB_AMERICAN, "US"},   {BB_FRENCH_CANADIAN, "CF"},  {BB_BRAZILIAN, "BR"},  {BB_BRITISH, "UK"},
+    {BB_GERMAN, "DE"},     {BB_RUSSIAN, "RU"},          {BB_SWISSGERMAN, "SD"}, {BB_GREEK, "GR"},
+    {BB_SPANISH, "ES"},    {BB_HUNGARIAN, "MA"},        {BB_SWEDISH, "SV"},    {BB_ICELANDIC, "IS"},
+};
+
+// Attributes 0xC3/0xC4; colour 0xD1/0; underline mode 0xD3/1; language
+// 0xD3/0x11 from data 2; tab set 0xD0/4; justification 0xD0/6 at data 1.
+const CWPChangeCodes kCodes = {0xC3, 0xC4, 0xD1, 0, 0xD3, 1, 0xD3, 0x11, 2, kLanguages,
+                               static_cast<uint8_t>(sizeof kLanguages / sizeof kLanguages[0]),
+                               0xD0, 4, 0xD0, 6, 1};
 
 }  // namespace
 
-void ExportCharChanges(CFText* stream, CWPWriter* writer) {
-    if (stream == nullptr || writer == nullptr) return;
-    CFChangeChain& chain = stream->cChangeChain;
-    CFTag* characterStyle = static_cast<CFTag*>(chain.GetNode(changekind::kCharacterStyle));
-    if (characterStyle != nullptr && characterStyle->ChangeOn()) {
-        ExportCharStyleTag(characterStyle, stream, writer);
-        characterStyle->SetChangeOff();
-    }
-    ExportFontChange(static_cast<CFFont*>(chain.GetNode(changekind::kFont)), writer);
-    CFTextAttributes* attributes = static_cast<CFTextAttributes*>(chain.GetNode(changekind::kTextAttributes));
-    if (IsHardHyphenRun(stream, attributes))
-        writer->cbHardHyphens = 1;
-    else
-        ExportTextAttributes(attributes, writer);
-    CFLanguage* language = static_cast<CFLanguage*>(chain.GetNode(changekind::kLanguage));
-    if (language != nullptr && language->ChangeOn()) ExportLanguage(language, writer);
-}
+const CWPChangeCodes& FilterChangeCodes() { return kCodes; }
 
-void ExportParaChanges(CFText* stream, CWPWriter* writer) {
-    if (stream == nullptr || writer == nullptr) return;
-    CFChangeChain& chain = stream->cChangeChain;
-    ExportParaStyleTag(static_cast<CFTag*>(chain.GetNode(changekind::kParagraphStyle)), writer);
-    if (CFTabSet* tabSet = static_cast<CFTabSet*>(chain.GetNode(changekind::kTabSet))) {
-        CWPVarCode code(kFormatGroup, kTabSetSubfunction);
-        if (code.PrepareWrite()) writer->Check(WriteTabSet(tabSet, stream, &code));
-    }
-    ExportIndents(static_cast<CFIndent*>(chain.GetNode(changekind::kIndent)), stream, writer);
-    if (CFAlignment* alignment = static_cast<CFAlignment*>(chain.GetNode(changekind::kAlignment))) {
-        CWPVarCode code(kFormatGroup, kJustificationSubfunction);
-        if (code.PrepareWrite()) writer->Check(WriteJustification(alignment, &code));
-    }
-    ExportSpacingChanges(stream, writer);
-}
+// The data is the code's values alone.
+int16_t WriteChangeCode(CWPVarCode* code, uint16_t) { return WriteCheckedCode(code); }
 
-bool IsHardHyphenRun(CFText* stream, const CFTextAttributes* attributes) {
-    CWPState* state = WPState();
-    if (stream == nullptr || attributes == nullptr || state == nullptr || state->cpBlackBox == nullptr) return false;
-    if (stream->cFribType != TEXT || !(attributes->cAttrOn & CFTextAttributes::HYPHEN) ||
-        state->cbExportedTextAttribute)
-        return false;
-    const CFText* run = state->cpBlackBox->GetText(1, 0, 0);
-    if (run == nullptr || run->cpTextBuf == nullptr || run->cpTextBuf[0] == 0) return false;
-    for (const unsigned char* c = run->cpTextBuf; *c != 0; ++c)
-        if (*c != '-') return false;
-    return true;
-}
-
-int16_t WriteJustification(CFAlignment* alignment, CWPVarCode* code) {
-    if (alignment == nullptr || code == nullptr || code->cpData == nullptr || code->cDataLength < 6) return 1;
-    uint8_t value = kJustifyLeft;
-    switch (alignment->cAlignment) {
-    case CFAlignment::RIGHT: value = kJustifyRight; break;
-    case CFAlignment::CENTER: value = kJustifyCenter; break;
-    case CFAlignment::JUSTIFY: value = kJustifyFull; break;
-    default: break;
-    }
-    code->cpData[0] = 0;
-    code->cpData[1] = value;
+int16_t WriteUnderlineMode(CWPVarCode* code, int16_t wordUnderline) {
+    if (code == nullptr || code->cpData == nullptr || code->cDataLength < 6) return 1;
+    code->cpData[0] = wordUnderline ? 1 : 0;
+    code->cpData[1] = wordUnderline ? 0 : 1;
     return WriteCheckedCode(code);
+}
+
+
+void ExportTextAttributes(CFTextAttributes* attributes, CWPWriter* writer) {
+    CWPState* state = WPState();
+    if (attributes == nullptr || writer == nullptr || state == nullptr) return;
+    // What is written follows what is in force, changed or not: a run that
+    // keeps no hyphenation after a hard hyphen's run still needs its code.
+    const bool noHyphenation = (attributes->cAttrOn & CFTextAttributes::HYPHEN) != 0;
+    if (noHyphenation && !state->cbExportedTextAttribute) {
+        writer->Check(WriteSingleByteCode(kHyphenationOff));
+        state->cbExportedTextAttribute = 1;
+    } else if (!noHyphenation && state->cbExportedTextAttribute) {
+        // Off, or back to the style's (which has no code): hyphenation
+        // comes back on, or the rest of the document would keep it off.
+        writer->Check(WriteSingleByteCode(kHyphenationOn));
+        state->cbExportedTextAttribute = 0;
+    }
 }

@@ -1,6 +1,5 @@
-// Line height, line spacing, leading and the space below paragraphs on
-// export, through the state's line-spacing record so that each code is
-// written only when its value changes.
+// The 5.x codes of line height, line spacing, leading and the space below
+// paragraphs, from the state's line-spacing record.
 #include <initializer_list>
 #include <utility>
 
@@ -25,27 +24,6 @@ enum : uint8_t {
     kLeadingSubfunction = 5,
 };
 
-uint16_t ClampWord(double value) {
-    if (!(value > 0)) return 0;  // also NaN
-    return value >= 65535.0 ? static_cast<uint16_t>(0xFFFF) : static_cast<uint16_t>(value);
-}
-
-uint16_t ClampWord(int64_t value) {
-    if (value < 0) return 0;
-    return value > 0xFFFF ? static_cast<uint16_t>(0xFFFF) : static_cast<uint16_t>(value);
-}
-
-// A host length in whole twips, as a word.
-uint16_t Twips(int32_t host) { return ClampWord(static_cast<int64_t>(HostToTwips(host))); }
-
-uint16_t Factor(double number) { return ClampWord(number * CWPLineSpacing::kSingleFactor); }
-
-void Store(uint16_t* member, int16_t* changed, uint16_t value) {
-    if (*member == value) return;
-    *member = value;
-    *changed = 1;
-}
-
 void PutWord(uint8_t* at, uint16_t value) {
     at[0] = static_cast<uint8_t>(value & 0xFF);
     at[1] = static_cast<uint8_t>(value >> 8);
@@ -56,22 +34,6 @@ int16_t WriteWords(CWPVarCode* code, uint16_t dataBytes, std::initializer_list<s
     if (code == nullptr || code->cpData == nullptr || code->cDataLength < dataBytes + 4u) return 1;
     for (const auto& w : words) PutWord(code->cpData + w.first, w.second);
     return WriteCheckedCode(code);
-}
-
-// The space of one paragraph-spacing member, or false when its kind leaves
-// the record as it is.
-bool MemberSpace(const CFLineSpacing& member, uint16_t lineHeight, uint16_t* space) {
-    const double height = lineHeight;
-    switch (member.cSpacing) {
-    case CFLineSpacing::NO_SPACING: *space = 0; return true;
-    case CFLineSpacing::CUSTOM: *space = ClampWord(Twips(member.cSize) * member.cNumber); return true;
-    case CFLineSpacing::SINGLE: *space = lineHeight; return true;
-    case CFLineSpacing::ONE_AND_HALF: *space = ClampWord(height * 1.5); return true;
-    case CFLineSpacing::DOUBLE: *space = ClampWord(height * 2); return true;
-    case CFLineSpacing::LEADING: *space = ClampWord((Twips(member.cSize) + height) * member.cNumber); return true;
-    case CFLineSpacing::MULTIPLE: *space = ClampWord(height * member.cNumber); return true;
-    default: return false;
-    }
 }
 
 }  // namespace
@@ -86,39 +48,12 @@ int16_t WriteLeadingAdjustment(uint16_t first, uint16_t second, CWPVarCode* code
     return WriteWords(code, 8, {{0, 0}, {2, 0}, {4, first}, {6, second}});
 }
 
-void StoreLineSpacing(CFLineSpacing* spacing, CWPLineSpacing* record) {
-    if (spacing == nullptr || record == nullptr || !spacing->ChangeOn()) return;
-    uint16_t height = 0;
-    uint16_t factor = CWPLineSpacing::kSingleFactor;
-    uint16_t leading = 0;
-    if (!spacing->IsRevertToStyle()) {
-        switch (spacing->cSpacing) {
-        case CFLineSpacing::SINGLE: break;
-        case CFLineSpacing::ONE_AND_HALF: factor = 384; break;
-        case CFLineSpacing::DOUBLE: factor = 512; break;
-        case CFLineSpacing::MULTIPLE: factor = Factor(spacing->cNumber); break;
-        case CFLineSpacing::LEADING:
-            factor = Factor(spacing->cNumber);
-            leading = Twips(spacing->cSize);
-            break;
-        case CFLineSpacing::CUSTOM:
-            height = Twips(spacing->cSize);
-            factor = Factor(spacing->cNumber);
-            break;
-        default: return;  // no spacing: the record stays as it is
-        }
-    }
-    Store(&record->cLineHeight, &record->cbLineHeightChanged, height);
-    Store(&record->cFactor, &record->cbFactorChanged, factor);
-    SetLeadingAdjustment(record, leading);
-}
-
 void StoreParaSpacing(CFParaSpacing* spacing, CWPLineSpacing* record) {
     if (spacing == nullptr || record == nullptr || !spacing->ChangeOn()) return;
     // The space above has no code in this format: only the space below is kept.
     uint16_t below = 0;
-    if (!spacing->IsRevertToStyle() && !MemberSpace(spacing->cSpacingBelow, record->cLineHeight, &below)) return;
-    Store(&record->cParagraphSpacing, &record->cbParagraphSpacingChanged, below);
+    if (!spacing->IsRevertToStyle() && !SpacingMemberSpace(spacing->cSpacingBelow, record->cLineHeight, &below)) return;
+    StoreChanged(&record->cParagraphSpacing, &record->cbParagraphSpacingChanged, below);
 }
 
 int16_t WriteSpacingCodes(CWPLineSpacing* record) {
@@ -143,14 +78,4 @@ int16_t WriteSpacingCodes(CWPLineSpacing* record) {
         if (code.PrepareWrite() && !WriteLineSpacing(record->cFactor, &code)) ok = 0;
     }
     return ok;
-}
-
-void ExportSpacingChanges(CFText* stream, CWPWriter* writer) {
-    CWPState* state = WPState();
-    CWPLineSpacing* record = state != nullptr ? state->cLineSpacing.Get() : nullptr;
-    if (stream == nullptr || writer == nullptr || record == nullptr) return;
-    CFChangeChain& chain = stream->cChangeChain;
-    StoreLineSpacing(static_cast<CFLineSpacing*>(chain.GetNode(changekind::kLineSpacing)), record);
-    StoreParaSpacing(static_cast<CFParaSpacing*>(chain.GetNode(changekind::kParaSpacing)), record);
-    writer->Check(WriteSpacingCodes(record));
 }

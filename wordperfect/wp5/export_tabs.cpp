@@ -1,4 +1,4 @@
-// Tab sets on export: the tab set in force and the tab-set code.
+// Tab sets on export: the 5.x tab-set code.
 #include "blackbox/black_box.h"
 #include "blackbox/page_layout.h"
 #include "blackbox/style.h"
@@ -38,44 +38,7 @@ void PutWord(uint8_t* at, uint16_t value) {
 
 }  // namespace
 
-void FindTabSet(CFText* stream, CFTabSet* into) {
-    if (into == nullptr) return;
-    into->ClearValues();
-    if (stream == nullptr) return;
-    CFChangeChain& chain = stream->cChangeChain;
-    CFTabSet* own = static_cast<CFTabSet*>(chain.GetNode(changekind::kTabSet));
-    if (own != nullptr && own->cNumber != CFTabSet::kNotSet) {
-        *into = *own;
-        return;
-    }
-    CWPState* state = WPState();
-    CFBlackBox* blackBox = state != nullptr ? state->cpBlackBox : nullptr;
-    if (blackBox == nullptr) return;
-    CFStyleTag* tag = static_cast<CFStyleTag*>(chain.GetNode(changekind::kParagraphStyle));
-    if (tag != nullptr && tag->cpTag != nullptr && tag->cpTag[0] != 0) {
-        // A copy of the style, deleted here: nothing points into it afterwards.
-        CFStyleTag* fetched = blackBox->GetStyle(tag->cpTag, CFBlackBox::PARAGRAPH, 1, 0);
-        CFStyle* style = dynamic_cast<CFStyle*>(fetched);
-        const bool found = style != nullptr && style->cTabSet.cNumber != CFTabSet::kNotSet;
-        if (found) *into = style->cTabSet;
-        delete fetched;
-        if (found) return;
-    }
-    if (CFPageLayout* layout = blackBox->GetCurrentLayout(0)) *into = *layout->GetRightPage()->GetTabSet();
-}
-
-uint8_t TabTypeCode(const CFTab* tab) {
-    if (tab == nullptr) return 0;
-    uint8_t type = 3;
-    switch (tab->cAlignment) {
-    case CFTab::LEFT: type = 0; break;
-    case CFTab::CENTER: type = 1; break;
-    case CFTab::RIGHT: type = 2; break;
-    default: break;
-    }
-    if (tab->cLeader == CFTab::DOT || tab->cLeader == CFTab::LINE) type = static_cast<uint8_t>(type + 4);
-    return type;
-}
+uint8_t TabTypeCode(const CFTab* tab) { return TabTypeByte(tab, 4); }
 
 int16_t WriteTabSet(CFTabSet* tabSet, CFText* stream, CWPVarCode* code) {
     if (tabSet == nullptr || !tabSet->ChangeOn()) return 1;

@@ -56,13 +56,6 @@ void PutWord(uint8_t* at, uint16_t value) {
     at[1] = static_cast<uint8_t>(value >> 8);
 }
 
-// Host units to twips within a page word: below 0 gives 0.
-uint16_t TwipsWord(int32_t host) {
-    const int32_t twips = HostToTwips(host);
-    if (twips < 0) return 0;
-    return twips > 0xFFFF ? static_cast<uint16_t>(0xFFFF) : static_cast<uint16_t>(twips);
-}
-
 // A code of the 0xD0 group with words at data 4 and 6.
 int16_t WriteTwoWordCode(uint8_t subfunction, uint16_t first, uint16_t second) {
     CWPVarCode code(kFormatGroup, subfunction);

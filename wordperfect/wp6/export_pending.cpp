@@ -2,14 +2,15 @@
 // walk calls them; each writes what is said here, and goes when the real
 // writer comes.
 #include "wordperfect/code_handlers.h"
+#include "wordperfect/export_changes.h"
 #include "wordperfect/wp6/writer_tokens.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_table.h"
 #include "wordperfect/wp_writer.h"
 
-// Character and paragraph formatting: not written.
-void ExportCharChanges(CFText*, CWPWriter*) {}
-void ExportParaChanges(CFText*, CWPWriter*) {}
+// Styles: none are written, so no style tags.
+void ExportCharStyleTag(CFTag*, CFText*, CWPWriter*) {}
+void ExportParaStyleTag(CFTag*, CWPWriter*) {}
 // Page layouts, their headers and footers: not written.
 void ExportPageLayout(CFPageLayout*, CFText*, int16_t, CWPWriter*) {}
 // Paragraph styles: none are written, so no attribute codes are due.

@@ -1,24 +1,11 @@
 // Character formatting on export: attribute on/off codes, the underline
-// mode, the text colour and the no-hyphenation codes.
+// group and the text colour.
 #include "blackbox/font.h"
-#include "blackbox/text_attributes.h"
-#include "wordperfect/wp5/export_format.h"
+#include "wordperfect/export_changes.h"
 #include "wordperfect/wp_code.h"
-#include "wordperfect/wp_state.h"
 #include "wordperfect/wp_writer.h"
 
 namespace {
-
-enum : uint8_t {
-    kAttributeOn = 0xC3,
-    kAttributeOff = 0xC4,
-    kColorGroup = 0xD1,
-    kColorSubfunction = 0,
-    kMiscGroup = 0xD3,
-    kUnderlineModeSubfunction = 1,
-    kHyphenationOn = 0x9E,
-    kHyphenationOff = 0x9F,
-};
 
 // The plain attributes in the order they are written.
 struct AttributeNumber {
@@ -38,29 +25,26 @@ bool HasData(const CWPVarCode* code, uint16_t bytes) {
     return code != nullptr && code->cpData != nullptr && code->cDataLength >= bytes + 4u;
 }
 
+// The colour's three bytes from data 3.
+constexpr uint16_t kColorAt = 3;
+
 }  // namespace
 
 int16_t WriteAttributeCode(uint8_t attribute, int16_t on) {
-    CWPFixedCode code(on ? kAttributeOn : kAttributeOff);
+    const CWPChangeCodes& codes = FilterChangeCodes();
+    CWPFixedCode code(on ? codes.cAttributeOn : codes.cAttributeOff);
     if (!code.PrepareWrite() || code.cpData == nullptr) return 1;
     code.cpData[0] = attribute;
     return WriteCheckedCode(&code);
 }
 
 int16_t WriteColorCode(CFFont* font, CWPVarCode* code) {
-    if (font == nullptr || !HasData(code, 6)) return 1;
+    if (font == nullptr || !HasData(code, kColorAt + 3)) return 1;
     const bool reverts = font->cColor.IsRevertToStyle() != 0;
-    code->cpData[3] = reverts ? 0 : font->cColor.cRed;
-    code->cpData[4] = reverts ? 0 : font->cColor.cGreen;
-    code->cpData[5] = reverts ? 0 : font->cColor.cBlue;
-    return WriteCheckedCode(code);
-}
-
-int16_t WriteUnderlineMode(CWPVarCode* code, int16_t wordUnderline) {
-    if (!HasData(code, 2)) return 1;
-    code->cpData[0] = wordUnderline ? 1 : 0;
-    code->cpData[1] = wordUnderline ? 0 : 1;
-    return WriteCheckedCode(code);
+    code->cpData[kColorAt] = reverts ? 0 : font->cColor.cRed;
+    code->cpData[kColorAt + 1] = reverts ? 0 : font->cColor.cGreen;
+    code->cpData[kColorAt + 2] = reverts ? 0 : font->cColor.cBlue;
+    return WriteChangeCode(code, 3);
 }
 
 void ExportFontChange(CFFont* font, CWPWriter* writer) {
@@ -68,7 +52,7 @@ void ExportFontChange(CFFont* font, CWPWriter* writer) {
     if (font->CFFontDesc::cChangeFlag) ExportFontDesc(font, writer);
     if (font->cChangeAttr) ExportAttributes(font, writer);
     if (font->cColor.ChangeOn()) {
-        CWPVarCode code(kColorGroup, kColorSubfunction);
+        CWPVarCode code(FilterChangeCodes().cColorGroup, FilterChangeCodes().cColorSubfunction);
         if (code.PrepareWrite()) writer->Check(WriteColorCode(font, &code));
     }
     font->SetChangeOff();
@@ -88,7 +72,7 @@ void ExportAttributes(CFFont* font, CWPWriter* writer) {
     if (!font->Changed(CFFontAttributes::UNDERLINE) && !font->Changed(CFFontAttributes::WORDUNDERLINE) &&
         !font->Changed(CFFontAttributes::DBLUNDERLINE))
         return;
-    CWPVarCode mode(kMiscGroup, kUnderlineModeSubfunction);
+    CWPVarCode mode(FilterChangeCodes().cUnderlineGroup, FilterChangeCodes().cUnderlineSubfunction);
     if (mode.PrepareWrite())
         writer->Check(WriteUnderlineMode(&mode, (font->cAttrOn & CFFontAttributes::WORDUNDERLINE) != 0));
     // Only the underlines that changed, those going off first: an off code
@@ -104,22 +88,5 @@ void ExportAttributes(CFFont* font, CWPWriter* writer) {
     for (const bool on : order) {
         if (doubleChanged && doubleOn == on) writer->Check(WriteAttributeCode(kWPAttrDoubleUnderline, on));
         if (singleChanged && singleOn == on) writer->Check(WriteAttributeCode(kWPAttrUnderline, on));
-    }
-}
-
-void ExportTextAttributes(CFTextAttributes* attributes, CWPWriter* writer) {
-    CWPState* state = WPState();
-    if (attributes == nullptr || writer == nullptr || state == nullptr) return;
-    // What is written follows what is in force, changed or not: a run that
-    // keeps no hyphenation after a hard hyphen's run still needs its code.
-    const bool noHyphenation = (attributes->cAttrOn & CFTextAttributes::HYPHEN) != 0;
-    if (noHyphenation && !state->cbExportedTextAttribute) {
-        writer->Check(WriteSingleByteCode(kHyphenationOff));
-        state->cbExportedTextAttribute = 1;
-    } else if (!noHyphenation && state->cbExportedTextAttribute) {
-        // Off, or back to the style's (which has no code): hyphenation
-        // comes back on, or the rest of the document would keep it off.
-        writer->Check(WriteSingleByteCode(kHyphenationOn));
-        state->cbExportedTextAttribute = 0;
     }
 }
