@@ -10,6 +10,7 @@
 class CFPageLayout;
 class CFText;
 class CWPCode;
+class CWPPage;
 class CWPFixedCode;
 class CWPSingleCode;
 class CWPState;
@@ -68,6 +69,8 @@ struct CWPWriterCodes {
     uint8_t cSpace;
     // 1: a comment goes out as a comment code around its text.
     uint8_t cbComments;
+    // The single-byte code of a centred page (0: none is written).
+    uint8_t cCentrePage;
     // The most packets an export may register.
     uint16_t cMaxPackets;
 };
@@ -107,15 +110,30 @@ void ImportFontChange(CWPVarCode* code);
 // note sits in: a failed write marks it.
 void ExportNote(CFText* stream, CWPWriter* writer);
 
-// The layout in force for stream (the main text): unless initial, the page
-// break its start asks for (0x0C); the layout into the page settings and its
-// newspaper columns into the text columns; the centre-page code (0x86) when
-// the page is centred, ahead of every code the import counts as paragraph
-// content; for an odd or even page start the forced-page code; the
-// paper-size code when length, width or orientation changed; the page codes
-// and the column definition (the definition first while columns are on);
-// the headers and footers. Nothing without a layout or page settings.
+// The layout in force for stream (the main text), the same in both
+// filters: unless initial, the page break its start asks for; the layout
+// into the page settings and its newspaper columns into the text columns;
+// the centre-page code (where the filter has one) when the page is
+// centred, ahead of every code the import counts as paragraph content; for
+// an odd or even page start the forced-page code; the paper-size code; the
+// page codes and the column definition (the definition first while columns
+// are on); the headers and footers. Nothing without a layout or page
+// settings.
 void ExportPageLayout(CFPageLayout* layout, CFText* stream, int16_t initial, CWPWriter* writer);
+// The filter's writers of a page layout; those building one code return 1
+// when it reached the body stream whole (also when nothing was due), 0
+// when it was sent and did not.
+// The forced-page code: odd for LAYSTART_NEXTODDPAGE, else even.
+int16_t WriteForcePageCode(uint16_t startKind);
+// The paper-size code, only with the page settings' size-changed flag,
+// which it clears.
+int16_t WritePageSizeCode(CWPPage* page);
+// The margin codes (the left and right ones only without text columns) and
+// the page's tab set when changed.
+int16_t WritePageLayoutCodes(CFText* stream, CWPPage* page);
+// The header and footer codes of the layout with their texts; flag 0 opens
+// each stream going on.
+void ExportHeadersFooters(CFPageLayout* layout, int16_t flag, CWPWriter* writer);
 
 // The attribute codes of the font of the stream's paragraph style (its
 // tag, kind 0x100), on (1) or off (0), in one piece; nothing without such a

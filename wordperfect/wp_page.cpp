@@ -6,6 +6,7 @@
 #include "blackbox/text.h"
 #include "filtlib/alloc.h"
 #include "wordperfect/doc_reader.h"
+#include "wordperfect/export_changes.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_stream.h"
@@ -310,3 +311,19 @@ void ImportHeaderFooterText(CWPPage* page, uint32_t length, uint8_t occurrence, 
     }
     if (in->Tell() != end) in->Seek(end);
 }
+
+void SetFromHostPage(CWPPage* page, CFPage* hostPage) {
+    if (page == nullptr || hostPage == nullptr) return;
+    const uint16_t length = TwipsWord(hostPage->GetLength());
+    const uint16_t width = TwipsWord(hostPage->GetWidth());
+    if (length != page->cLength || width != page->cWidth) page->cbSizeChanged = 1;
+    page->cLength = length;
+    page->cWidth = width;
+    page->cLeftMargin = TwipsWord(hostPage->cMargins.GetLeft());
+    page->cRightMargin = TwipsWord(hostPage->cMargins.GetRight());
+    page->cTopMargin = TwipsWord(hostPage->cMargins.GetTop());
+    page->cBottomMargin = TwipsWord(hostPage->cMargins.GetBottom());
+    page->cTabSet = *hostPage->GetTabSet();
+    page->cCenterPage = hostPage->GetVerticalAlign() == CFBasicLayout::ALIGN_CENTER ? 1 : 0;
+}
+

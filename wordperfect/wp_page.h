@@ -112,3 +112,10 @@ void ImportHeaderFooterText(CWPPage* page, uint32_t length, uint8_t occurrence, 
 void SetHostPage(CFPage* hostPage, CWPPage* page);
 // The slots into the header and footer frames of the layout's pages.
 void SendHeaderFooterLayouts(CFPageLayout* layout, CWPPage* page);
+
+class CFPage;
+// Length and width (host units to twips, the size-changed flag raised when
+// either differs), the four margins (clamped to 0-65,535 twips: a margin is
+// never negative), the tab set and centring of a host page into the page
+// settings.
+void SetFromHostPage(CWPPage* page, CFPage* hostPage);

@@ -577,6 +577,23 @@ bool PlainLeftTabs(DumpNode& root) {
     return changed;
 }
 
+// Every special tab as a plain tab: a format whose export writes its
+// aligned tabs without their positions.
+bool PlainSpecialTabs(DumpNode& root) {
+    bool changed = false;
+    std::function<void(DumpNode&)> walk = [&](DumpNode& node) {
+        for (DumpNode& k : node.children) {
+            if (IsLine(k, "special-tab ")) {
+                k.line = "tab";
+                changed = true;
+            }
+            walk(k);
+        }
+    };
+    if (DumpNode* contents = Section(root, "contents")) walk(*contents);
+    return changed;
+}
+
 bool InRun(const DumpNode& n) { return IsLine(n, "text \""); }
 
 // Redline and strikeout (the revision type) come back as none: the
@@ -615,6 +632,7 @@ const Transform kTransforms[] = {
     {"indent-stops", true, Plain<RemoveIndentStops>},
     {"edge-stops", true, Plain<RemoveEdgeStops>},
     {"left-special-tab", true, Plain<PlainLeftTabs>},
+    {"special-tabs-plain", true, Plain<PlainSpecialTabs>},
     {"single-spacing", true, Plain<RemoveSingleSpacing>},
     {"strike-through-off", true, Plain<RemoveStrikeThroughOff>},
     {"revision-type", true, Plain<RemoveRevisionType>},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "blackbox/alignment.h"
+#include "wordperfect/language_codes.h"
 #include "blackbox/font.h"
 #include "blackbox/language.h"
 #include "blackbox/line_spacing.h"

@@ -27,12 +27,7 @@ using wp5export::ExpectBodies;
 using wp5export::kInch;
 using wp5export::kPoint;
 
-template <class T>
-T* Node(CFText* t, uint32_t kind) {
-    return wp5export::ChangeNode<T>(t, kind);
-}
-
-CFFont* Font(CFText* t) { return Node<CFFont>(t, changekind::kFont); }
+CFFont* Font(CFText* t) { return wp5export::ChangeNode<CFFont>(t, changekind::kFont); }
 
 // A variable code: total 10 + the values.
 Bytes Var(uint8_t group, uint8_t subgroup, uint16_t nonDeletable, const Bytes& values) {
@@ -50,7 +45,7 @@ Bytes Attr(bool on, uint8_t number) {
 }
 
 void Language(CFText* t, lang_type language) {
-    CFLanguage* l = Node<CFLanguage>(t, changekind::kLanguage);
+    CFLanguage* l = wp5export::ChangeNode<CFLanguage>(t, changekind::kLanguage);
     l->cLanguage = language;
     l->SetChangeOn();
     l->SetRevertToStyle(0);
@@ -108,7 +103,7 @@ TEST(Wp6ExportFormat, ParagraphChanges) {
         // 1-inch margin are at 2400 and 3600 units.
         {"a tab set of two stops",
          [](CFText* t) {
-             CFTabSet* s = Node<CFTabSet>(t, changekind::kTabSet);
+             CFTabSet* s = wp5export::ChangeNode<CFTabSet>(t, changekind::kTabSet);
              s->Add(kInch, CFTab::LEFT, CFTab::NONE, 1);
              s->Add(2 * kInch, CFTab::RIGHT, CFTab::DOT, 1);
              AddText(t, "a");
@@ -116,26 +111,26 @@ TEST(Wp6ExportFormat, ParagraphChanges) {
          Cat({{0xD3, 4, 20, 0, 0, 6, 0, 0, 0, 0, 2, 0x00}, Word(2400), {0x12}, Word(3600), {20, 0, 0xD3}, {'a'}})},
         {"centred",
          [](CFText* t) {
-             Node<CFAlignment>(t, changekind::kAlignment)->Set(CFAlignment::CENTER);
+             wp5export::ChangeNode<CFAlignment>(t, changekind::kAlignment)->Set(CFAlignment::CENTER);
              AddText(t, "a");
          },
          Cat({Var(0xD3, 5, 1, {2}), {'a'}})},
         {"a left indent of an inch: left, right and first-line codes",
          [](CFText* t) {
-             CFIndent* i = Node<CFIndent>(t, changekind::kIndent);
+             CFIndent* i = wp5export::ChangeNode<CFIndent>(t, changekind::kIndent);
              i->SetVal(&i->cAll, kInch, CFIndent::CHANGE_LEFT);
              AddText(t, "a");
          },
          Cat({Var(0xD3, 12, 2, Word(1200)), Var(0xD3, 13, 2, Word(0)), Var(0xD3, 11, 2, Word(0)), {'a'}})},
         {"double spacing is 2.0 in 16.16",
          [](CFText* t) {
-             Node<CFLineSpacing>(t, changekind::kLineSpacing)->SetSpacing(CFLineSpacing::DOUBLE, 1);
+             wp5export::ChangeNode<CFLineSpacing>(t, changekind::kLineSpacing)->SetSpacing(CFLineSpacing::DOUBLE, 1);
              AddText(t, "a");
          },
          Cat({Var(0xD3, 1, 4, {0, 0, 2, 0}), {'a'}})},
         {"an 18-point line height is 300 units",
          [](CFText* t) {
-             CFLineSpacing* s = Node<CFLineSpacing>(t, changekind::kLineSpacing);
+             CFLineSpacing* s = wp5export::ChangeNode<CFLineSpacing>(t, changekind::kLineSpacing);
              s->SetSpacing(CFLineSpacing::CUSTOM, 1);
              s->SetSize(18 * kPoint);
              AddText(t, "a");

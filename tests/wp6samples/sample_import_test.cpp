@@ -73,6 +73,15 @@ TEST(Wp6Samples, BodyWordsAgreeWithTheIndependentReader) {
     }
 }
 
+// The first line of a paragraph's content after its ruler (the tab set in
+// force), at index `at` of the body's lines.
+size_t AfterRuler(const std::vector<std::string>& body, size_t at) {
+    if (at >= body.size() || body[at] != "      152 ruler") return at;
+    for (++at; at < body.size() && body[at].compare(0, 8, "        ") == 0; ++at) {
+    }
+    return at;
+}
+
 TEST(Wp6Samples, LetterHoldsItsTitleAndBodyWithoutTheUndoneText) {
     if (!wp6samples::HaveSamples()) GTEST_SKIP() << "samples folder missing: " << QP_SAMPLES_DIR;
     qptest::TempDir dir;
@@ -85,22 +94,23 @@ TEST(Wp6Samples, LetterHoldsItsTitleAndBodyWithoutTheUndoneText) {
         if (body[i].compare(0, 14, "    paragraph ") == 0) paragraphs.push_back(i);
     ASSERT_EQ(paragraphs.size(), 3u) << r.dump;
     // The first is empty.
-    EXPECT_EQ(body[paragraphs[0] + 1], "      end");
+    EXPECT_EQ(body[AfterRuler(body, paragraphs[0] + 1)], "      end");
+    const size_t title = AfterRuler(body, paragraphs[1] + 1);
     // The title: a centre tab, then the text in bold 18 pt (the 12-pt
     // initial font with the large-size attribute), without the "." its
     // undo group holds.
-    EXPECT_EQ(body[paragraphs[1] + 1].compare(0, 18, "      special-tab "), 0) << body[paragraphs[1] + 1];
-    EXPECT_NE(body[paragraphs[1] + 1].find(" 1 0 0 0"), std::string::npos) << "not centred";
-    EXPECT_EQ(body[paragraphs[1] + 2], "      text \"Sluwe Sjaantje sloeg de slome slager\" own-font");
+    EXPECT_EQ(body[title].compare(0, 18, "      special-tab "), 0) << body[title];
+    EXPECT_NE(body[title].find(" 1 0 0 0"), std::string::npos) << "not centred";
+    EXPECT_EQ(body[title + 1], "      text \"Sluwe Sjaantje sloeg de slome slager\" own-font");
     std::string font;
-    for (size_t i = paragraphs[1] + 3; i < paragraphs[2]; ++i) font += body[i] + "\n";
+    for (size_t i = title + 2; i < paragraphs[2]; ++i) font += body[i] + "\n";
     EXPECT_NE(font.find("30 size = 1179648L"), std::string::npos) << font;
     EXPECT_NE(font.find("31 bold = 1"), std::string::npos) << font;
     // The body: the sentence eleven times, the undone "Sluwe S" nowhere.
     const std::string sentence = "Sluwe Sjaantje sloeg de slome slager. ";
     std::string expected;
     for (int i = 0; i < 11; ++i) expected += sentence;
-    EXPECT_EQ(body[paragraphs[2] + 1], "      text \"" + expected + "\" own-font");
+    EXPECT_EQ(body[AfterRuler(body, paragraphs[2] + 1)], "      text \"" + expected + "\" own-font");
 }
 
 }  // namespace

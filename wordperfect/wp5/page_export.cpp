@@ -16,8 +16,6 @@
 namespace {
 
 enum : uint8_t {
-    kHardPage = 0x0C,
-    kCentrePage = 0x86,
     kFormatGroup = 0xD0,
     kTopBottomSubfunction = 5,
     kTabSetSubfunction = 4,
@@ -46,11 +44,6 @@ constexpr uint16_t kHeaderLeadZeros = 7;
 constexpr uint16_t kHeaderTailZeros = 10;
 constexpr uint16_t kHeaderTailZerosOff = 6;
 
-CWPPage* Page() {
-    CWPState* state = WPState();
-    return state != nullptr ? state->cPage.Get() : nullptr;
-}
-
 void PutWord(uint8_t* at, uint16_t value) {
     at[0] = static_cast<uint8_t>(value & 0xFF);
     at[1] = static_cast<uint8_t>(value >> 8);
@@ -66,23 +59,6 @@ int16_t WriteTwoWordCode(uint8_t subfunction, uint16_t first, uint16_t second) {
 }
 
 }  // namespace
-
-// ---- the page settings from the host ---------------------------------------------------------
-
-void SetFromHostPage(CWPPage* page, CFPage* hostPage) {
-    if (page == nullptr || hostPage == nullptr) return;
-    const uint16_t length = TwipsWord(hostPage->GetLength());
-    const uint16_t width = TwipsWord(hostPage->GetWidth());
-    if (length != page->cLength || width != page->cWidth) page->cbSizeChanged = 1;
-    page->cLength = length;
-    page->cWidth = width;
-    page->cLeftMargin = TwipsWord(hostPage->cMargins.GetLeft());
-    page->cRightMargin = TwipsWord(hostPage->cMargins.GetRight());
-    page->cTopMargin = TwipsWord(hostPage->cMargins.GetTop());
-    page->cBottomMargin = TwipsWord(hostPage->cMargins.GetBottom());
-    page->cTabSet = *hostPage->GetTabSet();
-    page->cCenterPage = hostPage->GetVerticalAlign() == CFBasicLayout::ALIGN_CENTER ? 1 : 0;
-}
 
 // ---- the page codes ------------------------------------------------------------------------------
 
@@ -119,36 +95,6 @@ int16_t WritePageLayoutCodes(CFText* stream, CWPPage* page) {
     CWPVarCode tabs(kFormatGroup, kTabSetSubfunction);
     if (tabs.PrepareWrite()) ok &= WriteTabSet(&page->cTabSet, stream, &tabs);
     return ok;
-}
-
-void ExportPageLayout(CFPageLayout* layout, CFText* stream, int16_t initial, CWPWriter* writer) {
-    CWPPage* page = Page();
-    if (layout == nullptr || page == nullptr || writer == nullptr) return;
-    const uint16_t start = layout->GetStart();
-    const bool forced = start == CFPageLayout::LAYSTART_NEXTODDPAGE || start == CFPageLayout::LAYSTART_NEXTEVENPAGE;
-    if (!initial && (start == CFPageLayout::LAYSTART_NEXTPAGE || forced)) writer->Check(WriteSingleByteCode(kHardPage));
-    if (layout->GetOrientation() != page->cOrientation) page->cbSizeChanged = 1;
-    page->cOrientation = layout->GetOrientation();
-    page->cPaperSize = layout->GetPaperSize();
-    SetFromHostPage(page, layout->GetRightPage());
-    // The import centres a page only for a centre-page code met before any
-    // code it counts as paragraph content (the forced-page, margin and
-    // column codes are such codes): it follows the page break at once.
-    if (page->cCenterPage) writer->Check(WriteSingleByteCode(kCentrePage));
-    if (!initial && forced) writer->Check(WriteForcePageCode(start));
-    CWPState* state = WPState();
-    CWPColumns* columns = state->cColumns.Get();
-    if (columns != nullptr) columns->SetFromLayout(layout->GetRightPage()->GetColumns(), 0);
-    writer->Check(WritePageSizeCode(page));
-    // With text columns on, their definition goes before the page codes.
-    if (ColumnsOn() != nullptr) {
-        writer->Check(WriteColumnDef(columns));
-        writer->Check(WritePageLayoutCodes(stream, page));
-    } else {
-        writer->Check(WritePageLayoutCodes(stream, page));
-        if (columns != nullptr) writer->Check(WriteColumnDef(columns));
-    }
-    ExportHeadersFooters(layout, 0, writer);
 }
 
 // ---- headers and footers -----------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "wordperfect/code_handlers.h"
+#include "wordperfect/wp_page.h"
 
 class CFPage;
 class CFPageLayout;
@@ -28,17 +29,7 @@ enum : uint8_t {
     kCodeOccurEven = 4,   // even pages
 };
 
-// Length and width (host units to twips, the size-changed flag raised when
-// either differs), the four margins (clamped to 0-65,535 twips: a margin is
-// never negative), the tab set and centring of a host page into the page
-// settings.
-void SetFromHostPage(CWPPage* page, CFPage* hostPage);
 
-// The four header/footer codes of the layout, each from the host stream of
-// its kind: with all pages, header A and footer A on every page from the
-// all-pages streams and B discontinued; else A from the left (even) and B
-// from the right (odd) streams. flag 0 opens each stream going on.
-void ExportHeadersFooters(CFPageLayout* layout, int16_t flag, CWPWriter* writer);
 // One header/footer code: without a text stream an empty, discontinued
 // code; else the code with occurrence around the walk of text, which is
 // ended (and deleted) here.
@@ -51,13 +42,15 @@ void BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occur
 // hold is not closed and the writer is marked failed.
 void EndHeaderFooterCode(CWPWriter* writer, uint8_t subfunction);
 
-// Margin code (0xD0/1, only without text columns), top/bottom (0xD0/5),
-// the page's tab set (0xD0/4) when changed.
-int16_t WritePageLayoutCodes(CFText* stream, CWPPage* page);
-// Only with the size-changed flag, which it clears: 0xD0/11 with the
+// The 5.x forms of the page writers (wordperfect/code_handlers.h):
+// ExportHeadersFooters writes the four header/footer codes of the layout,
+// each from the host stream of its kind: with all pages, header A and
+// footer A on every page from the all-pages streams and B discontinued;
+// else A from the left (even) and B from the right (odd) streams.
+// WritePageLayoutCodes: margin code (0xD0/1, only without text columns),
+// top/bottom (0xD0/5), the page's tab set (0xD0/4) when changed.
+// WritePageSizeCode, only with the size-changed flag, which it clears: 0xD0/11 with the
 // paper's length at data 95 and 142 and width at 97 and 144 (WordPerfect
 // units); for a landscape page data[94] = 1 and the two words exchanged, as
 // the import reads them.
-int16_t WritePageSizeCode(CWPPage* page);
-// 0xD3/7: data[2] 1 for a layout starting on an odd page, else 0.
-int16_t WriteForcePageCode(uint16_t startKind);
+// WriteForcePageCode: 0xD3/7, data[2] 1 for a layout starting on an odd page, else 0.

@@ -13,6 +13,7 @@
 #include "wordperfect/wp5/table_codes.h"
 #include "wordperfect/wp5/table_import.h"
 #include "wordperfect/data_view.h"
+#include "wordperfect/language_codes.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_font_codes.h"
 #include "wordperfect/wp_fonts.h"
@@ -222,7 +223,7 @@ int32_t ProcessVarCode(CWPVarCode* code, int32_t remaining, uint32_t position, i
         case 2: ImportNoteNumber(code, state->cFootnoteOptions.Get()); return 0;
         case 3: ImportNoteNumber(code, state->cEndnoteOptions.Get()); return 0;
         case 7: ImportPageStart(code, state); return 0;
-        case 17: ImportLanguage(code); return 0;
+        case 17: ImportLanguageAt(code, 2); return 0;
         default: break;
         }
         break;

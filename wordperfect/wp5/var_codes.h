@@ -49,10 +49,6 @@ void ImportJustification(CWPVarCode* code, uint8_t value, CFText* text);
 void ImportPaperSize(CWPVarCode* code);
 // 0xD3 1: whether spaces are underlined (data byte 1 bit 0).
 void ImportUnderlineMode(CWPVarCode* code);
-// 0xD3 17: the language of the two characters at offset 2.
-void ImportLanguage(CWPVarCode* code);
-// The language of a two-character code; BB_SYSTEM for an unknown one.
-lang_type LanguageFromCode(uint8_t first, uint8_t second);
 // 0xD5: a header or footer; its text is read from the input.
 void ImportHeaderFooterCode(CWPVarCode* code);
 // 0xD7 0: a table-of-contents mark (level at byte 4) as the paragraph style

@@ -130,14 +130,14 @@ int16_t WriteTabSet(CFTabSet* tabSet, CFText* stream, CWPVarCode* code) {
     data[kValuesAt] = 0;
     PutWord(data + 4, 0);
     data[6] = static_cast<uint8_t>(count);
-    // Positions from the page's edge, summed in 32 bits before they are
-    // held to a word.
-    const int32_t leftMargin = TwipsToWP(PageLeftMargin());
+    // Positions from the page's edge, summed in twips (32 bits) and then
+    // made units, so that the import's units come back to the same twips.
+    const int32_t leftMargin = PageLeftMargin();
     uint16_t at = 7;
     uint16_t written = 0;
     for (const CFTab* tab = stops->FirstTab(); tab != nullptr && written < count; tab = tab->NextTab(), ++written) {
         data[at] = TabTypeCode(tab);
-        PutWord(data + at + 1, WPWord(TwipsToWPSigned(HostToTwips(tab->cPosition)) + leftMargin));
+        PutWord(data + at + 1, WPWord(TwipsToWPSigned(HostToTwips(tab->cPosition) + leftMargin)));
         at = static_cast<uint16_t>(at + 3);
     }
     return WriteChangeCode(code, nonDeletable);

@@ -26,3 +26,4 @@ int16_t WriteParagraphIndents(const CFIndent* indent);
 int16_t WriteLineSpacing(uint16_t factor, CWPVarCode* code);
 // 0xD3/0: the height in WordPerfect units.
 int16_t WriteLineHeight(uint16_t height, CWPVarCode* code);
+

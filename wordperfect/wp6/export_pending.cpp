@@ -11,10 +11,10 @@
 // Styles: none are written, so no style tags.
 void ExportCharStyleTag(CFTag*, CFText*, CWPWriter*) {}
 void ExportParaStyleTag(CFTag*, CWPWriter*) {}
-// Page layouts, their headers and footers: not written.
-void ExportPageLayout(CFPageLayout*, CFText*, int16_t, CWPWriter*) {}
 // Paragraph styles: none are written, so no attribute codes are due.
 void WriteParaStyleAttributes(CFText*, int16_t, CWPWriter*) {}
+// Headers and footers: not written.
+void ExportHeadersFooters(CFPageLayout*, int16_t, CWPWriter*) {}
 // Notes: the note's stream is not opened, so the walk passes over it.
 void ExportNote(CFText*, CWPWriter*) {}
 

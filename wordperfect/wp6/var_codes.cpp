@@ -14,6 +14,8 @@
 #include "wordperfect/wp6/borders.h"
 #include "wordperfect/wp6/boxes.h"
 #include "wordperfect/wp6/columns.h"
+#include "wordperfect/wp6/format_import.h"
+#include "wordperfect/language_codes.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_font_codes.h"
@@ -243,15 +245,22 @@ int32_t ProcessVarCode(CWPVarCode* code, int32_t, uint32_t, int16_t readHeader) 
     case 0xD0:
         return ImportEOLGroup(code);
     case 0xD1:
+        if (sub <= 1) ImportTopBottomMargin(code);
         if (sub == 16) ImportPageBorder(code);
         break;
+    case 0xD2:
+        if (sub <= 1) ImportLeftRightMargin(code);
+        break;
     case 0xD3:
+        if (sub == 4) ImportTabSet6(code);
         if (sub == 5) ImportJustification6(code);
+        if (sub >= 11 && sub <= 13) ImportParagraphIndent(code);
         if (sub == 15) ImportParagraphBorder(code);
         break;
     case 0xD4:
         if (sub == 2) ImportUnderlineModeAt(code, 3);
         if (sub == 24) ImportTextColor(code);
+        if (sub == 28) ImportLanguageAt(code, 3);
         break;
     case 0xDF:
         if (sub <= 2) ImportBox(code);

@@ -20,9 +20,9 @@ constexpr uint16_t kTabCodeTotal = 10;
 
 // Hard return 0xCC, hard page 0xC7, column break 0xC9, hard space 0x81,
 // soft hyphen 0x82, hard hyphen 0x84, a character of a set 0xF0, a space
-// 0x80; comments are not written; the index's count word (at 18) counts
-// the packets and itself.
-const CWPWriterCodes kCodes = {0xCC, 0xC7, 0xC9, 0x81, 0x82, 0x84, 0xF0, 0x80, 0, 0xFFFE};
+// 0x80; comments are not written; a centred page has no single-byte code;
+// the index's count word (at 18) counts the packets and itself.
+const CWPWriterCodes kCodes = {0xCC, 0xC7, 0xC9, 0x81, 0x82, 0x84, 0xF0, 0x80, 0, 0, 0xFFFE};
 
 // The subgroup of an aligned tab: its alignment, plus 2 with a leader.
 uint8_t SpecialTabSubgroup(const CFTab* tab) {

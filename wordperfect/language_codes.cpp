@@ -1,7 +1,8 @@
 // The language code: two letters to the library's language numbers.
+#include "wordperfect/language_codes.h"
+
 #include "blackbox/language.h"
 #include "blackbox/text.h"
-#include "wordperfect/wp5/var_codes.h"
 #include "wordperfect/data_view.h"
 #include "wordperfect/wp_code.h"
 
@@ -33,8 +34,8 @@ lang_type LanguageFromCode(uint8_t first, uint8_t second) {
     return BB_SYSTEM;
 }
 
-void ImportLanguage(CWPVarCode* code) {
-    const uint8_t* letters = CodeDataView(code).Bytes(2, 2);
+void ImportLanguageAt(CWPVarCode* code, uint32_t offset) {
+    const uint8_t* letters = CodeDataView(code).Bytes(offset, 2);
     if (letters == nullptr || code->cpText == nullptr) return;
     CFText* text = code->cpText;
     text->Send();

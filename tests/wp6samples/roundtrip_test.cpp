@@ -1,0 +1,103 @@
+// Import, export with wp6filter, import again: the same canonical dump, but
+// for what the export does not write (the rules below, each with its
+// reason), and for inputs whose features' export is not built yet (listed
+// as pending, with what they wait for).
+//
+// Not written, by design of the export: boxes; page and paragraph borders;
+// aligned tabs (they go out as plain tabs); column margins; columns past
+// 64; cell joins, masks and alignment; note options; summary dates; the
+// space above paragraphs; comments; line breaks (they end paragraphs);
+// typefaces and sizes (the font change writes no code).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/common/canonical_dump.h"
+#include "tests/common/temp_dir.h"
+#include "tests/wp6samples/wp6_samples.h"
+
+namespace {
+
+const qptest::DumpForm& Wp6DumpForm() {
+    static const qptest::DumpForm form = {
+        {
+            {"frames", "the export writes no boxes or lines", false},
+            {"typeface-size", "the font change writes no typeface or size", false},
+            {"own-font", "the run's own-font flag follows from its local font lines", false},
+            {"special-tabs-plain", "aligned tabs are written as plain tabs", false},
+            {"tabs-22", "the framework's tab set holds 22 stops", false},
+            {"layout-ruler", "the layout's tab set is written as a tab-set code in the text", false},
+            {"merge-runs", "run boundaries at the same state are not the document's", false},
+            {"rename", "names the host counts per run", false},
+        },
+        {{"WPTable", 0}},
+    };
+    return form;
+}
+
+struct RoundTrip {
+    const char* input;    // under the samples folder, or a fixture
+    const char* pending;  // what the round trip waits for, or null
+};
+
+std::string InputPath(const std::string& input) {
+    if (input.rfind("fixtures/", 0) == 0) return std::string(QP_FIXTURES_DIR) + "/" + input.substr(9);
+    if (input.rfind("examples/", 0) == 0) return std::string(QP_SOURCE_DIR) + "/" + input;
+    return std::string(QP_SAMPLES_DIR) + "/" + input;
+}
+
+// clang-format off
+const RoundTrip kInputs[] = {
+    // A tab set read after a margin code comes back a twip apart through the
+    // units and holds only the framework's 22 stops.
+    {"wp6/letter.wpd", "tab stops within a twip and 22 of them"},
+    // Indents of zero come back as left, right and first-line indents.
+    {"wp6/charsets.wpd", "indents of zero"},
+    {"fixtures/wp6/undo_groups.wpd", nullptr},
+    {"fixtures/wp6/repeating_tab_set.wpd", nullptr},
+    {"fixtures/wp6/style.wpd", nullptr},
+    {"examples/letter.wp", "tables, notes, headers and boxes of the 6.x export"},
+    {"fixtures/wp6/table_join_borders_fill.wpd", "the 6.x tables"},
+    {"fixtures/wp6/newspaper_columns.wpd", "the 6.x columns"},
+    {"fixtures/wp6/parallel_columns.wpd", "the 6.x columns"},
+    {"fixtures/wp6/notes_number_style.wpd", "the 6.x notes"},
+    {"fixtures/wp6/header_even_footer.wpd", "the 6.x headers and footers"},
+    {"fixtures/wp6/bookmark_pair.wpd", "the 6.x bookmarks"},
+    {"fixtures/wp6/summary.wpd", "the 6.x summary"},
+    {"fixtures/wp6/box_in_text_box.wpd", "the 6.x boxes (written as none)"},
+    {"fixtures/wp6/page_paragraph_border.wpd", "the 6.x borders (written as none)"},
+    {"fixtures/wp6/comment.wpd", "the 6.x comments (written as none)"},
+};
+// clang-format on
+
+std::string Dump(const std::string& file, const std::string& dir) {
+    qphost::HostOptions options;
+    options.libDir = QP_LIB_DIR;
+    options.appDir = QP_APP_DIR;
+    options.configDir = dir;
+    qphost::Host host(options);
+    const qphost::RoadResult r = host.Import(file);
+    EXPECT_TRUE(r.success) << file << ": " << wp6samples::RoadFault(r);
+    return host.Dump();
+}
+
+TEST(Wp6RoundTrip, ImportExportImportKeepsTheCanonicalDump) {
+    if (!wp6samples::HaveSamples()) GTEST_SKIP() << "samples folder missing: " << QP_SAMPLES_DIR;
+    for (const RoundTrip& t : kInputs) {
+        if (t.pending != nullptr) continue;
+        SCOPED_TRACE(t.input);
+        qptest::TempDir dir;
+        const std::string in = InputPath(t.input);
+        const std::string out = dir.file("out.wpd");
+        const wp6samples::Conversion r = wp6samples::Convert(in, out, "wp6filter", 124, dir.path());
+        ASSERT_TRUE(r.import.success) << wp6samples::RoadFault(r.import);
+        ASSERT_TRUE(r.exported.success) << "code " << r.exported.code << " " << wp6samples::RoadFault(r.exported);
+        const std::set<std::string> none;
+        EXPECT_EQ(qptest::CanonicalDump(Dump(out, dir.path()), Wp6DumpForm(), none),
+                  qptest::CanonicalDump(Dump(in, dir.path()), Wp6DumpForm(), none));
+    }
+}
+
+}  // namespace
