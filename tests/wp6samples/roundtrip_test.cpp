@@ -50,9 +50,7 @@ std::string InputPath(const std::string& input) {
 
 // clang-format off
 const RoundTrip kInputs[] = {
-    // A tab set read after a margin code comes back a twip apart through the
-    // units and holds only the framework's 22 stops.
-    {"wp6/letter.wpd", "tab stops within a twip and 22 of them"},
+    {"wp6/letter.wpd", nullptr},
     // Indents of zero come back as left, right and first-line indents.
     {"wp6/charsets.wpd", "indents of zero"},
     {"fixtures/wp6/undo_groups.wpd", nullptr},

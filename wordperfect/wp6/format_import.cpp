@@ -36,6 +36,11 @@ CFTab::alignStyle Alignment(uint8_t type, CFTab::alignStyle previous) {
     }
 }
 
+// A stop at units from the page's edge, in host units from the base.
+int32_t StopPosition(uint32_t units, int64_t base) {
+    return static_cast<int32_t>((static_cast<int64_t>(WPToTwips(static_cast<uint16_t>(units))) - base) * 65536 / 20);
+}
+
 }  // namespace
 
 void ImportTabSet6(CWPVarCode* code) {
@@ -55,23 +60,25 @@ void ImportTabSet6(CWPVarCode* code) {
     const int64_t base = relative ? (page != nullptr ? page->cLeftMargin : 0) : WPToTwips(baseWord);
     CFTab::alignStyle alignment = CFTab::LEFT;
     CFTab::leaderStyle leader = CFTab::NONE;
-    int64_t running = 0;
+    // The running position in units: repeats add up there, so that each
+    // stop is rounded to twips once.
+    uint32_t running = 0;
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t type = 0;
         uint16_t position = 0;
         if (!d.Byte(7 + 3 * i, &type) || !d.Word(8 + 3 * i, &position)) break;
         if (type & kRepeat) {
             // Repeats the previous stop, each the entry's distance further on.
-            for (uint8_t n = 0; n < (type & 0x7F); ++n) {
-                running += WPToTwips(position);
-                tabs->Add(static_cast<int32_t>((running - base) * 65536 / 20), alignment, leader, 0);
+            for (uint8_t n = 0; n < (type & 0x7F) && running <= 0xFFFFu - position; ++n) {
+                running += position;
+                tabs->Add(StopPosition(running, base), alignment, leader, 0);
             }
             continue;
         }
         alignment = Alignment(type, alignment);
         leader = (type & kDotLeader) ? CFTab::DOT : CFTab::NONE;
-        running = WPToTwips(position);
-        tabs->Add(static_cast<int32_t>((running - base) * 65536 / 20), alignment, leader, 0);
+        running = position;
+        tabs->Add(StopPosition(running, base), alignment, leader, 0);
     }
     if (page != nullptr) {
         page->cbTabsRelative = relative ? 1 : 0;
