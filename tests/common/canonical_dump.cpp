@@ -490,6 +490,23 @@ bool RemoveSingleSpacing(DumpNode& root) {
                        });
 }
 
+// An indent whose every part is 0 is no indent: a format that writes the
+// parts as codes of their own reads them back as other parts of zero.
+bool RemoveZeroIndents(DumpNode& root) {
+    DumpNode* contents = Section(root, "contents");
+    if (contents == nullptr) return false;
+    return RemoveUnder(*contents, [](const DumpNode& n) { return IsLine(n, "paragraph "); },
+                       [](const DumpNode& n) {
+                           if (n.line != "118 indent" || n.children.empty()) return false;
+                           const std::string zero = " = 0L local";
+                           for (const DumpNode& k : n.children)
+                               if (k.line.size() < zero.size() ||
+                                   k.line.compare(k.line.size() - zero.size(), zero.size(), zero) != 0)
+                                   return false;
+                           return true;
+                       });
+}
+
 // The first number of `line` after `from`, as a long ("123L"), or -1.
 int64_t LongAfter(const std::string& line, size_t from) {
     size_t i = from;
@@ -634,6 +651,7 @@ const Transform kTransforms[] = {
     {"left-special-tab", true, Plain<PlainLeftTabs>},
     {"special-tabs-plain", true, Plain<PlainSpecialTabs>},
     {"single-spacing", true, Plain<RemoveSingleSpacing>},
+    {"zero-indents", true, Plain<RemoveZeroIndents>},
     {"strike-through-off", true, Plain<RemoveStrikeThroughOff>},
     {"revision-type", true, Plain<RemoveRevisionType>},
     {"empty-summary", true, Plain<RemoveEmptySummaryFields>},

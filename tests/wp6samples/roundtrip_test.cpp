@@ -28,6 +28,7 @@ const qptest::DumpForm& Wp6DumpForm() {
             {"own-font", "the run's own-font flag follows from its local font lines", false},
             {"special-tabs-plain", "aligned tabs are written as plain tabs", false},
             {"tabs-22", "the framework's tab set holds 22 stops", false},
+            {"zero-indents", "an indent of zero comes back as left, right and first-line parts of zero", false},
             {"layout-ruler", "the layout's tab set is written as a tab-set code in the text", false},
             {"merge-runs", "run boundaries at the same state are not the document's", false},
             {"rename", "names the host counts per run", false},
@@ -51,8 +52,7 @@ std::string InputPath(const std::string& input) {
 // clang-format off
 const RoundTrip kInputs[] = {
     {"wp6/letter.wpd", nullptr},
-    // Indents of zero come back as left, right and first-line indents.
-    {"wp6/charsets.wpd", "indents of zero"},
+    {"wp6/charsets.wpd", nullptr},
     {"fixtures/wp6/undo_groups.wpd", nullptr},
     {"fixtures/wp6/repeating_tab_set.wpd", nullptr},
     {"fixtures/wp6/style.wpd", nullptr},
