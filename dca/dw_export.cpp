@@ -128,11 +128,13 @@ uint16_t CDWStreamBuf::PutN(const uint8_t* buffer, uint16_t count) {
         cbTextFieldOpen = 0;
     }
     if (IsFormatChange(buffer, count) && Sync() != 0) return 0;
-    if (cbFormatUnitOpen && (code == fieldcode::kNumber || code == fieldcode::kSegPrefix || code == fieldcode::kTextUnit)) {
+    // The reference before a text unit ends a format unit as the text does.
+    const bool beforeText = code == fieldcode::kTextUnit || code == fieldcode::kFormatUnitReference;
+    if (cbFormatUnitOpen && (code == fieldcode::kNumber || code == fieldcode::kSegPrefix || beforeText)) {
         if (cpFormatUnitStart != nullptr) {
             PutLength(cpFormatUnitStart, cpPutPos);
             cpFormatUnitStart = nullptr;
-            if (code != fieldcode::kTextUnit && Sync() != 0) return 0;
+            if (!beforeText && Sync() != 0) return 0;
         } else if (Sync() != 0) {
             return 0;
         }

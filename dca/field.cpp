@@ -25,7 +25,7 @@ uint16_t ClassifyStructuredField(uint8_t fieldClass, uint8_t type, uint8_t forma
         switch (type) {
         case 0x01: return kPMF;
         case 0x02: return kAlternateMaster;
-        case 0x03: return 2;
+        case 0x03: return kFormatUnitReference;
         case 0x04: return kFormatUnit;
         case 0x05: return kE205;
         default: return kOther;

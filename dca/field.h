@@ -10,6 +10,7 @@ namespace fieldcode {
 enum : uint16_t {
     kAlternateMaster = 0,
     kTextUnit = 1,
+    kFormatUnitReference = 2,
     kMonthNames = 3,
     kE205 = 4,
     kComment = 5,

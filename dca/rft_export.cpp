@@ -15,6 +15,7 @@ const uint8_t kTextUnitIntroducer[5] = {0x00, 0x05, 0xE8, 0x07, 0x00};
 bool EndsFormatUnit(uint16_t code) {
     switch (code) {
     case fieldcode::kNumber:
+    case fieldcode::kTextUnit:
     case fieldcode::kSegPrefix:
     case fieldcode::kHeadingParams:
     case fieldcode::kFootingParams:
