@@ -49,9 +49,9 @@ public:
 
     // The next byte written is a line, paragraph or page end: a record may
     // end after it.
-    void MarkBreak() { cbBreakMark = 1; }
+    void MarkBreak() override { cbBreakMark = 1; }
     // When note numbering has begun, number fields count from 899,999.
-    void SetNoteNumbering() { cbNoteNumbering = 1; }
+    void SetNoteNumbering() override { cbNoteNumbering = 1; }
 
     uint16_t Write(const uint8_t* buffer, uint16_t count) override;
     uint16_t PutN(const uint8_t* buffer, uint16_t count) override;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dca/master.h"
 #include "dca/messages.h"
 #include "dca/state.h"
 #include "dca/stream_mngr.h"
@@ -11,6 +12,10 @@ namespace {
 
 const uint8_t kZero = 0xF0;
 const uint8_t kDot = 0x4B;
+// Appearance bits of the state.
+const uint16_t kWordUnderlineBit = 0x0002;
+const uint16_t kUnderlineBit = 0x0080;
+const uint16_t kDoubleUnderlineBit = 0x0100;
 
 int16_t Put(CStreamBuf* stream, const uint8_t* bytes, uint16_t count) {
     return stream->Write(bytes, count) == count ? 0 : 6;
@@ -68,6 +73,57 @@ int16_t WriteE5_0B(CDCAStreamBuf* stream) {
 }
 
 uint16_t PIPFieldLength(bool rft) { return rft ? 19 : 15; }
+
+int16_t WriteE5_0A(CDCAStreamBuf* stream) {
+    static const uint8_t kIntroducer[5] = {0x00, 0x1A, 0xE5, 0x0A, 0x00};
+    const CDCAState* s = gpDCAState;
+    if (s == nullptr || stream->BeginField(kIntroducer) != 0) return 1;
+    const CDCACGCSGID* active = s->GetActiveCGCSGID();
+    CDCANumber number;
+    if (active != nullptr) number.CopyCGCSGID(*active);
+    if (number.SetNumber(s->cRecordNumber) != 0 || number.WriteDigits(stream) != 0) return 1;
+    const bool open = (s->cAppearanceFlags & appearance::kUnderscoreOpen) != 0;
+    const uint16_t kinds = s->cAppearanceBits & (kUnderlineBit | kDoubleUnderlineBit);
+    const uint16_t hundreds = static_cast<uint16_t>(s->cRecordNumber / 100);
+    const uint16_t cpgid = static_cast<uint16_t>(active ? active->cCPGID : 256);
+    const bool overstrike = (s->cAppearanceFlags & appearance::kOverstrikeOpen) != 0;
+    const uint8_t tail[15] = {s->cIndent.cTabStop,
+                              static_cast<uint8_t>((kinds ? 0x02 : 0) | (open ? 0x40 : 0)),
+                              0x00,
+                              0x00,
+                              static_cast<uint8_t>(hundreds >> 8),
+                              static_cast<uint8_t>(hundreds),
+                              static_cast<uint8_t>(open ? 0x01 : 0x00),
+                              static_cast<uint8_t>((s->cAppearanceBits & kWordUnderlineBit) ? 0x80 : 0x00),
+                              static_cast<uint8_t>(cpgid >> 8),
+                              static_cast<uint8_t>(cpgid),
+                              static_cast<uint8_t>(overstrike ? s->cOverstrikeChar : 0),
+                              0x00,
+                              0xFF,
+                              0xFF,
+                              static_cast<uint8_t>((s->cAppearanceBits & kUnderlineBit) ? 0x02 : 0x00)};
+    return Put(stream, tail, sizeof tail) == 0 ? 0 : 1;
+}
+
+int16_t WriteFormatUnitReference(CDCAStreamBuf* stream) {
+    const CDCAState* s = gpDCAState;
+    const CDCAMasterFormat* master = cpCurFmt;
+    const Para* para = s ? s->GetCurParaFmt() : nullptr;
+    if (s == nullptr || master == nullptr || para == nullptr) return 1;
+    const CDCATabSet& tabs = s->TabsInForce();
+    // The introducer, E5 0B and E5 0A, then the groups.
+    const uint16_t length = static_cast<uint16_t>(5 + 9 + 26 + para->WrittenLength() + tabs.WrittenLength() +
+                                                  PIPFieldLength(false) + CDCAPageSetup::WrittenLength());
+    const uint8_t introducer[5] = {static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 0xE2, 0x03,
+                                   0x00};
+    if (stream->BeginField(introducer) != 0) return 1;
+    const int16_t fixed = WriteE5_0B(stream);
+    if (fixed != 0) return fixed;
+    const int16_t current = WriteE5_0A(stream);
+    if (current != 0) return current;
+    if (master->cPageSetup.Write() != 0 || master->cPageImage.Write() != 0) return 1;
+    return para->Write(0) == 0 && tabs.Write(0) == 0 ? 0 : 1;
+}
 
 int16_t WriteE205(CDCAStreamBuf* stream, bool rft, const CDCAE205& record) {
     WriteBeginPrefix(stream, rft);

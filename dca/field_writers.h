@@ -27,6 +27,11 @@ int16_t WriteNumberField(CDCAStreamBuf* stream, bool rft, uint32_t number, bool 
 int16_t WriteE5_0B(CDCAStreamBuf* stream);
 // The length of the page-image-parameters field E5 07.
 uint16_t PIPFieldLength(bool rft);
+// The DW format-unit reference E2 03 with its fixed companions E5 0B and
+// E5 0A, before each text unit; 1 on a short write.
+int16_t WriteFormatUnitReference(CDCAStreamBuf* stream);
+// E5 0A: the record number and the appearance in force; 1 on a short write.
+int16_t WriteE5_0A(CDCAStreamBuf* stream);
 // The begin prefix and the E2 05 field; 6 on a short write.
 int16_t WriteE205(CDCAStreamBuf* stream, bool rft, const CDCAE205& record);
 

@@ -8,13 +8,12 @@
 #include "blackbox/text.h"
 #include "dca/containers.h"
 #include "dca/dispatch.h"
+#include "dca/export.h"
 #include "dca/font_map.h"
 #include "dca/state.h"
 #include "dca/stream_mngr.h"
 
 namespace {
-
-constexpr int16_t kExportNotAvailable = 10;
 
 // Reads the first bytes and comes back to the start: 0 or 4.
 int16_t ReadDocumentHead(CDCAVersion* version) {
@@ -97,7 +96,9 @@ int16_t CloseMyFile(CFBlackBox*) {
     return 0;
 }
 
-// The export is not part of this build: it is refused with a clear code.
-int16_t CheckExportFile(CFBlackBox*) { return kExportNotAvailable; }
-int16_t ParseQuillpadTextStream(CFBlackBox*) { return kExportNotAvailable; }
-int16_t CloseExportFile(CFBlackBox*) { return 0; }
+int16_t CheckExportFile(CFBlackBox* blackBox) { return DCACheckExport(blackBox); }
+int16_t ParseQuillpadTextStream(CFBlackBox* blackBox) { return DCAParseExport(blackBox); }
+int16_t CloseExportFile(CFBlackBox*) {
+    DCACloseExport();
+    return 0;
+}

@@ -16,6 +16,8 @@ struct PIP {
     int16_t Read(CStreamBuf* stream, uint16_t* remaining);
     // The paper (1 Letter ... 6 B5, 7 custom); sets orientation and offsets.
     uint16_t Classify();
+    // E5 07 to the document stream: 0 or 6.
+    int16_t Write() const;
     uint16_t cWidth = 12240;
     uint16_t cLength = 15840;
     uint16_t cFirstLine1 = 1440;
@@ -46,6 +48,9 @@ struct CDCAMarginText {
 
 struct CDCAPageSetup {
     int16_t Read(CStreamBuf* stream, uint16_t* remaining);
+    // E4 02 to the document stream: 0 or 6; its length in the dialect.
+    int16_t Write() const;
+    static uint16_t WrittenLength();
     uint8_t cSetupValue = 1;
     uint16_t cSelect1 = 1;
     uint16_t cKind1 = 1;
@@ -133,6 +138,9 @@ public:
     CDCANoteFormat* NoteFormat();
 
     int16_t FillPageLayout(CFPageLayout* layout);
+    // The master format and its groups to the document stream: 0, 6, or 16
+    // in neither dialect.
+    int16_t Write();
     int16_t ImportMarginTexts();
 
     uint16_t cKind;

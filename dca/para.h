@@ -37,6 +37,11 @@ public:
     int16_t Read(CStreamBuf* stream, uint16_t* remaining);
     // Left and right margins of the page layout being filled: 0 or 16.
     int16_t ApplyMargins() const;
+    // Form 0: E6 01 to the document stream; form 1: the Para control to
+    // the line buffer. 0 or 6.
+    int16_t Write(int16_t form) const;
+    // The length byte of the E6 01 form.
+    uint16_t WrittenLength() const;
 
     CDCAFontRecord cFont;  // typestyle, CGCSGID, colour
     CDCAJustify cJustify;

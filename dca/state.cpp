@@ -14,6 +14,7 @@
 #include "dca/containers.h"
 #include "dca/font_map.h"
 #include "dca/format_controls.h"
+#include "dca/line_buffer.h"
 #include "dca/master.h"
 #include "dca/messages.h"
 #include "dca/stream_mngr.h"
@@ -105,6 +106,10 @@ CDCAState::~CDCAState() {
 }
 
 CDCAVersion* CDCAState::GetVersion() const { return gpVersion; }
+
+const CDCATabSet& CDCAState::TabsInForce() const {
+    return (cParaSource == MASTER && cpCurFmt) ? cpCurFmt->cTabs : cTabSet;
+}
 
 int16_t CDCAState::SetParaSource(int16_t source) {
     if (source != MASTER && source != PARA) {
@@ -456,4 +461,6 @@ void ReleaseFilterObjects() {
     cpCurFmt = nullptr;
     gbDocStarted = 0;
     gpExportLayout = nullptr;
+    delete gpLineBuffer;
+    gpLineBuffer = nullptr;
 }

@@ -151,6 +151,8 @@ public:
     uint16_t CurrentKind() const;
 
     CDCAVersion* GetVersion() const;
+    // The state's own tab set at the paragraph level, else the master's.
+    const CDCATabSet& TabsInForce() const;
 
     int16_t cDirection = 0;
     int16_t cCurActiveCGCSGID[3] = {1, 0, 0};
@@ -173,6 +175,10 @@ public:
     int16_t cbLineEnd = 0;
     int16_t cbParaEndPending = 0;
     int16_t cbNoFormatUnitYet = 1;
+    // Export: a same-page layout came (examined at the next page start),
+    // and it changed the margins within the page.
+    int16_t cbLayoutChangePending = 0;
+    int16_t cbInPageMargins = 0;
     CDCAStyle* cpCurrentStyle = nullptr;
     CDCAE205 cE205;
     Para cCurParaFmt;

@@ -25,6 +25,10 @@ public:
     // Writes a field's 5-byte introducer; the stream learns from it where
     // fields begin and end (0, or 6 when the bytes cannot be written).
     virtual int16_t BeginField(const uint8_t* introducer);
+    // Export: the next byte written ends a line or page (a DW record may
+    // end after it), and note pages have begun.
+    virtual void MarkBreak() {}
+    virtual void SetNoteNumbering() {}
     // The end of an export: only the DW stream has an index to write.
     virtual int16_t Finish();
     void SetCounter(uint32_t value) { cRecordCounter = value; }

@@ -19,6 +19,11 @@ public:
     int16_t Read(CStreamBuf* stream, uint16_t* remaining, int16_t measureFlag);
     // The body of E6 02 or E6 04.
     int16_t ReadVector(CStreamBuf* stream, uint16_t* remaining);
+    // Form 0: E6 02 or E6 04 to the document stream; form 1: the TP
+    // control to the line buffer. 0 or 6.
+    int16_t Write(int16_t form) const;
+    // The length byte of the E6 02 form.
+    uint16_t WrittenLength() const;
     int16_t ToHost(CFTabSet* host, int16_t revert) const;
     int16_t ToHostStyle(CFTabSet* host) const;
     void Copy(CDCATabSet* destination) const { *destination = *this; }

@@ -1,0 +1,52 @@
+// The export side of the filter: the hooks' work, the walk of the host's
+// main text stream, the document start, sub-streams and the document end.
+#pragma once
+
+#include <cstdint>
+
+class CFBlackBox;
+class CFText;
+class CFPageLayout;
+class CDCAMasterFormat;
+
+// Set when the document start of this conversion has been written.
+extern int16_t gbExportStarted;
+// Set after a block that ends its own paragraph: the next PARA_END writes
+// nothing.
+extern int16_t gbSkipParaEnd;
+// The layout the last format unit was written from.
+extern CFPageLayout gLayoutCopy;
+
+int16_t DCACheckExport(CFBlackBox* blackBox);
+int16_t DCAParseExport(CFBlackBox* blackBox);
+void DCACloseExport();
+
+// Two layouts are the same for the export: paper, orientation, page flags,
+// top and bottom margins and tab set of the right-facing page.
+bool SameLayout(const CFPageLayout& a, const CFPageLayout& b);
+
+// The paragraph-start step: the attribute changes of the stream before
+// its first text; non-zero when a paragraph property was written.
+int16_t ExportAttributes(CFText* stream, uint8_t token);
+// The alignment code from the stream's alignment node or the style's.
+void ApplyAlignmentState(CFText* stream, const class CFStyle* style);
+
+// Token handlers and the writers they share with the sub-stream walk.
+int16_t ExportTextRun(CFText* stream);
+int16_t ExportSpecialChar(CFText* stream);
+int16_t ExportPendingFontChange(CFText* stream);
+int16_t ExportParaEnd();
+int16_t ExportLineBreak();
+int16_t StartFormatUnitPage();
+int16_t ResetParaToMaster();
+int16_t EndExport();
+
+// The SCG control for a pair, through the line buffer: 0 or 6.
+int16_t WriteSCG(uint16_t cgcs, int16_t cpgid);
+// One character in its own code page (IEG), through the line buffer: 0 or 6.
+int16_t WriteIEG(int16_t cpgid, uint8_t ch);
+
+// Document start, format units and sub-streams.
+int16_t CreateFormatUnit(CDCAMasterFormat** out, uint16_t kind);
+int16_t ExportDocumentStart(CDCAMasterFormat* master);
+int16_t ExportSubStream(CFText* stream, uint8_t endToken);

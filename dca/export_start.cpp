@@ -1,0 +1,123 @@
+// The export's fields outside the running text of the main body: the
+// document start and each format unit, and the walk of a secondary host
+// stream (footnote, header, footer, cell) up to its end token.
+#include <new>
+
+#include "blackbox/black_box.h"
+#include "blackbox/change.h"
+#include "blackbox/page_layout.h"
+#include "blackbox/tab_set.h"
+#include "blackbox/text.h"
+#include "dca/containers.h"
+#include "dca/export.h"
+#include "dca/field_writers.h"
+#include "dca/line_buffer.h"
+#include "dca/master.h"
+#include "dca/state.h"
+#include "dca/stream_mngr.h"
+
+namespace {
+
+constexpr uint16_t kFootnoteFlag = 0x02;
+constexpr uint16_t kNoLimit = 49;
+
+bool IsRFT() { return gpVersion != nullptr && gpVersion->IsRFT(); }
+
+bool StartsParagraphAttributes(token_type token) {
+    return token == TEXT || token == TAB || token == PARA_END || token == LINE_BREAK || token == PAGE_BREAK ||
+           token == PAGE_NUMBER;
+}
+
+int16_t SubStreamToken(CFText* stream, token_type token, bool inTable) {
+    switch (token) {
+    case PARA_END:
+        return ExportParaEnd();
+    case TAB:
+        if (inTable) return 0;
+        return gpLineBuffer->ComposeChar(0x05, CDCALineBuffer::kModeChar) == 0 ? 0 : 6;
+    case NO_BREAK_SPACE:
+        return gpLineBuffer->ComposeChar(0x41, CDCALineBuffer::kModeChar) == 0 ? 0 : 6;
+    case LINE_BREAK:
+        return ExportLineBreak();
+    case TEXT:
+        ExportPendingFontChange(stream);
+        return ExportTextRun(stream) == 0 ? 0 : 16;
+    case UNICODE_CHAR:
+        return ExportSpecialChar(stream);
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+bool SameLayout(const CFPageLayout& a, const CFPageLayout& b) {
+    const CFPage& p = a.cRightFacingPage;
+    const CFPage& q = b.cRightFacingPage;
+    return a.cPaperSize == b.cPaperSize && a.cOrientation == b.cOrientation && a.cAllPages == b.cAllPages &&
+           a.cMirrorImage == b.cMirrorImage && a.cHeaderStartSecond == b.cHeaderStartSecond &&
+           a.cFooterStartSecond == b.cFooterStartSecond && p.cMargins.cTop == q.cMargins.cTop &&
+           p.cMargins.cBottom == q.cMargins.cBottom && p.cTabSet == q.cTabSet;
+}
+
+int16_t CreateFormatUnit(CDCAMasterFormat** out, uint16_t kind) {
+    *out = new (std::nothrow) CDCAMasterFormat(kind);
+    if (*out == nullptr) return 1;
+    (*out)->cPara.cFont.cCGCSGID.Set(337, 256);
+    return 0;
+}
+
+int16_t ExportDocumentStart(CDCAMasterFormat* master) {
+    CFPageLayout* layout = gpBlackBox->GetCurrentLayout(0);
+    if (layout == nullptr) return 16;
+    gpExportLayout = layout;
+    if (master->cKind == CDCAMasterFormat::kPMF) {
+        CDCAState* s = gpDCAState;
+        if (gpBlackBox->StartFootnoteRetrieve() != 0) s->cE205.cFlags |= kFootnoteFlag;
+        const int16_t result = WriteE205(gpInStream, IsRFT(), s->cE205);
+        if (result != 0) return result;
+    }
+    if (layout->cHeaderStartSecond != 0) master->cHeading.cStartSecond = 1;
+    const int16_t written = master->Write();
+    if (written != 0) return written;
+    if (!IsRFT() && master->cKind == CDCAMasterFormat::kPMF) {
+        // The alternate master format keeps its defaults.
+        gpAMF = new (std::nothrow) CDCAMasterFormat(CDCAMasterFormat::kAlternate);
+        if (gpAMF == nullptr) return 1;
+        const int16_t alternate = gpAMF->Write();
+        if (alternate != 0) return alternate;
+        delete gpAMF;
+        gpAMF = nullptr;
+    }
+    return 0;
+}
+
+int16_t ExportSubStream(CFText* stream, uint8_t endToken) {
+    if (stream == nullptr) return 15;
+    CDCAState* s = gpDCAState;
+    CFBlackBox* blackBox = gpBlackBox;
+    bool written = false;
+    for (CFText* at = stream; at->cFribType != endToken;) {
+        const token_type token = at->cFribType;
+        const int16_t text = token == TEXT ? 1 : 0;
+        CDCAContainer* container = s->CurrentContainer();
+        if (container != nullptr) container->SetStream(blackBox->GetText(text, text, 1));
+        const bool inTable = container != nullptr && container->GetKind() == containerkind::kTable;
+        if (!inTable && !s->ParagraphStarted() && StartsParagraphAttributes(token)) {
+            s->SetParagraphFlags(1);
+            ExportAttributes(s->GetText(), token);
+            s->SetParagraphFlags(0);
+        }
+        if (token != INVALID_TYPE) written = true;
+        const int16_t result = SubStreamToken(s->GetText(), token, inTable);
+        if (result != 0) return result;
+        at = blackBox->FetchNextObject();
+        if (at == nullptr) return 16;
+    }
+    if (!IsRFT()) {
+        gpInStream->SetFieldLimit(kNoLimit);
+        gpLineBuffer->EndCut();
+    }
+    if (written && gpLineBuffer->ComposeChar(0x15, CDCALineBuffer::kModeControl) != 0) return 6;
+    return 0;
+}

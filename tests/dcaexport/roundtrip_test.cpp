@@ -1,0 +1,163 @@
+// Documents exported as RFT and DW through qpddca.so and imported back: the
+// walker passes every file written and the import reads the same text,
+// apart from what is listed below.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/dcaexport/dca_roads.h"
+
+namespace {
+
+using dcaroads::Export;
+using dcaroads::ImportBytes;
+using dcaroads::WalkFaults;
+
+// The lines of a text view without the spaces at their ends: the import
+// keeps no space that stands right before a paragraph end.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+// What the export does not write yet, as the import reads our file back:
+// an original line that comes back changed (`ours`) or not at all (null).
+struct Known {
+    const char* source;
+    const char* original;
+    const char* ours;
+    const char* reason;
+};
+
+constexpr const char* kNoStops =
+    "the master format carries no tab stops of the host layout yet, so a tab imports as a space";
+constexpr const char* kTables = "tables and parallel columns are not written yet";
+constexpr const char* kNotes = "note controls and note texts are not written yet";
+constexpr const char* kMargins = "headings and footings are not written yet";
+constexpr const char* kFilledPage =
+    "a page the line count fills ends with X'0C', which the import reads as a page break";
+constexpr const char* kNoCharacter = "U+2502 is in none of the code pages the export tries, so it is written as X'5C'";
+
+// clang-format off
+const Known kKnown[] = {
+    {"examples/letter.wp", "Item\tQuantity\tAmount", nullptr, kTables},
+    {"examples/letter.wp", "Ruled notebooks, A4\t40\t86.00", nullptr, kTables},
+    {"examples/letter.wp", "Archive boxes\t12\t54.60", nullptr, kTables},
+    {"examples/letter.wp", "Enclosure:\tdelivery note", "Enclosure: delivery note", kNoStops},
+    {"examples/letter.wp", "Our warehouse opens from 8 am to 5 pm, Monday to Friday.", nullptr, kNotes},
+    {"examples/letter.wp", "Quillpad Filters \u2014 Example Letter", nullptr, kMargins},
+    {"column_list.rft", "a1\tb1", nullptr, kTables},
+    {"column_list.rft", "a2\tb2", nullptr, kTables},
+    {"dmct_table.rft", "c1\tc2\tc3", nullptr, kTables},
+    {"table_open_at_end.rft", "cell one\tcell two1", nullptr, kTables},
+    {"three_levels.rft", "cell1\tcell two", nullptr, kTables},
+    {"margin_one.rft", "Heading", nullptr, kMargins},
+    {"margin_one.rft", "Footing", nullptr, kMargins},
+    {"margin_two.rft", "Odd heading", nullptr, kMargins},
+    {"margin_two.rft", "Odd footing", nullptr, kMargins},
+    {"note_digits_9.rft", "The note.", nullptr, kNotes},
+    {"tabs.rft", "one\ttwo\tthree", "one two three", kNoStops},
+    {"tp_control.rft", "\tleft\tcentre\tright", " left centre right", kNoStops},
+    {"dw_column_0.dw", "\tx", " x", kNoStops},
+    {"unicode.rft", "Line \u2502 done.", "Line * done.", kNoCharacter},
+    {"index61.dw", "Record 55.", "Record 55.\n", kFilledPage},
+    {"notes.rft", "Note 1 text.", nullptr, kNotes},
+    {"notes.rft", "Note 2 text.", nullptr, kNotes},
+    {"notes.rft", "Note 3 text.", nullptr, kNotes},
+    {"notes.rft", "Note 4 text.", nullptr, kNotes},
+    {"notes.rft", "Note 5 text.", nullptr, kNotes},
+    {"notes.rft", "Note 6 text.", nullptr, kNotes},
+    {"notes.rft", "Note 7 text.", nullptr, kNotes},
+    {"notes.rft", "Note 8 text.", nullptr, kNotes},
+    {"notes.rft", "Note 9 text.", nullptr, kNotes},
+    {"notes.rft", "Note 10 text.", nullptr, kNotes},
+    {"notes.rft", "Note 11 text.", nullptr, kNotes},
+    {"notes.dw", "Note 1 text.", nullptr, kNotes},
+    {"notes.dw", "Note 2 text.", nullptr, kNotes},
+    {"notes.dw", "Note 3 text.", nullptr, kNotes},
+    {"notes.dw", "Note 4 text.", nullptr, kNotes},
+    {"notes.dw", "Note 5 text.", nullptr, kNotes},
+    {"notes.dw", "Note 6 text.", nullptr, kNotes},
+    {"notes.dw", "Note 7 text.", nullptr, kNotes},
+    {"notes.dw", "Note 8 text.", nullptr, kNotes},
+    {"notes.dw", "Note 9 text.", nullptr, kNotes},
+    {"notes.dw", "Note 10 text.", nullptr, kNotes},
+    {"notes.dw", "Note 11 text.", nullptr, kNotes},
+};
+// clang-format on
+
+// The original's lines as the known differences change them; blank lines
+// around a dropped line go with it.
+std::vector<std::string> Expected(const std::string& source, std::vector<std::string> lines) {
+    for (const Known& k : kKnown) {
+        if (source != k.source) continue;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] != k.original) continue;
+            if (k.ours != nullptr) {
+                lines[i] = k.ours;
+            } else {
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+                if (i < lines.size() && lines[i].empty() && (i == 0 || lines[i - 1].empty()))
+                    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            break;
+        }
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+struct Source {
+    std::string path;
+    std::string name;
+};
+
+std::vector<Source> Sources() {
+    std::vector<Source> sources = {{std::string(QP_SAMPLES_DIR) + "/dca/letter.rft", "sample letter.rft"},
+                                   {std::string(QP_FIXTURES_DIR) + "/../../examples/letter.wp", "examples/letter.wp"}};
+    std::vector<std::string> fixtures;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QP_FIXTURES_DIR) + "/dca")) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".rft" || ext == ".dw") fixtures.push_back(entry.path().filename().string());
+    }
+    std::sort(fixtures.begin(), fixtures.end());
+    for (const std::string& f : fixtures) sources.push_back({std::string(QP_FIXTURES_DIR) + "/dca/" + f, f});
+    return sources;
+}
+
+TEST(DcaRoundTrip, EverySourceComesBackWithItsText) {
+    for (const Source& source : Sources()) {
+        for (const uint16_t number : {dcaroads::kRFT, dcaroads::kDW}) {
+            SCOPED_TRACE(source.name + (number == dcaroads::kRFT ? " as RFT" : " as DW"));
+            const dcaroads::Exported out = Export(source.path, number);
+            // Fixtures of broken documents are refused on import.
+            if (!out.import.success) continue;
+            ASSERT_TRUE(out.exported.success) << out.exported.stage << " " << out.exported.code;
+            EXPECT_EQ(WalkFaults(out.bytes), "");
+            const dcaroads::Imported back = ImportBytes(out.bytes, number == dcaroads::kRFT ? "b.rft" : "b.dw");
+            ASSERT_TRUE(back.result.success) << back.result.stage << " " << back.result.code;
+            EXPECT_EQ(Joined(Lines(back.text)), Joined(Expected(source.name, Lines(out.originalText))));
+        }
+    }
+}
+
+}  // namespace
