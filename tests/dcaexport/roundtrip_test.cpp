@@ -1,6 +1,7 @@
 // Documents exported as RFT and DW through qpddca.so and imported back: the
 // walker passes every file written and the import reads the same text,
 // apart from what is listed below.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,6 +159,40 @@ TEST(DcaRoundTrip, EverySourceComesBackWithItsText) {
             EXPECT_EQ(Joined(Lines(back.text)), Joined(Expected(source.name, Lines(out.originalText))));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kLetter = std::string(QP_FIXTURES_DIR) + "/../../examples/letter.wp";
+
+TEST(DcaExportRoads, AnotherFilterNumberIsRefusedBeforeAFileIsMade) {
+    for (const uint16_t number : {uint16_t{0}, uint16_t{129}, uint16_t{132}}) {
+        SCOPED_TRACE(number);
+        const dcaroads::Exported out = Export(kLetter, number);
+        ASSERT_TRUE(out.import.success);
+        EXPECT_FALSE(out.exported.success);
+        EXPECT_TRUE(out.exported.refused);
+        EXPECT_EQ(out.exported.code, 10);
+        EXPECT_FALSE(out.written);
+    }
+}
+
+// Each export starts from nothing: the same document gives the same bytes
+// however many exports of either dialect ran before it in the process.
+TEST(DcaExportRoads, EachExportStartsClean) {
+    // The library stays loaded between the roads, with its module state.
+    void* keep = dlopen((std::string(QP_LIB_DIR) + "/qpddca.so").c_str(), RTLD_NOW);
+    ASSERT_NE(keep, nullptr);
+    const std::string rft = Export(kLetter, dcaroads::kRFT).bytes;
+    const std::string dw = Export(kLetter, dcaroads::kDW).bytes;
+    ASSERT_FALSE(rft.empty());
+    ASSERT_FALSE(dw.empty());
+    EXPECT_NE(rft, dw);
+    EXPECT_EQ(Export(kLetter, dcaroads::kRFT).bytes, rft);
+    EXPECT_EQ(Export(kLetter, dcaroads::kDW).bytes, dw);
+    dlclose(keep);
 }
 
 }  // namespace

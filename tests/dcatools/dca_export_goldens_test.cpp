@@ -10,34 +10,15 @@
 #include <string>
 
 #include "tests/common/files.h"
+#include "tests/dcaexport/export_goldens.h"
 #include "tools/dcagen/dca_build.h"
 
 namespace {
 
 using dcagen::Dialect;
 
-struct Golden {
-    std::string kind;
-    std::string bytes;
-};
-
-std::map<std::string, Golden> Goldens() {
-    std::map<std::string, Golden> out;
-    std::istringstream in(qptest::ReadFile(std::string(QP_FIXTURES_DIR) + "/dca_export/goldens.txt"));
-    for (std::string line; std::getline(in, line);) {
-        const size_t hash = line.find('#');
-        const std::string data = line.substr(0, hash);
-        const size_t colon = data.find(':');
-        if (colon == std::string::npos) continue;
-        std::istringstream head(data.substr(0, colon)), hex(data.substr(colon + 1));
-        std::string name, kind, byte;
-        head >> name >> kind;
-        std::string bytes;
-        while (hex >> byte) bytes += static_cast<char>(std::strtoul(byte.c_str(), nullptr, 16));
-        out[name] = Golden{kind, bytes};
-    }
-    return out;
-}
+using dcagoldens::Golden;
+using dcagoldens::Goldens;
 
 unsigned U(const std::string& s, size_t i) { return static_cast<unsigned char>(s[i]); }
 

@@ -1,0 +1,90 @@
+// The master format's groups and the small controls of the export, byte for
+// byte against the hand-written goldens.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "dca/export.h"
+#include "dca/field_writers.h"
+#include "tests/dcaexport/export_goldens.h"
+#include "tests/dcaexport/export_state.h"
+
+namespace {
+
+using dcaexport::ExportState;
+
+std::string S(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+// A set of three left stops at 2880, 4320 and 5760.
+CDCATabSet ThreeStops() {
+    CDCATabSet tabs;
+    for (uint16_t p : {2880, 4320, 5760}) tabs.AddStop(0, p, 0);
+    return tabs;
+}
+
+// The Para whose values the hand-written Para goldens carry.
+Para GoldenPara() {
+    Para p;
+    p.cLines.cSpacing = 1;
+    p.cAdjState = 0;
+    p.cHyphZone = 0;
+    p.cJustify.cPercentage = 0;
+    p.cJustify.cMode = 0;
+    p.cNumState = 0;
+    p.cAutoHyphen = 0;
+    return p;
+}
+
+TEST(DcaGroupWriters, GroupsAndControlsByteForByte) {
+    const auto g = dcagoldens::Goldens();
+    struct Case {
+        const char* golden;
+        bool rft;
+        std::function<int16_t()> write;
+    } cases[] = {
+        {"rft.pip", true, [] { return PIP().Write(); }},
+        {"dw.pip", false, [] { return PIP().Write(); }},
+        {"rft.e402", true, [] { return CDCAPageSetup().Write(); }},
+        {"dw.e402", false, [] { return CDCAPageSetup().Write(); }},
+        {"rft.para", true, [] { return GoldenPara().Write(0); }},
+        {"dw.para", false, [] { return GoldenPara().Write(0); }},
+        {"rft.para_defaults", true, [] { return Para().Write(0); }},
+        {"dw.para_defaults", false, [] { return Para().Write(0); }},
+        {"rft.tp", true, [] { return ThreeStops().Write(0); }},
+        {"dw.tp", false, [] { return ThreeStops().Write(0); }},
+        {"dw.e50a", false, [] { return WriteE5_0A(gpInStream); }},
+        {"dw.e50b", false, [] { return WriteE5_0B(gpInStream); }},
+        {"dw.para_control", false, [] { return Para().Write(1) || gpLineBuffer->Sync(); }},
+        {"rft.tp_control", true, [] { return ThreeStops().Write(1) || gpLineBuffer->Sync(); }},
+        {"rft.scg_259", true, [] { return WriteSCG(340, 259) || gpLineBuffer->Sync(); }},
+        {"rft.ieg_259", true, [] { return WriteIEG(259, 0xAD) || gpLineBuffer->Sync(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        ExportState e(c.rft);
+        ASSERT_EQ(c.write(), 0);
+        EXPECT_EQ(S(e.Flushed()), g.at(c.golden).bytes);
+    }
+}
+
+// E2 03 announces the length of everything it holds: the introducer, E5 0B,
+// E5 0A, the page setup, the page image, the Para and the tab set in force.
+TEST(DcaGroupWriters, FormatUnitReferenceHoldsItsGroups) {
+    const auto g = dcagoldens::Goldens();
+    for (const bool withTabs : {false, true}) {
+        SCOPED_TRACE(withTabs ? "three stops" : "no stops");
+        ExportState e(false);
+        if (withTabs) e.master->cTabs = ThreeStops();
+        ASSERT_EQ(WriteFormatUnitReference(gpInStream), 0);
+        const std::string bytes = S(e.Flushed());
+        const std::string tabs = withTabs ? g.at("dw.tp").bytes : std::string("\x00\x05\xE6\x02\x00", 5);
+        const std::string inner = g.at("dw.e50b").bytes + g.at("dw.e50a").bytes + g.at("dw.e402").bytes +
+                                  g.at("dw.pip").bytes + g.at("dw.para_defaults").bytes + tabs;
+        const uint16_t length = static_cast<uint16_t>(inner.size() + 5);
+        EXPECT_EQ(bytes, std::string({static_cast<char>(length >> 8), static_cast<char>(length), '\xE2', '\x03', '\0'}) +
+                             inner);
+    }
+}
+
+}  // namespace
