@@ -107,6 +107,8 @@ int16_t ExportInPageLayout() {
     s->cCurParaFmt.cLeftMargin = static_cast<uint16_t>(HostToTwips(page.cMargins.cLeft));
     s->cCurParaFmt.cRightMargin =
         static_cast<uint16_t>(HostToTwips(page.cWidth) - HostToTwips(page.cMargins.cRight));
+    CDCATabSet& tabs = (s->cParaSource == MASTER && cpCurFmt) ? cpCurFmt->cTabs : s->cTabSet;
+    tabs.FromHost(page.cTabSet);
     return 0;
 }
 

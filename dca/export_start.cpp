@@ -71,6 +71,7 @@ int16_t ExportDocumentStart(CDCAMasterFormat* master) {
     CFPageLayout* layout = gpBlackBox->GetCurrentLayout(0);
     if (layout == nullptr) return 16;
     gpExportLayout = layout;
+    master->FillFromHost(*layout);
     if (master->cKind == CDCAMasterFormat::kPMF) {
         CDCAState* s = gpDCAState;
         if (gpBlackBox->StartFootnoteRetrieve() != 0) s->cE205.cFlags |= kFootnoteFlag;

@@ -18,6 +18,8 @@ struct PIP {
     uint16_t Classify();
     // E5 07 to the document stream: 0 or 6.
     int16_t Write() const;
+    // Page size and first and last line from the host layout (export).
+    int16_t FromHost(const CFPageLayout& layout);
     uint16_t cWidth = 12240;
     uint16_t cLength = 15840;
     uint16_t cFirstLine1 = 1440;
@@ -51,6 +53,7 @@ struct CDCAPageSetup {
     // E4 02 to the document stream: 0 or 6; its length in the dialect.
     int16_t Write() const;
     static uint16_t WrittenLength();
+    int16_t FromHost(const CFPageLayout& layout);
     uint8_t cSetupValue = 1;
     uint16_t cSelect1 = 1;
     uint16_t cKind1 = 1;
@@ -141,6 +144,9 @@ public:
     // The master format and its groups to the document stream: 0, 6, or 16
     // in neither dialect.
     int16_t Write();
+    // The groups from the host's layout and paragraph style (export); the
+    // state's paragraph format and tab set become this master's.
+    int16_t FillFromHost(const CFPageLayout& layout);
     int16_t ImportMarginTexts();
 
     uint16_t cKind;

@@ -9,6 +9,7 @@
 class CStreamBuf;
 class CFLineSpacing;
 class CFAlignment;
+class CFPageLayout;
 
 class CDCAJustify {
 public:
@@ -42,6 +43,8 @@ public:
     int16_t Write(int16_t form) const;
     // The length byte of the E6 01 form.
     uint16_t WrittenLength() const;
+    // From the host's paragraph style and page margins (export).
+    int16_t FromHost(const CFPageLayout& layout);
 
     CDCAFontRecord cFont;  // typestyle, CGCSGID, colour
     CDCAJustify cJustify;

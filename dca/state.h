@@ -179,6 +179,8 @@ public:
     // and it changed the margins within the page.
     int16_t cbLayoutChangePending = 0;
     int16_t cbInPageMargins = 0;
+    // Export: added to the tab positions, set from the paragraph indent.
+    int16_t cTabOffset = 0;
     CDCAStyle* cpCurrentStyle = nullptr;
     CDCAE205 cE205;
     Para cCurParaFmt;

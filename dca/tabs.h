@@ -24,6 +24,8 @@ public:
     int16_t Write(int16_t form) const;
     // The length byte of the E6 02 form.
     uint16_t WrittenLength() const;
+    // The stops of a host tab set beyond the paragraph indent (export).
+    int16_t FromHost(const CFTabSet& host);
     int16_t ToHost(CFTabSet* host, int16_t revert) const;
     int16_t ToHostStyle(CFTabSet* host) const;
     void Copy(CDCATabSet* destination) const { *destination = *this; }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "blackbox/tab.h"
+#include "blackbox/tab_set.h"
 #include "dca/export.h"
 #include "dca/field_writers.h"
 #include "tests/dcaexport/export_goldens.h"
@@ -85,6 +87,31 @@ TEST(DcaGroupWriters, FormatUnitReferenceHoldsItsGroups) {
         EXPECT_EQ(bytes, std::string({static_cast<char>(length >> 8), static_cast<char>(length), '\xE2', '\x03', '\0'}) +
                              inner);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Host stops become DCA stops beyond the paragraph indent; a host set that
+// was never given holds no stops (the old stops go).
+TEST(DcaGroupWriters, TabStopsFromTheHost) {
+    ExportState e;
+    CFTabSet host;
+    CDCATabSet tabs = ThreeStops();
+    tabs.FromHost(host);
+    EXPECT_EQ(tabs.cCount, 0);
+    host.Add(TwipsToHost(720), CFTab::LEFT, CFTab::NONE, 1);
+    host.Add(TwipsToHost(2880), CFTab::CENTER, CFTab::NONE, 1);
+    host.Add(TwipsToHost(4320), CFTab::RIGHT, CFTab::NONE, 1);
+    gpDCAState->cIndent.cAll = 720;
+    tabs.FromHost(host);
+    ASSERT_EQ(tabs.cCount, 2);
+    EXPECT_EQ(tabs.cStops[0].cType, 3);
+    EXPECT_EQ(tabs.cStops[0].cPos, 2880);
+    // A right stop lies one character width further.
+    EXPECT_EQ(tabs.cStops[1].cType, 4);
+    EXPECT_EQ(tabs.cStops[1].cPos, 4320 + 144);
 }
 
 }  // namespace

@@ -49,13 +49,9 @@ struct Known {
     const char* reason;
 };
 
-constexpr const char* kNoStops =
-    "the master format carries no tab stops of the host layout yet, so a tab imports as a space";
 constexpr const char* kTables = "tables and parallel columns are not written yet";
 constexpr const char* kNotes = "note controls and note texts are not written yet";
 constexpr const char* kMargins = "headings and footings are not written yet";
-constexpr const char* kFilledPage =
-    "a page the line count fills ends with X'0C', which the import reads as a page break";
 constexpr const char* kNoCharacter = "U+2502 is in none of the code pages the export tries, so it is written as X'5C'";
 
 // clang-format off
@@ -63,7 +59,6 @@ const Known kKnown[] = {
     {"examples/letter.wp", "Item\tQuantity\tAmount", nullptr, kTables},
     {"examples/letter.wp", "Ruled notebooks, A4\t40\t86.00", nullptr, kTables},
     {"examples/letter.wp", "Archive boxes\t12\t54.60", nullptr, kTables},
-    {"examples/letter.wp", "Enclosure:\tdelivery note", "Enclosure: delivery note", kNoStops},
     {"examples/letter.wp", "Our warehouse opens from 8 am to 5 pm, Monday to Friday.", nullptr, kNotes},
     {"examples/letter.wp", "Quillpad Filters \u2014 Example Letter", nullptr, kMargins},
     {"column_list.rft", "a1\tb1", nullptr, kTables},
@@ -76,11 +71,7 @@ const Known kKnown[] = {
     {"margin_two.rft", "Odd heading", nullptr, kMargins},
     {"margin_two.rft", "Odd footing", nullptr, kMargins},
     {"note_digits_9.rft", "The note.", nullptr, kNotes},
-    {"tabs.rft", "one\ttwo\tthree", "one two three", kNoStops},
-    {"tp_control.rft", "\tleft\tcentre\tright", " left centre right", kNoStops},
-    {"dw_column_0.dw", "\tx", " x", kNoStops},
     {"unicode.rft", "Line \u2502 done.", "Line * done.", kNoCharacter},
-    {"index61.dw", "Record 55.", "Record 55.\n", kFilledPage},
     {"notes.rft", "Note 1 text.", nullptr, kNotes},
     {"notes.rft", "Note 2 text.", nullptr, kNotes},
     {"notes.rft", "Note 3 text.", nullptr, kNotes},
