@@ -31,6 +31,12 @@ int16_t ExportAttributes(CFText* stream, uint8_t token);
 // The alignment code from the stream's alignment node or the style's.
 void ApplyAlignmentState(CFText* stream, const class CFStyle* style);
 
+// The typestyle, appearance and colour changes the stream's font node
+// holds since the last text.
+int16_t ExportFontChange(CFText* stream);
+// The end controls of every appearance still open.
+void CloseAppearanceControls();
+
 // Token handlers and the writers they share with the sub-stream walk.
 int16_t ExportTextRun(CFText* stream);
 int16_t ExportSpecialChar(CFText* stream);

@@ -256,14 +256,14 @@ void DCACloseExport() {
 }
 
 int16_t ExportParaEnd() {
-    ExportPendingFontChange(nullptr);
+    ExportFontChange(gpDCAState->GetText());
     if (Compose(0x06, CDCALineBuffer::kModeControl) != 0) return 6;
     gpDCAState->ResetForParagraph();
     return 0;
 }
 
 int16_t ExportLineBreak() {
-    ExportPendingFontChange(nullptr);
+    ExportFontChange(gpDCAState->GetText());
     return Compose(0x15, CDCALineBuffer::kModeControl) == 0 ? 0 : 6;
 }
 
@@ -309,6 +309,7 @@ int16_t EndExport() {
     if (gpInStream == nullptr) return 16;
     blackBox->EndTextStreamExport(1);
     s->cLineFlags |= lineflag::kDirect2;
+    CloseAppearanceControls();
     if (blackBox->StartFootnoteRetrieve() != 0) {
         s->cNumberingMode = 17;
         for (CFText* note = blackBox->GetNextFootnote(); note != nullptr; note = blackBox->GetNextFootnote()) {

@@ -119,6 +119,7 @@ int16_t ExportSubStream(CFText* stream, uint8_t endToken) {
         gpInStream->SetFieldLimit(kNoLimit);
         gpLineBuffer->EndCut();
     }
+    if (written) CloseAppearanceControls();
     if (written && gpLineBuffer->ComposeChar(0x15, CDCALineBuffer::kModeControl) != 0) return 6;
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "blackbox/tab.h"
 #include "blackbox/tab_set.h"
+#include "dca/appearance_write.h"
 #include "dca/export.h"
 #include "dca/field_writers.h"
 #include "tests/dcaexport/export_goldens.h"
@@ -61,6 +62,15 @@ TEST(DcaGroupWriters, GroupsAndControlsByteForByte) {
         {"rft.tp_control", true, [] { return ThreeStops().Write(1) || gpLineBuffer->Sync(); }},
         {"rft.scg_259", true, [] { return WriteSCG(340, 259) || gpLineBuffer->Sync(); }},
         {"rft.ieg_259", true, [] { return WriteIEG(259, 0xAD) || gpLineBuffer->Sync(); }},
+        {"ctl.bes", true, [] { return WriteBeginEmphasis() || gpLineBuffer->Sync(); }},
+        {"ctl.end_emphasis", false, [] { return WriteEndEmphasis() || gpLineBuffer->Sync(); }},
+        {"ctl.end_overstrike", true, [] { return WriteEndOverstrike() || gpLineBuffer->Sync(); }},
+        {"ctl.end_underscore", true, [] { return WriteEndUnderscore() || gpLineBuffer->Sync(); }},
+        {"ctl.bus_double", true, [] { return WriteBeginUnderscore(2, 0) || gpLineBuffer->Sync(); }},
+        {"rft.bos_slash", true, [] { return WriteBeginOverstrike(337, 256, 0x61) || gpLineBuffer->Sync(); }},
+        {"dw.bos_slash", false, [] { return WriteBeginOverstrike(337, 256, 0x61) || gpLineBuffer->Sync(); }},
+        {"rft.stc_12", true, [] { return WriteTextColor(12) || gpLineBuffer->Sync(); }},
+        {"dw.stc_12", false, [] { return WriteTextColor(12) || gpLineBuffer->Sync(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
@@ -112,6 +122,20 @@ TEST(DcaGroupWriters, TabStopsFromTheHost) {
     // A right stop lies one character width further.
     EXPECT_EQ(tabs.cStops[1].cType, 4);
     EXPECT_EQ(tabs.cStops[1].cPos, 4320 + 144);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DcaGroupWriters, NearestColours) {
+    struct Case {
+        uint16_t r, g, b, colour;
+    } cases[] = {{0, 0, 0, 8}, {255, 255, 255, 15}, {200, 30, 20, 2}, {0, 0, 130, 9}, {0, 0, 128, 9},
+                 {255, 0, 0, 2}, {0x1FF, 0, 0, 2}, {90, 90, 90, 15}};
+    for (const Case& c : cases) EXPECT_EQ(NearestColor(c.r, c.g, c.b), c.colour) << c.r << " " << c.g << " " << c.b;
+    EXPECT_EQ(ColorToDWIndex(12), 4);
+    EXPECT_EQ(ColorToDWIndex(15), 0);
 }
 
 }  // namespace

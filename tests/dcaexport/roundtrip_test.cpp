@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,36 @@ TEST(DcaRoundTrip, EverySourceComesBackWithItsText) {
 }  // namespace
 
 namespace {
+
+// The values the import sets on the text of the contents ("... local"
+// lines after "contents" in the dump).
+std::vector<std::string> LocalValues(const std::string& dump) {
+    std::vector<std::string> out;
+    std::istringstream in(dump);
+    bool contents = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "contents") contents = true;
+        if (!contents || line.size() < 6 || line.compare(line.size() - 6, 6, " local") != 0) continue;
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(DcaExportRoads, AppearanceComesBack) {
+    for (const char* name : {"emphasis.rft", "colour.rft", "overstrike.rft", "underscore.rft"}) {
+        for (const uint16_t number : {dcaroads::kRFT, dcaroads::kDW}) {
+            // DW holds only the first six colours: navy comes back blue.
+            if (number == dcaroads::kDW && std::string(name) == "colour.rft") continue;
+            SCOPED_TRACE(std::string(name) + (number == dcaroads::kRFT ? " as RFT" : " as DW"));
+            const std::string path = std::string(QP_FIXTURES_DIR) + "/dca/" + name;
+            const dcaroads::Exported out = Export(path, number);
+            ASSERT_TRUE(out.exported.success);
+            const dcaroads::Imported original = ImportBytes(qptest::ReadFile(path), "a.rft");
+            const dcaroads::Imported back = ImportBytes(out.bytes, number == dcaroads::kRFT ? "b.rft" : "b.dw");
+            EXPECT_EQ(LocalValues(back.dump), LocalValues(original.dump));
+        }
+    }
+}
 
 const std::string kLetter = std::string(QP_FIXTURES_DIR) + "/../../examples/letter.wp";
 
