@@ -100,6 +100,16 @@ int16_t CDCAHeaderFooterContainer::OpenStream() {
     return cpStream ? 0 : 16;
 }
 
+CDCAHeaderFooterExportContainer::~CDCAHeaderFooterExportContainer() {
+    if (cpStream != nullptr && gpBlackBox != nullptr) gpBlackBox->EndTextStreamExport(1);
+}
+
+int16_t CDCAHeaderFooterExportContainer::OpenStream() {
+    if (gpBlackBox == nullptr) return 16;
+    cpStream = gpBlackBox->StartTextStreamExport(StreamTypeForKind(cKind), nullptr, 0, 0);
+    return cpStream ? 0 : 16;
+}
+
 CDCATableContainer::CDCATableContainer(CFText* stream, uint16_t columns, uint16_t rows, uint16_t kind)
     : CDCAContainer(nullptr, stream, kind), cpParentStream(stream), cColumns(columns), cRows(rows) {}
 

@@ -114,6 +114,16 @@ public:
     int16_t OpenStream() override;
 };
 
+// Export: the host header or footer stream of a kind (1..6), over the page
+// of the layout in force; ended with the container.
+class CDCAHeaderFooterExportContainer : public CDCABodyContainer {
+public:
+    CDCAHeaderFooterExportContainer(const CFPageLayout* layout, uint16_t kind)
+        : CDCABodyContainer(layout, nullptr, kind) {}
+    ~CDCAHeaderFooterExportContainer() override;
+    int16_t OpenStream() override;
+};
+
 class CDCATableContainer : public CDCAContainer {
 public:
     CDCATableContainer(CFText* stream, uint16_t columns, uint16_t rows, uint16_t kind = containerkind::kTable);

@@ -56,3 +56,5 @@ int16_t WriteIEG(int16_t cpgid, uint8_t ch);
 int16_t CreateFormatUnit(CDCAMasterFormat** out, uint16_t kind);
 int16_t ExportDocumentStart(CDCAMasterFormat* master);
 int16_t ExportSubStream(CFText* stream, uint8_t endToken);
+// The headings and footings of the layout in force after a master format.
+int16_t ExportHeadersFooters(CDCAMasterFormat* master);

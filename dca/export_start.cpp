@@ -81,6 +81,10 @@ int16_t ExportDocumentStart(CDCAMasterFormat* master) {
     if (layout->cHeaderStartSecond != 0) master->cHeading.cStartSecond = 1;
     const int16_t written = master->Write();
     if (written != 0) return written;
+    if (IsRFT() && master->cKind == CDCAMasterFormat::kPMF) {
+        const int16_t texts = ExportHeadersFooters(master);
+        if (texts == 1 || texts == 6) return texts;
+    }
     if (!IsRFT() && master->cKind == CDCAMasterFormat::kPMF) {
         // The alternate master format keeps its defaults.
         gpAMF = new (std::nothrow) CDCAMasterFormat(CDCAMasterFormat::kAlternate);
@@ -89,6 +93,65 @@ int16_t ExportDocumentStart(CDCAMasterFormat* master) {
         if (alternate != 0) return alternate;
         delete gpAMF;
         gpAMF = nullptr;
+    }
+    return 0;
+}
+
+namespace {
+
+struct MarginRow {
+    uint16_t kind;
+    uint16_t twoTexts;
+    uint16_t placement;
+    uint16_t margin;
+};
+
+// One heading or footing: its parameters, its text introducer and its text.
+int16_t ExportMarginText(CDCAMasterFormat* master, const MarginRow& row) {
+    ResetParaToMaster();
+    CDCAMarginText& record = row.kind <= 3 ? master->cHeading : master->cFooting;
+    int16_t result = record.Write();
+    if (result != 0) return result;
+    record.cMargin = row.margin;
+    record.cTwoTexts = row.twoTexts;
+    record.cPlacement = (row.placement == 1 || row.placement == 2) ? row.placement : 0;
+    result = record.WriteTextIntroducer();
+    if (result != 0) return result;
+    if (!IsRFT()) gpInStream->SetFieldLimit(record.TextFieldCode());
+    // A margin text is no part of the body's pages.
+    CDCAState* s = gpDCAState;
+    const int16_t mode = s->cNumberingMode;
+    s->cNumberingMode = 0;
+    result = ExportSubStream(s->GetText(), END_HEADFOOT);
+    s->cNumberingMode = mode;
+    return result;
+}
+
+}  // namespace
+
+int16_t ExportHeadersFooters(CDCAMasterFormat* master) {
+    CFPageLayout* layout = gpBlackBox ? gpBlackBox->GetCurrentLayout(0) : nullptr;
+    if (layout == nullptr) return 16;
+    gpExportLayout = layout;
+    static const MarginRow kAllPages[] = {{1, 0, 0, 1}, {4, 0, 0, 4}};
+    static const MarginRow kTwoTexts[] = {{2, 1, 1, 1}, {3, 1, 2, 1}, {5, 1, 1, 4}, {6, 1, 2, 4}};
+    const MarginRow* rows = layout->cAllPages ? kAllPages : kTwoTexts;
+    const size_t count = layout->cAllPages ? 2 : 4;
+    CDCAState* s = gpDCAState;
+    for (size_t i = 0; i < count; ++i) {
+        CDCAHeaderFooterExportContainer* container =
+            new (std::nothrow) CDCAHeaderFooterExportContainer(layout, rows[i].kind);
+        if (container == nullptr) return 1;
+        // A layout without this heading or footing goes on with the next.
+        if (container->OpenStream() != 0) {
+            delete container;
+            continue;
+        }
+        if (s->SetCurrentContainer(container, 0) != 0) return 1;
+        const int16_t result = ExportMarginText(master, rows[i]);
+        // The container goes whether or not its text was written.
+        s->PopContainer();
+        if (result != 0) return result;
     }
     return 0;
 }

@@ -3,7 +3,10 @@
 // control) and tab positions (E6 02/E6 04 or the TP control).
 #include <cstring>
 
+#include "dca/export.h"
+#include "dca/field.h"
 #include "dca/line_buffer.h"
+#include "dca/messages.h"
 #include "dca/master.h"
 #include "dca/state.h"
 #include "dca/stream_mngr.h"
@@ -157,6 +160,25 @@ int16_t CDCATabSet::Write(int16_t form) const {
     return form == 0 ? PutField(bytes, count) : PutControl(bytes, count);
 }
 
+int16_t CDCAMarginText::Write() const {
+    DCA_CHECK((cMargin == 1) || (cMargin == 4), "dca_mt");
+    const uint8_t field[8] = {0x00, 0x08, 0xE5, static_cast<uint8_t>(cMargin == 4 ? 0x04 : 0x01), 0x00,
+                              static_cast<uint8_t>(cMargin == 4 ? 0 : cStartSecond), static_cast<uint8_t>(cPosition >> 8),
+                              static_cast<uint8_t>(cPosition)};
+    return PutField(field, sizeof field);
+}
+
+static uint8_t TextFieldType(const CDCAMarginText& text) {
+    return static_cast<uint8_t>((text.cMargin == 4 ? 4 : 1) + (text.cPlacement <= 2 ? text.cPlacement : 0));
+}
+
+uint16_t CDCAMarginText::TextFieldCode() const { return ClassifyStructuredField(0xE8, TextFieldType(*this), 0); }
+
+int16_t CDCAMarginText::WriteTextIntroducer() const {
+    const uint8_t introducer[5] = {0x00, 0x05, 0xE8, TextFieldType(*this), 0x00};
+    return gpInStream != nullptr && gpInStream->BeginField(introducer) == 0 ? 0 : 6;
+}
+
 int16_t CDCAMasterFormat::Write() {
     const bool rft = IsRFT();
     if (gpVersion == nullptr || (!rft && !gpVersion->IsDW())) return 16;
@@ -172,6 +194,12 @@ int16_t CDCAMasterFormat::Write() {
     if (!rft && result == 0) result = cPageSetup.Write();
     if (result == 0) result = cPara.Write(0);
     if (result == 0) result = cTabs.Write(0);
+    // DW holds the headings and footings inside the master format; a
+    // failed write of theirs fails the master format.
+    if (!rft && result == 0 && cKind == kPMF) {
+        const int16_t texts = ExportHeadersFooters(this);
+        if (texts == 1 || texts == 6) result = texts;
+    }
     if (rft && result == 0) result = cPageSetup.Write();
     return result;
 }

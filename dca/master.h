@@ -37,6 +37,12 @@ struct CDCAMarginText {
     // The E5 01 or E5 04 parameters: 0 or 4.
     int16_t Read(CStreamBuf* stream, uint16_t* remaining);
     bool HasText() const { return cFirstLen != 0 || cSecondLen != 0; }
+    // Export: E5 01 or E5 04, and the E8 introducer of the text for the
+    // placement; 0 or 6.
+    int16_t Write() const;
+    int16_t WriteTextIntroducer() const;
+    // The structured-field code of that text field.
+    uint16_t TextFieldCode() const;
     uint32_t cFirstPos = 0;
     uint32_t cFirstLen = 0;
     uint32_t cSecondPos = 0;

@@ -52,7 +52,11 @@ struct Known {
 
 constexpr const char* kTables = "tables and parallel columns are not written yet";
 constexpr const char* kNotes = "note controls and note texts are not written yet";
-constexpr const char* kMargins = "headings and footings are not written yet";
+constexpr const char* kMargins = "headings and footings of left and right pages are not written yet";
+constexpr const char* kMarginEnd =
+    "a margin text ends with X'15' after its last paragraph end, which the import reads as one more line";
+constexpr const char* kSymbol =
+    "the import of the letter gives the dash as 'C' of a symbol typeface, which DCA keeps as that letter";
 constexpr const char* kNoCharacter = "U+2502 is in none of the code pages the export tries, so it is written as X'5C'";
 
 // clang-format off
@@ -60,15 +64,15 @@ const Known kKnown[] = {
     {"examples/letter.wp", "Item\tQuantity\tAmount", nullptr, kTables},
     {"examples/letter.wp", "Ruled notebooks, A4\t40\t86.00", nullptr, kTables},
     {"examples/letter.wp", "Archive boxes\t12\t54.60", nullptr, kTables},
+    {"examples/letter.wp", "Enclosure:\tdelivery note", "Enclosure:\tdelivery note\n", kMarginEnd},
     {"examples/letter.wp", "Our warehouse opens from 8 am to 5 pm, Monday to Friday.", nullptr, kNotes},
-    {"examples/letter.wp", "Quillpad Filters \u2014 Example Letter", nullptr, kMargins},
+    {"examples/letter.wp", "Quillpad Filters \u2014 Example Letter", "Quillpad Filters C Example Letter", kSymbol},
     {"column_list.rft", "a1\tb1", nullptr, kTables},
     {"column_list.rft", "a2\tb2", nullptr, kTables},
     {"dmct_table.rft", "c1\tc2\tc3", nullptr, kTables},
     {"table_open_at_end.rft", "cell one\tcell two1", nullptr, kTables},
     {"three_levels.rft", "cell1\tcell two", nullptr, kTables},
-    {"margin_one.rft", "Heading", nullptr, kMargins},
-    {"margin_one.rft", "Footing", nullptr, kMargins},
+    {"margin_one.rft", "Heading", "Heading\n\n", kMarginEnd},
     {"margin_two.rft", "Odd heading", nullptr, kMargins},
     {"margin_two.rft", "Odd footing", nullptr, kMargins},
     {"note_digits_9.rft", "The note.", nullptr, kNotes},
