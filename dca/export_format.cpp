@@ -3,6 +3,8 @@
 #include "blackbox/alignment.h"
 #include "blackbox/change.h"
 #include "blackbox/font.h"
+#include "blackbox/line_spacing.h"
+#include "blackbox/tab_set.h"
 #include "blackbox/style.h"
 #include "blackbox/text.h"
 #include "dca/appearance_write.h"
@@ -12,7 +14,9 @@
 #include "dca/font_map.h"
 #include "dca/line_buffer.h"
 #include "dca/state.h"
+#include "dca/master.h"
 #include "dca/styles.h"
+#include "dca/units.h"
 #include "filtlib/char_set.h"
 
 namespace {
@@ -235,6 +239,109 @@ CFFont* FontNode(CFText* stream) {
     return static_cast<CFFont*>(node);
 }
 
+// The paragraph format the changes go to: the state's own (a copy of the
+// master's while the master was in force).
+Para& OwnPara() {
+    CDCAState* s = gpDCAState;
+    if (s->cParaSource == MASTER && cpCurFmt != nullptr) {
+        s->cCurParaFmt = cpCurFmt->cPara;
+        cpCurFmt->cTabs.Copy(&s->cTabSet);
+        s->SetParaSource(PARA);
+    }
+    return s->cCurParaFmt;
+}
+
+uint16_t Twips(int32_t host) { return static_cast<uint16_t>(HostToTwips(host)); }
+
+// Density and spacing code of a host line spacing (sizes other than custom
+// come from the style's font).
+CDCALines LinesOf(const CFLineSpacing& spacing, const CFStyle* style) {
+    CDCALines lines;
+    const uint16_t points = style ? Twips(style->cFont.cPoints) : 240;
+    switch (spacing.cSpacing) {
+    case CFLineSpacing::CUSTOM: lines.cDensity = Twips(spacing.cSize); lines.cSpacing = 2; break;
+    case CFLineSpacing::ONE_AND_HALF: lines.cDensity = points; lines.cSpacing = 3; break;
+    case CFLineSpacing::DOUBLE: lines.cDensity = points; lines.cSpacing = 4; break;
+    default: lines.cDensity = points; lines.cSpacing = 2; break;
+    }
+    return lines;
+}
+
+// Line spacing: a changed node (any node while all properties are due) or
+// the style's, when it differs from the Para in force.
+bool LineSpacingChange(CFText* stream, const CFStyle* style, bool styleChanged) {
+    CDCAState* s = gpDCAState;
+    CFChangeNode* node = stream ? stream->cChangeChain.GetNode(changekind::kLineSpacing) : nullptr;
+    const CFLineSpacing* chosen = nullptr;
+    if (node != nullptr && ((node->ChangeOn() && !node->IsRevertToStyle()) || s->cbFormatChangePending))
+        chosen = static_cast<const CFLineSpacing*>(node);
+    else if ((node != nullptr && node->IsRevertToStyle()) || (node == nullptr && styleChanged))
+        chosen = style ? &style->cLineSpacing : nullptr;
+    if (node != nullptr) node->SetChangeOff();
+    if (chosen == nullptr) return false;
+    const CDCALines lines = LinesOf(*chosen, style);
+    const Para* inForce = s->GetCurParaFmt();
+    if (inForce != nullptr && inForce->cLines == lines) return false;
+    Para& para = OwnPara();
+    para.cLines.SetDensity(lines.cDensity, 1);
+    para.cLines.SetSpacing(lines.cSpacing, 1);
+    return true;
+}
+
+// Tab set: a changed node against the state's own set, a reverting node or
+// a new style against the set in force.
+bool TabSetChange(CFText* stream, const CFStyle* style, bool styleChanged) {
+    CDCAState* s = gpDCAState;
+    CFChangeNode* node = stream ? stream->cChangeChain.GetNode(changekind::kTabSet) : nullptr;
+    const CFTabSet* chosen = nullptr;
+    bool revert = false;
+    if (node != nullptr && node->ChangeOn() && !node->IsRevertToStyle()) {
+        chosen = static_cast<const CFTabSet*>(node);
+    } else if (node != nullptr && node->IsRevertToStyle()) {
+        if (style == nullptr || !style->cUseStyleTabRuler) revert = true;
+        else chosen = &style->cTabSet;
+    } else if (node == nullptr && styleChanged) {
+        CDCAContainer* container = s->CurrentContainer();
+        chosen = (style && style->cUseStyleTabRuler) ? &style->cTabSet : (container ? container->GetTabSet() : nullptr);
+    }
+    if (node != nullptr) node->SetChangeOff();
+    if (revert) {
+        if (cpCurFmt == nullptr || s->TabsInForce().cCount == cpCurFmt->cTabs.cCount) return false;
+        OwnPara();
+        cpCurFmt->cTabs.Copy(&s->cTabSet);
+        return true;
+    }
+    if (chosen == nullptr) return false;
+    CDCATabSet tabs;
+    tabs.FromHost(*chosen);
+    const CDCATabSet& inForce = s->TabsInForce();
+    bool same = tabs.cCount == inForce.cCount;
+    for (uint8_t i = 0; same && i < tabs.cCount; ++i)
+        same = tabs.cStops[i].cType == inForce.cStops[i].cType && tabs.cStops[i].cPos == inForce.cStops[i].cPos;
+    if (same) return false;
+    OwnPara();
+    s->cTabSet.cCount = tabs.cCount;
+    for (uint8_t i = 0; i < tabs.cCount; ++i) s->cTabSet.cStops[i] = tabs.cStops[i];
+    return true;
+}
+
+// The embedded format change: the Para in force and the state's tab set.
+void WriteFormatChange() {
+    static const uint8_t kOpen[4] = {0x2B, 0xD4, 0x02, 0x02};
+    static const uint8_t kClose[4] = {0x2B, 0xD4, 0x02, 0x06};
+    CDCAState* s = gpDCAState;
+    s->SetParaSource(PARA);
+    gpLineBuffer->Write(kOpen, 4);
+    Para para = *s->GetCurParaFmt();
+    if (s->GetTopSource() == LOCAL) {
+        if (const CDCAFontRecord* font = s->GetActiveFont()) para.cFont = *font;
+    }
+    para.Write(1);
+    s->cTabSet.Write(1);
+    gpLineBuffer->Write(kClose, 4);
+    s->cbInPageMargins = 0;
+}
+
 }  // namespace
 
 void CloseAppearanceControls() {
@@ -285,11 +392,15 @@ int16_t ExportAttributes(CFText* stream, uint8_t token) {
     if (style == nullptr) return 0;
     if (CDCAContainer* container = s->CurrentContainer()) container->UpdateIndents();
     const bool styleChanged = StyleChanged(stream);
+    const bool spacing = LineSpacingChange(stream, style, styleChanged);
+    const bool tabs = TabSetChange(stream, style, styleChanged);
+    const int16_t changed = (spacing || tabs || s->cbInPageMargins) ? 1 : 0;
+    if (changed) WriteFormatChange();
     ApplyAlignmentState(stream, style);
     if (token == TEXT) ExportColor(style, styleChanged, FontNode(stream));
     s->cbFormatChangePending = 0;
     delete style;
-    return 0;
+    return changed;
 }
 
 int16_t ExportPendingFontChange(CFText* stream) {
