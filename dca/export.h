@@ -41,6 +41,9 @@ void CloseAppearanceControls();
 int16_t ExportTextRun(CFText* stream);
 int16_t ExportSpecialChar(CFText* stream);
 int16_t ExportPendingFontChange(CFText* stream);
+// The objects that main text and sub-streams write alike (paragraph and
+// line ends, tabs but in a table, required spaces, text, Unicode items).
+int16_t ExportTextToken(CFText* stream, uint8_t token, bool inTable);
 int16_t ExportParaEnd();
 int16_t ExportLineBreak();
 int16_t StartFormatUnitPage();

@@ -30,22 +30,10 @@ constexpr uint16_t kDWFilter = 131;
 
 bool IsRFT() { return gpVersion != nullptr && gpVersion->IsRFT(); }
 
-void ReleaseExport() {
-    ReleaseFilterObjects();
-    delete gpDCAState;
-    gpDCAState = nullptr;
-}
-
 int16_t OpenExport(CFBlackBox* blackBox) {
     CFilterInformation* info = blackBox ? blackBox->GetFiltInfo() : nullptr;
     if (info == nullptr) return 10;
-    gpDCAState = new (std::nothrow) CDCAState(info);
-    if (gpDCAState == nullptr || !gpDCAState->IsUsable() || gpCodeSet == nullptr || gpStyleTable == nullptr ||
-        gpFontMap == nullptr)
-        return 1;
-    gpStreamCallbacks = new (std::nothrow) CDCACallbacks(info->FileCallBackHandle());
-    if (gpStreamCallbacks == nullptr) return 1;
-    gpDCAState->cDirection = 1;
+    if (StartConversion(info, 1) != 0) return 1;
     gpVersion = new (std::nothrow) CDCAVersion();
     if (gpVersion == nullptr) return 10;
     switch (info->GetFilterNumber()) {
@@ -140,17 +128,8 @@ int16_t ExportToken(CFText* stream, token_type token) {
         gbSkipParaEnd = 0;
         return result;
     }
-    case TAB:
-        return Compose(0x05, CDCALineBuffer::kModeChar);
     case PAGE_BREAK:
         return ExportPageBreak();
-    case NO_BREAK_SPACE:
-        return Compose(0x41, CDCALineBuffer::kModeChar) == 0 ? 0 : 6;
-    case LINE_BREAK:
-        return ExportLineBreak();
-    case TEXT:
-        ExportPendingFontChange(stream);
-        return ExportTextRun(stream) == 0 ? 0 : 16;
     case PAGE_LAYOUT:
         return ExportPageLayout();
     case START_TABLE:
@@ -160,10 +139,8 @@ int16_t ExportToken(CFText* stream, token_type token) {
         return 0;
     case START_FOOTNOTE:
         return ExportFootnoteReference();
-    case UNICODE_CHAR:
-        return ExportSpecialChar(stream);
     default:
-        return 0;
+        return ExportTextToken(stream, token, false);
     }
 }
 
@@ -227,7 +204,7 @@ int16_t StartDocument(CFBlackBox* blackBox) {
 
 int16_t DCACheckExport(CFBlackBox* blackBox) {
     // Every conversion starts from nothing.
-    if (gpDCAState != nullptr) ReleaseExport();
+    if (gpDCAState != nullptr) ReleaseConversion();
     gbExportStarted = 0;
     gbSkipParaEnd = 0;
     {
@@ -235,7 +212,7 @@ int16_t DCACheckExport(CFBlackBox* blackBox) {
         gLayoutCopy = fresh;
     }
     const int16_t result = OpenExport(blackBox);
-    if (result != 0) ReleaseExport();
+    if (result != 0) ReleaseConversion();
     return result;
 }
 
@@ -252,7 +229,7 @@ int16_t DCAParseExport(CFBlackBox* blackBox) {
 }
 
 void DCACloseExport() {
-    if (gpDCAState != nullptr) ReleaseExport();
+    if (gpDCAState != nullptr) ReleaseConversion();
 }
 
 int16_t ExportParaEnd() {

@@ -28,7 +28,9 @@ bool StartsParagraphAttributes(token_type token) {
            token == PAGE_NUMBER;
 }
 
-int16_t SubStreamToken(CFText* stream, token_type token, bool inTable) {
+}  // namespace
+
+int16_t ExportTextToken(CFText* stream, uint8_t token, bool inTable) {
     switch (token) {
     case PARA_END:
         return ExportParaEnd();
@@ -48,8 +50,6 @@ int16_t SubStreamToken(CFText* stream, token_type token, bool inTable) {
         return 0;
     }
 }
-
-}  // namespace
 
 bool SameLayout(const CFPageLayout& a, const CFPageLayout& b) {
     const CFPage& p = a.cRightFacingPage;
@@ -173,7 +173,7 @@ int16_t ExportSubStream(CFText* stream, uint8_t endToken) {
             s->SetParagraphFlags(0);
         }
         if (token != INVALID_TYPE) written = true;
-        const int16_t result = SubStreamToken(s->GetText(), token, inTable);
+        const int16_t result = ExportTextToken(s->GetText(), token, inTable);
         if (result != 0) return result;
         at = blackBox->FetchNextObject();
         if (at == nullptr) return 16;

@@ -26,24 +26,12 @@ int16_t ReadDocumentHead(CDCAVersion* version) {
     return 0;
 }
 
-void ReleaseConversion() {
-    ReleaseFilterObjects();
-    delete gpDCAState;
-    gpDCAState = nullptr;
-}
-
 int16_t OpenImport(CFBlackBox* blackBox) {
     CFilterInformation* info = blackBox ? blackBox->GetFiltInfo() : nullptr;
     if (info == nullptr) return 4;
     gpVersion = new (std::nothrow) CDCAVersion();
     if (gpVersion == nullptr) return 1;
-    gpDCAState = new (std::nothrow) CDCAState(info);
-    if (gpDCAState == nullptr || !gpDCAState->IsUsable() || gpCodeSet == nullptr || gpStyleTable == nullptr ||
-        gpFontMap == nullptr)
-        return 1;
-    gpStreamCallbacks = new (std::nothrow) CDCACallbacks(info->FileCallBackHandle());
-    if (gpStreamCallbacks == nullptr) return 1;
-    gpDCAState->cDirection = 0;
+    if (StartConversion(info, 0) != 0) return 1;
     gpStreamMngr = new (std::nothrow) CStreamMngr(gpStreamCallbacks);
     if (gpStreamMngr == nullptr || gpStreamMngr->HasError()) return 1;
     gpStreamMngr->SetOpenMode(0x8020);

@@ -431,6 +431,23 @@ CFPageLayout* LayoutBeingFilled() {
 
 void SelectInputStream() { gpInStream = gpStreamMngr ? gpStreamMngr->GetStream() : nullptr; }
 
+int16_t StartConversion(CFilterInformation* info, int16_t direction) {
+    gpDCAState = new (std::nothrow) CDCAState(info);
+    if (gpDCAState == nullptr || !gpDCAState->IsUsable() || gpCodeSet == nullptr || gpStyleTable == nullptr ||
+        gpFontMap == nullptr)
+        return 1;
+    gpStreamCallbacks = new (std::nothrow) CDCACallbacks(info->FileCallBackHandle());
+    if (gpStreamCallbacks == nullptr) return 1;
+    gpDCAState->cDirection = direction;
+    return 0;
+}
+
+void ReleaseConversion() {
+    ReleaseFilterObjects();
+    delete gpDCAState;
+    gpDCAState = nullptr;
+}
+
 void ReleaseFilterObjects() {
     delete gpResources;
     gpResources = nullptr;

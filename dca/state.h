@@ -227,6 +227,11 @@ struct CMDBLKCALLBACKS;
 CMDBLKCALLBACKS* CommandCallbacks();
 void SelectInputStream();
 void ReleaseFilterObjects();
+// The state and the stream-callback holder of a new conversion in a
+// direction (0 import, 1 export): 0, or 1 without memory.
+int16_t StartConversion(CFilterInformation* info, int16_t direction);
+// The filter objects and the state of the conversion released.
+void ReleaseConversion();
 // The page layout a format change fills: gpExportLayout while it is still
 // the local layout of the current host stream, else null.
 CFPageLayout* LayoutBeingFilled();

@@ -7,6 +7,7 @@
 
 #include "host/qphost.h"
 #include "tests/common/files.h"
+#include "tests/dca/dca_import.h"
 #include "tests/common/temp_dir.h"
 #include "tools/dcagen/dca_walk.h"
 
@@ -15,13 +16,7 @@ namespace dcaroads {
 constexpr uint16_t kRFT = 130;
 constexpr uint16_t kDW = 131;
 
-inline qphost::HostOptions Options(const std::string& configDir) {
-    qphost::HostOptions options;
-    options.libDir = QP_LIB_DIR;
-    options.appDir = QP_APP_DIR;
-    options.configDir = configDir;
-    return options;
-}
+using dcatest::Options;
 
 struct Exported {
     qphost::RoadResult import;
