@@ -37,6 +37,9 @@ int16_t ExportFontChange(CFText* stream);
 // The end controls of every appearance still open.
 void CloseAppearanceControls();
 
+// The objects before which a paragraph's attributes are written.
+bool StartsParagraphAttributes(uint8_t token);
+
 // Token handlers and the writers they share with the sub-stream walk.
 int16_t ExportTextRun(CFText* stream);
 int16_t ExportSpecialChar(CFText* stream);

@@ -60,20 +60,6 @@ void SetNumberingMode(token_type token) {
     }
 }
 
-bool StartsParagraphAttributes(token_type token) {
-    switch (token) {
-    case TEXT:
-    case TAB:
-    case PARA_END:
-    case LINE_BREAK:
-    case PAGE_BREAK:
-    case PAGE_NUMBER:
-        return true;
-    default:
-        return false;
-    }
-}
-
 int16_t Compose(uint8_t ch, uint8_t mode) { return gpLineBuffer->ComposeChar(ch, mode); }
 
 int16_t ExportPageBreak() {

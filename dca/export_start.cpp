@@ -23,12 +23,12 @@ constexpr uint16_t kNoLimit = 49;
 
 bool IsRFT() { return gpVersion != nullptr && gpVersion->IsRFT(); }
 
-bool StartsParagraphAttributes(token_type token) {
+}  // namespace
+
+bool StartsParagraphAttributes(uint8_t token) {
     return token == TEXT || token == TAB || token == PARA_END || token == LINE_BREAK || token == PAGE_BREAK ||
            token == PAGE_NUMBER;
 }
-
-}  // namespace
 
 int16_t ExportTextToken(CFText* stream, uint8_t token, bool inTable) {
     switch (token) {
