@@ -63,6 +63,8 @@ bool SameLayout(const CFPageLayout& a, const CFPageLayout& b) {
 int16_t CreateFormatUnit(CDCAMasterFormat** out, uint16_t kind) {
     *out = new (std::nothrow) CDCAMasterFormat(kind);
     if (*out == nullptr) return 1;
+    const int16_t named = (*out)->NamedInit(kind);
+    if (named != 0) return named;
     (*out)->cPara.cFont.cCGCSGID.Set(337, 256);
     return 0;
 }
@@ -87,8 +89,7 @@ int16_t ExportDocumentStart(CDCAMasterFormat* master) {
     }
     if (!IsRFT() && master->cKind == CDCAMasterFormat::kPMF) {
         // The alternate master format keeps its defaults.
-        gpAMF = new (std::nothrow) CDCAMasterFormat(CDCAMasterFormat::kAlternate);
-        if (gpAMF == nullptr) return 1;
+        if (CreateFormatUnit(&gpAMF, CDCAMasterFormat::kAlternate) != 0) return 1;
         const int16_t alternate = gpAMF->Write();
         if (alternate != 0) return alternate;
         delete gpAMF;

@@ -7,6 +7,7 @@
 #include "dca/field.h"
 #include "dca/line_buffer.h"
 #include "dca/messages.h"
+#include "dca/note_format.h"
 #include "dca/master.h"
 #include "dca/state.h"
 #include "dca/stream_mngr.h"
@@ -201,5 +202,11 @@ int16_t CDCAMasterFormat::Write() {
         if (texts == 1 || texts == 6) result = texts;
     }
     if (rft && result == 0) result = cPageSetup.Write();
+    // Every master format ends with the note format and flag parameters.
+    if (result == 0) {
+        const CDCANoteFormat* notes = NoteFormat();
+        result = notes != nullptr ? notes->Write(gpInStream) : 16;
+    }
+    if (result == 0) result = WriteFlagParam(gpInStream, cFlagParam);
     return result;
 }
