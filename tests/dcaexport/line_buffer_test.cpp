@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "dca/dw_stream.h"
+#include "dca/field_writers.h"
 #include "tests/dcaexport/export_state.h"
 
 namespace {
@@ -115,6 +117,57 @@ TEST(DcaLineBuffer, NotePagesCountFrom900000AndTheBodyStopsBeforeIt) {
         gpDCAState->cRecordNumber = 899900;
         EXPECT_EQ(gpLineBuffer->ComposeChar(0x0C, CDCALineBuffer::kModeControl), 10);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A DW margin text at its field limit keeps its whole lines and leaves the
+// rest out, with one warning.
+TEST(DcaLineBuffer, ADwMarginTextIsCutAfterItsLastWholeLine) {
+    ExportState e(false);
+    auto dw = std::make_unique<CDWStreamBuf>(e.host.callbacks.get(), true);
+    ASSERT_EQ(dw->Attach(e.host.callbacks.get(), 0x9001), 0);
+    ASSERT_EQ(dw->WriteHeaderBlocks(), 0);
+    gpInStream = dw.get();
+    gpLineBuffer->SetOutput(dw.get());
+    gpDCAState->cNumberingMode = 0;
+    W16_MessageBoxReset();
+    ASSERT_EQ(WriteNumberField(dw.get(), false, 100, true), 0);
+    const uint8_t introducer[5] = {0x00, 0x05, 0xE8, 0x03, 0x00};
+    ASSERT_EQ(dw->BeginField(introducer), 0);
+    dw->SetFieldLimit(35);  // E8 03: 248 bytes
+    for (int line = 0; line < 30; ++line) ASSERT_EQ(e.Compose(Repeat(A, 9) + B({0x06})), 0);
+    EXPECT_EQ(W16_MessageBoxCount(), 1u);
+    dw->SetFieldLimit(49);
+    gpLineBuffer->EndCut();
+    ASSERT_EQ(e.Compose({Bc, 0x06}), 0);
+    ASSERT_EQ(dw->Sync(), 0);
+    ASSERT_EQ(dw->Finish(), 0);
+    gpInStream = nullptr;
+    dw.reset();
+
+    int16_t read = 0;
+    auto reader = std::make_unique<CDWStreamBuf>(e.host.callbacks.get(), false);
+    ASSERT_EQ(reader->Attach(e.host.callbacks.get(), 0x8020), 0);
+    read = reader->ReadIndex();
+    ASSERT_EQ(read, 0);
+    std::vector<uint8_t> run;
+    for (int16_t b = reader->GetByte(); b != -1; b = reader->GetByte()) run.push_back(static_cast<uint8_t>(b));
+    size_t at = 0;
+    while (at + 5 <= run.size() && !(run[at + 2] == 0xE8 && run[at + 3] == 0x03)) at += run[at] << 8 | run[at + 1];
+    ASSERT_LT(at + 5, run.size());
+    const size_t length = run[at] << 8 | run[at + 1];
+    // The cut text stays below 248 bytes and holds every line that fits.
+    EXPECT_LT(length - 2, 248u);
+    EXPECT_GE(length - 2, 238u);
+    const std::vector<uint8_t> body(run.begin() + static_cast<std::ptrdiff_t>(at + 5),
+                                    run.begin() + static_cast<std::ptrdiff_t>(at + length));
+    std::vector<uint8_t> lines;
+    for (size_t i = 0; i < (length - 7) / 10; ++i) lines = lines + Repeat(A, 9) + B({0x06});
+    // Whole lines only, then the text after the limit was lifted.
+    EXPECT_EQ(body, lines + B({Bc, 0x06}));
 }
 
 }  // namespace
