@@ -106,6 +106,7 @@ TEST(Wp6Borders, AFillStyleGivesThePageItsPatternAndColours) {
         {"rectangular gradient", "Rectangular Gradient", 0, false, "67", kWhite},
         {"circular gradient", "Circular Gradient", 0, false, "67", kWhite},
         {"horizontal lines", "Horizontal Lines", 0, false, "30", kWhite},
+        {"chain link, as the export names it", "Chain Link", 0, false, "29", kWhite},
         {"an unknown name: solid", "Marbled", 0, false, "1", kGrey},
         {"the fill block, W + 4 bytes after the border block, over the style", "", -9, true, "1", kBlue},
     };
