@@ -52,6 +52,8 @@ void Store::Clear() {
     names_.Clear();
     tree_.Clear();
     contents_.Clear();
+    for (SetMemo& memo : setMemo_) memo = SetMemo();  // its states go next
+    std::fill(std::begin(setNext_), std::end(setNext_), uint8_t{0});
     states_.Clear();
     roots_.clear();
     unmodelled_.clear();

@@ -324,6 +324,8 @@ private:
 
     // Properties (store_props.cpp).
     uint16_t SetOne(Target& t, uint16_t property, const Value& value);
+    // What setting `property` of a `kind` changes besides the value.
+    void SetSideEffects(uint16_t kind, uint16_t property);
     void RevertOne(Target& t, uint16_t property);
     std::optional<PositionValue> Get(const Target& t, uint16_t property) const;
     std::vector<Layer> Layers(const Target& t) const;
@@ -416,6 +418,23 @@ private:
     };
     // The state `from` (pooled, or null) with one value set, pooled (null
     // when it holds no object); *answer is SetOne's.
+    // What SetPooled did with one change of a pooled state (null: an empty
+    // one): cells mostly repeat their changes. Found by the change itself
+    // (a set of kSetWays entries, each from another state, taken in turn),
+    // so that what is found never depends on where the states lie.
+    struct SetMemo {
+        const FormatState* from = nullptr;
+        const FormatState* to = nullptr;
+        std::string objectPath;
+        uint16_t kind = 0, property = 0;
+        Value value;
+        uint16_t answer = 0;
+        bool known = false;
+    };
+    static constexpr size_t kSetWays = 4;
+    static constexpr size_t kSetMemo = 16 * kSetWays;
+    SetMemo setMemo_[kSetMemo];
+    uint8_t setNext_[kSetMemo / kSetWays] = {};  // the way each set replaces next
     const FormatState* SetPooled(Level& level, const FormatState* from, const std::string& objectPath,
                                  uint16_t kind, uint16_t property, const Value& value, uint16_t* answer);
     FormatState setScratch_;  // SetPooled's state, its storage reused

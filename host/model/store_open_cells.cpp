@@ -2,6 +2,7 @@
 // stays compact while the commands at it are those a worksheet sends.
 // store.h ("cells written compact") says which; anything else makes the open
 // cells whole first, and runs as at whole cells.
+#include <functional>
 #include <utility>
 
 #include "host/model/command_args.h"
@@ -256,6 +257,22 @@ bool Store::OpenSet(const Command& c, uint16_t* answer) {
 
 const FormatState* Store::SetPooled(Level& level, const FormatState* from, const std::string& objectPath,
                                     uint16_t kind, uint16_t property, const Value& value, uint16_t* answer) {
+    uint64_t key = (uint64_t{kind} << 48) ^ (uint64_t{property} << 32) ^ value.number ^
+                   std::hash<std::string>()(objectPath);
+    key *= 0x9E3779B97F4A7C15ull;
+    const size_t set = (key >> 40) % (kSetMemo / kSetWays);
+    SetMemo* ways = setMemo_ + set * kSetWays;
+    for (size_t i = 0; i < kSetWays; ++i) {
+        const SetMemo& m = ways[i];
+        if (m.known && m.from == from && m.kind == kind && m.property == property &&
+            m.objectPath == objectPath && m.value == value) {
+            SetSideEffects(kind, property);
+            *answer = m.answer;
+            return m.to;
+        }
+    }
+    SetMemo& memo = ways[setNext_[set]];
+    setNext_[set] = static_cast<uint8_t>((setNext_[set] + 1) % kSetWays);
     FormatState& state = setScratch_;
     if (from != nullptr) {
         state = *from;
@@ -269,7 +286,15 @@ const FormatState* Store::SetPooled(Level& level, const FormatState* from, const
     t.state = &state;
     t.local = &state;
     *answer = SetOne(t, property, value);
-    return state.objects().empty() ? nullptr : states_.Exact(state);
+    memo.known = true;
+    memo.from = from;
+    memo.to = state.objects().empty() ? nullptr : states_.Exact(state);
+    memo.objectPath = objectPath;
+    memo.kind = kind;
+    memo.property = property;
+    memo.value = value;
+    memo.answer = *answer;
+    return memo.to;
 }
 
 bool Store::OpenText(const Command& c) {

@@ -130,10 +130,14 @@ const std::vector<TabStop>* Store::RulerInForce(const Target& t) const {
 
 // ---- one property --------------------------------------------------------------
 
+void Store::SetSideEffects(uint16_t kind, uint16_t property) {
+    if (property == kPropContent) PlacementChanged();  // what a placed object shows
+    if (kind == kKindFootnote && property == kPropPlacement) PlacementChanged();  // its numbering
+}
+
 uint16_t Store::SetOne(Target& t, uint16_t property, const Value& value) {
     Level& level = *t.level;
-    if (property == kPropContent) PlacementChanged();  // what a placed object shows
-    if (t.kind == kKindFootnote && property == kPropPlacement) PlacementChanged();  // its numbering
+    SetSideEffects(t.kind, property);
     if (t.position) {
         if (property == kPropReading) {
             Content& c = *level.content;
