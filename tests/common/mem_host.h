@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -35,6 +36,7 @@ struct Pool {
     bool failTemp = false;
     std::vector<std::string> messages;
     std::vector<uint32_t> styles;
+    std::string appDir;  // served by CreateStreambyID when set
 };
 
 inline Pool& ThePool() {
@@ -106,6 +108,22 @@ inline HostStream MemTemp() {
     return pool.files.back().get();
 }
 
+// A file of the application directory, read whole into a stream of the
+// pool; null when there is none or no directory is served.
+inline HostStream MemAppFile(uint16_t directory, const char* name) {
+    Pool& pool = ThePool();
+    if (directory != DIRECTORY_APP || pool.appDir.empty() || name == nullptr) return nullptr;
+    std::FILE* file = std::fopen((pool.appDir + "/" + name).c_str(), "rb");
+    if (file == nullptr) return nullptr;
+    auto f = std::make_unique<MemFile>();
+    uint8_t buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) f->data.insert(f->data.end(), buffer, buffer + n);
+    std::fclose(file);
+    pool.files.push_back(std::move(f));
+    return pool.files.back().get();
+}
+inline int16_t MemDestroy(HostStream) { return 0; }
+
 inline int16_t RecordMessage(uint32_t, const char* text, const char*, uint32_t style) {
     ThePool().messages.push_back(text ? text : "");
     ThePool().styles.push_back(style);
@@ -122,6 +140,7 @@ public:
         pool.failTemp = false;
         pool.messages.clear();
         pool.styles.clear();
+        pool.appDir.clear();
         pool.files.push_back(std::make_unique<MemFile>());
         document = pool.files.back().get();
 
@@ -152,6 +171,16 @@ public:
     }
     TestHost(const TestHost&) = delete;
     TestHost& operator=(const TestHost&) = delete;
+
+    // Code-set tables and other files of `dir` open by name as the host's
+    // application directory (without it the table has no such callback).
+    void ServeAppDir(const std::string& dir) {
+        ThePool().appDir = dir;
+        auto* streams = static_cast<STREAMCALLBACKS*>(GlobalLock(streamHandle));
+        streams->CreateStreambyID = MemAppFile;
+        streams->DestroyStream = MemDestroy;
+        GlobalUnlock(streamHandle);
+    }
 
     uint8_t StreamTableLocks() const { return static_cast<uint8_t>(GlobalFlags(streamHandle) & 0xFF); }
     // The temporaries made so far, oldest first.

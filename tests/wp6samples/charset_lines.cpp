@@ -25,7 +25,7 @@ bool ParseCharsetKey(const std::u32string& line, CharsetKey* key, size_t* cell) 
     int set = 0, number = 0;
     if (!Number(line, &at, &set) || at >= line.size() || line[at] != U',') return false;
     ++at;
-    if (!Number(line, &at, &number) || at + 1 >= line.size() || line[at] != U' ') return false;
+    if (!Number(line, &at, &number) || at >= line.size() || line[at] != U' ') return false;
     *key = {set, number};
     *cell = at + 1;
     return true;

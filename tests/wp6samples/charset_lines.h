@@ -22,7 +22,8 @@ struct CharsetLine {
 std::map<CharsetKey, CharsetLine> CharsetLines(const std::string& utf8);
 
 // The key a line of text begins with (blanks before it allowed), and where
-// its character cell is; false when it begins otherwise.
+// its character cell is (the line's end when the line stops after the key);
+// false when it begins otherwise.
 bool ParseCharsetKey(const std::u32string& line, CharsetKey* key, size_t* cell);
 
 }  // namespace wp6samples
