@@ -1,12 +1,14 @@
-// The bytes 0x01-0x1F that charsets.wpd holds as characters of its text
-// (found by walking the document area with the framer) show in our import,
-// at their place on their "S,N" line, as the character MapLowCharacter
-// gives for them, and that is the independent reader's character there.
+// The bytes 0x01-0x1F that charsets.wpd (and a file holding all of them)
+// holds as characters of its text, found by walking the document area with
+// the framer, show in our import, at their place on their "S,N" line, as
+// the character MapLowCharacter gives for them, and that is the independent
+// reader's character there.
 #include <gtest/gtest.h>
 
 #include <iconv.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "tests/wp6samples/charset_lines.h"
 #include "tests/wp6samples/document_walk.h"
 #include "tests/wp6samples/wp6_samples.h"
+#include "tools/wp6gen/wp6_records.h"
 #include "wordperfect/box_names.h"
 #include "wordperfect/wp6/code_classes.h"
 #include "wordperfect/wp_code.h"
@@ -99,13 +102,13 @@ char32_t At(const CharsetLine& line, size_t column) {
     return column < line.text.size() ? line.text[column] : U'\0';
 }
 
-TEST(Wp6LowCharacters, EachLowByteShowsTheMappedCharacter) {
-    if (!wp6samples::HaveSamples()) GTEST_SKIP() << "samples folder missing: " << QP_SAMPLES_DIR;
-    const std::string path = wp6samples::SamplePath("charsets.wpd");
+// Each low byte of the file at `path` shows, at its place, the character
+// MapLowCharacter gives, and that is the reader's where it prints one the
+// host holds. Returns the bytes met.
+std::set<uint8_t> ExpectLowBytesMapped(const std::string& path) {
+    std::set<uint8_t> met;
     const std::string bytes = wp6samples::ReadFile(path);
-    const wp6samples::FileBytes file(bytes.begin(), bytes.end());
-    const std::vector<LowByte> low = LowBytesOnLines(file);
-    ASSERT_FALSE(low.empty()) << "the sample holds no low byte as a character";
+    const std::vector<LowByte> low = LowBytesOnLines(wp6samples::FileBytes(bytes.begin(), bytes.end()));
     const std::map<uint8_t, uint8_t> mapped = MappedLowBytes();
 
     qptest::TempDir dir;
@@ -121,19 +124,46 @@ TEST(Wp6LowCharacters, EachLowByteShowsTheMappedCharacter) {
     for (const LowByte& b : low) {
         SCOPED_TRACE("byte " + std::to_string(b.byte) + " at " + std::to_string(b.at) + " on line " +
                      std::to_string(b.key.first) + "," + std::to_string(b.key.second));
+        met.insert(b.byte);
         const char32_t want = FromCodePage(mapped.at(b.byte));
-        ASSERT_NE(want, 0u) << "mapped to " << int{mapped.at(b.byte)};
+        EXPECT_NE(want, 0u) << "mapped to " << int{mapped.at(b.byte)};
         const auto our = ours.find(b.key);
-        ASSERT_NE(our, ours.end());
+        if (our == ours.end()) {
+            ADD_FAILURE() << "no such line of ours";
+            continue;
+        }
         EXPECT_EQ(At(our->second, b.column), want) << qptest::EncodeUtf8(our->second.text);
         if (!haveReader) continue;
         const auto their = reader.find(b.key);
-        ASSERT_NE(their, reader.end());
+        if (their == reader.end()) {
+            ADD_FAILURE() << "no such line of the reader's";
+            continue;
+        }
         const char32_t theirs = At(their->second, b.column);
         if (theirs != U' ' && shown.Shown(theirs)) {
             EXPECT_EQ(want, theirs) << "the reader's line: " << qptest::EncodeUtf8(their->second.text);
         }
     }
+    return met;
+}
+
+TEST(Wp6LowCharacters, EachLowByteOfTheSampleShowsTheMappedCharacter) {
+    if (!wp6samples::HaveSamples()) GTEST_SKIP() << "samples folder missing: " << QP_SAMPLES_DIR;
+    EXPECT_FALSE(ExpectLowBytesMapped(wp6samples::SamplePath("charsets.wpd")).empty())
+        << "the sample holds no low byte as a character";
+}
+
+// The sample lacks some of the bytes: a file of lines "0,B x" whose B-th
+// line holds the byte B as its character, every byte 0x01-0x1F.
+TEST(Wp6LowCharacters, EveryLowByteShowsTheMappedCharacter) {
+    wp6rec::Body body;
+    for (uint8_t b = 0x01; b < 0x20; ++b)
+        body.text("0," + std::to_string(b) + " ").raw(std::vector<uint8_t>{b}).text(" x").hardReturn();
+    const std::vector<uint8_t> file = wp6rec::Document().assemble(body);
+    qptest::TempDir dir;
+    const std::string path = dir.file("low.wpd");
+    ASSERT_TRUE(wp6samples::WriteFile(path, std::string(file.begin(), file.end())));
+    EXPECT_EQ(ExpectLowBytesMapped(path).size(), 31u) << "a byte not met as a character";
 }
 
 }  // namespace
