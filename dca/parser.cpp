@@ -329,7 +329,7 @@ uint16_t ConvertActive(uint8_t byte, bool* failed) {
         return 0;
     }
     bool missing = false;
-    uint16_t ch = DCAToHost(gpCodeSet, font->cCGCSGID.cCPGID, byte, &missing);
+    uint16_t ch = gpDCAState->cHostBytes.Get(gpCodeSet, font->cCGCSGID.cCPGID, byte, &missing);
     if (!missing) return ch;
     // A page whose table cannot be had is read as 256 from now on.
     char text[96];
@@ -337,7 +337,7 @@ uint16_t ConvertActive(uint8_t byte, bool* failed) {
     ReportWarning(text);
     font->cCGCSGID.Set(0, 256);
     missing = false;
-    ch = DCAToHost(gpCodeSet, 256, byte, &missing);
+    ch = gpDCAState->cHostBytes.Get(gpCodeSet, 256, byte, &missing);
     *failed = missing;
     return ch;
 }

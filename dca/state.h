@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "dca/host_bytes.h"
 #include "dca/para.h"
 #include "dca/tabs.h"
 #include "dca/typestyle.h"
@@ -196,6 +197,8 @@ public:
     // Note texts being read now (their numbers), innermost last.
     uint32_t cNotesOpen[8] = {};
     uint16_t cNoteDepth = 0;
+    // The text bytes of the page in force as host characters.
+    CDCAHostBytes cHostBytes;
 
 private:
     int16_t GrowWhiteSpaceBuffer();
