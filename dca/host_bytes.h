@@ -10,7 +10,11 @@ class CFCharSet;
 class CDCAHostBytes {
 public:
     // DCAToHost(codeSet, cpgid, byte, missing), from the table of the page.
-    uint16_t Get(CFCharSet* codeSet, int16_t cpgid, uint8_t byte, bool* missing);
+    uint16_t Get(CFCharSet* codeSet, int16_t cpgid, uint8_t byte, bool* missing) {
+        if (codeSet != cpCodeSet || cpgid != cCPGID) Fill(codeSet, cpgid);
+        if (cbMissing) *missing = true;
+        return cHost[byte];
+    }
 
 private:
     void Fill(CFCharSet* codeSet, int16_t cpgid);
