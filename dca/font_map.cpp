@@ -359,10 +359,32 @@ uint16_t HostTwips(const CFFontDesc* desc) { return static_cast<uint16_t>(HostTo
 
 }  // namespace
 
+const CDCAFontEntry* CDCALoadedFonts::Find(uint16_t fgid) const {
+    for (uint8_t i = 0; i < cCount; ++i)
+        if (cEntries[i].cFGID == fgid) return &cEntries[i];
+    return nullptr;
+}
+
+void CDCALoadedFonts::Add(const CDCAFontEntry& entry) {
+    if (cCount < kEntries) cEntries[cCount++] = entry;
+}
+
 CDCAFontEntry* GetFontEntry(uint16_t fgid) {
     if (gpFontMap == nullptr) return nullptr;
-    CDCAFontEntry* found = FindByFGID(fgid);
-    return found ? found : LoadByFGID(fgid);
+    if (CDCAFontEntry* found = FindByFGID(fgid)) return found;
+    CDCALoadedFonts* loaded = gpDCAState ? &gpDCAState->cLoadedFonts : nullptr;
+    const CDCAFontEntry* known = loaded ? loaded->Find(fgid) : nullptr;
+    if (known == nullptr) {
+        CDCAFontEntry* entry = LoadByFGID(fgid);
+        if (loaded != nullptr) loaded->Add(*entry);
+        return entry;
+    }
+    // The slot as a load would leave it.
+    CDCAFontMap* map = gpFontMap;
+    map->cCurrent = 0;
+    map->cCount = 1;
+    map->cSlot = *known;
+    return &map->cSlot;
 }
 
 int16_t ApplyTypestyleFont(const CDCATypestyle& typestyle) {

@@ -39,6 +39,20 @@ public:
 // Lives as long as the library.
 extern CDCAFontMap* gpFontMap;
 
+// The entries loaded by FGID in one conversion (its state holds them), so
+// that a typestyle used again is not read from the settings files again.
+class CDCALoadedFonts {
+public:
+    enum : uint8_t { kEntries = 16 };
+    const CDCAFontEntry* Find(uint16_t fgid) const;
+    // Once every place is taken, further entries are not kept.
+    void Add(const CDCAFontEntry& entry);
+
+private:
+    CDCAFontEntry cEntries[kEntries];
+    uint8_t cCount = 0;
+};
+
 // The entry of an FGID; never null while the map exists.
 CDCAFontEntry* GetFontEntry(uint16_t fgid);
 // The entry of a host font (export).

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "dca/font_map.h"
 #include "dca/host_bytes.h"
 #include "dca/para.h"
 #include "dca/tabs.h"
@@ -199,6 +200,7 @@ public:
     uint16_t cNoteDepth = 0;
     // The text bytes of the page in force as host characters.
     CDCAHostBytes cHostBytes;
+    CDCALoadedFonts cLoadedFonts;
 
 private:
     int16_t GrowWhiteSpaceBuffer();

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "blackbox/font.h"
 #include "dca/font_map.h"
@@ -180,6 +182,44 @@ TEST(DcaFontMap, HostFontsToFgids) {
         // The host face is kept cut to what an entry holds, and found again.
         EXPECT_EQ(std::string(e->cHostTypeface), c.face.substr(0, CDCAFontEntry::kNameSize - 1));
         EXPECT_EQ(GetFontEntryForFont(&font), e);
+    }
+}
+
+// The entries a conversion keeps against loading each one afresh (no
+// conversion state): FGIDs again after others, more FGIDs than are kept,
+// and a host-font lookup taking the slot between them.
+TEST(DcaFontMap, KeptEntriesAreTheLoadedOnes) {
+    qptest::TempDir empty, user;
+    std::ofstream(user.file("qpddca.ini")) << kUserProfile;
+    const std::string app = QP_APP_DIR;
+    std::vector<uint16_t> fgids = {11, 86, 4711, 11, 0x2158, 86, 4712, 87, 4711, 0x1130, 11};
+    for (uint16_t f = 0x2100; f < 0x2100 + CDCALoadedFonts::kEntries + 2; ++f) fgids.push_back(f);
+    for (uint16_t f : {uint16_t{0x2100}, uint16_t{0x2111}, uint16_t{86}, uint16_t{4711}}) fgids.push_back(f);
+    const std::pair<std::string, std::string> settings[] = {
+        {empty.path(), empty.path()}, {app, empty.path()}, {app, user.path()}};
+    for (const auto& files : settings) {
+        SCOPED_TRACE(files.second);
+        FontHost h(files.first, files.second);
+        CFFont garamond;
+        garamond.SetTypeface(reinterpret_cast<const unsigned char*>("Garamond"), 1);
+        garamond.SetPoints(12 * 65536, 1);
+        auto entries = [&](CDCAState* state) {
+            gpDCAState = state;
+            std::vector<std::tuple<uint16_t, std::string, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                                   uint16_t, std::string, uint16_t>>
+                seen;
+            for (size_t i = 0; i < fgids.size(); ++i) {
+                if (i % 4 == 3) GetFontEntryForFont(&garamond);
+                const CDCAFontEntry* e = GetFontEntry(fgids[i]);
+                seen.emplace_back(e->cFGID, e->cTypeface, e->cSize, e->cWidth, e->cSpacing, e->cFamily, e->cPitch,
+                                  e->cWeight, e->cSlant, e->cHostTypeface, e->cHostSize);
+            }
+            gpDCAState = nullptr;
+            return seen;
+        };
+        const auto loaded = entries(nullptr);
+        EXPECT_EQ(entries(h.state), loaded);
+        EXPECT_EQ(entries(h.state), loaded);
     }
 }
 
