@@ -33,7 +33,9 @@ bool IsCharacter(uint8_t b) { return CodeKind(b) == kCodeText; }
 bool IsPlainCharacter(uint8_t b) { return IsCharacter(b) && b >= FilterCodeLayout().cFirstPlainText; }
 
 // Text is dropped inside an undo group and while a note's number is read.
-bool DropsText(const CWPState* state) { return state->cbUndo != 0 || state->cNoteKind == kNoteReadsNumber; }
+bool DropsText(const CWPState* state) {
+    return state->cbUndo != 0 || state->cNoteKind == kNoteReadsNumber || state->cNoteKind == kNoteTextNumber;
+}
 
 // The code that ends a run reading a note's number (mode 2) or its body
 // (mode 4).
@@ -347,6 +349,15 @@ void ReadDocumentArea(CFText* text, int32_t length, const uint8_t* codeString) {
     if (gReaderDepth > kMaxReaderDepth) return;
     CRun run(state, text, length, codeString);
     run.Run();
+}
+
+void ReadSubDocument(CFText* text, int32_t length, const uint8_t* codeString) {
+    CWPState* state = WPState();
+    if (state == nullptr) return;
+    const uint16_t undo = state->cbUndo;
+    state->cbUndo = 0;
+    ReadDocumentArea(text, length, codeString);
+    state->cbUndo = undo;
 }
 
 void ResetParagraphFlags() {

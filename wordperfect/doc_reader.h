@@ -24,6 +24,9 @@ enum : uint16_t {
 // The note-reading modes of the 6.x reader (CWPState::cNoteKind): a note's
 // number is read (text dropped) or its body; the fixed-length undo code.
 enum : uint8_t { kNoteReadsNumber = 2, kNoteReadsBody = 4, kUndoCode = 0xF1 };
+// More modes: a note's text is read, and inside it the number between its
+// number codes (text dropped).
+enum : uint8_t { kNoteReadsText = 1, kNoteTextNumber = 3 };
 
 // Nested runs (sub-documents inside sub-documents) deeper than this return
 // at once.
@@ -44,6 +47,12 @@ enum : int16_t { kMaxReaderDepth = 32 };
 // drops text and ends after the number's closing code, a note's body run
 // after the body's.
 void ReadDocumentArea(CFText* text, int32_t length, const uint8_t* codeString);
+
+// ReadDocumentArea for the text of a sub-document (header, footer, note,
+// comment, box, style, cell): the run starts outside any undo group and
+// the enclosing run's undo flag is restored after it, so that a group left
+// open inside drops nothing outside.
+void ReadSubDocument(CFText* text, int32_t length, const uint8_t* codeString);
 
 // Look-ahead armed 1, paragraph start 0, page break met 0.
 void ResetParagraphFlags();

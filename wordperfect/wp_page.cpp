@@ -280,7 +280,7 @@ void RebaseRelativeTabs(int16_t newLeft, CWPPage* page) {
 
 // ---- header and footer texts ----------------------------------------------------------------------
 
-void ImportHeaderFooterText(CWPPage* page, uint32_t length, uint8_t occurrence, uint8_t slotNumber) {
+void ImportHeaderFooterText(CWPPage* page, uint32_t length, uint8_t slotOccurrence, uint8_t slotNumber) {
     CWPState* state = WPState();
     CWPStream* in = state != nullptr ? state->cpStream : nullptr;
     if (in == nullptr) return;
@@ -289,7 +289,7 @@ void ImportHeaderFooterText(CWPPage* page, uint32_t length, uint8_t occurrence, 
 
     CWPHeaderFooterSlot* slot = page != nullptr ? page->Slot(slotNumber) : nullptr;
     CFBlackBox* bb = state->cpBlackBox;
-    if (slot != nullptr) slot->cOccurrence = SlotOccurrence(occurrence, slot->cOccurrence);
+    if (slot != nullptr) slot->cOccurrence = slotOccurrence;
     // A slot left without pages to go on has no stream type: its text is
     // passed over.
     if (slot != nullptr && bb != nullptr && IsHostOccurrence(slot->cOccurrence)) {
@@ -303,7 +303,7 @@ void ImportHeaderFooterText(CWPPage* page, uint32_t length, uint8_t occurrence, 
             const uint8_t paraBegin = PARA_BEGIN;
             text->Add(&paraBegin, 1);
             page->cbChanged = 0;
-            ReadDocumentArea(text, length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length), nullptr);
+            ReadSubDocument(text, length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length), nullptr);
             text->Send();
             page->cbChanged = 1;
             bb->EndTextStream();

@@ -103,9 +103,10 @@ void SendPageLayoutChange(CFText* text, int16_t odd, CWPPage* page);
 void RebaseRelativeTabs(int16_t newLeft, CWPPage* page);
 // Reads a header or footer text of length bytes at the input's current
 // position into a new host stream whose content name the slot (0-3) keeps;
-// occurrence is the code's occurrence value. The input is left at the end
-// of the text whatever was read. A slot number above 3 is ignored.
-void ImportHeaderFooterText(CWPPage* page, uint32_t length, uint8_t occurrence, uint8_t slot);
+// the slot's occurrence becomes slotOccurrence (a kOccur value). The input
+// is left at the end of the text whatever was read. A slot number above 3
+// is ignored.
+void ImportHeaderFooterText(CWPPage* page, uint32_t length, uint8_t slotOccurrence, uint8_t slot);
 
 // The page's margins, vertical alignment, half-inch stops and a single
 // column into a host page (also used for the left-facing page).

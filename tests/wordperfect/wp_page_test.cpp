@@ -439,7 +439,7 @@ TEST_F(PageImport, HeaderOnEvenPagesMakesTheLayoutFacing) {
         page->cLeftMargin = 1000;
         page->cRightMargin = 1100;
         page->cbChanged = 0;
-        ImportHeaderFooterText(page, static_cast<uint32_t>(input.size()), 4, kSlotHeaderA);
+        ImportHeaderFooterText(page, static_cast<uint32_t>(input.size()), kOccurEvenPages, kSlotHeaderA);
         EXPECT_EQ(state.cpStream->Tell(), input.size());
         const CWPHeaderFooterSlot& slot = page->cSlots[kSlotHeaderA];
         slotName = Name(slot.cpContentName);
@@ -479,7 +479,7 @@ TEST_F(PageImport, HeaderAndFooterTextsThatArePassedOver) {
             CWPPage* page = state.cPage.Get();
             if (c.slot < 4) page->cSlots[c.slot].cOccurrence = c.slotBefore;
             page->cbChanged = 0;
-            ImportHeaderFooterText(page, 5, c.occurrence, c.slot);
+            ImportHeaderFooterText(page, 5, SlotOccurrence(c.occurrence, c.slotBefore), c.slot);
             EXPECT_EQ(state.cpStream->Tell(), 5u);
             EXPECT_EQ(page->cbChanged, 0);
             if (c.slot < 4) {
@@ -505,7 +505,7 @@ TEST_F(PageImport, HeaderTextEndsAtItsLengthWhateverItHolds) {
     std::string slotName;
     Import(input, [&](CWPState& state, CFText*) {
         CWPPage* page = state.cPage.Get();
-        ImportHeaderFooterText(page, length, 1, kSlotFooterB);
+        ImportHeaderFooterText(page, length, kOccurEveryPage, kSlotFooterB);
         EXPECT_EQ(state.cpStream->Tell(), length);
         slotName = Name(page->cSlots[kSlotFooterB].cpContentName);
         EXPECT_EQ(page->cSlots[kSlotFooterB].cOccurrence, kOccurEveryPage);

@@ -6,6 +6,7 @@
 #include "blackbox/comment_note.h"
 #include "blackbox/tag.h"
 #include "blackbox/text.h"
+#include "wordperfect/comment_text.h"
 #include "wordperfect/doc_reader.h"
 #include "wordperfect/wp5/var_codes.h"
 #include "wordperfect/data_view.h"
@@ -65,7 +66,10 @@ void ImportHeaderFooterCode(CWPVarCode* code) {
         const int16_t subDocument = state->cbSubDocument;
         state->cbPendingPageBreak = 0;
         state->cbSubDocument = kSubDocumentHeader;
-        ImportHeaderFooterText(page, static_cast<uint32_t>(length - kHeaderFrame), occurrence, code->cSubfunction);
+        const CWPHeaderFooterSlot* slot = page->Slot(code->cSubfunction);
+        ImportHeaderFooterText(page, static_cast<uint32_t>(length - kHeaderFrame),
+                               SlotOccurrence(occurrence, slot != nullptr ? slot->cOccurrence : uint8_t{kOccurNone}),
+                               code->cSubfunction);
         state->cbSubDocument = subDocument;
         state->cbPendingPageBreak = pageBreak;
     }
@@ -97,20 +101,10 @@ void ImportComment(CWPVarCode* code) {
     const uint16_t length = code->cDataLength;
     const uint32_t start = in->Tell();
     code->cbDataRead = 1;
-    CFText* comment = state->cpBlackBox->StartTextStream(CFText::kCommentNote, 0, 0, nullptr, 0);
-    if (comment != nullptr) {
-        if (comment->cStreamType == CFText::kCommentNote && comment->cpLocalLayout != nullptr) {
-            static const uint8_t kInitials[] = "xxx";
-            static_cast<CFCOMMENTNOTE*>(comment->cpLocalLayout)->SETINITIALS(kInitials);
-        }
-        const uint8_t paraBegin = PARA_BEGIN;
-        comment->Add(&paraBegin, 1);
+    if (CFText* comment = StartCommentText(state->cpBlackBox)) {
         if (in->Skip(kCommentFields))
             ReadDocumentArea(comment, static_cast<int32_t>(length - kCommentFrame), nullptr);
-        const uint8_t paraStreamEnd = PARA_STREAM_END;
-        comment->Add(&paraStreamEnd, 1);
-        comment->Send();
-        state->cpBlackBox->EndTextStream();
+        EndCommentText(state->cpBlackBox, comment);
     }
     SeekPastCode(in, start, length);
 }

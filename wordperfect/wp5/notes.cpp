@@ -1,6 +1,5 @@
 #include "wordperfect/wp5/notes.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "blackbox/black_box.h"
@@ -12,6 +11,7 @@
 #include "blackbox/text_items.h"
 #include "filtlib/alloc.h"
 #include "wordperfect/doc_reader.h"
+#include "wordperfect/note_numbers.h"
 #include "wordperfect/wp5/var_codes.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_state.h"
@@ -61,9 +61,6 @@ const uint8_t kSubEndnote = 1;
 const uint16_t kNoteFirstBytes = 4;
 const uint16_t kEndnoteMore = 3;
 const uint16_t kClosingBytes = 4;
-// 2 inches in host units.
-const int32_t kShortSeparatorLength = 9437184;
-const uint16_t kPlacementEndnote = 1;
 
 // The default number style: superscript on, the number, superscript off.
 const uint8_t kDefaultStyle[] = {0xC3, 0x05, 0xC3, kNumberCode, 0xC4, 0x05, 0xC4};
@@ -89,62 +86,7 @@ uint16_t StyleLengthBefore(const uint8_t* s, bool stopAtZero) {
 
 // The name of the numbering bullet of a kind into buffer.
 void BulletName(bool endnote, char* buffer, size_t size) {
-    std::snprintf(buffer, size, "%s%u", endnote ? "AutoBulletEdn" : "AutoBulletFtn", gBulletNumber[endnote ? 1 : 0]);
-}
-
-// The note options into the host's document settings, which are sent.
-void SendNoteOptions(CFBlackBox* bb, CWPNoteOptions* options, bool endnote) {
-    CFDocumentSettings* settings = bb->GetDocumentSettings();
-    if (settings == nullptr) return;
-    CFFootnoteOptions* host = settings->GetFootnoteOptions();
-    const uint16_t bits = options->cOptionBits;
-    if (!options->cbOptionsSent) {
-        if (endnote)
-            host->GetEndDocNumbering()->SetStartNumber(options->cNoteNumber);
-        else
-            host->GetFootnoteNumbering()->SetStartNumber(options->cNoteNumber);
-    }
-    if (!endnote && (bits & CWPNoteOptions::kRestartEachPage))
-        host->GetFootnoteNumbering()->SetResetNumbering(CFFootnoteNumbering::RESET_PAGE);
-    CFFootnoteSeparator* separators[] = {host->GetFootnoteSeparator(), host->GetContinuedSeparator()};
-    for (CFFootnoteSeparator* separator : separators) {
-        if (bits & CWPNoteOptions::kShortSeparator) {
-            separator->SetWidth(CFFootnoteSeparator::CUSTOM);
-            separator->SetLineLength(kShortSeparatorLength);
-        } else if (bits & CWPNoteOptions::kMarginSeparator) {
-            separator->SetWidth(CFFootnoteSeparator::MARGIN);
-        }
-    }
-    if (options->cChangeBits & CWPNoteOptions::kNumberSet) {
-        if (endnote)
-            host->GetEndDocNumbering()->SetResetNumbering(CFFootnoteNumbering::RESET_DIVISION);
-        else
-            host->GetFootnoteNumbering()->SetResetNumbering(CFFootnoteNumbering::RESET_PAGE);
-    }
-    if (bits & CWPNoteOptions::kContinuedMessages) {
-        host->SetContOn(1);
-        host->SetContFrom(1);
-    }
-    options->cChangeBits = static_cast<uint8_t>(options->cChangeBits & ~CWPNoteOptions::kOptionsChanged);
-    // The settings went to the host before the text was read: what the
-    // notes change is sent here, once.
-    if (!host->IsAnyChanged()) return;
-    host->Send();
-    host->SetChangeOff();
-    host->cFootnoteNumbering.SetChangeOff();
-    host->cEndDocNumbering.SetChangeOff();
-    host->cEndDivisionNumbering.SetChangeOff();
-    host->cFootnoteSeparator.SetChangeOff();
-    host->cContinuedSeparator.SetChangeOff();
-}
-
-// The outline kind of the number from option bits 4 to 8.
-uint16_t OutlineKind(uint16_t bits) {
-    if (bits & CWPNoteOptions::kStyleBit4) return 5;
-    if (bits & CWPNoteOptions::kStyleBit5) return 4;
-    if (bits & CWPNoteOptions::kStyleBit6) return 3;
-    if (bits & CWPNoteOptions::kStyleBit7) return 2;
-    return (bits & CWPNoteOptions::kStyleBit8) ? 0 : 1;
+    NoteBulletName(endnote, gBulletNumber[endnote ? 1 : 0], buffer, size);
 }
 
 // The named bullet that numbers the notes of a kind: the second
@@ -157,17 +99,7 @@ void DefineNumberBullet(CFBlackBox* bb, CWPNoteOptions* options, const char* nam
             const uint16_t n = StyleLengthBefore(options->cpStyleString2, true);
             if (n > 0) ReadDocumentArea(text, n, options->cpStyleString2);
         }
-        if (options->cOptionBits & CWPNoteOptions::kCustomCharacters) {
-            for (uint16_t i = 0; i < CWPNoteOptions::kCustomChars; ++i) {
-                const uint8_t ch = static_cast<uint8_t>(options->cCustomChars[i] & 0xFF);
-                if (ch == 0) break;
-                text->Add(&ch, 1);
-            }
-        } else if (CFOUTLINENUMBER* number = static_cast<CFOUTLINENUMBER*>(text->Get(OUTLINE_NUMBER))) {
-            number->SetOutlineKind(OutlineKind(options->cOptionBits));
-            number->SetOutlineLevel(1);
-            text->Send(number, CFText::MARK_STARTANDEND);
-        }
+        AddNoteNumber(text, options->cOptionBits, options->cCustomChars, CWPNoteOptions::kCustomChars);
         bullet->EndBulletText();
     }
     bb->EndLodestar();
@@ -307,8 +239,11 @@ void ImportNote(CWPVarCode* code) {
         return;
     }
 
-    if (!options->cbOptionsSent || (options->cChangeBits & CWPNoteOptions::kOptionsChanged))
-        SendNoteOptions(bb, options, endnote);
+    if (!options->cbOptionsSent || (options->cChangeBits & CWPNoteOptions::kOptionsChanged)) {
+        SendNoteSettings(bb, endnote, options->cNoteNumber, options->cOptionBits, options->cChangeBits,
+                         options->cbOptionsSent != 0);
+        options->cChangeBits = static_cast<uint8_t>(options->cChangeBits & ~CWPNoteOptions::kOptionsChanged);
+    }
 
     // The text around the reference sits in the main text; a pending page
     // break stays there for the text after the note.
@@ -332,15 +267,9 @@ void ImportNote(CWPVarCode* code) {
 
     CFText* note = bb->StartTextStream(CFText::kFootnote, 0, 0, nullptr, 0);
     if (note != nullptr) {
-        if (CFFOOTNOTE* info = dynamic_cast<CFFOOTNOTE*>(note->cpLocalLayout))
-            info->SetNotePlacement(endnote ? kPlacementEndnote : 0);
-        if (CFSpecialEffects* effects =
-                static_cast<CFSpecialEffects*>(note->GetObject(changekind::kSpecialEffects, nullptr))) {
-            char name[32];
-            BulletName(endnote, name, sizeof name);
-            effects->SetLodestarName(reinterpret_cast<const uint8_t*>(name));
-            effects->SetOutlineLevel(1);
-        }
+        char name[32];
+        BulletName(endnote, name, sizeof name);
+        SetNoteBullet(note, endnote, name);
         const uint8_t paraBegin = PARA_BEGIN;
         note->Add(&paraBegin, 1);
         ReadDocumentArea(note, static_cast<int32_t>(length - header - kClosingBytes), nullptr);

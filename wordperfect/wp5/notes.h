@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "wordperfect/note_numbers.h"
+
 class CWPVarCode;
 
 class CWPNoteOptions {
@@ -14,23 +16,19 @@ public:
     };
     // Change bits.
     enum : uint8_t {
-        kNumberSet = 0x01,      // the note number was set by a code
-        kStyleChanged = 0x02,   // the numbering style changed
-        kOptionsChanged = 0x04, // the options changed
+        kNumberSet = kNoteNumberSet,
+        kStyleChanged = kNoteStyleChanged,
+        kOptionsChanged = kNoteOptionsChanged,
     };
     // Option bits.
     enum : uint16_t {
-        kRestartEachPage = 0x0001,
-        kContinuedMessages = 0x0002,
-        kOptionBit2 = 0x0004,
-        kCustomCharacters = 0x0008,
-        kStyleBit4 = 0x0010,
-        kStyleBit5 = 0x0020,
-        kStyleBit6 = 0x0040,
-        kStyleBit7 = 0x0080,
-        kStyleBit8 = 0x0100,
-        kShortSeparator = 0x0200,   // a separator line of 2 inches
-        kMarginSeparator = 0x0400,  // a separator line as wide as the margins
+        kRestartEachPage = kNoteRestartEachPage,
+        kContinuedMessages = kNoteContinuedMessages,
+        kOptionBit2 = kNoteOptionBit2,
+        kCustomCharacters = kNoteCustomCharacters,
+        kStyleBit4 = kNoteStyleBit4,
+        kShortSeparator = kNoteShortSeparator,
+        kMarginSeparator = kNoteMarginSeparator,
     };
 
     // The defaults; the two number-style strings are allocated (null when

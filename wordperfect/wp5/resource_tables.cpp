@@ -1,63 +1,13 @@
 #include "wordperfect/wp5/resource_tables.h"
 
+#include "wordperfect/summary_fields.h"
+
 namespace {
 
 const W16StringEntry kStrings[] = {
     {400, "Invalid Password.  Encrypted file will not open with incorrect password."},
     {401, "WPTable"},
     {450, "InitialStyle"},
-    // Document summary field names, which are the host's field names too.
-    {501, "Abstract"},
-    {502, "Account"},
-    {503, "Address"},
-    {504, "Attachments"},
-    {505, "Author"},
-    {506, "Authorization"},
-    {507, "Bill To"},
-    {508, "Blind Copy"},
-    {509, "Carbon Copy"},
-    {510, "Category"},
-    {511, "Checked By"},
-    {512, "Client"},
-    {513, "Comments"},
-    {514, "Creation Date"},
-    {515, "Date Completed"},
-    {516, "Department"},
-    {517, "Descriptive Name"},
-    {518, "Descriptive Type"},
-    {519, "Destination"},
-    {520, "Disposition"},
-    {521, "Division"},
-    {522, "Document Number"},
-    {523, "Editor"},
-    {524, "Forward To"},
-    {525, "Group"},
-    {526, "Keywords"},
-    {527, "Language"},
-    {528, "Mail Stop"},
-    {529, "Matter"},
-    {530, "Office"},
-    {531, "Owner"},
-    {532, "Project"},
-    {533, "Publisher"},
-    {534, "Purpose"},
-    {535, "Received From"},
-    {536, "Recorded By"},
-    {537, "Recorded Date"},
-    {538, "Reference"},
-    {539, "Revision Date"},
-    {540, "Revision Notes"},
-    {541, "Revision Number"},
-    {542, "Section"},
-    {543, "Security"},
-    {544, "Source"},
-    {545, "Status"},
-    {546, "Subject"},
-    {547, "Telephone Number"},
-    {548, "Typist"},
-    {549, "Version Date"},
-    {550, "Version Notes"},
-    {551, "Version Number"},
     {552, "Type"},
     {600, "qpd4wp.ini"},
 };
@@ -78,5 +28,6 @@ const W16DialogTemplate kDialogs[] = {
 
 void RegisterWP5Resources(HINSTANCE instance) {
     W16_RegisterStrings(instance, kStrings, static_cast<uint16_t>(sizeof kStrings / sizeof kStrings[0]));
+    RegisterSummaryFieldNames(instance);
     W16_RegisterDialogs(instance, kDialogs, static_cast<uint16_t>(sizeof kDialogs / sizeof kDialogs[0]));
 }

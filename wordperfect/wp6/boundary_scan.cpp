@@ -62,6 +62,8 @@ int32_t ScanToBoundary(const uint8_t* codeString, int32_t length, bool (*isBound
     const uint32_t n = codeString != nullptr && length > 0 ? static_cast<uint32_t>(length) : 0;
     const uint32_t start = in != nullptr ? in->Tell() : 0;
     for (;;) {
+        // From the input a positive length bounds the walk too.
+        if (in != nullptr && length > 0 && count >= static_cast<uint32_t>(length)) break;
         const bool more = codeString != nullptr ? NextFromString(codeString, static_cast<uint32_t>(count), n, &head)
                                                 : NextFromInput(in, &head);
         if (!more || (codeString != nullptr && head.cCode == 0)) break;

@@ -5,7 +5,7 @@
 
 // The bytes before the first code isBoundary(code, subgroup, kind) names,
 // in the code string (length bytes; it ends at a 0 byte) or from the input
-// (put back). The walk also ends at the end of the string or input and at
+// (put back; a positive length bounds it). The walk also ends at the end of the string or input and at
 // a code cut short; with trackUndo, codes inside an undo group (0xF1 first
 // data byte 0 enters, any other value leaves) are no boundaries.
 int32_t ScanToBoundary(const uint8_t* codeString, int32_t length, bool (*isBoundary)(uint8_t, uint8_t, int16_t),

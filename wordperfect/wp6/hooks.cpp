@@ -7,7 +7,9 @@
 #include "filtlib/alloc.h"
 #include "wordperfect/box_names.h"
 #include "wordperfect/doc_reader.h"
+#include "wordperfect/wp6/notes.h"
 #include "wordperfect/wp6/prefix.h"
+#include "wordperfect/wp6/summary.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_fonts.h"
 #include "wordperfect/wp_page.h"
@@ -29,6 +31,8 @@ CWPState* MakeImportState(CFBlackBox* blackBox) {
     if (state == nullptr) return nullptr;
     state->cLineSpacing.Reset(QpNew<CWPLineSpacing>());
     state->cBoxNames.Reset(QpNew<CWPBoxNames>());
+    state->cFootnoteOptions.Reset(QpNew<CWPNoteOptions>());
+    state->cEndnoteOptions.Reset(QpNew<CWPNoteOptions>());
     if (!state->IsUsable() || !state->cLineSpacing || !state->cBoxNames) {
         ReleaseWPState();
         return nullptr;
@@ -62,6 +66,7 @@ int16_t SendNextTextStream(CFBlackBox* blackBox) {
     state->cpBlackBox = blackBox;
     CFText* text = blackBox->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0);
     if (text == nullptr) return kFinished;
+    ImportSummary(state);
     state->cpStream->SeekToDocumentArea();
     const uint8_t paraBegin = PARA_BEGIN;
     text->Add(&paraBegin, 1);

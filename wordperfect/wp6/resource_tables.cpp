@@ -1,5 +1,7 @@
 #include "wordperfect/wp6/resource_tables.h"
 
+#include "wordperfect/summary_fields.h"
+
 namespace {
 
 const W16StringEntry kStrings[] = {
@@ -13,4 +15,5 @@ const W16StringEntry kStrings[] = {
 
 void RegisterWP6Resources(HINSTANCE instance) {
     W16_RegisterStrings(instance, kStrings, static_cast<uint16_t>(sizeof kStrings / sizeof kStrings[0]));
+    RegisterSummaryFieldNames(instance);
 }

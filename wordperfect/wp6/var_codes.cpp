@@ -15,6 +15,7 @@
 #include "wordperfect/wp6/boxes.h"
 #include "wordperfect/wp6/columns.h"
 #include "wordperfect/wp6/format_import.h"
+#include "wordperfect/wp6/marks.h"
 #include "wordperfect/language_codes.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
@@ -241,6 +242,7 @@ int32_t ProcessVarCode(CWPVarCode* code, int32_t, uint32_t, int16_t readHeader) 
     if (readHeader && !ReadVarHeader(code)) return 0;
     if (!code->ReadData()) return 0;
     const uint8_t sub = code->cSubfunction;
+    ImportNotesAndMarks(code);
     switch (code->cCode) {
     case 0xD0:
         return ImportEOLGroup(code);
