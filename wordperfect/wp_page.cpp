@@ -41,9 +41,10 @@ bool IsHostOccurrence(uint8_t occurrence) {
     return occurrence == kOccurEveryPage || occurrence == kOccurOddPages || occurrence == kOccurEvenPages;
 }
 
-// The slot's text, margins and growth into a header or footer frame.
-void SetHeadFootFrame(CFFrame* frame, const CWPHeaderFooterSlot& slot, const CWPPage& page, bool header) {
-    frame->SetContentName(slot.cpContentName);
+// A text, the slot's margins and growth into a header or footer frame.
+void SetHeadFootFrame(CFFrame* frame, const unsigned char* name, const CWPHeaderFooterSlot& slot, const CWPPage& page,
+                      bool header) {
+    frame->SetContentName(name);
     frame->cMargins.SetLeft(Host(slot.cLeftMargin));
     frame->cMargins.SetRight(Host(slot.cRightMargin));
     if (header) {
@@ -57,80 +58,90 @@ void SetHeadFootFrame(CFFrame* frame, const CWPHeaderFooterSlot& slot, const CWP
     }
 }
 
-// Which slot of a pair (A and B) goes to the right page's frame and which
-// to the left page's; -1 for none.
-struct FramePlan {
-    int8_t right;
-    int8_t left;
-};
+bool OnOddPages(uint8_t occurrence) { return occurrence == kOccurEveryPage || occurrence == kOccurOddPages; }
+bool OnEvenPages(uint8_t occurrence) { return occurrence == kOccurEveryPage || occurrence == kOccurEvenPages; }
+bool OnPages(uint8_t occurrence, bool odd) { return odd ? OnOddPages(occurrence) : OnEvenPages(occurrence); }
 
-bool OnRightPage(uint8_t occurrence) { return occurrence == kOccurEveryPage || occurrence == kOccurOddPages; }
-bool OnLeftPage(uint8_t occurrence) { return occurrence == kOccurEveryPage || occurrence == kOccurEvenPages; }
-
-// A takes the frames of its pages (both on every page with facing pages),
-// B those A left. The host page has one frame per side: a B that finds its
-// pages taken is not dropped. When A holds both frames, B takes the one of
-// its own pages (the right one for odd pages, else the left one); when A
-// holds the one frame B wants, B takes it and A moves to the other frame
-// (the left one even when facing is off: the caller then needs the left
-// page). Two even headers so become B on even (left) pages and A on odd
-// (right) pages, the later code keeping its pages.
-FramePlan PlanSlotPair(const CWPPage& page, uint8_t first, bool facing) {
-    FramePlan plan = {-1, -1};
-    for (uint8_t n = first; n < first + 2; ++n) {
-        const uint8_t occurrence = page.cSlots[n].cOccurrence;
-        if (OnRightPage(occurrence) && plan.right < 0) plan.right = static_cast<int8_t>(n);
-        if (facing && OnLeftPage(occurrence) && plan.left < 0) plan.left = static_cast<int8_t>(n);
-    }
-    const int8_t a = static_cast<int8_t>(first);
-    const int8_t b = static_cast<int8_t>(first + 1);
-    if (!IsHostOccurrence(page.cSlots[b].cOccurrence) || plan.right == b || plan.left == b) return plan;
-    if (plan.right == a && plan.left == a) {
-        if (page.cSlots[b].cOccurrence == kOccurOddPages)
-            plan.right = b;
-        else
-            plan.left = b;
-    } else if (plan.right == a) {
-        plan.right = b;
-        plan.left = a;
-    } else if (plan.left == a) {
-        plan.left = b;
-        plan.right = a;
-    }
-    return plan;
+// The frame of the odd (right) or even (left) pages takes the slots of the
+// pair (first: A, then B) that name those pages: one its own text, both
+// B's text of A's paragraphs followed by its own (A's when that text could
+// not be made), with A's margins.
+void PlaceSlotPair(CFFrame* frame, const CWPPage& page, uint8_t first, bool odd, bool header) {
+    const CWPHeaderFooterSlot& a = page.cSlots[first];
+    const CWPHeaderFooterSlot& b = page.cSlots[first + 1];
+    const bool hasA = OnPages(a.cOccurrence, odd);
+    const bool hasB = OnPages(b.cOccurrence, odd);
+    if (frame == nullptr || (!hasA && !hasB)) return;
+    const unsigned char* name = hasA ? a.cpContentName : b.cpContentName;
+    if (hasA && hasB && b.cpSharedContentName != nullptr) name = b.cpSharedContentName;
+    SetHeadFootFrame(frame, name, hasA ? a : b, page, header);
 }
 
-// Whether the layout needs its left page: some slot on even pages, or a
-// header or footer B that has only the left frame to go to.
-bool NeedsLeftPage(const CWPPage& page) {
-    if (page.HasFacingPages()) return true;
-    return PlanSlotPair(page, kSlotHeaderA, false).left >= 0 || PlanSlotPair(page, kSlotFooterA, false).left >= 0;
-}
-
-// Slots first and second (A and B) into the header or footer frames of the
-// right and left pages as PlanSlotPair places them.
-void PlaceSlotPair(CFPageLayout* layout, const CWPPage& page, uint8_t first, bool header) {
-    CFPage* left = NeedsLeftPage(page) ? layout->GetLeftPage() : nullptr;
-    const FramePlan plan = PlanSlotPair(page, first, left != nullptr);
-    CFPage* right = layout->GetRightPage();
-    if (plan.right >= 0)
-        SetHeadFootFrame(header ? right->GetHeader() : right->GetFooter(), page.cSlots[plan.right], page, header);
-    if (plan.left >= 0 && left != nullptr)
-        SetHeadFootFrame(header ? left->GetHeader() : left->GetFooter(), page.cSlots[plan.left], page, header);
+// When the two slots of the pair that slot belongs to share pages and both
+// have texts, B's shared text: A's paragraphs read again from the input,
+// then B's. B gives up an older one first.
+void ShareSlotPair(CWPPage* page, uint8_t slot) {
+    const uint8_t first = static_cast<uint8_t>(slot & ~1u);
+    CWPHeaderFooterSlot& a = page->cSlots[first];
+    CWPHeaderFooterSlot& b = page->cSlots[first + 1];
+    b.SetSharedContentName(nullptr);
+    const bool odd = OnOddPages(a.cOccurrence) && OnOddPages(b.cOccurrence);
+    const bool even = OnEvenPages(a.cOccurrence) && OnEvenPages(b.cOccurrence);
+    CWPState* state = WPState();
+    CFBlackBox* bb = state != nullptr ? state->cpBlackBox : nullptr;
+    if ((!odd && !even) || !a.cbHasText || !b.cbHasText || bb == nullptr || state->cpStream == nullptr) return;
+    const uint8_t type = odd && even ? kOccurEveryPage : odd ? kOccurOddPages : kOccurEvenPages;
+    CFText* text = bb->StartTextStream(type, 0, 1, nullptr, 0);
+    if (text == nullptr) return;
+    b.SetSharedContentName(text->cpContentName);
+    CWPStream* in = state->cpStream;
+    const uint32_t position = in->Tell();
+    const uint8_t begin = PARA_BEGIN;
+    text->Add(&begin, 1);
+    const int16_t changed = page->cbChanged;
+    page->cbChanged = 0;
+    for (const CWPHeaderFooterSlot* s : {&a, &b}) {
+        // B's text begins a paragraph of its own.
+        if (s == &b) {
+            const uint8_t end = PARA_END;
+            text->Add(&end, 1);
+            BeginParagraph(text);
+        }
+        if (in->Seek(s->cTextStart))
+            ReadSubDocument(text, s->cTextLength > INT32_MAX ? INT32_MAX : static_cast<int32_t>(s->cTextLength),
+                            nullptr);
+    }
+    text->Send();
+    page->cbChanged = changed;
+    bb->EndTextStream();
+    in->Seek(position);
 }
 
 }  // namespace
 
 // ---- the page settings ----------------------------------------------------------------------------
 
-CWPHeaderFooterSlot::~CWPHeaderFooterSlot() { QpFreeString(cpContentName); }
-
-int16_t CWPHeaderFooterSlot::SetContentName(const unsigned char* name) {
+CWPHeaderFooterSlot::~CWPHeaderFooterSlot() {
     QpFreeString(cpContentName);
-    cpContentName = nullptr;
+    QpFreeString(cpSharedContentName);
+}
+
+namespace {
+
+int16_t ReplaceName(unsigned char** slot, const unsigned char* name) {
+    QpFreeString(*slot);
+    *slot = nullptr;
     if (name == nullptr) return 1;
-    cpContentName = QpStrDup(name);
-    return cpContentName != nullptr ? 1 : 0;
+    *slot = QpStrDup(name);
+    return *slot != nullptr ? 1 : 0;
+}
+
+}  // namespace
+
+int16_t CWPHeaderFooterSlot::SetContentName(const unsigned char* name) { return ReplaceName(&cpContentName, name); }
+
+int16_t CWPHeaderFooterSlot::SetSharedContentName(const unsigned char* name) {
+    return ReplaceName(&cpSharedContentName, name);
 }
 
 CWPPage::CWPPage(const char* file, const CWPIniAccess* ini)
@@ -166,7 +177,7 @@ CWPHeaderFooterSlot* CWPPage::Slot(uint8_t number) {
 
 int16_t CWPPage::HasFacingPages() const {
     for (const CWPHeaderFooterSlot& slot : cSlots)
-        if (slot.cOccurrence == kOccurEvenPages) return 1;
+        if (OnOddPages(slot.cOccurrence) != OnEvenPages(slot.cOccurrence)) return 1;
     return 0;
 }
 
@@ -200,8 +211,15 @@ void SetHostPage(CFPage* hostPage, CWPPage* page) {
 
 void SendHeaderFooterLayouts(CFPageLayout* layout, CWPPage* page) {
     if (layout == nullptr || page == nullptr) return;
-    PlaceSlotPair(layout, *page, kSlotHeaderA, true);
-    PlaceSlotPair(layout, *page, kSlotFooterA, false);
+    // Without a left page the right one stands for every page (its slots
+    // then name odd and even pages alike).
+    CFPage* right = layout->GetRightPage();
+    CFPage* left = page->HasFacingPages() ? layout->GetLeftPage() : nullptr;
+    for (const bool header : {true, false}) {
+        const uint8_t first = header ? kSlotHeaderA : kSlotFooterA;
+        if (right != nullptr) PlaceSlotPair(header ? right->GetHeader() : right->GetFooter(), *page, first, true, header);
+        if (left != nullptr) PlaceSlotPair(header ? left->GetHeader() : left->GetFooter(), *page, first, false, header);
+    }
 }
 
 void SendPageLayout(CFText* text, int16_t kind, CWPPage* page) {
@@ -230,7 +248,7 @@ void SendPageLayout(CFText* text, int16_t kind, CWPPage* page) {
         layout->SetOrientation(page->cOrientation == CFPageLayout::LANDSCAPE ? CFPageLayout::LANDSCAPE
                                                                              : CFPageLayout::PORTRAIT,
                                0);
-        if (NeedsLeftPage(*page) && layout->InitLeftFacingPage()) SetHostPage(layout->GetLeftPage(), page);
+        if (page->HasFacingPages() && layout->InitLeftFacingPage()) SetHostPage(layout->GetLeftPage(), page);
         SetHostPage(layout->GetRightPage(), page);
         layout->SetWidth(Host(page->cWidth));
         layout->SetLength(Host(page->cLength));
@@ -298,8 +316,12 @@ void ImportHeaderFooterText(CWPPage* page, uint32_t length, uint8_t slotOccurren
         page->cbChanged = 1;
         // A text content of its own, which the page layout's frame names.
         CFText* text = bb->StartTextStream(slot->cOccurrence, 0, 1, nullptr, 0);
+        slot->cbHasText = 0;
         if (text != nullptr) {
             slot->SetContentName(text->cpContentName);
+            slot->cTextStart = start;
+            slot->cTextLength = length;
+            slot->cbHasText = 1;
             const uint8_t paraBegin = PARA_BEGIN;
             text->Add(&paraBegin, 1);
             page->cbChanged = 0;
@@ -307,6 +329,8 @@ void ImportHeaderFooterText(CWPPage* page, uint32_t length, uint8_t slotOccurren
             text->Send();
             page->cbChanged = 1;
             bb->EndTextStream();
+            if (in->Tell() != end) in->Seek(end);
+            ShareSlotPair(page, slotNumber);
         }
     }
     if (in->Tell() != end) in->Seek(end);

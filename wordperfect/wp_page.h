@@ -31,7 +31,9 @@ enum : uint8_t {
 
 // One header or footer of the page settings.
 struct CWPHeaderFooterSlot {
-    CWPHeaderFooterSlot() : cpContentName(nullptr), cLeftMargin(1440), cRightMargin(1440), cOccurrence(kOccurNone) {}
+    CWPHeaderFooterSlot()
+        : cpContentName(nullptr), cLeftMargin(1440), cRightMargin(1440), cOccurrence(kOccurNone),
+          cpSharedContentName(nullptr), cTextStart(0), cTextLength(0), cbHasText(0) {}
     ~CWPHeaderFooterSlot();
     CWPHeaderFooterSlot(const CWPHeaderFooterSlot&) = delete;
     CWPHeaderFooterSlot& operator=(const CWPHeaderFooterSlot&) = delete;
@@ -40,10 +42,20 @@ struct CWPHeaderFooterSlot {
     // the copy could not be made (the slot has no name then).
     int16_t SetContentName(const unsigned char* name);
 
+    // The same for the shared text of a slot B.
+    int16_t SetSharedContentName(const unsigned char* name);
+
     unsigned char* cpContentName;  // owned
     uint16_t cLeftMargin;   // twips
     uint16_t cRightMargin;  // twips
     uint8_t cOccurrence;    // kOccur...
+    // Slot B: the text of A's paragraphs followed by B's, for the pages both
+    // name (owned; null when they share none).
+    unsigned char* cpSharedContentName;
+    // Where the slot's text lies in the input, once it was read.
+    uint32_t cTextStart;
+    uint32_t cTextLength;
+    uint8_t cbHasText;
 };
 
 class CWPPage {
@@ -61,7 +73,8 @@ public:
 
     // The slot of a header/footer code subfunction (0-3), or null.
     CWPHeaderFooterSlot* Slot(uint8_t number);
-    // 1 when some slot is on even pages only (the layout needs facing pages).
+    // 1 when some slot is on odd or on even pages only (the layout needs
+    // facing pages).
     int16_t HasFacingPages() const;
 
     uint16_t cLength;        // twips
@@ -111,7 +124,9 @@ void ImportHeaderFooterText(CWPPage* page, uint32_t length, uint8_t slotOccurren
 // The page's margins, vertical alignment, half-inch stops and a single
 // column into a host page (also used for the left-facing page).
 void SetHostPage(CFPage* hostPage, CWPPage* page);
-// The slots into the header and footer frames of the layout's pages.
+// The slots into the header and footer frames of the layout's pages: a
+// frame shows the slots that name its pages, never one that does not; where
+// A and B both do, B's shared text (A's paragraphs, then B's).
 void SendHeaderFooterLayouts(CFPageLayout* layout, CWPPage* page);
 
 class CFPage;

@@ -294,6 +294,52 @@ bool RemoveFrames(DumpNode& root) {
     return true;
 }
 
+// The names quoted in the lines under node, but for a text object's own
+// content line.
+void QuotedNames(const DumpNode& node, const std::string& skipContent, std::set<std::string>* out) {
+    for (const DumpNode& k : node.children) {
+        const std::string own = QuotedAfter(k.line, "content ");
+        if (!(StartsWith(k.line, "content \"") && own == skipContent)) {
+            for (size_t q = k.line.find('"'); q != std::string::npos;) {
+                const size_t e = k.line.find('"', q + 1);
+                if (e == std::string::npos) break;
+                out->insert(k.line.substr(q + 1, e - q - 1));
+                q = k.line.find('"', e + 1);
+            }
+        }
+        const std::string segment = SegmentName(k.line);
+        QuotedNames(k, segment.empty() ? skipContent : segment, out);
+    }
+}
+
+// For a text made and then shown nowhere (a header's own text where the
+// header shares its pages with the other of its pair, which shows both):
+// contents that no line names go, with their text objects.
+bool RemoveUnreferencedContents(DumpNode& root) {
+    DumpNode* contents = Section(root, "contents");
+    if (contents == nullptr) return false;
+    std::set<std::string> named;
+    for (const DumpNode& top : root.children) {
+        if (&top == contents) continue;
+        QuotedNames(top, std::string(), &named);
+    }
+    for (const DumpNode& c : contents->children) QuotedNames(c, std::string(), &named);
+    std::set<std::string> gone;
+    for (const DumpNode& c : contents->children) {
+        const std::string name = QuotedAfter(c.line, "content ");
+        if (!name.empty() && !named.count(name)) gone.insert(name);
+    }
+    if (gone.empty()) return false;
+    contents->children.erase(
+        std::remove_if(contents->children.begin(), contents->children.end(),
+                       [&](const DumpNode& c) { return gone.count(QuotedAfter(c.line, "content ")) != 0; }),
+        contents->children.end());
+    if (DumpNode* objects = Section(root, "objects")) {
+        RemoveNodes(*objects, [&](const DumpNode& n) { return gone.count(SegmentName(n.line)) != 0; });
+    }
+    return true;
+}
+
 // ---- text ------------------------------------------------------------------------------------
 
 bool IsItem(const std::string& line) { return !line.empty() && !IsDigit(line[0]); }
@@ -641,6 +687,7 @@ bool Plain(DumpNode& root, const std::vector<CountedName>&) {
 
 const Transform kTransforms[] = {
     {"frames", true, Plain<RemoveFrames>},
+    {"unreferenced-contents", true, Plain<RemoveUnreferencedContents>},
     {"empty-open-paragraph", true, Plain<RemoveEmptyOpenParagraphs>},
     {"typeface-size", true, Plain<RemoveTypefaceAndSize>},
     {"own-font", false, Plain<DropOwnFontFlag>},

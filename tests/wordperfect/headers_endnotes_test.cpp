@@ -66,7 +66,9 @@ wp5rec::Body Text(const char* s) {
 TEST(CompetingHeaders, NeitherTextIsLost) {
     const uint8_t kNone = 0xFF;
     // A's text is "A", B's "B"; the frames of the right (odd) and left
-    // (even) pages of the layout that has facing pages.
+    // (even) pages when the layout has facing pages, else ("-" on the left)
+    // its one frame. A frame shows the texts of the slots that name its
+    // pages, A's before B's, and of no other.
     const struct {
         const char* what;
         bool footers;
@@ -74,16 +76,14 @@ TEST(CompetingHeaders, NeitherTextIsLost) {
         const char* right;
         const char* left;
     } cases[] = {
-        {"both on even pages: B keeps them, A goes to odd pages", false, wp5rec::kOccurEvenPages,
-         wp5rec::kOccurEvenPages, "A", "B"},
-        {"both on odd pages: B keeps them, A goes to even pages", false, wp5rec::kOccurOddPages,
-         wp5rec::kOccurOddPages, "B", "A"},
-        {"both on every page", false, wp5rec::kOccurEveryPage, wp5rec::kOccurEveryPage, "A", "B"},
-        {"A on every page, B on odd pages", false, wp5rec::kOccurEveryPage, wp5rec::kOccurOddPages, "B", "A"},
-        {"A on every page, B on even pages", false, wp5rec::kOccurEveryPage, wp5rec::kOccurEvenPages, "A", "B"},
+        {"both on even pages", false, wp5rec::kOccurEvenPages, wp5rec::kOccurEvenPages, "", "AB"},
+        {"both on odd pages", false, wp5rec::kOccurOddPages, wp5rec::kOccurOddPages, "AB", ""},
+        {"both on every page", false, wp5rec::kOccurEveryPage, wp5rec::kOccurEveryPage, "AB", "-"},
+        {"A on every page, B on odd pages", false, wp5rec::kOccurEveryPage, wp5rec::kOccurOddPages, "AB", "A"},
+        {"A on every page, B on even pages", false, wp5rec::kOccurEveryPage, wp5rec::kOccurEvenPages, "A", "AB"},
         {"odd and even as they are", false, wp5rec::kOccurOddPages, wp5rec::kOccurEvenPages, "A", "B"},
-        {"footers both on even pages", true, wp5rec::kOccurEvenPages, wp5rec::kOccurEvenPages, "A", "B"},
-        {"footers both on every page", true, wp5rec::kOccurEveryPage, wp5rec::kOccurEveryPage, "A", "B"},
+        {"footers both on even pages", true, wp5rec::kOccurEvenPages, wp5rec::kOccurEvenPages, "", "AB"},
+        {"footers both on every page", true, wp5rec::kOccurEveryPage, wp5rec::kOccurEveryPage, "AB", "-"},
         {"B alone on even pages", false, kNone, wp5rec::kOccurEvenPages, "", "B"},
     };
     for (const auto& c : cases) {
@@ -96,9 +96,14 @@ TEST(CompetingHeaders, NeitherTextIsLost) {
         body.line("Body");
         wp5layout::Document d;
         ASSERT_TRUE(d.Import(wp5rec::Assemble({}, body)));
-        const std::string layout = FacingLayout(d.doc.host);
-        ASSERT_FALSE(layout.empty()) << d.doc.host.Dump();
         const std::string frame = c.footers ? "/108" : "/107";
+        const std::string layout = FacingLayout(d.doc.host);
+        if (std::string(c.left) == "-") {
+            EXPECT_EQ(layout, "");
+            EXPECT_EQ(FrameText(d.doc.host, "/6:Layout1" + frame), c.right) << d.doc.host.Dump();
+            continue;
+        }
+        ASSERT_FALSE(layout.empty()) << d.doc.host.Dump();
         EXPECT_EQ(FrameText(d.doc.host, layout + "/16" + frame), c.right);
         EXPECT_EQ(FrameText(d.doc.host, layout + "/14" + frame), c.left);
     }

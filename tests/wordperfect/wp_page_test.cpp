@@ -136,8 +136,11 @@ TEST(PageSettings, SlotsByNumberAndFacingPages) {
     EXPECT_EQ(page.Slot(4), nullptr);
     EXPECT_EQ(page.Slot(255), nullptr);
     EXPECT_EQ(page.HasFacingPages(), 0);
-    page.cSlots[kSlotFooterB].cOccurrence = kOccurOddPages;
+    page.cSlots[kSlotFooterB].cOccurrence = kOccurEveryPage;
     EXPECT_EQ(page.HasFacingPages(), 0);
+    // A slot on odd or on even pages only keeps the others apart.
+    page.cSlots[kSlotFooterB].cOccurrence = kOccurOddPages;
+    EXPECT_EQ(page.HasFacingPages(), 1);
     page.cSlots[kSlotFooterB].cOccurrence = kOccurEvenPages;
     EXPECT_EQ(page.HasFacingPages(), 1);
 }
@@ -368,8 +371,11 @@ TEST_F(PageImport, RebuiltTabSetGoesIntoTheText) {
 // ---- header and footer frames ------------------------------------------------
 
 TEST(HeaderFooterLayouts, SlotsGoToTheFramesOfTheirPages) {
-    // Each slot's content is named after it: "HA", "HB", "FA", "FB".
+    // Each slot's content is named after it: "HA", "HB", "FA", "FB"; B's
+    // shared text (A's paragraphs, then B's) "HAB" and "FAB". A frame shows
+    // the slots that name its pages and no other.
     const char* names[] = {"HA", "HB", "FA", "FB"};
+    const char* shared[] = {nullptr, "HAB", nullptr, "FAB"};
     const struct {
         const char* what;
         uint8_t occurrence[4];
@@ -380,15 +386,15 @@ TEST(HeaderFooterLayouts, SlotsGoToTheFramesOfTheirPages) {
     } cases[] = {
         {"header A on every page", {kOccurEveryPage, kOccurNone, kOccurNone, kOccurNone}, "HA", "-", "", "-"},
         {"header B takes what A leaves", {kOccurNone, kOccurEveryPage, kOccurNone, kOccurNone}, "HB", "-", "", "-"},
-        // A layout without a left page has one header frame: the later code
-        // takes it (the import gives such a page a left page: see
-        // headers_endnotes_test.cpp, where both are kept).
-        {"both on every page, one frame: B", {kOccurEveryPage, kOccurEveryPage, kOccurNone, kOccurNone}, "HB", "-", "", "-"},
+        {"both on every page share the frame", {kOccurEveryPage, kOccurEveryPage, kOccurNone, kOccurNone}, "HAB", "-", "", "-"},
         {"odd and even headers", {kOccurOddPages, kOccurEvenPages, kOccurNone, kOccurNone}, "HA", "HB", "", ""},
-        {"B even beside A on every page takes the even pages", {kOccurEveryPage, kOccurEvenPages, kOccurNone, kOccurNone}, "HA", "HB", "", ""},
-        {"B on every page beside an even A", {kOccurEvenPages, kOccurEveryPage, kOccurNone, kOccurNone}, "HB", "HA", "", ""},
+        {"B even beside A on every page", {kOccurEveryPage, kOccurEvenPages, kOccurNone, kOccurNone}, "HA", "HAB", "", ""},
+        {"B on every page beside an even A", {kOccurEvenPages, kOccurEveryPage, kOccurNone, kOccurNone}, "HB", "HAB", "", ""},
+        // Two even headers: neither goes to the odd pages.
+        {"two even headers", {kOccurEvenPages, kOccurEvenPages, kOccurNone, kOccurNone}, "", "HAB", "", ""},
+        {"two odd footers", {kOccurNone, kOccurNone, kOccurOddPages, kOccurOddPages}, "", "", "FAB", ""},
         {"an even footer makes the header facing", {kOccurEveryPage, kOccurNone, kOccurNone, kOccurEvenPages}, "HA", "HA", "", "FB"},
-        {"odd footers alone stay on one page", {kOccurNone, kOccurNone, kOccurOddPages, kOccurNone}, "", "-", "FA", "-"},
+        {"an odd footer alone is not on the left page", {kOccurNone, kOccurNone, kOccurOddPages, kOccurNone}, "", "", "FA", ""},
         {"nothing", {kOccurNone, kOccurNone, kOccurNone, kOccurNone}, "", "-", "", "-"},
     };
     for (const auto& c : cases) {
@@ -399,6 +405,7 @@ TEST(HeaderFooterLayouts, SlotsGoToTheFramesOfTheirPages) {
         for (uint8_t n = 0; n < 4; ++n) {
             page.cSlots[n].cOccurrence = c.occurrence[n];
             page.cSlots[n].SetContentName(reinterpret_cast<const unsigned char*>(names[n]));
+            page.cSlots[n].SetSharedContentName(reinterpret_cast<const unsigned char*>(shared[n]));
             page.cSlots[n].cLeftMargin = static_cast<uint16_t>(100 + n);
             page.cSlots[n].cRightMargin = static_cast<uint16_t>(200 + n);
         }
@@ -427,8 +434,48 @@ TEST(HeaderFooterLayouts, SlotsGoToTheFramesOfTheirPages) {
                 EXPECT_EQ(f->IsGrowableDown(), header ? 1 : 0);
                 EXPECT_EQ(f->IsGrowableUp(), header ? 0 : 1);
             }
+            // A shared text keeps A's margins.
+            for (uint8_t n : {kSlotHeaderB, kSlotFooterB}) {
+                CFFrame* f = n == kSlotHeaderB ? p->GetHeader() : p->GetFooter();
+                if (content(f) == shared[n]) {
+                    EXPECT_EQ(f->cMargins.GetLeft(), Host(100 + n - 1));
+                }
+            }
         }
     }
+}
+
+TEST_F(PageImport, TwoEvenHeadersShareTheLeftPagesHeader) {
+    // Header A and header B both on even pages: the left page's header
+    // holds A's paragraph and then B's, the right page none of them.
+    const Bytes input = Chars("AlphaBravo");
+    std::string aName, bName, shared;
+    Import(input, [&](CWPState& state, CFText* body) {
+        CWPPage* page = state.cPage.Get();
+        ImportHeaderFooterText(page, 5, kOccurEvenPages, kSlotHeaderA);
+        EXPECT_EQ(state.cpStream->Tell(), 5u);
+        ImportHeaderFooterText(page, 5, kOccurEvenPages, kSlotHeaderB);
+        EXPECT_EQ(state.cpStream->Tell(), 10u);
+        aName = Name(page->cSlots[kSlotHeaderA].cpContentName);
+        bName = Name(page->cSlots[kSlotHeaderB].cpContentName);
+        shared = Name(page->cSlots[kSlotHeaderB].cpSharedContentName);
+        SendPageLayout(body, 2, page);
+        body->Add('x');
+    });
+    EXPECT_EQ(ContentText(aName), "Alpha");
+    EXPECT_EQ(ContentText(bName), "Bravo");
+    // Two paragraphs: "Alpha", then "Bravo".
+    std::string paragraphs;
+    if (const auto* fribs = host.ContentFribs(shared))
+        for (const qphost::Frib& f : *fribs) paragraphs += f.kind == qphost::FribKind::ParaEnd ? std::string("|") : f.text;
+    EXPECT_EQ(paragraphs, "Alpha|Bravo");
+    const std::string layout = PathEndingIn(host, "/6:Layout1");
+    ASSERT_FALSE(layout.empty()) << host.Dump();
+    EXPECT_EQ(String(host, layout + "/14/107", 106), shared);
+    const std::string right = String(host, layout + "/16/107", 106);
+    EXPECT_NE(right, aName);
+    EXPECT_NE(right, bName);
+    EXPECT_NE(right, shared);
 }
 
 TEST_F(PageImport, HeaderOnEvenPagesMakesTheLayoutFacing) {

@@ -60,13 +60,17 @@ struct KnownBlock {
 
 constexpr const char* kBoxText = "the reader prints no text of graphics boxes";
 constexpr const char* kTwoHeaders =
-    "header A and header B both on even pages: we keep both (A moves to the odd pages), the "
-    "reader prints only the last";
+    "header A and header B both on even pages: the even pages' header holds both, the reader "
+    "prints only the last";
+constexpr const char* kOwnHeaderText =
+    "the own text of a header that shares all its pages with the other of its pair: no frame shows it";
 constexpr const char* kComment = "the reader prints no comment text";
 
 // clang-format off
 const KnownBlock kKnownBlocks[] = {
-    {"wp5/features-51.wp", "header for even pages", true, false, kTwoHeaders},
+    {"wp5/features-51.wp", "header for even pages header b even pages", true, false, kTwoHeaders},
+    {"wp5/features-51.wp", "header for even pages", false, false, kOwnHeaderText},
+    {"wp5/features-51.wp", "header b even pages", false, true, kOwnHeaderText},
     {"wp5/features-51.wp", "This is an example of the stupid comment", true, false, kComment},
     {"wp5/features-51.wp", "Toto je jeden maly textbox", true, false, kBoxText},
     {"wp5/features-51.wp", "Text box with table", true, false, kBoxText},

@@ -6,6 +6,7 @@ const qptest::DumpForm& Wp5DumpForm() {
     static const qptest::DumpForm form = {
         {
             {"frames", "the 5.1 export writes no boxes or lines", false},
+            {"unreferenced-contents", "the own texts of two headers that share their pages are shown nowhere", true},
             {"empty-open-paragraph", "an open last paragraph with no items writes nothing", false},
             {"typeface-size", "the 5.1 export writes no typeface or size changes", false},
             {"own-font", "the run's own-font flag follows from its local font lines", false},

@@ -155,7 +155,7 @@ TEST(Wp6NotesMarks, HeaderOccurrencesAndSwitchingOff) {
         const char* named;  // the header lines of the layout's names
     };
     const Case cases[] = {
-        {"odd pages", 1, false, "header \"Header1\" present"},
+        {"odd pages", 1, false, "header on 16 \"Header1\" present"},
         {"even pages", 2, false, "header on 14 \"Header2\" present"},
         {"every page", 0, false, "header \"Header1\" present"},
         {"switched off", 0, true, "header \"Header1\" present"},

@@ -36,6 +36,7 @@ void ImportHeaderFooter(CWPVarCode* code) {
     if (id == 0) {
         slot->cOccurrence = kOccurNone;
         slot->SetContentName(nullptr);
+        slot->cbHasText = 0;
         page->cbChanged = 1;
         return;
     }
