@@ -131,9 +131,21 @@ int16_t WritePageSizeCode(CWPPage* page);
 // The margin codes (the left and right ones only without text columns) and
 // the page's tab set when changed.
 int16_t WritePageLayoutCodes(CFText* stream, CWPPage* page);
-// The header and footer codes of the layout with their texts; flag 0 opens
-// each stream going on.
-void ExportHeadersFooters(CFPageLayout* layout, int16_t flag, CWPWriter* writer);
+
+// The occurrence values of the filter's header/footer code: every page,
+// odd and even pages, switched off.
+struct CWPHeaderFooterOccurrences {
+    uint8_t cEvery;
+    uint8_t cOdd;
+    uint8_t cEven;
+    uint8_t cOff;
+};
+const CWPHeaderFooterOccurrences& FilterHeaderFooterOccurrences();
+// The opening part of a header/footer code of the subfunction (0-3) and
+// occurrence; the number of the packet its text goes to, 0 when it has
+// none. EndHeaderFooterCode closes it (with that packet).
+uint16_t BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occurrence);
+void EndHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occurrence, uint16_t packet);
 
 // The attribute codes of the font of the stream's paragraph style (its
 // tag, kind 0x100), on (1) or off (0), in one piece; nothing without such a

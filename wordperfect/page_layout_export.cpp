@@ -5,6 +5,7 @@
 #include "blackbox/page_layout.h"
 #include "blackbox/text.h"
 #include "wordperfect/code_handlers.h"
+#include "wordperfect/header_footer_export.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_page.h"
 #include "wordperfect/wp_state.h"

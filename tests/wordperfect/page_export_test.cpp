@@ -182,7 +182,7 @@ TEST(PageCodes, HeaderFooterCodeFrames) {
             CWPWriter writer;
             BeginHeaderFooterCode(&writer, sub, c.occurrence);
             WriteBodyBytes(reinterpret_cast<const uint8_t*>(c.text), static_cast<uint16_t>(std::strlen(c.text)));
-            EndHeaderFooterCode(&writer, sub);
+            EndHeaderFooterCode(&writer, sub, c.occurrence, 0);
             EXPECT_EQ(writer.cbWriteFailed, 0) << c.what;
         });
         EXPECT_EQ(out, c.expected) << c.what << "\n" << Hex(out);
@@ -196,7 +196,7 @@ TEST(PageCodes, AHeaderLongerThanALengthWordFailsTheExport) {
         BeginHeaderFooterCode(&writer, 0, 1);
         const std::vector<uint8_t> filler(0x8000, 'a');
         for (int i = 0; i < 2; ++i) WriteBodyBytes(filler.data(), static_cast<uint16_t>(filler.size()));
-        EndHeaderFooterCode(&writer, 0);
+        EndHeaderFooterCode(&writer, 0, 1, 0);
         failed = writer.cbWriteFailed;
     });
     EXPECT_EQ(failed, 1);

@@ -4,6 +4,7 @@
 #include "blackbox/black_box.h"
 #include "blackbox/page_layout.h"
 #include "blackbox/text.h"
+#include "wordperfect/header_footer_export.h"
 #include "wordperfect/wp5/export_format.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
@@ -33,10 +34,6 @@ enum : uint16_t {
     kPaperWidthCopy = 144,
     kPaperData = 146,
 };
-
-// The state's sub-document mark while a header or footer is written (the
-// import's mark for their text).
-constexpr int16_t kSubDocumentHeader = 4;
 
 // Bytes of the header/footer code before its text, after the length word:
 // seven zeros, the occurrence, then ten zeros (six when discontinued).
@@ -99,66 +96,15 @@ int16_t WritePageLayoutCodes(CFText* stream, CWPPage* page) {
 
 // ---- headers and footers -----------------------------------------------------------------------
 
-void ExportHeadersFooters(CFPageLayout* layout, int16_t flag, CWPWriter* writer) {
-    CWPState* state = WPState();
-    CFBlackBox* blackBox = state != nullptr ? state->cpBlackBox : nullptr;
-    if (layout == nullptr || writer == nullptr || blackBox == nullptr) return;
-    struct Slot {
-        uint8_t streamType;  // 0: none
-        uint8_t subfunction;
-        uint8_t occurrence;
-    };
-    static const Slot kAllPages[] = {
-        {CFText::kHeaderAll, kSlotHeaderA, kCodeOccurEvery},
-        {0, kSlotHeaderB, kCodeOccurOff},
-        {CFText::kFooterAll, kSlotFooterA, kCodeOccurEvery},
-        {0, kSlotFooterB, kCodeOccurOff},
-    };
-    static const Slot kFacingPages[] = {
-        {CFText::kHeaderLeft, kSlotHeaderA, kCodeOccurEven},
-        {CFText::kHeaderRight, kSlotHeaderB, kCodeOccurOdd},
-        {CFText::kFooterLeft, kSlotFooterA, kCodeOccurEven},
-        {CFText::kFooterRight, kSlotFooterB, kCodeOccurOdd},
-    };
-    const Slot* slots = layout->IsAllPages() ? kAllPages : kFacingPages;
-    const int16_t goOn = flag ? 0 : 1;
-    for (uint16_t i = 0; i < kHeaderFooterSlots; ++i) {
-        const Slot& slot = slots[i];
-        CFText* text = slot.streamType != 0 ? blackBox->StartTextStreamExport(slot.streamType, nullptr, goOn, 0)
-                                            : nullptr;
-        ExportHeaderFooter(text, slot.subfunction, slot.occurrence, writer);
-    }
+const CWPHeaderFooterOccurrences& FilterHeaderFooterOccurrences() {
+    static const CWPHeaderFooterOccurrences kOccurrences = {kCodeOccurEvery, kCodeOccurOdd, kCodeOccurEven,
+                                                            kCodeOccurOff};
+    return kOccurrences;
 }
 
-void ExportHeaderFooter(CFText* text, uint8_t subfunction, uint8_t occurrence, CWPWriter* writer) {
-    if (writer == nullptr) return;
-    CWPState* state = WPState();
-    // The host's page has both frames whether or not the document gave them
-    // text: a stream whose first token already ends it holds nothing and is
-    // written as no header at all (a header of blank lines is kept).
-    if (text != nullptr && text->IsEndStream()) {
-        if (state != nullptr && state->cpBlackBox != nullptr) state->cpBlackBox->EndTextStreamExport(1);
-        text = nullptr;
-    }
-    if (text == nullptr) {
-        BeginHeaderFooterCode(writer, subfunction, kCodeOccurOff);
-        EndHeaderFooterCode(writer, subfunction);
-        return;
-    }
-    BeginHeaderFooterCode(writer, subfunction, occurrence);
-    // Written as the import reads it: a sub-document, its positions from
-    // the page's edge.
-    const int16_t subDocument = state != nullptr ? state->cbSubDocument : 0;
-    if (state != nullptr) state->cbSubDocument = kSubDocumentHeader;
-    writer->Check(ExportTextStream(text, writer, 1));
-    if (state != nullptr) state->cbSubDocument = subDocument;
-    if (state != nullptr && state->cpBlackBox != nullptr) state->cpBlackBox->EndTextStreamExport(1);
-    EndHeaderFooterCode(writer, subfunction);
-}
-
-void BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occurrence) {
+uint16_t BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occurrence) {
     CWPStream* out = WPStateStream();
-    if (writer == nullptr || out == nullptr) return;
+    if (writer == nullptr || out == nullptr) return 0;
     writer->cHeaderFooterStart = out->Tell();
     if (writer->cHeaderFooterStart == CWPStream::kNoPosition) writer->Check(0);
     const uint16_t tail = occurrence != kCodeOccurOff ? kHeaderTailZeros : kHeaderTailZerosOff;
@@ -167,9 +113,10 @@ void BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occur
     head[1] = subfunction;
     head[4 + kHeaderLeadZeros] = occurrence;
     writer->Check(WriteBodyBytes(head, static_cast<uint16_t>(4 + kHeaderLeadZeros + 1 + tail)));
+    return 0;
 }
 
-void EndHeaderFooterCode(CWPWriter* writer, uint8_t subfunction) {
+void EndHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t, uint16_t) {
     if (writer == nullptr || WPStateStream() == nullptr) return;
     if (!CloseCodeLength(writer->cHeaderFooterStart)) {
         writer->Check(0);

@@ -30,23 +30,16 @@ enum : uint8_t {
 };
 
 
-// One header/footer code: without a text stream an empty, discontinued
-// code; else the code with occurrence around the walk of text, which is
-// ended (and deleted) here.
-void ExportHeaderFooter(CFText* text, uint8_t subfunction, uint8_t occurrence, CWPWriter* writer);
-// 0xD5, subfunction, a length word to patch, seven zeros, occurrence, ten
-// zeros (six for occurrence 0); the start is kept in the writer.
-void BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occurrence);
-// The length word (the code's bytes so far), the same length patched into
-// the opening word, subfunction, 0xD5. A code longer than a length word can
-// hold is not closed and the writer is marked failed.
-void EndHeaderFooterCode(CWPWriter* writer, uint8_t subfunction);
+// The 5.x header/footer code (BeginHeaderFooterCode, which gives no
+// packet, and EndHeaderFooterCode, declared with the other per-filter
+// operations): 0xD5, subfunction, a length word to patch, seven zeros,
+// occurrence, ten zeros (six for occurrence 0), the start kept in the
+// writer; at the end the length word (the code's bytes so far), the same
+// length patched into the opening word, subfunction, 0xD5. A code longer
+// than a length word can hold is not closed and the writer is marked
+// failed.
 
 // The 5.x forms of the page writers (wordperfect/code_handlers.h):
-// ExportHeadersFooters writes the four header/footer codes of the layout,
-// each from the host stream of its kind: with all pages, header A and
-// footer A on every page from the all-pages streams and B discontinued;
-// else A from the left (even) and B from the right (odd) streams.
 // WritePageLayoutCodes: margin code (0xD0/1, only without text columns),
 // top/bottom (0xD0/5), the page's tab set (0xD0/4) when changed.
 // WritePageSizeCode, only with the size-changed flag, which it clears: 0xD0/11 with the

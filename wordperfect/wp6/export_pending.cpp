@@ -13,8 +13,6 @@ void ExportCharStyleTag(CFTag*, CFText*, CWPWriter*) {}
 void ExportParaStyleTag(CFTag*, CWPWriter*) {}
 // Paragraph styles: none are written, so no attribute codes are due.
 void WriteParaStyleAttributes(CFText*, int16_t, CWPWriter*) {}
-// Headers and footers: not written.
-void ExportHeadersFooters(CFPageLayout*, int16_t, CWPWriter*) {}
 // Notes: the note's stream is not opened, so the walk passes over it.
 void ExportNote(CFText*, CWPWriter*) {}
 
