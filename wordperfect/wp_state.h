@@ -223,6 +223,9 @@ public:
     // Import: the number of the next table cell style ("WPTable<n>") of
     // this document.
     uint16_t cCellStyleCount = 0;
+    // 6.x export: bookmark name -> the packet number of its start (a store
+    // of its own: names are no packet numbers).
+    CWPOwned<CWPRecordStore> cBookmarks;
 
 private:
     bool cTornDown;

@@ -12,6 +12,7 @@
 #include "filtlib/char_set.h"
 #include "filtlib/double_list.h"
 #include "wordperfect/box_names.h"
+#include "wordperfect/code_frame.h"
 #include "wordperfect/wp_charsets.h"
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/wp_code.h"
