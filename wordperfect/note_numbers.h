@@ -6,8 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "wordperfect/wp_state.h"
+
 class CFBlackBox;
 class CFText;
+class CWPWriter;
 
 // Option bits of a note options record.
 enum : uint16_t {
@@ -45,3 +48,25 @@ void NoteBulletName(bool endnote, uint32_t number, char* buffer, size_t size);
 // A note stream's placement (endnote or footnote) and its numbering bullet
 // (the name, outline level 1).
 void SetNoteBullet(CFText* note, bool endnote, const char* name);
+// Export: the bullet text of the note's paragraph opened and closed again;
+// nothing of it is written.
+void PassNoteBulletText(CFBlackBox* blackBox);
+// Export: the note stream of a START_FOOTNOTE opened, a writer of its own
+// for its text made, its kind and number; when the number is not the
+// running one of its kind, the running number becomes it and numberCode
+// writes the code that sets it; the running number goes on by one; the
+// bullet text passed. Null (the stream closed again and writer marked
+// failed when the note's writer could not be had) when there is none.
+CFText* StartNoteExport(CFBlackBox* blackBox, CWPWriter* writer, CWPWriter** noteWriter, bool* endnote,
+                        uint16_t* number, uint16_t* (*running)(bool endnote),
+                        int16_t (*numberCode)(bool endnote, uint16_t number));
+
+// The running note number of the kind in the state's note options (the
+// filter's own record, complete where this is used), or null.
+template <class Options>
+uint16_t* RunningNoteNumber(bool endnote) {
+    CWPState* state = WPState();
+    if (state == nullptr) return nullptr;
+    Options* options = endnote ? state->cEndnoteOptions.Get() : state->cFootnoteOptions.Get();
+    return options != nullptr ? &options->cNoteNumber : nullptr;
+}

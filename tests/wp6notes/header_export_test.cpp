@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/common/mem_host.h"
+#include "tests/wp6notes/export_state.h"
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/wp_packet.h"
 #include "wordperfect/wp_state.h"
@@ -17,23 +17,7 @@ namespace {
 
 using Blob = std::vector<uint8_t>;
 
-struct Export {
-    Export() : state(&host.info, CWPState::kModeExport) {
-        EXPECT_EQ(state.cpStream->Open(), 0);
-        EXPECT_EQ(state.cpPacketStream->Open(), 0);
-        EXPECT_EQ(state.cpOutputStream->Open(), 0);
-        SetWPState(&state);
-    }
-    ~Export() { SetWPState(nullptr); }
-    // The bytes of the temporary that holds the first byte given.
-    Blob Temporary(uint8_t first) const {
-        for (qptest::MemFile* f : host.Temporaries())
-            if (!f->data.empty() && f->data[0] == first) return f->data;
-        return Blob();
-    }
-    qptest::TestHost host;
-    CWPState state;
-};
+using Export = wp6notes::ExportState;
 
 TEST(Wp6HeaderExport, CodeInTheBodyTextInItsPacket) {
     const struct {
@@ -57,10 +41,10 @@ TEST(Wp6HeaderExport, CodeInTheBodyTextInItsPacket) {
         EXPECT_EQ(writer.cbWriteFailed, 0);
         // The body: D6, subfunction, 14, flags 0x80, one ID, packet 1, the
         // word 1, the occurrence, 14, D6.
-        EXPECT_EQ(e.Temporary(0xD6),
+        EXPECT_EQ(e.Written(e.state.cpStream),
                   Blob({0xD6, c.subfunction, 14, 0, 0x80, 1, 1, 0, 1, 0, c.written, 14, 0, 0xD6}));
         // The packet: the word 1, the text at 10, 4 bytes long, the text.
-        EXPECT_EQ(e.Temporary(0x01), Blob({1, 0, 10, 0, 0, 0, 4, 0, 0, 0, 'H', 'e', 'a', 'd'}));
+        EXPECT_EQ(e.Written(e.state.cpPacketStream), Blob({1, 0, 10, 0, 0, 0, 4, 0, 0, 0, 'H', 'e', 'a', 'd'}));
         const CWPPacket* descriptor = LookupPacket(&e.state, 1);
         ASSERT_NE(descriptor, nullptr);
         EXPECT_EQ(descriptor->cType, 8);
@@ -68,7 +52,7 @@ TEST(Wp6HeaderExport, CodeInTheBodyTextInItsPacket) {
         EXPECT_EQ(descriptor->cFlags, 2);
         // The body stream is the body again.
         ASSERT_TRUE(WriteBodyBytes(reinterpret_cast<const uint8_t*>("x"), 1));
-        EXPECT_EQ(e.Temporary(0xD6).back(), 'x');
+        EXPECT_EQ(e.Written(e.state.cpStream).back(), 'x');
     }
 }
 
@@ -80,7 +64,7 @@ TEST(Wp6HeaderExport, SwitchedOffCodeHasNoPacket) {
     EXPECT_EQ(packet, 0);
     EndHeaderFooterCode(&writer, 1, off, packet);
     EXPECT_EQ(writer.cbWriteFailed, 0);
-    EXPECT_EQ(e.Temporary(0xD6), Blob({0xD6, 1, 14, 0, 0x80, 1, 0, 0, 1, 0, 0, 14, 0, 0xD6}));
+    EXPECT_EQ(e.Written(e.state.cpStream), Blob({0xD6, 1, 14, 0, 0x80, 1, 0, 0, 1, 0, 0, 14, 0, 0xD6}));
     EXPECT_EQ(e.state.cPacketCount, 0);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/mem_host.h"
+#include "tests/wp6notes/export_state.h"
 #include "wordperfect/wp6/mark_codes_export.h"
 #include "wordperfect/wp_packet.h"
 #include "wordperfect/wp_state.h"
@@ -15,24 +15,7 @@ namespace {
 
 using Blob = std::vector<uint8_t>;
 
-struct Export {
-    Export() : state(&host.info, CWPState::kModeExport) {
-        EXPECT_EQ(state.cpStream->Open(), 0);
-        EXPECT_EQ(state.cpPacketStream->Open(), 0);
-        SetWPState(&state);
-    }
-    ~Export() { SetWPState(nullptr); }
-    Blob Read(CWPStream* s) {
-        Blob out;
-        const uint32_t end = s->Tell();
-        if (!s->Seek(0)) return out;
-        out.resize(end);
-        if (end > 0) out.resize(s->Read(out.data(), end));
-        return out;
-    }
-    qptest::TestHost host;
-    CWPState state;
-};
+using Export = wp6notes::ExportState;
 
 const uint8_t* U(const char* s) { return reinterpret_cast<const uint8_t*>(s); }
 
@@ -52,7 +35,7 @@ TEST(Wp6MarkCodes, NoteCodes) {
         // endnote end: flags 3, the word 0
         0xD7, 3, 10, 0, 3, 0, 0, 10, 0, 0xD7,
     };
-    EXPECT_EQ(e.Read(e.state.cpStream), expected);
+    EXPECT_EQ(e.Written(e.state.cpStream), expected);
 }
 
 TEST(Wp6MarkCodes, BookmarkStartRegistersItsPacketAndTheEndFindsIt) {
@@ -68,7 +51,7 @@ TEST(Wp6MarkCodes, BookmarkStartRegistersItsPacketAndTheEndFindsIt) {
         0xD4, 37, 13, 0, 0x86, 1, 1, 0, 0, 0, 13, 0, 0xD4,  // the end of "Mark"
         0xD4, 37, 13, 0, 0x87, 1, 2, 0, 0, 0, 13, 0, 0xD4,  // start, packet 2
     };
-    EXPECT_EQ(e.Read(e.state.cpStream), expected);
+    EXPECT_EQ(e.Written(e.state.cpStream), expected);
     Blob mark(82, 0);
     mark[2] = 24;
     for (int i = 0; i < 4; ++i) mark[4 + 2 * i] = static_cast<uint8_t>("Mark"[i]);
@@ -77,7 +60,7 @@ TEST(Wp6MarkCodes, BookmarkStartRegistersItsPacketAndTheEndFindsIt) {
     for (int i = 0; i < 38; ++i) cut[4 + 2 * i] = 'n';
     Blob packets = mark;
     packets.insert(packets.end(), cut.begin(), cut.end());
-    EXPECT_EQ(e.Read(e.state.cpPacketStream), packets);
+    EXPECT_EQ(e.Written(e.state.cpPacketStream), packets);
     for (uint16_t n : {1, 2}) {
         const CWPPacket* p = LookupPacket(&e.state, n);
         ASSERT_NE(p, nullptr);

@@ -7,6 +7,7 @@
 #include "blackbox/text.h"
 #include "filtlib/alloc.h"
 #include "wordperfect/wp5/notes.h"
+#include "wordperfect/note_numbers.h"
 #include "wordperfect/wp5/page_export.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_state.h"
@@ -25,9 +26,6 @@ enum : uint8_t {
     kEndnoteNumberSubfunction = 3,
 };
 
-// The host's placement of an endnote.
-constexpr uint16_t kPlacementEndnote = 1;
-
 void PutWord(uint8_t* at, uint16_t value) {
     at[0] = static_cast<uint8_t>(value & 0xFF);
     at[1] = static_cast<uint8_t>(value >> 8);
@@ -39,21 +37,6 @@ int16_t WriteNoteNumberCode(bool endnote, uint16_t number) {
     if (!code.PrepareWrite() || code.cpData == nullptr || code.cDataLength < 8) return 1;
     PutWord(code.cpData + 2, number);
     return WriteCheckedCode(&code);
-}
-
-// The bullet text of the note's paragraph is opened and closed again;
-// nothing of it is written.
-void PassBulletText(CFBlackBox* blackBox) {
-    CFText* paragraph = blackBox->GetParaOverrides();
-    if (paragraph == nullptr) return;
-    CFSpecialEffects* effects =
-        static_cast<CFSpecialEffects*>(paragraph->cChangeChain.GetNode(changekind::kSpecialEffects));
-    if (effects == nullptr) return;
-    const uint8_t* name = effects->GetLodestarName();
-    uint8_t* content = effects->GetBulletTextContent();
-    if (name == nullptr || name[0] == 0 || content == nullptr || content[0] == 0) return;
-    if (blackBox->StartTextStreamExport(CFText::kBullet, content, 1, effects->GetOutlineLevel()) != nullptr)
-        blackBox->EndTextStreamExport(1);
 }
 
 // The opening part of the note code up to its text: 0xD6, subfunction, the
@@ -85,28 +68,12 @@ void ExportNote(CFText* stream, CWPWriter* writer) {
     CFBlackBox* blackBox = state != nullptr ? state->cpBlackBox : nullptr;
     CWPStream* out = state != nullptr ? state->cpStream : nullptr;
     if (stream == nullptr || writer == nullptr || blackBox == nullptr || out == nullptr) return;
-    CFText* note = blackBox->StartTextStreamExport(CFText::kFootnote, nullptr, 1, 0);
+    bool endnote = false;
+    uint16_t number = 0;
+    CWPWriter* noteWriter = nullptr;
+    CFText* note = StartNoteExport(blackBox, writer, &noteWriter, &endnote, &number, &RunningNoteNumber<CWPNoteOptions>, &WriteNoteNumberCode);
     if (note == nullptr) return;
-    CWPWriter* noteWriter = QpNew<CWPWriter>();
-    if (noteWriter == nullptr) {
-        // The note's text cannot be walked: the export is not whole.
-        blackBox->EndTextStreamExport(1);
-        writer->Check(0);
-        return;
-    }
-    const CFFOOTNOTE* info = dynamic_cast<const CFFOOTNOTE*>(note->cpLocalLayout);
-    const bool endnote = info != nullptr && info->GetNotePlacement() == kPlacementEndnote;
-    const uint16_t number = info != nullptr ? info->GetNoteNumber() : 0;
 
-    CWPNoteOptions* options = endnote ? state->cEndnoteOptions.Get() : state->cFootnoteOptions.Get();
-    if (options != nullptr) {
-        if (number != options->cNoteNumber) {
-            options->cNoteNumber = number;
-            writer->Check(WriteNoteNumberCode(endnote, number));
-        }
-        ++options->cNoteNumber;
-    }
-    PassBulletText(blackBox);
 
     const uint32_t start = out->Tell();
     if (start == CWPStream::kNoPosition) writer->Check(0);

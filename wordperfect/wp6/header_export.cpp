@@ -3,6 +3,7 @@
 // sub-document packet (type 8) of its own, written while the body and
 // packet streams are exchanged.
 #include "wordperfect/code_handlers.h"
+#include "wordperfect/wp6/mark_codes_export.h"
 #include "wordperfect/wp_packet.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_stream.h"
@@ -32,13 +33,9 @@ const CWPHeaderFooterOccurrences& FilterHeaderFooterOccurrences() {
     return kOccurrences;
 }
 
-uint16_t BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occurrence) {
+uint16_t OpenSubDocumentPacket(CWPWriter* writer, uint32_t* start) {
     CWPState* state = WPState();
     if (writer == nullptr || state == nullptr || state->cpStream == nullptr) return 0;
-    uint8_t head[6] = {kHeaderFooterGroup, subfunction, 0, 0, 0x80, 1};
-    PutWord(head + 2, kCodeSize);
-    writer->Check(WriteBodyBytes(head, sizeof head));
-    if (occurrence == FilterHeaderFooterOccurrences().cOff) return 0;
     // The packet's bytes follow in the packet stream: from here on the
     // body writes go there.
     const uint16_t packet = AddPacket(state, kSubDocumentPacket, 0, nullptr, 1, 0);
@@ -46,7 +43,7 @@ uint16_t BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t o
         writer->Check(0);
         return 0;
     }
-    writer->cHeaderFooterStart = state->cpStream->Tell();
+    *start = state->cpStream->Tell();
     uint8_t packetHead[kTextOffset] = {};
     PutWord(packetHead, 1);
     PutDword(packetHead + 2, kTextOffset);
@@ -54,21 +51,32 @@ uint16_t BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t o
     return packet;
 }
 
-void EndHeaderFooterCode(CWPWriter* writer, uint8_t, uint8_t occurrence, uint16_t packet) {
+void CloseSubDocumentPacket(CWPWriter* writer, uint16_t packet, uint32_t start) {
     CWPState* state = WPState();
-    if (writer == nullptr || state == nullptr || state->cpStream == nullptr) return;
-    if (packet != 0) {
-        CWPStream* text = state->cpStream;
-        const uint32_t end = text->Tell();
-        const uint32_t start = writer->cHeaderFooterStart;
-        const uint32_t size = end >= start ? end - start : 0;
-        uint8_t length[4];
-        PutDword(length, size >= kTextOffset ? size - kTextOffset : 0);
-        writer->Check(size >= kTextOffset && text->Seek(start + 6) && text->Write(length, sizeof length) &&
-                      text->SeekToEnd());
-        SwapBodyAndPacketStreams(state);
-        if (CWPPacket* descriptor = LookupPacket(state, packet)) descriptor->cSize = size;
-    }
+    if (writer == nullptr || state == nullptr || state->cpStream == nullptr || packet == 0) return;
+    CWPStream* text = state->cpStream;
+    const uint32_t end = text->Tell();
+    const uint32_t size = end >= start ? end - start : 0;
+    uint8_t length[4];
+    PutDword(length, size >= kTextOffset ? size - kTextOffset : 0);
+    writer->Check(size >= kTextOffset && text->Seek(start + 6) && text->Write(length, sizeof length) &&
+                  text->SeekToEnd());
+    SwapBodyAndPacketStreams(state);
+    if (CWPPacket* descriptor = LookupPacket(state, packet)) descriptor->cSize = size;
+}
+
+uint16_t BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occurrence) {
+    if (writer == nullptr || WPStateStream() == nullptr) return 0;
+    uint8_t head[6] = {kHeaderFooterGroup, subfunction, 0, 0, 0x80, 1};
+    PutWord(head + 2, kCodeSize);
+    writer->Check(WriteBodyBytes(head, sizeof head));
+    if (occurrence == FilterHeaderFooterOccurrences().cOff) return 0;
+    return OpenSubDocumentPacket(writer, &writer->cHeaderFooterStart);
+}
+
+void EndHeaderFooterCode(CWPWriter* writer, uint8_t, uint8_t occurrence, uint16_t packet) {
+    if (writer == nullptr || WPStateStream() == nullptr) return;
+    CloseSubDocumentPacket(writer, packet, writer->cHeaderFooterStart);
     uint8_t tail[8];
     PutWord(tail, packet);
     PutWord(tail + 2, 1);

@@ -11,7 +11,13 @@
 
 namespace {
 
-enum : uint8_t { kCharacterGroup = 0xD4, kNoteGroup = 0xD7, kDisplayNumberGroup = 0xDA, kBookmarkSub = 37 };
+enum : uint8_t {
+    kCharacterGroup = 0xD4,
+    kNoteGroup = 0xD7,
+    kSetNumberGroup = 0xD8,
+    kDisplayNumberGroup = 0xDA,
+    kBookmarkSub = 37,
+};
 enum : uint8_t { kBookmarkStart = 0x87, kBookmarkEnd = 0x86 };
 enum : uint16_t {
     kBookmarkPacket = 9,
@@ -52,6 +58,14 @@ int16_t WriteNoteNumberCodes(bool endnote, uint16_t number) {
     ok &= WriteBodyBytes(reinterpret_cast<const uint8_t*>(digits), static_cast<uint16_t>(n > 0 ? n : 0));
     ok &= WriteVar(kDisplayNumberGroup, static_cast<uint8_t>(startSub + 1), 3, end, sizeof end);
     return ok;
+}
+
+int16_t WriteSetNoteNumberCode(bool endnote, uint16_t number) {
+    // Four non-deletable bytes: 1, 0 and the number, where the import
+    // reads it (the word at 5).
+    uint8_t values[6] = {4, 0, 1, 0, 0, 0};
+    PutWord(values + 4, number);
+    return WriteVar(kSetNumberGroup, endnote ? 8 : 7, 0, values, sizeof values);
 }
 
 int16_t WriteNoteCode(bool endnote, uint16_t packet) {

@@ -5,10 +5,16 @@
 
 #include <cstdint>
 
+class CFText;
+class CWPWriter;
+
 // A note's number in its text packet: the number start code (0xDA 14, 16
 // for an endnote), the number as decimal digits, the number end code (15,
 // 17).
 int16_t WriteNoteNumberCodes(bool endnote, uint16_t number);
+// The note-number code (0xD8 7, 8 for endnotes) that sets the running
+// number.
+int16_t WriteSetNoteNumberCode(bool endnote, uint16_t number);
 // The note code (0xD7 0, 2 for an endnote) naming its text packet.
 int16_t WriteNoteCode(bool endnote, uint16_t packet);
 // The note end code (0xD7 1, 3 for an endnote).
@@ -19,3 +25,16 @@ int16_t WriteNoteEndCode(bool endnote);
 // end (0x86) names the packet of the start of that name, 0 when none was
 // written.
 int16_t WriteBookmarkCode(const uint8_t* name, uint16_t length, bool start);
+
+// A sub-document packet (type 8) opened: registered, the streams exchanged
+// so that the body writes go into it, its head (the word 1, the text's
+// offset 10, a length to patch) written; *start is where it begins. Its
+// number, 0 (the writer marked failed) when it could not be registered.
+uint16_t OpenSubDocumentPacket(CWPWriter* writer, uint32_t* start);
+// The packet's text length patched, the streams exchanged back, its size
+// into its descriptor.
+void CloseSubDocumentPacket(CWPWriter* writer, uint16_t packet, uint32_t start);
+
+// BOOK_MARK of stream: the bookmark code of the mark's name (a start or an
+// end as the stream says).
+void ExportBookmark(CFText* stream, CWPWriter* writer);
