@@ -203,16 +203,22 @@ TEST(Wp6NotesMarks, ACommentWithoutItsTextEndsItsStream) {
 }
 
 TEST(Wp6NotesMarks, ABookmarkWithoutANameIsNotSent) {
-    Document doc;
-    Body b = Start(doc);
-    const uint16_t mark = doc.add(wp6rec::kBookmarkPacket, wp6rec::BookmarkPacket(""), 2);
-    b.text("Some ").bookmark(true, mark).text("words").bookmark(false, mark).line(".");
-    qptest::TempDir dir;
-    const qptest::HostImport r = ImportBytes(doc.assemble(b), dir);
-    qptest::ExpectCleanImport(r);
-    EXPECT_EQ(r.dump.find("bookmark"), std::string::npos) << Under(r.dump, "named");
-    EXPECT_EQ(r.dump.find("mark start"), std::string::npos);
-    EXPECT_EQ(qptest::SplitWords(r.text), qptest::SplitWords("Some words."));
+    // An empty name, and one whose first character has a low byte of 0
+    // (the bytes 00 01).
+    Bytes lowZero;
+    lowZero.u16(0).u8(24).u8(0).u8(0).u8(1).u8('A').u8(0).zeros(76);
+    for (const Bytes& packet : {wp6rec::BookmarkPacket(""), lowZero}) {
+        Document doc;
+        Body b = Start(doc);
+        const uint16_t mark = doc.add(wp6rec::kBookmarkPacket, packet, 2);
+        b.text("Some ").bookmark(true, mark).text("words").bookmark(false, mark).line(".");
+        qptest::TempDir dir;
+        const qptest::HostImport r = ImportBytes(doc.assemble(b), dir);
+        qptest::ExpectCleanImport(r);
+        EXPECT_EQ(r.dump.find("bookmark"), std::string::npos) << Under(r.dump, "named");
+        EXPECT_EQ(r.dump.find("mark start"), std::string::npos);
+        EXPECT_EQ(qptest::SplitWords(r.text), qptest::SplitWords("Some words."));
+    }
 }
 
 // ---- the summary -----------------------------------------------------------------------------

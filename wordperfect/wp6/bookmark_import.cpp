@@ -39,7 +39,8 @@ void ImportBookmark(CWPVarCode* code) {
     uint8_t name[kNameSize];
     uint16_t n = 0;
     uint16_t c = 0;
-    while (n + 1 < kNameSize && bytes.Word(kNameAt + 2u * n, &c) && c != 0) {
+    // The name ends at its first zero character, or one whose low byte is 0.
+    while (n + 1 < kNameSize && bytes.Word(kNameAt + 2u * n, &c) && (c & 0xFF) != 0) {
         name[n] = static_cast<uint8_t>(c & 0xFF);
         ++n;
     }
