@@ -460,7 +460,8 @@ TEST_F(PageImport, TwoEvenHeadersShareTheLeftPagesHeader) {
         bName = Name(page->cSlots[kSlotHeaderB].cpContentName);
         shared = Name(page->cSlots[kSlotHeaderB].cpSharedContentName);
         SendPageLayout(body, 2, page);
-        body->Add('x');
+        const uint8_t byte = 'x';
+        body->Add(&byte, 1);
     });
     EXPECT_EQ(ContentText(aName), "Alpha");
     EXPECT_EQ(ContentText(bName), "Bravo");

@@ -16,7 +16,6 @@ namespace {
 using qptest::KnownWords;
 
 constexpr const char* kHeaders = "headers and footers are not written yet";
-constexpr const char* kNotes = "notes are not written yet";
 constexpr const char* kDingbats =
     "sets 5 and 6 go through the code page, which lacks these shapes ('_'); the reader gives the "
     "shape, which the host shows only in the set 4 typeface";
@@ -50,9 +49,7 @@ const std::vector<ExportCase> kCases = {
     {"wp6/charsets.wpd", "wp5filter", 123,
      With(kDingbatWords, {{"", "\u02C6", kPhonetic}, {"", "\u02DC", kPhonetic}})},
     {"examples/letter.wp", "wp6filter", 124,
-     {{"", "Quillpad Filters \u2014 Example Letter", kHeaders},
-      {"warehouse", "warehouse[1]", kNotes},
-      {"", "[1] Our warehouse opens from 8 am to 5 pm, Monday to Friday.", kNotes}}},
+     {{"", "Quillpad Filters \u2014 Example Letter", kHeaders}}},
 };
 // clang-format on
 

@@ -13,8 +13,6 @@ void ExportCharStyleTag(CFTag*, CFText*, CWPWriter*) {}
 void ExportParaStyleTag(CFTag*, CWPWriter*) {}
 // Paragraph styles: none are written, so no attribute codes are due.
 void WriteParaStyleAttributes(CFText*, int16_t, CWPWriter*) {}
-// Notes: the note's stream is not opened, so the walk passes over it.
-void ExportNote(CFText*, CWPWriter*) {}
 
 // Tables: their text as paragraphs, the cells of a row separated by tabs.
 int16_t ExportFlatCellBreak() { return WriteTabCode(kPlainTabSubgroup); }

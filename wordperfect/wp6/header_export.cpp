@@ -1,7 +1,6 @@
 // The 6.x header/footer code on export (group 0xD6, 14 bytes: flags 0x80,
 // one packet ID, the word 1, the occurrence byte): the text goes into a
-// sub-document packet (type 8) of its own, written while the body and
-// packet streams are exchanged.
+// sub-document packet (type 8) of its own, written as a packet text.
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/wp6/mark_codes_export.h"
 #include "wordperfect/wp_packet.h"
@@ -36,8 +35,7 @@ const CWPHeaderFooterOccurrences& FilterHeaderFooterOccurrences() {
 uint16_t OpenSubDocumentPacket(CWPWriter* writer, uint32_t* start) {
     CWPState* state = WPState();
     if (writer == nullptr || state == nullptr || state->cpStream == nullptr) return 0;
-    // The packet's bytes follow in the packet stream: from here on the
-    // body writes go there.
+    // A text packet: from here on the body writes go into it.
     const uint16_t packet = AddPacket(state, kSubDocumentPacket, 0, nullptr, 1, 0);
     if (packet == 0) {
         writer->Check(0);
@@ -61,8 +59,7 @@ void CloseSubDocumentPacket(CWPWriter* writer, uint16_t packet, uint32_t start) 
     PutDword(length, size >= kTextOffset ? size - kTextOffset : 0);
     writer->Check(size >= kTextOffset && text->Seek(start + 6) && text->Write(length, sizeof length) &&
                   text->SeekToEnd());
-    SwapBodyAndPacketStreams(state);
-    if (CWPPacket* descriptor = LookupPacket(state, packet)) descriptor->cSize = size;
+    writer->Check(EndPacketText(state, packet));
 }
 
 uint16_t BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occurrence) {

@@ -26,13 +26,13 @@ int16_t WriteNoteEndCode(bool endnote);
 // written.
 int16_t WriteBookmarkCode(const uint8_t* name, uint16_t length, bool start);
 
-// A sub-document packet (type 8) opened: registered, the streams exchanged
-// so that the body writes go into it, its head (the word 1, the text's
-// offset 10, a length to patch) written; *start is where it begins. Its
-// number, 0 (the writer marked failed) when it could not be registered.
+// A sub-document packet (type 8) opened: registered as a packet text, so
+// that the body writes go into it, its head (the word 1, the text's offset
+// 10, a length to patch) written; *start is where it begins. Its number, 0
+// (the writer marked failed) when it could not be registered.
 uint16_t OpenSubDocumentPacket(CWPWriter* writer, uint32_t* start);
-// The packet's text length patched, the streams exchanged back, its size
-// into its descriptor.
+// The packet's text length patched and the packet text ended (its bytes
+// into the packet stream, its size and offset into its descriptor).
 void CloseSubDocumentPacket(CWPWriter* writer, uint16_t packet, uint32_t start);
 
 // BOOK_MARK of stream: the bookmark code of the mark's name (a start or an
