@@ -4,6 +4,7 @@
 #include "wordperfect/wp6/marks.h"
 
 #include "wordperfect/data_view.h"
+#include "wordperfect/sub_document.h"
 #include "wordperfect/wp6/sub_text.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_page.h"
@@ -49,13 +50,8 @@ void ImportHeaderFooter(CWPVarCode* code) {
     const uint32_t position = in->Tell();
     if (in->Seek(text.cInputStart)) {
         // A page break waiting in the enclosing text stays there.
-        const int16_t pageBreak = state->cbPendingPageBreak;
-        const int16_t subDocument = state->cbSubDocument;
-        state->cbPendingPageBreak = 0;
-        state->cbSubDocument = kSubDocumentHeader;
+        CSubDocumentRun run(state, kSubDocumentHeader);
         ImportHeaderFooterText(page, text.cLength, PagesOf(occurrence), code->cSubfunction);
-        state->cbSubDocument = subDocument;
-        state->cbPendingPageBreak = pageBreak;
     }
     in->Seek(position);
 }
