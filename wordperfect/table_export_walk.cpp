@@ -63,7 +63,7 @@ int16_t CWPTable::WriteNextCell() {
             if (!ok) cbWriteFailed = 1;
             cbNewRow = 0;
         }
-        if (codes && !ExportTableCell(this)) cbWriteFailed = 1;
+        if (codes && !ExportTableCell(cell, this)) cbWriteFailed = 1;
         ++cCurrentColumn;
         if (cCurrentColumn >= cColumnCount) {
             ++cCurrentRow;

@@ -55,6 +55,14 @@ public:
     // the definition in force stays); the count is clamped to the pairs the
     // data holds. 1 when taken.
     int16_t Define(uint8_t type, const uint8_t* edges, uint32_t available);
+    // The 6.x definition (type 0 newspaper, 1 balanced, 2 parallel, 3
+    // parallel with block protect): count columns from items of 3 bytes, a
+    // flag and a word each (the width of column 0, the gutter after it, the
+    // width of column 1, ...; flag non-zero a length in WP units, 0 a
+    // fraction of 0xFFFF), available bytes of them, laid over the frame of
+    // text (a frame stream with a layout) or the page. A count of 0, or
+    // fewer items than columns, is ignored (0 returned). 1 when taken.
+    int16_t Define(CFText* text, uint8_t type, uint8_t count, const uint8_t* items, uint32_t available);
 
     // Newspaper columns into the frame's columns and margins, or without a
     // frame the host page's: columns on, pending cleared.

@@ -226,6 +226,8 @@ public:
     // 6.x export: bookmark name -> the packet number of its start (a store
     // of its own: names are no packet numbers).
     CWPOwned<CWPRecordStore> cBookmarks;
+    // Export: the number of tables named so far in this document.
+    uint16_t cTableNames = 0;
 
 private:
     bool cTornDown;

@@ -22,6 +22,11 @@ namespace {
 
 uint16_t* NewWords(uint16_t count) { return count != 0 ? QpNewArray<uint16_t>(count) : nullptr; }
 
+// The default cell line until a definition sets it: no colour of its own,
+// 20 twips wide.
+constexpr uint32_t kNoLineColour = 0x80000000u;
+constexpr uint16_t kDefaultLineTwips = 20;
+
 }  // namespace
 
 // ---- CWPTable -----------------------------------------------------------------------------------
@@ -48,7 +53,20 @@ CWPTable::CWPTable(int16_t parallel)
       cbStarted(0),
       cbFinished(0),
       cbWriteFailed(0),
-      cbFlat(0) {
+      cbFlat(0),
+      cpColumnAlignments(nullptr),
+      cpColumnLeftMargins(nullptr),
+      cpColumnRightMargins(nullptr),
+      cCellTopMargin(0),
+      cCellBottomMargin(0),
+      cDefaultLineColour(kNoLineColour),
+      cDefaultLineStyle(0),
+      cDefaultLineWidth(kDefaultLineTwips),
+      cbTableBorder(0),
+      cbBottomDefaults(0),
+      cbRightSideSet(0),
+      cpColumnTopSuppressed(nullptr),
+      cTablePacket(0) {
     CWPState* state = WPState();
     if (state == nullptr) return;
     if (state->cMode == CWPState::kModeImport) {
@@ -60,7 +78,8 @@ CWPTable::CWPTable(int16_t parallel)
     if (cpHostTable == nullptr) return;
     cRowCount = cpHostTable->GetNumRows();
     const uint16_t columns = cpHostTable->GetNumCols();
-    cColumnCount = columns > kMaxColumns ? static_cast<uint16_t>(kMaxColumns) : columns;
+    const uint16_t limit = TableColumnLimit();
+    cColumnCount = columns > limit ? limit : columns;
 }
 
 CWPTable::~CWPTable() {
@@ -72,6 +91,10 @@ CWPTable::~CWPTable() {
     delete[] cpRowBorders;
     delete[] cpColumnAttributes;
     delete[] cpColumnWidths;
+    delete[] cpColumnAlignments;
+    delete[] cpColumnLeftMargins;
+    delete[] cpColumnRightMargins;
+    delete[] cpColumnTopSuppressed;
     delete cpOuter;
 }
 

@@ -123,6 +123,32 @@ public:
     // cannot nest there: no table or column codes, its rows written as
     // paragraphs of the enclosing cell and its cells separated by tabs.
     int16_t cbFlat;
+
+    // ---- members of the 6.x form (arrays of kColumns6 entries, owned) ----
+    enum : uint16_t { kColumns6 = 64 };
+    // Justification value of each column.
+    uint8_t* cpColumnAlignments;
+    // Twips.
+    uint16_t* cpColumnLeftMargins;
+    uint16_t* cpColumnRightMargins;
+    // Twips; 120 and 58 at every new row.
+    uint16_t cCellTopMargin;
+    uint16_t cCellBottomMargin;
+    // The line of cell sides that no cell code sets: colour (bit 31: none
+    // of its own), CFLine::style, width in twips.
+    uint32_t cDefaultLineColour;
+    uint16_t cDefaultLineStyle;
+    uint16_t cDefaultLineWidth;
+    // The definition gave a border style.
+    int16_t cbTableBorder;
+    // A cell of the current row received the default bottom line.
+    int16_t cbBottomDefaults;
+    // The previous cell set its own right line.
+    int16_t cbRightSideSet;
+    // 1 where the cell above in the column set its own bottom line.
+    uint16_t* cpColumnTopSuppressed;
+    // Export: the index of the table's type-102 packet.
+    uint16_t cTablePacket;
 };
 
 // ---- the export loop's table tokens, shared by the filters ---------------------------
@@ -152,14 +178,19 @@ uint16_t CellBorderWord(const CFBasicLayout* cell);
 // ---- per filter: each WordPerfect filter defines these for itself (the 5.x
 // ones in wordperfect/wp5/table_export.cpp) -----------------------------------------
 
+// The most columns the filter's table codes hold (an export's column count
+// is capped to it).
+uint16_t TableColumnLimit();
+
 // The table definition of the host table. 1 when written whole.
 int16_t ExportTableStart(CWPTable* table);
 // The row code of the current row; records the row's joins on the table
 // and sets its page-break flag for the next row.
 int16_t ExportTableRow(CWPTable* table);
 // The cell code of the current cell (nothing for a cell that a join from
-// an earlier column covers).
-int16_t ExportTableCell(CWPTable* table);
+// an earlier column covers); cell is its stream, null when the host has
+// none.
+int16_t ExportTableCell(CFText* cell, CWPTable* table);
 // The table-off code.
 int16_t ExportTableEnd();
 // A flat table: the tab between two cells of a row, and the hard return

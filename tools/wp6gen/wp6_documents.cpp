@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/wp6gen/wp6_records.h"
+#include "tools/wp6gen/wp6_table_fixtures.h"
 
 namespace wp6rec {
 
@@ -365,6 +366,9 @@ const std::vector<NamedDocument>& Fixtures() {
         {"newspaper_columns.wpd", NewspaperColumns, "two newspaper columns with a column break"},
         {"parallel_columns.wpd", ParallelColumns, "two parallel columns of two rows"},
         {"undo_groups.wpd", UndoGroups, "an undo group in the body, an unclosed one in a header"},
+        {"table_cell_bounds.wpd", TableCellBounds,
+         "table cells before a row start, past the columns and after a row start in mid-row"},
+        {"table_wide.wpd", TableWide, "a table definition with 70 column codes"},
     };
     return kFixtures;
 }

@@ -111,6 +111,8 @@ uint16_t HeadingRows(const CFTable* host, uint16_t rows) {
 
 }  // namespace
 
+uint16_t TableColumnLimit() { return CWPTable::kMaxColumns; }
+
 int16_t ExportTableStart(CWPTable* table) {
     if (table == nullptr || table->cpHostTable == nullptr) return 0;
     CFTable* host = table->cpHostTable;
@@ -199,7 +201,7 @@ int16_t ExportTableRow(CWPTable* table) {
     return code.Write();
 }
 
-int16_t ExportTableCell(CWPTable* table) {
+int16_t ExportTableCell(CFText*, CWPTable* table) {
     if (table == nullptr || table->cCurrentRow < 0) return 0;
     const uint16_t row = static_cast<uint16_t>(table->cCurrentRow);
     const uint16_t col = table->cCurrentColumn;

@@ -20,6 +20,14 @@ bool IsColumnBoundary(uint8_t code, uint8_t sub, int16_t kind) {
     return false;
 }
 
+bool IsCellBoundary(uint8_t code, uint8_t sub, int16_t kind) {
+    if (kind == CWPCode::kSingle) return code >= 0xBD && code <= 0xC6;
+    if (kind != CWPCode::kVariable) return false;
+    if (code == 0xD4) return sub == 42;
+    if (code == 0xD0) return sub >= 10 && sub <= 19;
+    return false;
+}
+
 // One code's head: its first byte, its subgroup (0 but for variable-length
 // codes) and its frame.
 struct Head {
@@ -91,4 +99,8 @@ int32_t ScanToBoundary(const uint8_t* codeString, int32_t length, bool (*isBound
 
 int32_t ScanToColumnEnd(const uint8_t* codeString, int32_t length) {
     return ScanToBoundary(codeString, length, &IsColumnBoundary, false);
+}
+
+int32_t ScanToCellEnd(const uint8_t* codeString, int32_t length) {
+    return ScanToBoundary(codeString, length, &IsCellBoundary, true);
 }

@@ -10,3 +10,6 @@
 // data byte 0 enters, any other value leaves) are no boundaries.
 int32_t ScanToBoundary(const uint8_t* codeString, int32_t length, bool (*isBoundary)(uint8_t, uint8_t, int16_t),
                        bool trackUndo);
+// The bytes before the next table boundary (0xBD-0xC6, a table definition
+// 0xD4 42, the row and cell codes 0xD0 10-19), outside undo groups.
+int32_t ScanToCellEnd(const uint8_t* codeString, int32_t length);

@@ -17,3 +17,10 @@ class CWPCode;
 // With text columns on: the column break of the code (soft or hard), its
 // result in *consumed, and true; false with columns off.
 bool ColumnBreakAt(CWPCode* code, int16_t soft, int32_t* consumed);
+
+class CWPVarCode;
+
+// 0xD2 2: columns still on end; a definition of two or more columns is
+// taken and the columns start (parallel ones with their first cell).
+// Returns the code-string bytes consumed beyond the code's own.
+int32_t ImportColumnDefCode(CWPVarCode* code);

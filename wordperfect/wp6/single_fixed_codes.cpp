@@ -9,6 +9,7 @@
 #include "wordperfect/doc_reader.h"
 #include "wordperfect/wp6/codes.h"
 #include "wordperfect/wp6/columns.h"
+#include "wordperfect/wp6/table_import.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_fonts.h"
 #include "wordperfect/wp_paragraph.h"
@@ -119,6 +120,16 @@ int32_t ProcessSingleCode(CWPSingleCode* code) {
         EndParagraph(code, BulletTarget(state, bullet));
         SetParagraphCodeMet(state);
         break;
+    case 0xBD:
+        SetParagraphCodeMet(state);
+        ImportTableEndCode(code);
+        break;
+    case 0xBE: case 0xBF:
+        ImportTableEndCode(code);
+        break;
+    case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC4: case 0xC5: case 0xC6:
+        SetParagraphCodeMet(state);
+        return ImportSimpleCellCode(code);
     default:
         // 0x8C (a soft break of the line) and the rest: nothing.
         break;

@@ -17,6 +17,7 @@
 #include "wordperfect/wp6/format_import.h"
 #include "wordperfect/wp6/marks.h"
 #include "wordperfect/language_codes.h"
+#include "wordperfect/wp6/table_import.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_font_codes.h"
@@ -52,26 +53,6 @@ void AddToTarget(CWPState* state, CWPVarCode* code, uint8_t c) {
         code->cpText->Add(&c, 1);
 }
 
-// The length of an end-of-line item from its first byte (0 ends the walk).
-uint32_t EOLItemLength(const CWPDataView& items, uint32_t at) {
-    uint8_t b = 0;
-    if (!items.Byte(at, &b)) return 0;
-    switch (b) {
-    case 0x80: case 0x88: return 5;
-    case 0x81: {
-        uint16_t n = 0;
-        return items.Word(at + 1, &n) ? n : 0;
-    }
-    case 0x82: case 0x83: case 0x85: return 4;
-    case 0x84: return 9;
-    case 0x86: case 0x89: return 10;
-    case 0x87: return 6;
-    case 0x8B: case 0x8C: return 3;
-    case kLineBreakItem: return 1;
-    default: return 0;
-    }
-}
-
 void EndParagraphAt(CWPState* state, CWPVarCode* code) {
     if (!ImportEOLItems(code)) {
         CWPStyle* style = state ? state->cpCurrentStyle : nullptr;
@@ -103,7 +84,14 @@ int32_t ImportEOLGroup(CWPVarCode* code) {
     case 9: case 28:
         consumed = ImportHardPage(code, nullptr);
         break;
-    case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 19:
+    case 10: case 11: case 12: case 13: case 14: case 15: case 16:
+        SetParagraphCodeMet(state);
+        consumed = ImportTableCellCode(code);
+        break;
+    case 17: case 18:
+        ImportTableEndCode(code);
+        break;
+    case 19:
         SetParagraphCodeMet(state);
         break;
     case 27:
@@ -141,7 +129,32 @@ void ImportTabGroup(CWPVarCode* code) {
 void ImportJustification6(CWPVarCode* code) {
     uint8_t mode = 0;
     if (code->cpText == nullptr || !CodeDataView(code).Byte(3, &mode)) return;
-    CFText* text = code->cpText;
+    ImportJustificationMode(code->cpText, mode);
+}
+
+}  // namespace
+
+uint32_t EOLItemLength(const CWPDataView& items, uint32_t at) {
+    uint8_t b = 0;
+    if (!items.Byte(at, &b)) return 0;
+    switch (b) {
+    case 0x80: case 0x88: return 5;
+    case 0x81: {
+        uint16_t n = 0;
+        return items.Word(at + 1, &n) ? n : 0;
+    }
+    case 0x82: case 0x83: case 0x85: return 4;
+    case 0x84: return 9;
+    case 0x86: case 0x89: return 10;
+    case 0x87: return 6;
+    case 0x8B: case 0x8C: return 3;
+    case kLineBreakItem: return 1;
+    default: return 0;
+    }
+}
+
+void ImportJustificationMode(CFText* text, uint8_t mode) {
+    if (text == nullptr) return;
     text->Send();
     CFAlignment* alignment = static_cast<CFAlignment*>(text->GetObject(changekind::kAlignment, nullptr));
     if (alignment == nullptr) return;
@@ -152,8 +165,6 @@ void ImportJustification6(CWPVarCode* code) {
     default: alignment->SetRevertToStyle(1); break;
     }
 }
-
-}  // namespace
 
 int16_t ImportEOLItems(CWPVarCode* code) {
     const CWPDataView d = CodeDataView(code);
@@ -252,6 +263,7 @@ int32_t ProcessVarCode(CWPVarCode* code, int32_t, uint32_t, int16_t readHeader) 
         break;
     case 0xD2:
         if (sub <= 1) ImportLeftRightMargin(code);
+        if (sub == 2) return ImportColumnDefCode(code);
         break;
     case 0xD3:
         if (sub == 4) ImportTabSet6(code);
@@ -263,6 +275,8 @@ int32_t ProcessVarCode(CWPVarCode* code, int32_t, uint32_t, int16_t readHeader) 
         if (sub == 2) ImportUnderlineModeAt(code, 3);
         if (sub == 24) ImportTextColor(code);
         if (sub == 28) ImportLanguageAt(code, 3);
+        if (sub == 42) return ImportTableDefinitionCode(code);
+        if (sub == 44) ImportTableColumnCode(code);
         break;
     case 0xDF:
         if (sub <= 2) ImportBox(code);
