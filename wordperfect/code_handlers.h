@@ -109,6 +109,9 @@ void ImportFontChange(CWPVarCode* code);
 // A note whose stream cannot be opened is left out. writer is the walk the
 // note sits in: a failed write marks it.
 void ExportNote(CFText* stream, CWPWriter* writer);
+// BOOK_MARK of the stream: the filter's bookmark code, or nothing where the
+// format's export writes none.
+void ExportBookmark(CFText* stream, CWPWriter* writer);
 
 // The layout in force for stream (the main text), the same in both
 // filters: unless initial, the page break its start asks for; the layout

@@ -291,6 +291,9 @@ void ExportToken(CFBlackBox* blackBox, CFText* stream, token_type token, CWPWrit
     case SPECIAL_TAB:
         ExportSpecialTab(stream, writer);
         break;
+    case BOOK_MARK:
+        ExportBookmark(stream, writer);
+        break;
     case COMMENT_NOTE:
         if (codes.cbComments) ExportComment(blackBox, writer);
         break;

@@ -72,6 +72,9 @@ void ExportParaEnd(CFText* stream, CWPWriter* writer) {
     writer->Check(WriteSingleByteCode(kCodes.cHardReturn));
 }
 
+// The 5.x export writes no bookmarks.
+void ExportBookmark(CFText*, CWPWriter*) {}
+
 void ExportDocumentStart(CFText* main, CWPWriter* writer) {
     CWPState* state = WPState();
     ExportSummary(state);

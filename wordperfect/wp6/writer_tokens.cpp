@@ -7,6 +7,7 @@
 #include "blackbox/tab.h"
 #include "blackbox/text.h"
 #include "wordperfect/code_handlers.h"
+#include "wordperfect/wp6/summary.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_writer.h"
@@ -65,5 +66,6 @@ void ExportParaEnd(CFText*, CWPWriter* writer) {
 
 void ExportDocumentStart(CFText* main, CWPWriter* writer) {
     CWPState* state = WPState();
+    ExportSummary(state);
     ExportPageLayout(state->cpBlackBox->GetCurrentLayout(0), main, 1, writer);
 }
