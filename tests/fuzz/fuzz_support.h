@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "host/qphost.h"
+
 namespace fuzzsupport {
 
 // The directory's name lives in a plain buffer, so that it outlasts every
@@ -42,6 +44,16 @@ inline void WriteFile(const std::string& path, const uint8_t* data, size_t size)
     if (!f) std::abort();
     if (size && std::fwrite(data, 1, size, f) != size) std::abort();
     std::fclose(f);
+}
+
+// The host's options of a run: the build's filters and application data,
+// profiles from the scratch directory.
+inline qphost::HostOptions Options(const char* configDir) {
+    qphost::HostOptions options;
+    options.libDir = QP_LIB_DIR;
+    options.appDir = QP_APP_DIR;
+    options.configDir = configDir;
+    return options;
 }
 
 // The host loads and unloads the filter for every input. libFuzzer keeps

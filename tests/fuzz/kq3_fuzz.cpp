@@ -67,10 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         {"a range", false, "range\x01" "B2..C4", false},
     };
     for (const Run& run : runs) {
-        qphost::HostOptions options;
-        options.libDir = QP_LIB_DIR;
-        options.appDir = QP_APP_DIR;
-        options.configDir = ScratchDir("kq3fuzz");
+        qphost::HostOptions options = fuzzsupport::Options(ScratchDir("kq3fuzz"));
         options.tableModeOff = run.merge;
         if (run.macro != nullptr) options.macro = run.macro;
         qphost::Host host(options);

@@ -38,10 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string in = std::string(ScratchDir("kz2fuzz")) + "/in.kz2";
     WriteFile(in, data, size);
     for (const Mode& mode : kModes) {
-        qphost::HostOptions options;
-        options.libDir = QP_LIB_DIR;
-        options.appDir = QP_APP_DIR;
-        options.configDir = ScratchDir("kz2fuzz");
+        qphost::HostOptions options = fuzzsupport::Options(ScratchDir("kz2fuzz"));
         options.tableModeOff = mode.tableModeOff;
         if (mode.macro != nullptr) options.macro = mode.macro;
         qphost::Host host(options);

@@ -23,10 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string out = std::string(fuzzsupport::ScratchDir(QP_FUZZ_FILTER "fuzz")) + "/out.wmf";
     fuzzsupport::WriteFile(in, data, size);
 
-    qphost::HostOptions options;
-    options.libDir = QP_LIB_DIR;
-    options.appDir = QP_APP_DIR;
-    options.configDir = fuzzsupport::ScratchDir(QP_FUZZ_FILTER "fuzz");
+    qphost::HostOptions options = fuzzsupport::Options(fuzzsupport::ScratchDir(QP_FUZZ_FILTER "fuzz"));
     qphost::Host host(options);
     // The picture as a file, then as a picture embedded in a document: the
     // host holds the stream open and hands the filter its handle.

@@ -26,10 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string in = std::string(scratch) + "/in.wpd";
     fuzzsupport::WriteFile(in, data, size);
 
-    qphost::HostOptions options;
-    options.libDir = QP_LIB_DIR;
-    options.appDir = QP_APP_DIR;
-    options.configDir = scratch;
+    qphost::HostOptions options = fuzzsupport::Options(scratch);
     qphost::Host host(options);
     const qphost::RoadResult r = host.Import(in, "wp6filter");
     fuzzsupport::AbortOnFault(r, "import");
