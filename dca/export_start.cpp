@@ -162,6 +162,8 @@ int16_t ExportSubStream(CFText* stream, uint8_t endToken) {
     CDCAState* s = gpDCAState;
     CFBlackBox* blackBox = gpBlackBox;
     bool written = false;
+    // A last line without its paragraph end still needs its line end.
+    bool lineOpen = false;
     for (CFText* at = stream; at->cFribType != endToken;) {
         const token_type token = at->cFribType;
         const int16_t text = token == TEXT ? 1 : 0;
@@ -173,7 +175,10 @@ int16_t ExportSubStream(CFText* stream, uint8_t endToken) {
             ExportAttributes(s->GetText(), token);
             s->SetParagraphFlags(0);
         }
-        if (token != INVALID_TYPE) written = true;
+        if (token != INVALID_TYPE) {
+            written = true;
+            lineOpen = token != PARA_END;
+        }
         const int16_t result = ExportTextToken(s->GetText(), token, inTable);
         if (result != 0) return result;
         at = blackBox->FetchNextObject();
@@ -184,6 +189,6 @@ int16_t ExportSubStream(CFText* stream, uint8_t endToken) {
         gpLineBuffer->EndCut();
     }
     if (written) CloseAppearanceControls();
-    if (written && gpLineBuffer->ComposeChar(0x15, CDCALineBuffer::kModeControl) != 0) return 6;
+    if (lineOpen && gpLineBuffer->ComposeChar(0x15, CDCALineBuffer::kModeControl) != 0) return 6;
     return 0;
 }

@@ -54,7 +54,7 @@ constexpr const char* kTables = "tables and parallel columns are not written yet
 constexpr const char* kNotes = "note controls and note texts are not written yet";
 constexpr const char* kMargins = "headings and footings of left and right pages are not written yet";
 constexpr const char* kMarginEnd =
-    "a margin text ends with X'15' after its last paragraph end, which the import reads as one more line";
+    "the import opens one more paragraph after a margin text's last paragraph end, so each trip adds a line";
 constexpr const char* kSymbol =
     "the import of the letter gives the dash as 'C' of a symbol typeface, which DCA keeps as that letter";
 constexpr const char* kNoCharacter = "U+2502 is in none of the code pages the export tries, so it is written as X'5C'";
@@ -72,7 +72,7 @@ const Known kKnown[] = {
     {"dmct_table.rft", "c1\tc2\tc3", nullptr, kTables},
     {"table_open_at_end.rft", "cell one\tcell two1", nullptr, kTables},
     {"three_levels.rft", "cell1\tcell two", nullptr, kTables},
-    {"margin_one.rft", "Heading", "Heading\n\n", kMarginEnd},
+    {"margin_one.rft", "Heading", "Heading\n", kMarginEnd},
     {"margin_two.rft", "Odd heading", nullptr, kMargins},
     {"margin_two.rft", "Odd footing", nullptr, kMargins},
     {"note_digits_9.rft", "The note.", nullptr, kNotes},
