@@ -52,6 +52,10 @@ int16_t ExportLineBreak();
 int16_t StartFormatUnitPage();
 int16_t ResetParaToMaster();
 int16_t EndExport();
+// The note control and reference mark of the sequence-th footnote (from 1)
+// whose mark is the host's number: 0, 6 on a short write, 10 when its text
+// unit would pass 999,999.
+int16_t WriteFootnoteReference(uint32_t number, uint32_t sequence);
 
 // The SCG control for a pair, through the line buffer: 0 or 6.
 int16_t WriteSCG(uint16_t cgcs, int16_t cpgid);

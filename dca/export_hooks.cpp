@@ -6,6 +6,7 @@
 #include "blackbox/black_box.h"
 #include "blackbox/change.h"
 #include "blackbox/filter_info.h"
+#include "blackbox/footnote.h"
 #include "blackbox/page_layout.h"
 #include "blackbox/text.h"
 #include "blackbox/wire/callbacks.h"
@@ -98,12 +99,16 @@ int16_t ExportPageLayout() {
     return StartFormatUnitPage();
 }
 
-// The footnote's text follows the main text: its stream is only opened to
-// be passed over here.
+// The footnote's text follows the main text: its stream is only opened
+// for the host's number of the note.
 int16_t ExportFootnoteReference() {
-    if (gpBlackBox->StartTextStreamExport(CFText::kFootnote, nullptr, 1, 0) != nullptr)
+    uint32_t number = 1;
+    if (CFText* note = gpBlackBox->StartTextStreamExport(CFText::kFootnote, nullptr, 1, 0)) {
+        if (const CFFOOTNOTE* layout = dynamic_cast<const CFFOOTNOTE*>(note->cpLocalLayout))
+            number = layout->GetNoteNumber();
         gpBlackBox->EndTextStreamExport(1);
-    return 0;
+    }
+    return WriteFootnoteReference(number, ++gpDCAState->cNoteCount);
 }
 
 int16_t ExportToken(CFText* stream, token_type token) {

@@ -180,19 +180,30 @@ int16_t CDCANumber::WriteNumberControlTail(uint8_t function, CStreamBuf* stream)
     return Put(stream, tail, 8);
 }
 
-int16_t CDCANumber::WriteDottedNumberTail(uint8_t function, int16_t cpgid, CStreamBuf* stream) const {
-    uint8_t zero = kZero;
-    uint8_t dot = kDot;
+void CDCANumber::DotAndZero(int16_t cpgid, uint8_t* dot, uint8_t* zero) const {
+    *zero = kZero;
+    *dot = kDot;
     if (cpgid != 256 && gpCodeSet != nullptr) {
         const uint16_t z = ConvertSet(gpCodeSet, cpgid, 256, kZero);
         const uint16_t d = ConvertSet(gpCodeSet, cpgid, 256, kDot);
-        if (z) zero = static_cast<uint8_t>(z);
-        if (d) dot = static_cast<uint8_t>(d);
+        if (z) *zero = static_cast<uint8_t>(z);
+        if (d) *dot = static_cast<uint8_t>(d);
     }
+}
+
+uint8_t CDCANumber::DottedTailLength(int16_t cpgid) const {
+    uint8_t dot, zero;
+    DotAndZero(cpgid, &dot, &zero);
     // The short form leaves out the last two digits: only when both are
     // zero (the reader fills them with zeros again).
+    return cDigits[4] == zero && cDigits[5] == zero ? 6 : 10;
+}
+
+int16_t CDCANumber::WriteDottedNumberTail(uint8_t function, int16_t cpgid, CStreamBuf* stream) const {
+    uint8_t dot, zero;
+    DotAndZero(cpgid, &dot, &zero);
     const uint8_t* d = cDigits;
-    if (d[4] == zero && d[5] == zero) {
+    if (DottedTailLength(cpgid) == 6) {
         const uint8_t out[6] = {6, function, d[0], d[1], d[2], d[3]};
         return Put(stream, out, 6);
     }

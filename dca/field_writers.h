@@ -57,10 +57,15 @@ public:
     // last two are zero; 6 on a short write.
     int16_t WriteDottedNumberTail(uint8_t function, int16_t cpgid, CStreamBuf* stream) const;
 
+    // 6 for the short dotted form, else 10.
+    uint8_t DottedTailLength(int16_t cpgid) const;
+
     const uint8_t* Digits() const { return cDigits; }
     uint32_t Value() const { return cValue; }
 
 private:
+    void DotAndZero(int16_t cpgid, uint8_t* dot, uint8_t* zero) const;
+
     CDCACGCSGID cCGCSGID;
     uint32_t cValue = 0;
     uint8_t cControlLength = 8;

@@ -174,6 +174,8 @@ public:
     int16_t cbFormatChangePending = 0;
     uint8_t cOverstrikeChar = 0;
     int16_t cNumberingMode = 1;
+    // Export: footnote references written so far.
+    uint32_t cNoteCount = 0;
     int16_t cbLineEnd = 0;
     int16_t cbParaEndPending = 0;
     int16_t cbNoFormatUnitYet = 1;

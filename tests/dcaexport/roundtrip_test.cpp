@@ -51,10 +51,12 @@ struct Known {
 };
 
 constexpr const char* kTables = "tables and parallel columns are not written yet";
-constexpr const char* kNotes = "note controls and note texts are not written yet";
 constexpr const char* kMargins = "headings and footings of left and right pages are not written yet";
 constexpr const char* kMarginEnd =
     "the import opens one more paragraph after a margin text's last paragraph end, so each trip adds a line";
+constexpr const char* kNotePage =
+    "the page end before the note texts comes back as a page break after the main text's last line";
+constexpr const char* kNestedNotes = "a note inside a note's text is passed over by the sub-stream walk";
 constexpr const char* kSymbol =
     "the import of the letter gives the dash as 'C' of a symbol typeface, which DCA keeps as that letter";
 constexpr const char* kNoCharacter = "U+2502 is in none of the code pages the export tries, so it is written as X'5C'";
@@ -65,7 +67,6 @@ const Known kKnown[] = {
     {"examples/letter.wp", "Ruled notebooks, A4\t40\t86.00", nullptr, kTables},
     {"examples/letter.wp", "Archive boxes\t12\t54.60", nullptr, kTables},
     {"examples/letter.wp", "Enclosure:\tdelivery note", "Enclosure:\tdelivery note\n", kMarginEnd},
-    {"examples/letter.wp", "Our warehouse opens from 8 am to 5 pm, Monday to Friday.", nullptr, kNotes},
     {"examples/letter.wp", "Quillpad Filters \u2014 Example Letter", "Quillpad Filters C Example Letter", kSymbol},
     {"column_list.rft", "a1\tb1", nullptr, kTables},
     {"column_list.rft", "a2\tb2", nullptr, kTables},
@@ -75,38 +76,18 @@ const Known kKnown[] = {
     {"margin_one.rft", "Heading", "Heading\n", kMarginEnd},
     {"margin_two.rft", "Odd heading", nullptr, kMargins},
     {"margin_two.rft", "Odd footing", nullptr, kMargins},
-    {"note_digits_9.rft", "The note.", nullptr, kNotes},
-    {"notes_nested_8.rft", "Level 1", nullptr, kNotes},
-    {"notes_nested_8.rft", "Level 2", nullptr, kNotes},
-    {"notes_nested_8.rft", "Level 3", nullptr, kNotes},
-    {"notes_nested_8.rft", "Level 4", nullptr, kNotes},
-    {"notes_nested_8.rft", "Level 5", nullptr, kNotes},
-    {"notes_nested_8.rft", "Level 6", nullptr, kNotes},
-    {"notes_nested_8.rft", "Level 7", nullptr, kNotes},
-    {"notes_nested_8.rft", "Level 8", nullptr, kNotes},
+    {"note_digits_9.rft", "Note1", "Note1\n", kNotePage},
+    {"notes.rft", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11\n", kNotePage},
+    {"notes.dw", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11\n", kNotePage},
+    {"notes_nested_8.rft", "Deep", "Deep\n", kNotePage},
+    {"notes_nested_8.rft", "Level 2", nullptr, kNestedNotes},
+    {"notes_nested_8.rft", "Level 3", nullptr, kNestedNotes},
+    {"notes_nested_8.rft", "Level 4", nullptr, kNestedNotes},
+    {"notes_nested_8.rft", "Level 5", nullptr, kNestedNotes},
+    {"notes_nested_8.rft", "Level 6", nullptr, kNestedNotes},
+    {"notes_nested_8.rft", "Level 7", nullptr, kNestedNotes},
+    {"notes_nested_8.rft", "Level 8", nullptr, kNestedNotes},
     {"unicode.rft", "Line \u2502 done.", "Line * done.", kNoCharacter},
-    {"notes.rft", "Note 1 text.", nullptr, kNotes},
-    {"notes.rft", "Note 2 text.", nullptr, kNotes},
-    {"notes.rft", "Note 3 text.", nullptr, kNotes},
-    {"notes.rft", "Note 4 text.", nullptr, kNotes},
-    {"notes.rft", "Note 5 text.", nullptr, kNotes},
-    {"notes.rft", "Note 6 text.", nullptr, kNotes},
-    {"notes.rft", "Note 7 text.", nullptr, kNotes},
-    {"notes.rft", "Note 8 text.", nullptr, kNotes},
-    {"notes.rft", "Note 9 text.", nullptr, kNotes},
-    {"notes.rft", "Note 10 text.", nullptr, kNotes},
-    {"notes.rft", "Note 11 text.", nullptr, kNotes},
-    {"notes.dw", "Note 1 text.", nullptr, kNotes},
-    {"notes.dw", "Note 2 text.", nullptr, kNotes},
-    {"notes.dw", "Note 3 text.", nullptr, kNotes},
-    {"notes.dw", "Note 4 text.", nullptr, kNotes},
-    {"notes.dw", "Note 5 text.", nullptr, kNotes},
-    {"notes.dw", "Note 6 text.", nullptr, kNotes},
-    {"notes.dw", "Note 7 text.", nullptr, kNotes},
-    {"notes.dw", "Note 8 text.", nullptr, kNotes},
-    {"notes.dw", "Note 9 text.", nullptr, kNotes},
-    {"notes.dw", "Note 10 text.", nullptr, kNotes},
-    {"notes.dw", "Note 11 text.", nullptr, kNotes},
 };
 // clang-format on
 
