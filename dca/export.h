@@ -57,6 +57,9 @@ int16_t EndExport();
 // unit would pass 999,999.
 int16_t WriteFootnoteReference(uint32_t number, uint32_t sequence);
 
+// The page-number control, through the line buffer: 0 or 6.
+int16_t WritePageNumber();
+
 // The SCG control for a pair, through the line buffer: 0 or 6.
 int16_t WriteSCG(uint16_t cgcs, int16_t cpgid);
 // One character in its own code page (IEG), through the line buffer: 0 or 6.

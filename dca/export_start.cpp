@@ -46,6 +46,9 @@ int16_t ExportTextToken(CFText* stream, uint8_t token, bool inTable) {
         return ExportTextRun(stream) == 0 ? 0 : 16;
     case UNICODE_CHAR:
         return ExportSpecialChar(stream);
+    case PAGE_NUMBER:
+        WritePageNumber();
+        return 0;
     default:
         return 0;
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -208,6 +209,30 @@ TEST(DcaExportRoads, EachExportStartsClean) {
     EXPECT_EQ(Export(kLetter, dcaroads::kRFT).bytes, rft);
     EXPECT_EQ(Export(kLetter, dcaroads::kDW).bytes, dw);
     dlclose(keep);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Hex(std::initializer_list<int> bytes) {
+    std::string out;
+    for (int b : bytes) out += static_cast<char>(b);
+    return out;
+}
+
+bool Has(const std::string& haystack, const std::string& needle) { return haystack.find(needle) != std::string::npos; }
+
+TEST(DcaExportRoads, PageNumbersComeBack) {
+    for (const uint16_t number : {dcaroads::kRFT, dcaroads::kDW}) {
+        const bool rft = number == dcaroads::kRFT;
+        SCOPED_TRACE(rft ? "RFT" : "DW");
+        const dcaroads::Exported page = Export(std::string(QP_FIXTURES_DIR) + "/dca/page_number.rft", number);
+        ASSERT_TRUE(page.exported.success);
+        EXPECT_TRUE(Has(page.bytes, Hex({0x2B, 0xD4, 0x02, 0x63})));
+        const dcaroads::Imported back = ImportBytes(page.bytes, rft ? "b.rft" : "b.dw");
+        EXPECT_TRUE(Has(back.dump, "page-number 1 \"\" \"\" 0 1 4"));
+    }
 }
 
 }  // namespace
