@@ -5,6 +5,7 @@
 #include <new>
 
 #include "dca/dw_stream.h"
+#include "dca/export.h"
 #include "dca/field.h"
 #include "dca/field_writers.h"
 #include "dca/state.h"
@@ -64,8 +65,9 @@ int16_t CDWStreamBuf::WriteHeaderBlocks() {
                                         0xF0, 0xF0, 0xF0, 0xF0, 0xF1, 0xF0, 0xF0, 0x00, 0x00, 0x03, 0x00, 0x12, 0x02};
     uint8_t block[kBlock] = {};
     memcpy(block, kBlock0, sizeof kBlock0);
-    // The document comment's 44 places, blank.
+    // The document comment's 44 places, blank where it ends.
     memset(block + 35, 0x40, 44);
+    WriteDocumentComment(block + 35);
     if (WriteBlock(block) != 0) return 6;
     memset(block, 0, kBlock);
     memcpy(block, kBlock1, sizeof kBlock1);

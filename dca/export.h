@@ -59,6 +59,12 @@ int16_t WriteFootnoteReference(uint32_t number, uint32_t sequence);
 
 // The page-number control, through the line buffer: 0 or 6.
 int16_t WritePageNumber();
+// The month-name table E9 06 in the code page in force: 0 or 6.
+int16_t WriteMonthNames();
+// The document's description: RFT writes the E9 07 field (nothing when
+// there is none; 6 on a short write); DW fills the 44 comment places of
+// `buffer`. 16 without document settings.
+int16_t WriteDocumentComment(uint8_t* buffer);
 
 // The SCG control for a pair, through the line buffer: 0 or 6.
 int16_t WriteSCG(uint16_t cgcs, int16_t cpgid);

@@ -82,6 +82,11 @@ int16_t ExportDocumentStart(CDCAMasterFormat* master) {
         if (gpBlackBox->StartFootnoteRetrieve() != 0) s->cE205.cFlags |= kFootnoteFlag;
         const int16_t result = WriteE205(gpInStream, IsRFT(), s->cE205);
         if (result != 0) return result;
+        if (IsRFT()) {
+            const int16_t comment = WriteDocumentComment(nullptr);
+            if (comment != 0) return comment;
+        }
+        if (WriteMonthNames() != 0) return 6;
     }
     if (layout->cHeaderStartSecond != 0) master->cHeading.cStartSecond = 1;
     const int16_t written = master->Write();

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/dcaexport/dca_roads.h"
+#include "tests/dcaexport/export_goldens.h"
 
 namespace {
 
@@ -232,6 +234,39 @@ TEST(DcaExportRoads, PageNumbersComeBack) {
         EXPECT_TRUE(Has(page.bytes, Hex({0x2B, 0xD4, 0x02, 0x63})));
         const dcaroads::Imported back = ImportBytes(page.bytes, rft ? "b.rft" : "b.dw");
         EXPECT_TRUE(Has(back.dump, "page-number 1 \"\" \"\" 0 1 4"));
+    }
+}
+
+// "Fixture comment" in code page 256.
+const std::string kComment = Hex({0xC6, 0x89, 0xA7, 0xA3, 0xA4, 0x99, 0x85, 0x40, 0x83, 0x96, 0x94, 0x94, 0x85, 0x95, 0xA3});
+
+TEST(DcaExportRoads, DocumentStartFields) {
+    const std::map<std::string, dcagoldens::Golden> g = dcagoldens::Goldens();
+    const std::string fixtures = std::string(QP_FIXTURES_DIR) + "/dca/";
+    for (const uint16_t number : {dcaroads::kRFT, dcaroads::kDW}) {
+        const bool rft = number == dcaroads::kRFT;
+        SCOPED_TRACE(rft ? "RFT" : "DW");
+        const dcaroads::Exported comment = Export(fixtures + "comment.rft", number);
+        ASSERT_TRUE(comment.exported.success);
+        // Every document starts with the month names in 337/256.
+        EXPECT_TRUE(Has(comment.bytes, g.at("rft.e906").bytes));
+        if (rft) {
+            EXPECT_TRUE(Has(comment.bytes, Hex({0x00, 0x1C, 0xE9, 0x07, 0x00, 0x06, 0x01, 0x01, 0x51, 0x01, 0x00, 0x11,
+                                                0x02}) + kComment));
+            const dcaroads::Imported back = ImportBytes(comment.bytes, "b.rft");
+            EXPECT_TRUE(Has(back.dump, "162 description = \"Fixture comment\" local"));
+        } else {
+            // The comment's 44 places in block 0, blank after the text.
+            EXPECT_EQ(comment.bytes.substr(35, 44), kComment + std::string(44 - kComment.size(), '\x40'));
+        }
+        // Without a description no E9 07 is written, and DW keeps its blanks.
+        const dcaroads::Exported plain = Export(fixtures + "minimal.rft", number);
+        ASSERT_TRUE(plain.exported.success);
+        if (rft) {
+            EXPECT_FALSE(Has(plain.bytes, Hex({0xE9, 0x07, 0x00})));
+        } else {
+            EXPECT_EQ(plain.bytes.substr(35, 44), std::string(44, '\x40'));
+        }
     }
 }
 
