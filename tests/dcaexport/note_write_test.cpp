@@ -57,15 +57,18 @@ TEST(DcaNoteReference, ControlAndMarkAsTheLayoutGivesThem) {
 
 TEST(DcaNoteReference, ANoteTextPastTheLastUnitIsRefused) {
     for (const bool rft : {true, false}) {
-        ExportState e(rft);
-        // 899,999 + 100,000 is the last text unit.
-        EXPECT_EQ(WriteFootnoteReference(100000, 100000), 0);
-        ASSERT_EQ(gpLineBuffer->ComposeChar(0x06, CDCALineBuffer::kModeControl), 0);
-        const std::vector<uint8_t> last = e.Flushed();
-        // RFT six digits, DW dotted as 9.9.9999.
-        const std::vector<uint8_t> tail = rft ? B({0x08, 0x04, 0xF9, 0xF9, 0xF9, 0xF9, 0xF9, 0xF9})
-                                              : B({0x0A, 0x04, 0xF9, 0x4B, 0xF9, 0x4B, 0xF9, 0xF9, 0xF9, 0xF9});
-        EXPECT_NE(std::search(last.begin(), last.end(), tail.begin(), tail.end()), last.end());
+        {
+            // One export state at a time: it sets the filter's globals.
+            ExportState e(rft);
+            // 899,999 + 100,000 is the last text unit.
+            EXPECT_EQ(WriteFootnoteReference(100000, 100000), 0);
+            ASSERT_EQ(gpLineBuffer->ComposeChar(0x06, CDCALineBuffer::kModeControl), 0);
+            const std::vector<uint8_t> last = e.Flushed();
+            // RFT six digits, DW dotted as 9.9.9999.
+            const std::vector<uint8_t> tail = rft ? B({0x08, 0x04, 0xF9, 0xF9, 0xF9, 0xF9, 0xF9, 0xF9})
+                                                  : B({0x0A, 0x04, 0xF9, 0x4B, 0xF9, 0x4B, 0xF9, 0xF9, 0xF9, 0xF9});
+            EXPECT_NE(std::search(last.begin(), last.end(), tail.begin(), tail.end()), last.end());
+        }
         ExportState past(rft);
         EXPECT_EQ(WriteFootnoteReference(100001, 100001), 10);
         ASSERT_EQ(gpLineBuffer->ComposeChar(0x06, CDCALineBuffer::kModeControl), 0);
