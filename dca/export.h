@@ -57,6 +57,11 @@ int16_t EndExport();
 // unit would pass 999,999.
 int16_t WriteFootnoteReference(uint32_t number, uint32_t sequence);
 
+// The host's character set, and a character of one set in a DCA code page
+// (`missing` when it has none there).
+int16_t HostCodeSet();
+uint8_t ToPage(int16_t from, int16_t cpgid, uint8_t ch, uint8_t missing);
+
 // The page-number control, through the line buffer: 0 or 6.
 int16_t WritePageNumber();
 // The month-name table E9 06 in the code page in force: 0 or 6.
@@ -65,6 +70,9 @@ int16_t WriteMonthNames();
 // there is none; 6 on a short write); DW fills the 44 comment places of
 // `buffer`. 16 without document settings.
 int16_t WriteDocumentComment(uint8_t* buffer);
+
+// A DPS or index-entry power field as its control, at the field's start.
+int16_t ExportPowerField(CFText* stream);
 
 // The SCG control for a pair, through the line buffer: 0 or 6.
 int16_t WriteSCG(uint16_t cgcs, int16_t cpgid);

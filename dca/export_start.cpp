@@ -49,6 +49,8 @@ int16_t ExportTextToken(CFText* stream, uint8_t token, bool inTable) {
     case PAGE_NUMBER:
         WritePageNumber();
         return 0;
+    case POWER_FIELD:
+        return ExportPowerField(stream);
     default:
         return 0;
     }

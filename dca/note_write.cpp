@@ -39,11 +39,10 @@ public:
         const int16_t page = active ? active->cCPGID : 256;
         char text[sizeof cMark];
         snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(number % 10000000));
-        const int16_t host = gpCodeSet ? static_cast<int16_t>(gpCodeSet->GetPlatSet()) : 0;
         cMarkLength = 0;
         for (const char* c = text; *c != '\0'; ++c) {
-            const uint16_t b = gpCodeSet ? ConvertSet(gpCodeSet, host, page, static_cast<uint8_t>(*c)) : 0;
-            cMark[cMarkLength++] = b != 0 && b <= 0xFF ? static_cast<uint8_t>(b) : static_cast<uint8_t>(*c);
+            const uint8_t ch = static_cast<uint8_t>(*c);
+            cMark[cMarkLength++] = ToPage(HostCodeSet(), page, ch, ch);
         }
         cReferenceCGCSGID.Set(337, page);
         cReference.CopyCGCSGID(cReferenceCGCSGID);

@@ -24,24 +24,24 @@ const char* const kMonths[12] = {"January", "February", "March",     "April",   
 uint8_t Hi(uint16_t v) { return static_cast<uint8_t>(v >> 8); }
 uint8_t Lo(uint16_t v) { return static_cast<uint8_t>(v); }
 
-// A character of one set in a DCA code page, or `missing`.
-uint8_t ToPage(int16_t from, int16_t cpgid, uint8_t ch, uint8_t missing) {
-    const uint16_t b = gpCodeSet ? ConvertSet(gpCodeSet, from, cpgid, ch) : 0;
-    return b != 0 && b <= 0xFF ? static_cast<uint8_t>(b) : missing;
-}
-
 // The document's description in code page 256, at most `limit` bytes.
 uint16_t CommentText(uint8_t* out, uint16_t limit) {
     CFDocumentSettings* settings = gpBlackBox ? gpBlackBox->GetDocumentSettings() : nullptr;
     const uint8_t* text = settings ? settings->GetDocInfo()->GetDescription() : nullptr;
     if (text == nullptr) return 0;
-    const int16_t host = gpCodeSet ? static_cast<int16_t>(gpCodeSet->GetPlatSet()) : 0;
     uint16_t n = 0;
-    for (; n < limit && text[n] != 0; ++n) out[n] = ToPage(host, 256, text[n], 0x2A);
+    for (; n < limit && text[n] != 0; ++n) out[n] = ToPage(HostCodeSet(), 256, text[n], 0x2A);
     return n;
 }
 
 }  // namespace
+
+int16_t HostCodeSet() { return gpCodeSet ? static_cast<int16_t>(gpCodeSet->GetPlatSet()) : 0; }
+
+uint8_t ToPage(int16_t from, int16_t cpgid, uint8_t ch, uint8_t missing) {
+    const uint16_t b = gpCodeSet ? ConvertSet(gpCodeSet, from, cpgid, ch) : 0;
+    return b != 0 && b <= 0xFF ? static_cast<uint8_t>(b) : missing;
+}
 
 int16_t WritePageNumber() {
     static const uint8_t kControl[4] = {0x2B, 0xD4, 0x02, 0x63};

@@ -270,4 +270,36 @@ TEST(DcaExportRoads, DocumentStartFields) {
     }
 }
 
+// The formulas of the power fields the import made ("94[0]" lines).
+std::vector<std::string> Formulas(const std::string& dump) {
+    std::vector<std::string> out;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);)
+        if (Has(line, "94[0] = ")) out.push_back(line);
+    return out;
+}
+
+TEST(DcaExportRoads, DPSAndIndexEntriesComeBack) {
+    const std::map<std::string, dcagoldens::Golden> g = dcagoldens::Goldens();
+    const struct {
+        const char* fixture;
+        const char* golden;
+    } cases[] = {{"dps.rft", "dps_date"}, {"index_entry.rft", "index_apple_red"}, {"index_entry_short.rft", nullptr}};
+    for (const auto& c : cases) {
+        for (const uint16_t number : {dcaroads::kRFT, dcaroads::kDW}) {
+            SCOPED_TRACE(std::string(c.fixture) + (number == dcaroads::kRFT ? " as RFT" : " as DW"));
+            const std::string path = std::string(QP_FIXTURES_DIR) + "/dca/" + c.fixture;
+            const dcaroads::Exported out = Export(path, number);
+            ASSERT_TRUE(out.exported.success);
+            if (c.golden != nullptr) {
+                EXPECT_TRUE(Has(out.bytes, g.at(c.golden).bytes));
+            }
+            const dcaroads::Imported original = ImportBytes(qptest::ReadFile(path), "a.rft");
+            const dcaroads::Imported back = ImportBytes(out.bytes, number == dcaroads::kRFT ? "b.rft" : "b.dw");
+            ASSERT_FALSE(Formulas(original.dump).empty());
+            EXPECT_EQ(Formulas(back.dump), Formulas(original.dump));
+        }
+    }
+}
+
 }  // namespace
