@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "wordperfect/style_list.h"
 #include "wordperfect/wp_style.h"
 
 class CFCharacterStyle;
@@ -21,16 +22,7 @@ enum : uint16_t {
     kStyleDescriptionBytes = 54,
     // At most this many style packets become styles.
     kMaxImportedStyles = 255,
-    // The active-style list never holds more entries: open styles are never
-    // switched off, and the outermost entry gives way to a new one.
-    kMaxActiveStyles = 64,
-    kInitialStyleNameId = 450,  // "InitialStyle"
 };
-
-enum : uint16_t { kInitialStyleNameSize = 32 };
-// The name of the initial style (string 450) into buffer (32 bytes);
-// "InitialStyle" when the string table lacks it.
-void InitialStyleName(CWPState* state, unsigned char* buffer);
 
 // ---- import of the definitions --------------------------------------------
 
@@ -42,41 +34,3 @@ void ImportInitialStyle(CFText* text, uint16_t number, CWPState* state);
 // character styles based on "InitialStyle". Reader state 1 and no
 // current style afterwards.
 void ImportStyles(CFText* text, CWPState* state);
-
-// The first imported style (newest first) that StyleMatches; null when
-// none or without a state.
-CWPStyle* FindImportedStyle(const unsigned char* name, uint16_t number, CWPState* state);
-// With a non-empty name: the style has a name and it is equal; otherwise
-// the style's number equals number. 1 or 0.
-int16_t StyleMatches(const unsigned char* name, uint16_t number, const CWPStyle* style);
-
-// ---- switching a style on and off in the text ------------------------------
-// The current font is the text's font node (kind 0x4); outer styles are the
-// styles of the active-style list's entries (innermost last).
-
-// Restores the attributes of the active styles from the innermost outwards.
-void ReapplyOuterStyles(CFText* text, int16_t on, CWPStyle* style);
-// The eight attribute dispositions of the style as it goes on (on 1) or off.
-void ComputeAttributeDispositions(CFText* text, int16_t on, CWPStyle* style);
-// Undoes (reapply 0) or re-applies the attribute dispositions.
-void RestoreAttributes(CFText* text, int16_t reapply, CWPStyle* style);
-// Saves what the text sets itself and the typeface, size, colour, bold and
-// italic dispositions; called before the style joins the active list.
-void ComputeFontDispositions(CFText* text, CWPStyle* style);
-// Undoes the font dispositions as the style goes off; outer is the style of
-// the innermost remaining entry, or null.
-void RestoreFontDispositions(CFText* text, CWPStyle* outer, CWPStyle* style);
-
-// ---- the style codes of the text (group 0xDB) -------------------------------
-
-// Subfunctions 0 and 2: the named style's begin codes follow (state 5), or
-// state 1 when it is not known.
-void BeginStyleOnCodes(const unsigned char* name);
-// Subfunction 1: the named (or pending) active style's end codes follow
-// (state 6), or state 1.
-void BeginStyleOffCodes(CFText* text, const unsigned char* name);
-// Subfunction 3 in state 5: switches the named style (or, without a name,
-// the pending current style) on.
-void ApplyStyleOn(CFText* text, const unsigned char* name = nullptr);
-// Subfunction 3 in state 6: switches it off.
-void ApplyStyleOff(CFText* text, const unsigned char* name = nullptr);

@@ -1,11 +1,11 @@
-// The style codes of the text (group 0xDB): a style-on or style-off code
+// The style codes of the text: a style-on or style-off code
 // names the style whose expanded begin or end codes follow; the closing
 // code switches the style on or off in the text's style tags and fonts.
 #include "blackbox/tag.h"
 #include "blackbox/text.h"
 #include "filtlib/alloc.h"
 #include "wordperfect/doc_reader.h"
-#include "wordperfect/wp5/styles.h"
+#include "wordperfect/style_list.h"
 #include "wordperfect/wp_state.h"
 
 namespace {
