@@ -155,8 +155,8 @@ void CRun::Character(uint8_t b) {
             FlushPendingPage(cpText);
         }
         if (cpText != nullptr) cpText->Add(&b, 1);
-        if (readerState == kReaderStyleEndCodes && style != nullptr) {
-            if (style->cRemainingEndCodes > 0) --style->cRemainingEndCodes;
+        if (readerState == kReaderStyleEndCodes && style != nullptr && style->cRemainingEndCodes > 0) {
+            --style->cRemainingEndCodes;
             if (style->cRemainingEndCodes == 0 && state->cReaderState == kReaderStyleEndCodes)
                 state->cReaderState = kReaderStyleBeginCodes;
         }

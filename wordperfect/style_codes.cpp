@@ -15,10 +15,10 @@ CWPStyle* EntryStyle(CFDoubleNode* entry, CWPState* state) {
     return FindImportedStyle(nullptr, static_cast<CWPStyleRef*>(entry)->cStyleNumber, state);
 }
 
-// The style a closing code acts on: the named one, or without a name the
-// pending current style.
-CWPStyle* CodeStyle(const unsigned char* name, CWPState* state) {
-    if (name && name[0]) return FindImportedStyle(name, 0, state);
+// The style a code acts on: the named one, else the numbered one, or
+// without either the pending current style.
+CWPStyle* CodeStyle(const unsigned char* name, uint16_t number, CWPState* state) {
+    if ((name && name[0]) || number != 0) return FindImportedStyle(name, number, state);
     return state->cStylePending ? state->cpCurrentStyle : nullptr;
 }
 
@@ -52,10 +52,10 @@ void AppendActive(CWPState* state, uint16_t number, uint16_t type) {
 
 }  // namespace
 
-void BeginStyleOnCodes(const unsigned char* name) {
+void BeginStyleOnCodes(const unsigned char* name, uint16_t number) {
     CWPState* state = WPState();
     if (state == nullptr) return;
-    CWPStyle* style = name && name[0] ? FindImportedStyle(name, 0, state) : nullptr;
+    CWPStyle* style = (name && name[0]) || number != 0 ? FindImportedStyle(name, number, state) : nullptr;
     if (style == nullptr) {
         state->cStylePending = 0;
         state->cReaderState = kReaderMainText;
@@ -66,10 +66,10 @@ void BeginStyleOnCodes(const unsigned char* name) {
     state->cReaderState = kReaderStyleBeginCodes;
 }
 
-void BeginStyleOffCodes(CFText* text, const unsigned char* name) {
+void BeginStyleOffCodes(CFText* text, const unsigned char* name, uint16_t number) {
     CWPState* state = WPState();
     if (state == nullptr) return;
-    CWPStyle* style = CodeStyle(name, state);
+    CWPStyle* style = CodeStyle(name, number, state);
     if (style == nullptr) {
         state->cReaderState = kReaderMainText;
         return;
@@ -93,7 +93,7 @@ void BeginStyleOffCodes(CFText* text, const unsigned char* name) {
 void ApplyStyleOn(CFText* text, const unsigned char* name) {
     CWPState* state = WPState();
     if (state == nullptr || text == nullptr) return;
-    CWPStyle* style = CodeStyle(name, state);
+    CWPStyle* style = CodeStyle(name, 0, state);
     if (style == nullptr) return;
     CWPStyle* previous = state->cpActiveStyles ? EntryStyle(state->cpActiveStyles->Last(), state) : nullptr;
     text->Send();
@@ -109,7 +109,7 @@ void ApplyStyleOn(CFText* text, const unsigned char* name) {
 void ApplyStyleOff(CFText* text, const unsigned char* name) {
     CWPState* state = WPState();
     if (state == nullptr || text == nullptr) return;
-    CWPStyle* style = CodeStyle(name, state);
+    CWPStyle* style = CodeStyle(name, 0, state);
     if (style == nullptr) return;
     text->Send();
     CFDoubleList* active = state->cpActiveStyles;

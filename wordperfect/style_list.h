@@ -61,12 +61,12 @@ void RestoreFontDispositions(CFText* text, CWPStyle* outer, CWPStyle* style);
 
 // ---- the style codes of the text -----------------------------------------
 
-// A style-on code: the named style's begin codes follow (state 5), or
-// state 1 when it is not known.
-void BeginStyleOnCodes(const unsigned char* name);
-// A style-off code: the named (or pending) active style's end codes follow
+// A style-on code: the begin codes of the style named (or, without a name,
+// numbered) follow (state 5), or state 1 when it is not known.
+void BeginStyleOnCodes(const unsigned char* name, uint16_t number);
+// A style-off code: the named (else numbered, else pending) active style's end codes follow
 // (state 6), or state 1.
-void BeginStyleOffCodes(CFText* text, const unsigned char* name);
+void BeginStyleOffCodes(CFText* text, const unsigned char* name, uint16_t number);
 // The closing code in state 5: switches the named style (or, without a name,
 // the pending current style) on.
 void ApplyStyleOn(CFText* text, const unsigned char* name = nullptr);

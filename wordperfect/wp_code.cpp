@@ -124,7 +124,8 @@ int32_t CWPSingleCode::ImportInStyleCodes(int32_t remaining, uint32_t position) 
     const int32_t count = style ? style->cRemainingEndCodes : 0;
     const bool endCodes = state != nullptr && state->cReaderState == kEndCodes;
     const int32_t result = Import(remaining, position, 1);
-    if (endCodes) StoreEndCodeCount(state, style, count - 1);
+    // A style without a count is ended by its closing code alone.
+    if (endCodes && count > 0) StoreEndCodeCount(state, style, count - 1);
     return result;
 }
 

@@ -671,6 +671,13 @@ bool RemoveStrikeThroughOff(DumpNode& root) {
     return RemoveUnder(root, InRun, [](const DumpNode& n) { return n.line == "44 strike-through = 0 local"; });
 }
 
+// A run tagged with the initial style as its character style: the tag a
+// document area's leading initial-style code gives, which no export writes.
+bool RemoveInitialStyleTag(DumpNode& root) {
+    return RemoveUnder(root, InRun,
+                       [](const DumpNode& n) { return n.line == "39 character-style = \"InitialStyle\" local"; });
+}
+
 // Every transform by its rule name: whether its firing is reported (the
 // form rules fire on every dump) and what it does. In order: what goes
 // first, then the form of what is left.
@@ -701,6 +708,7 @@ const Transform kTransforms[] = {
     {"zero-indents", true, Plain<RemoveZeroIndents>},
     {"strike-through-off", true, Plain<RemoveStrikeThroughOff>},
     {"revision-type", true, Plain<RemoveRevisionType>},
+    {"initial-style-tag", true, Plain<RemoveInitialStyleTag>},
     {"empty-summary", true, Plain<RemoveEmptySummaryFields>},
     {"merge-runs", false, Plain<MergeRuns>},
     {"rename", false, RenameCounted},

@@ -95,12 +95,12 @@ struct StyleText {
 // A style switched on and off as the reader does it: the code, then the
 // closing code, and the reader back in the main text.
 void On(CFText* text, const char* name) {
-    BeginStyleOnCodes(U(name));
+    BeginStyleOnCodes(U(name), 0);
     ApplyStyleOn(text);
     WPState()->cReaderState = kReaderMainText;
 }
 void Off(CFText* text, const char* name) {
-    BeginStyleOffCodes(text, U(name));
+    BeginStyleOffCodes(text, U(name), 0);
     ApplyStyleOff(text);
     WPState()->cReaderState = kReaderMainText;
 }
@@ -135,9 +135,9 @@ TEST(StyleCodes, CodesPickTheReaderState) {
             state.cReaderState = kReaderMainText;
             state.cStylePending = 0;
             if (c.on)
-                BeginStyleOnCodes(U(c.name));
+                BeginStyleOnCodes(U(c.name), 0);
             else
-                BeginStyleOffCodes(text, U(c.name));
+                BeginStyleOffCodes(text, U(c.name), 0);
             EXPECT_EQ(state.cReaderState, c.state);
             EXPECT_EQ(state.cStylePending, c.pending);
         }
@@ -150,13 +150,13 @@ TEST(StyleCodes, CodesPickTheReaderState) {
         // Every style-off code counts the end codes from the packet's count.
         bold->cRemainingEndCodes = 0;
         state.cStylePending = 0;
-        BeginStyleOffCodes(text, U("Bold"));
+        BeginStyleOffCodes(text, U("Bold"), 0);
         EXPECT_EQ(state.cReaderState, kReaderStyleEndCodes);
         EXPECT_EQ(state.cStylePending, 256);
         EXPECT_EQ(bold->cRemainingEndCodes, 5);
         // Without a name the pending style is taken.
         state.cReaderState = kReaderMainText;
-        BeginStyleOffCodes(text, U(""));
+        BeginStyleOffCodes(text, U(""), 0);
         EXPECT_EQ(state.cReaderState, kReaderStyleEndCodes);
     });
 }

@@ -32,6 +32,7 @@ const qptest::DumpForm& Wp6DumpForm() {
             {"layout-ruler", "the layout's tab set is written as a tab-set code in the text", false},
             {"merge-runs", "run boundaries at the same state are not the document's", false},
             {"rename", "names the host counts per run", false},
+            {"initial-style-tag", "the initial style code of the document area is not written", false},
         },
         {{"WPTable", 0}},
     };
@@ -55,7 +56,7 @@ const RoundTrip kInputs[] = {
     {"wp6/charsets.wpd", nullptr},
     {"fixtures/wp6/undo_groups.wpd", nullptr},
     {"fixtures/wp6/repeating_tab_set.wpd", nullptr},
-    {"fixtures/wp6/style.wpd", nullptr},
+    {"fixtures/wp6/style.wpd", "the 6.x style export"},
     {"examples/letter.wp", "tables, notes, headers and boxes of the 6.x export"},
     {"fixtures/wp6/table_join_borders_fill.wpd", "the 6.x tables"},
     {"fixtures/wp6/newspaper_columns.wpd", nullptr},

@@ -89,9 +89,9 @@ void ImportStyleCode(CWPVarCode* code, CWPState* state) {
     unsigned char name[kStyleNameChars + 1];
     if (!StyleCodeName(code, name)) return;
     if (code->cSubfunction == 1)
-        BeginStyleOffCodes(code->cpText, name);
+        BeginStyleOffCodes(code->cpText, name, 0);
     else
-        BeginStyleOnCodes(name);
+        BeginStyleOnCodes(name, 0);
 }
 
 // 0xDC 2 and 0xDD 2: the table ends and the text goes on in the reader's

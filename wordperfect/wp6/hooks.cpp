@@ -10,6 +10,7 @@
 #include "wordperfect/wp6/notes.h"
 #include "wordperfect/wp6/prefix.h"
 #include "wordperfect/wp6/summary.h"
+#include "wordperfect/wp6/style_import.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_fonts.h"
 #include "wordperfect/wp_page.h"
@@ -66,7 +67,9 @@ int16_t SendNextTextStream(CFBlackBox* blackBox) {
     state->cpBlackBox = blackBox;
     CFText* text = blackBox->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0);
     if (text == nullptr) return kFinished;
+    if (!state->cbInitialStyleDone) ImportInitialStyle(text, 0, state);
     ImportSummary(state);
+    ImportStyles(text, state);
     state->cpStream->SeekToDocumentArea();
     const uint8_t paraBegin = PARA_BEGIN;
     text->Add(&paraBegin, 1);

@@ -16,6 +16,7 @@
 #include "wordperfect/wp6/columns.h"
 #include "wordperfect/wp6/format_import.h"
 #include "wordperfect/wp6/marks.h"
+#include "wordperfect/wp6/style_import.h"
 #include "wordperfect/language_codes.h"
 #include "wordperfect/wp6/table_import.h"
 #include "wordperfect/wp_code.h"
@@ -277,6 +278,9 @@ int32_t ProcessVarCode(CWPVarCode* code, int32_t, uint32_t, int16_t readHeader) 
         if (sub == 28) ImportLanguageAt(code, 3);
         if (sub == 42) return ImportTableDefinitionCode(code);
         if (sub == 44) ImportTableColumnCode(code);
+        break;
+    case 0xDD:
+        ImportStyleCode(code);
         break;
     case 0xDF:
         if (sub <= 2) ImportBox(code);

@@ -1,0 +1,91 @@
+// The 6.x styles on import: the style packets as host styles, the initial
+// style a document area names, and the style codes of the text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/common/golden.h"
+#include "tests/common/temp_dir.h"
+#include "tests/wp6samples/wp6_samples.h"
+#include "tools/wp6gen/wp6_records.h"
+
+namespace {
+
+using wp6rec::Body;
+using wp6rec::Bytes;
+using wp6rec::Document;
+
+qptest::HostImport ImportDocument(const Document& doc, const Body& body) {
+    qptest::TempDir dir;
+    const std::string path = dir.path() + "/doc.wpd";
+    const std::vector<uint8_t> bytes = doc.assemble(body);
+    qptest::WriteFile(path, std::string(bytes.begin(), bytes.end()));
+    return wp6samples::ImportWp6(path, dir.path());
+}
+
+// The lines of the dump's "named" section that name a style.
+std::vector<std::string> NamedStyles(const std::string& dump) {
+    std::vector<std::string> out;
+    bool named = false;
+    for (const std::string& line : qptest::Lines(dump)) {
+        if (line == "named") named = true;
+        else if (!line.empty() && line[0] != ' ') named = false;
+        else if (named && line.rfind("  style \"", 0) == 0) out.push_back(line.substr(2, line.find(" @") - 2));
+    }
+    return out;
+}
+
+// The fixture: the heading's paragraph end (0xDD 8, 8C CC 8C, the end
+// codes, 0xDD 9) ends the paragraph at 0xCC and switches the heading off,
+// so the next paragraph is neither centred by it nor bold.
+TEST(Wp6Styles, TheFixtureImportsItsStylesAndTheirCodes) {
+    qptest::TempDir dir;
+    const qptest::HostImport r = wp6samples::ImportWp6(std::string(QP_FIXTURES_DIR) + "/wp6/style.wpd", dir.path());
+    ASSERT_TRUE(r.result.success);
+    EXPECT_EQ(r.text, "Styled title\nSome stressed words.\n");
+    EXPECT_EQ(NamedStyles(r.dump), (std::vector<std::string>{"style \"InitialStyle\" character",
+                                                             "style \"Initial\" paragraph",
+                                                             "style \"Heading\" paragraph", "style \"Emph\" character"}));
+    qptest::ExpectGolden("wp6", "style", r.dump);
+}
+
+// Which packets become styles: system styles (name from 0xA1) and hidden
+// ones (flags bit 1) do not; other packet types between them are passed.
+TEST(Wp6Styles, SystemAndHiddenStylesAreNotImported) {
+    Document doc;
+    Bytes hidden = wp6rec::StylePacket(2, "Hidden", "", Body(), Body());
+    hidden.v[27] = 0x0E;
+    doc.add(wp6rec::kStylePacket, wp6rec::StylePacket(2, "First", "", Body(), Body()));
+    doc.add(wp6rec::kStylePacket, wp6rec::StylePacket(3, "\xA1System", "", Body(), Body()));
+    doc.add(wp6rec::kSubDocumentPacket, wp6rec::SubDocument(Body().line("x")));
+    doc.add(wp6rec::kStylePacket, hidden);
+    doc.add(wp6rec::kStylePacket, wp6rec::StylePacket(3, "Last", "After the others", Body(), Body()));
+    Body b;
+    b.line("Body");
+    const qptest::HostImport r = ImportDocument(doc, b);
+    ASSERT_TRUE(r.result.success);
+    EXPECT_EQ(NamedStyles(r.dump), (std::vector<std::string>{"style \"InitialStyle\" character",
+                                                             "style \"First\" character",
+                                                             "style \"Last\" paragraph"}));
+    EXPECT_NE(r.dump.find("162 description = \"After the others\" local"), std::string::npos);
+}
+
+// Names and descriptions longer than the reader's buffers are cut; a
+// packet whose codes reach past its end is passed.
+TEST(Wp6Styles, LongNamesAreCutAndCodesPastThePacketArePassed) {
+    Document doc;
+    doc.add(wp6rec::kStylePacket, wp6rec::StylePacket(2, std::string(40, 'N'), std::string(80, 'd'), Body(), Body()));
+    Bytes broken = wp6rec::StylePacket(2, "Broken", "", Body().attributeOn(8), Body());
+    broken.v[10] = 0xF0;  // begin-code length far past the packet
+    doc.add(wp6rec::kStylePacket, broken);
+    Body b;
+    b.line("Body");
+    const qptest::HostImport r = ImportDocument(doc, b);
+    ASSERT_TRUE(r.result.success);
+    EXPECT_EQ(NamedStyles(r.dump), (std::vector<std::string>{"style \"InitialStyle\" character",
+                                                             "style \"" + std::string(31, 'N') + "\" character"}));
+    EXPECT_NE(r.dump.find("162 description = \"" + std::string(63, 'd') + "\" local"), std::string::npos);
+}
+
+}  // namespace
