@@ -251,7 +251,8 @@ int16_t ProcessStructuredField() {
     case fieldcode::kNumber:
         if (!gbDocStarted) {
             result = StartDocument(&remaining);
-            if (result != 0) return result;
+            // A first number of the notes ends the text as below.
+            if (result != 0 && result != 14) return result;
         } else {
             result = ReadNumberField(&remaining);
         }
