@@ -185,7 +185,7 @@ uint16_t Store::DoMark(const Command& c, Responses* r) {
         }
         Command stored = c;
         stored.args[1] = Value::String(name);
-        if (AppendFrib(stored, FribKind::Mark, true) != 1) return 0;
+        if (text_.Append(stored, FribKind::Mark, true) != 1) return 0;
         if (start) r->push_back(Value::String(name));
         return 1;
     }

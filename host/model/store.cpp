@@ -56,8 +56,7 @@ void Store::Clear() {
     std::fill(std::begin(setNext_), std::end(setNext_), uint8_t{0});
     states_.Clear();
     roots_.clear();
-    unmodelled_.clear();
-    unmodelledSeen_.clear();
+    checks_.Clear();
     wholeCells_.clear();
     cellPlaces_.Clear();
     textByNumber_.clear();
@@ -84,15 +83,6 @@ void Store::BeginConversion(bool exporting) {
         c->cursor.reset();
         c->cursorPinned = false;
     }
-}
-
-void Store::Fail(const std::string& what) {
-    if (fail_) fail_(what + " at \"" + CurrentPath() + "\"");
-}
-
-void Store::NoteUnmodelled(const std::string& what) {
-    std::string entry = what + " @ " + CurrentPath();
-    if (unmodelledSeen_.insert(entry).second) unmodelled_.push_back(entry);
 }
 
 std::string Store::CurrentPath() const { return stack_.Path(); }
@@ -150,7 +140,7 @@ uint16_t Store::Execute(const Command& command, Responses* responses) {
     }
     const VerbEntry* entry = FindVerb(command.verb);
     if (entry == nullptr) return DoGeneric(command, responses);
-    return (this->*(entry->handler))(command, responses);
+    return entry->handler(owners_, command, responses);
 }
 
 // ---- selection -----------------------------------------------------------------

@@ -18,6 +18,7 @@
 
 #include "host/codec/command.h"
 #include "host/model/catalogue.h"
+#include "host/model/check_log.h"
 #include "host/model/cell_places.h"
 #include "host/model/content_list.h"
 #include "host/model/footnote_order.h"
@@ -32,6 +33,8 @@
 #include "host/model/selection_stack.h"
 #include "host/model/state_pool.h"
 #include "host/model/slot_list.h"
+#include "host/model/text_verbs.h"
+#include "host/model/verb_table.h"
 #include "host/qphost.h"
 
 namespace qphost {
@@ -41,7 +44,7 @@ struct Layer;
 class Store {
 public:
     using Responses = std::vector<Value>;
-    using FailureSink = std::function<void(const std::string&)>;
+    using FailureSink = CheckLog::FailureSink;
 
     Store();
     ~Store();
@@ -49,7 +52,7 @@ public:
     Store& operator=(const Store&) = delete;
 
     // Where check failures (misuse by the filter) are reported.
-    void SetFailureSink(FailureSink sink) { fail_ = std::move(sink); }
+    void SetFailureSink(FailureSink sink) { checks_.SetSink(std::move(sink)); }
     void SetBaseFoundry(uint16_t baseFoundry) { defaults_.SetBaseFoundry(baseFoundry); }
     // A conversion starts: read cursors are dropped; `exporting` makes
     // contents with a cursor selected for reading.
@@ -75,7 +78,7 @@ public:
     const Value* Property(const std::string& path, uint16_t property) const;
     std::map<uint16_t, Value> Properties(const std::string& path) const;
     const Value* ArrayProperty(const std::string& path, uint16_t property, uint16_t index) const;
-    const std::vector<std::string>& Unmodelled() const { return unmodelled_; }
+    const std::vector<std::string>& Unmodelled() const { return checks_.Unmodelled(); }
 
     // Read access to the model (qphost.h describes them).
     std::optional<PositionValue> CharacterValue(const std::string& content, size_t frib,
@@ -145,18 +148,10 @@ public:
     uint16_t DoCreate(const Command& c, Responses* r);
     uint16_t DoRoot(const Command& c, Responses* r);
     uint16_t DoEnum(const Command& c, Responses* r);
-    uint16_t DoText(const Command& c, Responses* r);
-    uint16_t DoPara(const Command& c, Responses* r);
-    uint16_t DoTab(const Command& c, Responses* r);
-    uint16_t DoHardSpace(const Command& c, Responses* r);
-    uint16_t DoBreak(const Command& c, Responses* r);
-    uint16_t DoEmbed(const Command& c, Responses* r);
     uint16_t DoClear(const Command& c, Responses* r);
-    uint16_t DoGoToEnd(const Command& c, Responses* r);
     uint16_t DoMark(const Command& c, Responses* r);
     uint16_t DoList(const Command& c, Responses* r);
     uint16_t DoInsert(const Command& c, Responses* r);
-    uint16_t DoItem(const Command& c, Responses* r);
     uint16_t DoLogged(const Command& c, Responses* r);
     uint16_t DoGeneric(const Command& c, Responses* r);
 
@@ -312,13 +307,12 @@ private:
     Target MakeTarget(Level& level);
     bool Writable(const Target& t, const char* verb);
     void Changed(const Level& level);
-    // The snapshot of a running state: shared with every equal one taken
-    // before (states_).
-    StatePtr Snapshot(const FormatState& state, StatePtr* cache);
-    uint16_t AppendFrib(const Command& c, FribKind kind, bool needsText);
+    StatePtr Snapshot(const FormatState& state, StatePtr* cache) {
+        return qphost::Snapshot(states_, state, cache);
+    }
     std::string NewName(std::string_view prefix);
-    void Fail(const std::string& what);
-    void NoteUnmodelled(const std::string& what);
+    void Fail(const std::string& what) { checks_.Fail(what); }
+    void NoteUnmodelled(const std::string& what) { checks_.NoteUnmodelled(what); }
     void NoteProperty(const Target& t, uint16_t property);
     void StoreCommand(Level& level, const std::string& text, bool unmodelled);
 
@@ -334,15 +328,15 @@ private:
     const std::vector<TabStop>* RulerInForce(const Target& t) const;
 
     HostDefaults defaults_;
-    FailureSink fail_;
     bool exporting_ = false;
     ObjectTree tree_;
     ContentList contents_;  // a compact cell's text leaves its place empty
     StatePool states_;
     std::vector<RootEntry> roots_;
     SelectionStack stack_;
-    std::vector<std::string> unmodelled_;
-    std::set<std::string> unmodelledSeen_;
+    CheckLog checks_{stack_};
+    TextVerbs text_{stack_, states_, footnotes_, checks_};
+    const VerbOwners owners_{this, &text_};
 
     // ---- compact cells (store_compact.cpp) ----
     //

@@ -18,11 +18,6 @@ bool IsRuler(const std::string& objectPath, uint16_t nodeKind) {
 
 // ---- targets ---------------------------------------------------------------------
 
-StatePtr Store::Snapshot(const FormatState& state, StatePtr* cache) {
-    if (!*cache) *cache = states_.Shared(state);
-    return *cache;
-}
-
 const FormatState* Store::ParagraphStateAt(const Content& c, size_t frib) const {
     // The paragraph end at or after the frib.
     auto end = std::lower_bound(c.paraEnds.begin(), c.paraEnds.end(), frib);
@@ -495,7 +490,7 @@ uint16_t Store::DoInsert(const Command& c, Responses* r) {
         if (insertForm) return DoTableInsert(*table, c, r);
     }
     if (!c.args.empty() && c.args[0].type == Value::Type::String) {
-        return AppendFrib(c, FribKind::Unicode, true);
+        return text_.Append(c, FribKind::Unicode, true);
     }
     return DoGeneric(c, r);
 }

@@ -3,56 +3,67 @@
 #include <vector>
 
 #include "host/model/catalogue.h"
+#include "host/model/store.h"
+#include "host/model/text_verbs.h"
 
 namespace qphost {
 namespace {
 
+// The handler `Handler` of the component at `Owner`.
+template <auto Owner, auto Handler>
+uint16_t Call(const VerbOwners& owners, const Command& c, std::vector<Value>* r) {
+    return ((owners.*Owner)->*Handler)(c, r);
+}
+
+constexpr auto kStore = &VerbOwners::store;
+constexpr auto kText = &VerbOwners::text;
+
 const VerbEntry kVerbs[] = {
-    {kVerbSelect, "SELECT", &Store::DoSelect},
-    {kVerbDeselect, "DESELECT", &Store::DoDeselect},
-    {kVerbDde, nullptr, &Store::DoItem},
-    {kVerbInsert, nullptr, &Store::DoInsert},
-    {kVerbAddItem, nullptr, &Store::DoAddItem},
-    {kVerbSetProp, "SETPROP", &Store::DoObjectSet},
-    {kVerbGetProp, "GETPROP", &Store::DoObjectGet},
-    {kVerbPicture, nullptr, &Store::DoPicture},
-    {kVerbText, "TEXT", &Store::DoText},
-    {kVerbCreate, "CREATE", &Store::DoCreate},
-    {kVerbQueryStyle, nullptr, &Store::DoQueryStyle},
-    {kVerbEnum, "ENUM", &Store::DoEnum},
-    {kVerbPara, "PARA", &Store::DoPara},
-    {kVerbGoToEnd, "GOTOEND", &Store::DoGoToEnd},
-    {kVerbStep, nullptr, &Store::DoStep},
-    {kVerbJoin, nullptr, &Store::DoJoin},
-    {kVerbMacroPurge, "MACROPURGE", &Store::DoLogged},
-    {kVerbTab, "TAB", &Store::DoTab},
-    {kVerbEmbed, "EMBED", &Store::DoEmbed},
-    {kVerbWhy, "WHY", &Store::DoWhy},
-    {kVerbBreak, "BREAK", &Store::DoBreak},
-    {kVerbFrib, "FRIB", &Store::DoFrib},
-    {kVerbClear, "CLEAR", &Store::DoClear},
-    {kVerbHardSpace, "HARDSPACE", &Store::DoHardSpace},
-    {kVerbRevert, "REVERT", &Store::DoRevert},
-    {kVerbMark, "MARK", &Store::DoMark},
-    {kVerbSetArray, "SETARRAY", &Store::DoSetArray},
-    {kVerbGetArray, "GETARRAY", &Store::DoGetArray},
-    {kVerbLogged71, nullptr, &Store::DoLogged},
-    {kVerbSetAll, "SETALL", &Store::DoSetAll},
-    {kVerbOutlineNumber, nullptr, &Store::DoItem},
-    {kVerbLookup, nullptr, &Store::DoLookup},
-    {kVerbFormula, nullptr, &Store::DoFormula},
-    {kVerbNamedProp, "NAMEDPROP", &Store::DoNamedProp},
-    {kVerbCopyPicture, nullptr, &Store::DoPicture},
-    {kVerbPictureSize, nullptr, &Store::DoPictureSize},
-    {kVerbListMarks, nullptr, &Store::DoListMarks},
-    {kVerbOutlineCount, nullptr, &Store::DoOutlineCount},
-    {kVerbPageNumber, nullptr, &Store::DoItem},
-    {kVerbDocVariable, nullptr, &Store::DoItem},
-    {kVerbRoot, "ROOT", &Store::DoRoot},
-    {kVerbOle1, nullptr, &Store::DoLogged},
-    {kVerbOle2, nullptr, &Store::DoLogged},
-    {kVerbPictureInfo, nullptr, &Store::DoLogged},
-    {kVerbMacroPlay, "MACROPLAY", &Store::DoLogged},
+    {kVerbSelect, "SELECT", &Call<kStore, &Store::DoSelect>},
+    {kVerbDeselect, "DESELECT", &Call<kStore, &Store::DoDeselect>},
+    {kVerbDde, nullptr, &Call<kText, &TextVerbs::Item>},
+    {kVerbInsert, nullptr, &Call<kStore, &Store::DoInsert>},
+    {kVerbAddItem, nullptr, &Call<kStore, &Store::DoAddItem>},
+    {kVerbSetProp, "SETPROP", &Call<kStore, &Store::DoObjectSet>},
+    {kVerbGetProp, "GETPROP", &Call<kStore, &Store::DoObjectGet>},
+    {kVerbPicture, nullptr, &Call<kStore, &Store::DoPicture>},
+    {kVerbText, "TEXT", &Call<kText, &TextVerbs::Text>},
+    {kVerbCreate, "CREATE", &Call<kStore, &Store::DoCreate>},
+    {kVerbQueryStyle, nullptr, &Call<kStore, &Store::DoQueryStyle>},
+    {kVerbEnum, "ENUM", &Call<kStore, &Store::DoEnum>},
+    {kVerbPara, "PARA", &Call<kText, &TextVerbs::Para>},
+    {kVerbGoToEnd, "GOTOEND", &Call<kText, &TextVerbs::GoToEnd>},
+    {kVerbStep, nullptr, &Call<kStore, &Store::DoStep>},
+    {kVerbJoin, nullptr, &Call<kStore, &Store::DoJoin>},
+    {kVerbMacroPurge, "MACROPURGE", &Call<kStore, &Store::DoLogged>},
+    {kVerbTab, "TAB", &Call<kText, &TextVerbs::Tab>},
+    {kVerbEmbed, "EMBED", &Call<kText, &TextVerbs::Embed>},
+    {kVerbWhy, "WHY", &Call<kStore, &Store::DoWhy>},
+    {kVerbBreak, "BREAK", &Call<kText, &TextVerbs::Break>},
+    {kVerbFrib, "FRIB", &Call<kStore, &Store::DoFrib>},
+    {kVerbClear, "CLEAR", &Call<kStore, &Store::DoClear>},
+    {kVerbHardSpace, "HARDSPACE", &Call<kText, &TextVerbs::HardSpace>},
+    {kVerbRevert, "REVERT", &Call<kStore, &Store::DoRevert>},
+    {kVerbMark, "MARK", &Call<kStore, &Store::DoMark>},
+    {kVerbSetArray, "SETARRAY", &Call<kStore, &Store::DoSetArray>},
+    {kVerbGetArray, "GETARRAY", &Call<kStore, &Store::DoGetArray>},
+    {kVerbLogged71, nullptr, &Call<kStore, &Store::DoLogged>},
+    {kVerbSetAll, "SETALL", &Call<kStore, &Store::DoSetAll>},
+    {kVerbOutlineNumber, nullptr, &Call<kText, &TextVerbs::Item>},
+    {kVerbLookup, nullptr, &Call<kStore, &Store::DoLookup>},
+    {kVerbFormula, nullptr, &Call<kStore, &Store::DoFormula>},
+    {kVerbNamedProp, "NAMEDPROP", &Call<kStore, &Store::DoNamedProp>},
+    {kVerbCopyPicture, nullptr, &Call<kStore, &Store::DoPicture>},
+    {kVerbPictureSize, nullptr, &Call<kStore, &Store::DoPictureSize>},
+    {kVerbListMarks, nullptr, &Call<kStore, &Store::DoListMarks>},
+    {kVerbOutlineCount, nullptr, &Call<kStore, &Store::DoOutlineCount>},
+    {kVerbPageNumber, nullptr, &Call<kText, &TextVerbs::Item>},
+    {kVerbDocVariable, nullptr, &Call<kText, &TextVerbs::Item>},
+    {kVerbRoot, "ROOT", &Call<kStore, &Store::DoRoot>},
+    {kVerbOle1, nullptr, &Call<kStore, &Store::DoLogged>},
+    {kVerbOle2, nullptr, &Call<kStore, &Store::DoLogged>},
+    {kVerbPictureInfo, nullptr, &Call<kStore, &Store::DoLogged>},
+    {kVerbMacroPlay, "MACROPLAY", &Call<kStore, &Store::DoLogged>},
 };
 
 }  // namespace

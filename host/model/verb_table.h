@@ -1,17 +1,27 @@
 // The verbs the host knows: number, name (the trace vocabulary) and the
-// store's handler. A verb missing here is stored generically and reported
-// as unmodelled.
+// handler of the component that owns the verb. A verb missing here is
+// stored generically and reported as unmodelled.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "host/model/store.h"
+#include "host/codec/command.h"
 #include "host/model/vocabulary.h"
 
 namespace qphost {
 
-using VerbHandler = uint16_t (Store::*)(const Command&, Store::Responses*);
+class Store;
+class TextVerbs;
+
+// The components that own verbs, as the store holds them.
+struct VerbOwners {
+    Store* store;
+    TextVerbs* text;
+};
+
+using VerbHandler = uint16_t (*)(const VerbOwners&, const Command&, std::vector<Value>*);
 
 struct VerbEntry {
     uint16_t verb;

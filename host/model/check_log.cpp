@@ -1,0 +1,21 @@
+#include "host/model/check_log.h"
+
+#include "host/model/selection_stack.h"
+
+namespace qphost {
+
+void CheckLog::Clear() {
+    unmodelled_.clear();
+    seen_.clear();
+}
+
+void CheckLog::Fail(const std::string& what) const {
+    if (sink_) sink_(what + " at \"" + stack_.Path() + "\"");
+}
+
+void CheckLog::NoteUnmodelled(const std::string& what) {
+    std::string entry = what + " @ " + stack_.Path();
+    if (seen_.insert(entry).second) unmodelled_.push_back(entry);
+}
+
+}  // namespace qphost
