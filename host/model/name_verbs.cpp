@@ -1,11 +1,15 @@
-// The verbs of the name registry: enumerations, user fields, bookmarks and
-// frames added to a layout, style queries, mark lookups, marks (MODEL.md,
-// "Named objects").
+#include "host/model/name_verbs.h"
+
 #include <algorithm>
 
 #include "host/codec/trace_format.h"
+#include "host/model/check_log.h"
 #include "host/model/command_args.h"
-#include "host/model/store.h"
+#include "host/model/grid.h"
+#include "host/model/name_registry.h"
+#include "host/model/object_tree.h"
+#include "host/model/selection_stack.h"
+#include "host/model/text_verbs.h"
 
 namespace qphost {
 namespace {
@@ -23,7 +27,7 @@ const char* MarkPrefix(uint32_t kind) {
 
 // ---- enumerations ---------------------------------------------------------------
 
-uint16_t Store::DoEnum(const Command& c, Responses* r) {
+uint16_t NameVerbs::Enum(const Command& c, Responses* r) {
     const std::vector<Value>& a = c.args;
     auto names = [r](const std::vector<std::string>& list) {
         for (const std::string& n : list) r->push_back(Value::String(n));
@@ -53,12 +57,12 @@ uint16_t Store::DoEnum(const Command& c, Responses* r) {
             for (const UserField& f : names_.UserFields()) r->push_back(Value::String(f.name));
             return 1;
         }
-        if (kind == kKindFootnote) return names(FootnoteOrder());
+        if (kind == kKindFootnote) return names(host_.FootnoteOrder());
         if (kind == kKindLayoutFrames) {
             const Named* n = nullptr;
             if (!stack_.Empty() && !stack_.Top().failed() && !stack_.Top().contentLevel &&
                 stack_.Top().scope == Scope::None && stack_.Top().objectPath.empty()) {
-                n = NamedOf(stack_.Top().node);
+                n = stack_.Top().node->named;
             }
             return n == nullptr ? 1 : names(n->frames);
         }
@@ -73,22 +77,22 @@ uint16_t Store::DoEnum(const Command& c, Responses* r) {
         }
         return 1;
     }
-    NoteUnmodelled("ENUM" + (a.empty() ? std::string() : ' ' + FormatTraceValue(a[0])));
+    checks_.NoteUnmodelled("ENUM" + (a.empty() ? std::string() : ' ' + FormatTraceValue(a[0])));
     return 1;
 }
 
 // ---- items added to an object (verb 7), lookups (93) ----------------------------------
 
-uint16_t Store::DoAddItem(const Command& c, Responses* r) {
+uint16_t NameVerbs::AddItem(const Command& c, Responses* r) {
     const std::vector<Value>& a = c.args;
     if (stack_.Empty() || stack_.Top().contentLevel || stack_.Top().scope != Scope::None) {
-        return DoGeneric(c, r);
+        return host_.DoGeneric(c, r);
     }
-    Level& top = stack_.Top();
+    const Level& top = stack_.Top();
     const uint16_t at = top.objectPath.empty() ? top.node->kind : LastKind(top.objectPath);
     if (at == kKindBookmarks && a.size() == 2 && IsString(a, 0) && IsString(a, 1)) {
         if (a[0].text.empty()) {
-            Fail("bookmark without a name");
+            checks_.Fail("bookmark without a name");
             return 0;
         }
         for (Bookmark& b : names_.Bookmarks()) {
@@ -103,7 +107,7 @@ uint16_t Store::DoAddItem(const Command& c, Responses* r) {
     if (at == kKindUserFields && a.size() == 3 && IsString(a, 0) && IsString(a, 1) && IsWord(a, 2)) {
         const std::string& name = a[0].text;
         if (name.empty()) {
-            Fail("user field without a name");
+            checks_.Fail("user field without a name");
             return 0;
         }
         Node* node = nullptr;
@@ -119,7 +123,7 @@ uint16_t Store::DoAddItem(const Command& c, Responses* r) {
         return 1;
     }
     if (top.objectPath.empty() && a.size() == 1 && IsString(a, 0)) {
-        Named* n = NamedOf(top.node);
+        Named* n = top.node->named;
         if (n != nullptr && IsLayoutRole(n->role)) {
             if (std::find(n->frames.begin(), n->frames.end(), a[0].text) == n->frames.end()) {
                 n->frames.push_back(a[0].text);
@@ -127,28 +131,28 @@ uint16_t Store::DoAddItem(const Command& c, Responses* r) {
             return 1;
         }
     }
-    return DoGeneric(c, r);
+    return host_.DoGeneric(c, r);
 }
 
-uint16_t Store::DoQueryStyle(const Command& c, Responses* r) {
+uint16_t NameVerbs::QueryStyle(const Command& c, Responses* r) {
     if (c.args.size() != 2 || !IsWord(c.args, 0) || c.args[0].number != kKindStyle ||
         !IsString(c.args, 1)) {
-        return DoGeneric(c, r);
+        return host_.DoGeneric(c, r);
     }
     r->push_back(Value::Word(names_.Style(c.args[1].text) != nullptr ? 1 : 0));
     return 1;
 }
 
-uint16_t Store::DoLookup(const Command& c, Responses* r) {
+uint16_t NameVerbs::Lookup(const Command& c, Responses* r) {
     const bool markForm = c.args.size() == 2 && IsWord(c.args, 0) &&
                           c.args[0].number == kMarkBookmark && IsString(c.args, 1);
     if (!markForm && c.args.size() == 2 && IsWord(c.args, 0) && IsWord(c.args, 1) &&
         !stack_.Empty()) {
-        if (Table* t = TableAt(stack_.Top())) return DoCellExists(*t, c, r);
+        if (Table* t = host_.TableAt(stack_.Top())) return host_.DoCellExists(*t, c, r);
     }
     if (!markForm || stack_.Empty() || stack_.Top().contentLevel ||
         stack_.Top().scope != Scope::None || LastKind(stack_.Top().objectPath) != kKindBookmarks) {
-        return DoGeneric(c, r);
+        return host_.DoGeneric(c, r);
     }
     for (const Bookmark& b : names_.Bookmarks()) {
         if (b.mark == c.args[1].text) {
@@ -166,21 +170,21 @@ uint16_t Store::DoLookup(const Command& c, Responses* r) {
 // object (a frame, a cell): a mark placed on it, named by the host. (w309,
 // w r, w c, w rows, w cols) at a table: a range mark. Other forms answer a
 // new name and are unmodelled.
-uint16_t Store::DoMark(const Command& c, Responses* r) {
+uint16_t NameVerbs::Mark(const Command& c, Responses* r) {
     if (c.args.size() == 5 && IsWord(c.args, 0) && c.args[0].number == kMarkBookmark &&
         !stack_.Empty()) {
-        Table* t = TableAt(stack_.Top());
+        Table* t = host_.TableAt(stack_.Top());
         bool words = true;
         for (const Value& v : c.args) words = words && v.type == Value::Type::Word;
-        if (t != nullptr && words) return DoRangeMark(*t, c, r);
+        if (t != nullptr && words) return host_.DoRangeMark(*t, c, r);
     }
     const bool textForm = c.args.size() == 3 && IsWord(c.args, 0) &&
                           c.args[1].type == Value::Type::String && IsWord(c.args, 2);
     if (textForm && (c.args[2].number == kMarkStart || c.args[2].number == kMarkEnd)) {
         const bool start = c.args[2].number == kMarkStart;
-        const std::string name = start ? NewName(MarkPrefix(c.args[0].number)) : c.args[1].text;
+        const std::string name = start ? host_.NewName(MarkPrefix(c.args[0].number)) : c.args[1].text;
         if (!start && name.empty()) {
-            Fail("mark end without a name");
+            checks_.Fail("mark end without a name");
             return 0;
         }
         Command stored = c;
@@ -191,21 +195,21 @@ uint16_t Store::DoMark(const Command& c, Responses* r) {
     }
     if (c.args.size() == 1 && IsWord(c.args, 0) && c.args[0].number == kMarkBookmark &&
         !stack_.Empty() && !stack_.Top().contentLevel && stack_.Top().scope == Scope::None) {
-        const std::string name = NewName("Mark");
+        const std::string name = host_.NewName("Mark");
         names_.MarksOn()[stack_.Top().node].push_back(name);
         r->push_back(Value::String(name));
         return 1;
     }
-    NoteUnmodelled("MARK");
-    r->push_back(Value::String(NewName("Mark")));
+    checks_.NoteUnmodelled("MARK");
+    r->push_back(Value::String(host_.NewName("Mark")));
     return 1;
 }
 
-uint16_t Store::DoListMarks(const Command& c, Responses* r) {
+uint16_t NameVerbs::ListMarks(const Command& c, Responses* r) {
     const bool markForm =
         c.args.size() == 1 && IsWord(c.args, 0) && c.args[0].number == kMarkBookmark;
     if (markForm && !stack_.Empty()) {
-        const Table* t = TableAt(stack_.Top());
+        const Table* t = host_.TableAt(stack_.Top());
         if (t != nullptr && stack_.Top().node == t->contentNode) {  // the range marks
             for (const auto& m : t->marks) r->push_back(Value::String(m->name));
             return 1;
@@ -213,7 +217,7 @@ uint16_t Store::DoListMarks(const Command& c, Responses* r) {
     }
     if (!markForm || stack_.Empty() || stack_.Top().contentLevel ||
         stack_.Top().scope != Scope::None) {
-        return DoGeneric(c, r);
+        return host_.DoGeneric(c, r);
     }
     const Level& top = stack_.Top();
     if (LastKind(top.objectPath) == kKindBookmarks) {

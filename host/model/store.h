@@ -25,6 +25,7 @@
 #include "host/model/frib_list.h"
 #include "host/model/grid.h"
 #include "host/model/name_registry.h"
+#include "host/model/name_verbs.h"
 #include "host/model/named.h"
 #include "host/model/tree.h"
 #include "host/model/host_defaults.h"
@@ -41,7 +42,7 @@ namespace qphost {
 
 struct Layer;
 
-class Store {
+class Store final : private NameVerbs::Host {
 public:
     using Responses = std::vector<Value>;
     using FailureSink = CheckLog::FailureSink;
@@ -147,13 +148,11 @@ public:
     uint16_t DoNamedProp(const Command& c, Responses* r);
     uint16_t DoCreate(const Command& c, Responses* r);
     uint16_t DoRoot(const Command& c, Responses* r);
-    uint16_t DoEnum(const Command& c, Responses* r);
     uint16_t DoClear(const Command& c, Responses* r);
-    uint16_t DoMark(const Command& c, Responses* r);
     uint16_t DoList(const Command& c, Responses* r);
     uint16_t DoInsert(const Command& c, Responses* r);
     uint16_t DoLogged(const Command& c, Responses* r);
-    uint16_t DoGeneric(const Command& c, Responses* r);
+    uint16_t DoGeneric(const Command& c, Responses* r) override;
 
     // ---- named objects (store_objects.cpp) ----
     // Named objects: MODEL.md, "Named objects".
@@ -163,10 +162,6 @@ public:
 
     uint16_t DoObjectSet(const Command& c, Responses* r);     // verb 9
     uint16_t DoObjectGet(const Command& c, Responses* r);     // verb 10
-    uint16_t DoAddItem(const Command& c, Responses* r);       // verb 7
-    uint16_t DoQueryStyle(const Command& c, Responses* r);    // verb 30
-    uint16_t DoLookup(const Command& c, Responses* r);        // verb 93
-    uint16_t DoListMarks(const Command& c, Responses* r);     // verb 110
     uint16_t DoPicture(const Command& c, Responses* r);       // verbs 13, 102
     uint16_t DoPictureSize(const Command& c, Responses* r);   // verb 104
     uint16_t DoOutlineCount(const Command& c, Responses* r);  // verb 133
@@ -232,7 +227,7 @@ public:
 private:
     Table* MakeTable(Named* named, bool parallel);
     // The table a level is: its content or its layout.
-    Table* TableAt(const Level& level) const;
+    Table* TableAt(const Level& level) const override;
     // The table of a formula object (318) at the level, or null.
     Table* FormulaTableAt(const Level& level) const;
     // SELECT (6, 24, r), (6, 43, c), (6, 25, r, c) at a table: pushes the
@@ -251,8 +246,8 @@ private:
     static std::string GridSegmentOf(const GridObject& g);
     Content* CellContent(GridObject& cell);
     uint16_t DoTableInsert(Table& t, const Command& c, Responses* r);
-    uint16_t DoRangeMark(Table& t, const Command& c, Responses* r);
-    uint16_t DoCellExists(Table& t, const Command& c, Responses* r);
+    uint16_t DoRangeMark(Table& t, const Command& c, Responses* r) override;
+    uint16_t DoCellExists(Table& t, const Command& c, Responses* r) override;
     uint16_t DoCellFormula(Table& t, const Command& c, Responses* r);  // 94 and 61
     // A GET the grid answers (derived), before anything stored.
     std::optional<Value> TableAnswer(size_t index, uint16_t property);
@@ -267,7 +262,7 @@ public:
 
     // ---- footnotes (store_footnotes.cpp) ----
     // Footnotes: MODEL.md, "Footnotes".
-    std::vector<std::string> FootnoteOrder() const;
+    std::vector<std::string> FootnoteOrder() const override;
 
 private:
     // The text an object placed in the text shows: a note's or footnote's
@@ -310,7 +305,7 @@ private:
     StatePtr Snapshot(const FormatState& state, StatePtr* cache) {
         return qphost::Snapshot(states_, state, cache);
     }
-    std::string NewName(std::string_view prefix);
+    std::string NewName(std::string_view prefix) override;
     void Fail(const std::string& what) { checks_.Fail(what); }
     void NoteUnmodelled(const std::string& what) { checks_.NoteUnmodelled(what); }
     void NoteProperty(const Target& t, uint16_t property);
@@ -336,7 +331,8 @@ private:
     SelectionStack stack_;
     CheckLog checks_{stack_};
     TextVerbs text_{stack_, states_, footnotes_, checks_};
-    const VerbOwners owners_{this, &text_};
+    NameVerbs nameVerbs_{names_, stack_, tree_, roots_, checks_, text_, *this};
+    const VerbOwners owners_{this, &text_, &nameVerbs_};
 
     // ---- compact cells (store_compact.cpp) ----
     //

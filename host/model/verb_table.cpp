@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/model/catalogue.h"
+#include "host/model/name_verbs.h"
 #include "host/model/store.h"
 #include "host/model/text_verbs.h"
 
@@ -17,20 +18,21 @@ uint16_t Call(const VerbOwners& owners, const Command& c, std::vector<Value>* r)
 
 constexpr auto kStore = &VerbOwners::store;
 constexpr auto kText = &VerbOwners::text;
+constexpr auto kNames = &VerbOwners::names;
 
 const VerbEntry kVerbs[] = {
     {kVerbSelect, "SELECT", &Call<kStore, &Store::DoSelect>},
     {kVerbDeselect, "DESELECT", &Call<kStore, &Store::DoDeselect>},
     {kVerbDde, nullptr, &Call<kText, &TextVerbs::Item>},
     {kVerbInsert, nullptr, &Call<kStore, &Store::DoInsert>},
-    {kVerbAddItem, nullptr, &Call<kStore, &Store::DoAddItem>},
+    {kVerbAddItem, nullptr, &Call<kNames, &NameVerbs::AddItem>},
     {kVerbSetProp, "SETPROP", &Call<kStore, &Store::DoObjectSet>},
     {kVerbGetProp, "GETPROP", &Call<kStore, &Store::DoObjectGet>},
     {kVerbPicture, nullptr, &Call<kStore, &Store::DoPicture>},
     {kVerbText, "TEXT", &Call<kText, &TextVerbs::Text>},
     {kVerbCreate, "CREATE", &Call<kStore, &Store::DoCreate>},
-    {kVerbQueryStyle, nullptr, &Call<kStore, &Store::DoQueryStyle>},
-    {kVerbEnum, "ENUM", &Call<kStore, &Store::DoEnum>},
+    {kVerbQueryStyle, nullptr, &Call<kNames, &NameVerbs::QueryStyle>},
+    {kVerbEnum, "ENUM", &Call<kNames, &NameVerbs::Enum>},
     {kVerbPara, "PARA", &Call<kText, &TextVerbs::Para>},
     {kVerbGoToEnd, "GOTOEND", &Call<kText, &TextVerbs::GoToEnd>},
     {kVerbStep, nullptr, &Call<kStore, &Store::DoStep>},
@@ -44,18 +46,18 @@ const VerbEntry kVerbs[] = {
     {kVerbClear, "CLEAR", &Call<kStore, &Store::DoClear>},
     {kVerbHardSpace, "HARDSPACE", &Call<kText, &TextVerbs::HardSpace>},
     {kVerbRevert, "REVERT", &Call<kStore, &Store::DoRevert>},
-    {kVerbMark, "MARK", &Call<kStore, &Store::DoMark>},
+    {kVerbMark, "MARK", &Call<kNames, &NameVerbs::Mark>},
     {kVerbSetArray, "SETARRAY", &Call<kStore, &Store::DoSetArray>},
     {kVerbGetArray, "GETARRAY", &Call<kStore, &Store::DoGetArray>},
     {kVerbLogged71, nullptr, &Call<kStore, &Store::DoLogged>},
     {kVerbSetAll, "SETALL", &Call<kStore, &Store::DoSetAll>},
     {kVerbOutlineNumber, nullptr, &Call<kText, &TextVerbs::Item>},
-    {kVerbLookup, nullptr, &Call<kStore, &Store::DoLookup>},
+    {kVerbLookup, nullptr, &Call<kNames, &NameVerbs::Lookup>},
     {kVerbFormula, nullptr, &Call<kStore, &Store::DoFormula>},
     {kVerbNamedProp, "NAMEDPROP", &Call<kStore, &Store::DoNamedProp>},
     {kVerbCopyPicture, nullptr, &Call<kStore, &Store::DoPicture>},
     {kVerbPictureSize, nullptr, &Call<kStore, &Store::DoPictureSize>},
-    {kVerbListMarks, nullptr, &Call<kStore, &Store::DoListMarks>},
+    {kVerbListMarks, nullptr, &Call<kNames, &NameVerbs::ListMarks>},
     {kVerbOutlineCount, nullptr, &Call<kStore, &Store::DoOutlineCount>},
     {kVerbPageNumber, nullptr, &Call<kText, &TextVerbs::Item>},
     {kVerbDocVariable, nullptr, &Call<kText, &TextVerbs::Item>},

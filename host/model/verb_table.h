@@ -13,12 +13,14 @@
 namespace qphost {
 
 class Store;
+class NameVerbs;
 class TextVerbs;
 
 // The components that own verbs, as the store holds them.
 struct VerbOwners {
     Store* store;
     TextVerbs* text;
+    NameVerbs* names;
 };
 
 using VerbHandler = uint16_t (*)(const VerbOwners&, const Command&, std::vector<Value>*);

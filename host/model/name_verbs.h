@@ -1,0 +1,68 @@
+// The verbs of the name registry: enumerations (v32), items added to
+// bookmarks, user fields and a layout's frames (v7), style queries (v30),
+// mark look-ups (v93), marks (v68) and their lists (v110).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/codec/command.h"
+#include "host/model/named.h"
+
+namespace qphost {
+
+class CheckLog;
+class NameRegistry;
+class ObjectTree;
+class SelectionStack;
+class TextVerbs;
+struct Level;
+
+class NameVerbs {
+public:
+    using Responses = std::vector<Value>;
+
+    // What the verbs need of the rest of the model.
+    class Host {
+    public:
+        // A new name from `prefix`, past every name taken.
+        virtual std::string NewName(std::string_view prefix) = 0;
+        // The footnotes in document order.
+        virtual std::vector<std::string> FootnoteOrder() const = 0;
+        // The command stored where it was sent, and noted unmodelled.
+        virtual uint16_t DoGeneric(const Command& c, Responses* r) = 0;
+        // The table a level is (its content or its layout), or null; and
+        // the table forms of v93 and v68 there.
+        virtual Table* TableAt(const Level& level) const = 0;
+        virtual uint16_t DoCellExists(Table& t, const Command& c, Responses* r) = 0;
+        virtual uint16_t DoRangeMark(Table& t, const Command& c, Responses* r) = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    NameVerbs(NameRegistry& names, const SelectionStack& stack, ObjectTree& tree,
+              const std::vector<RootEntry>& roots, CheckLog& checks, TextVerbs& text, Host& host)
+        : names_(names), stack_(stack), tree_(tree), roots_(roots), checks_(checks), text_(text),
+          host_(host) {}
+
+    uint16_t Enum(const Command& c, Responses* r);
+    uint16_t AddItem(const Command& c, Responses* r);
+    uint16_t QueryStyle(const Command& c, Responses* r);
+    uint16_t Lookup(const Command& c, Responses* r);
+    uint16_t Mark(const Command& c, Responses* r);
+    uint16_t ListMarks(const Command& c, Responses* r);
+
+private:
+    NameRegistry& names_;
+    const SelectionStack& stack_;
+    ObjectTree& tree_;
+    const std::vector<RootEntry>& roots_;
+    CheckLog& checks_;
+    TextVerbs& text_;
+    Host& host_;
+};
+
+}  // namespace qphost
