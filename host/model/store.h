@@ -31,6 +31,7 @@
 #include "host/model/host_defaults.h"
 #include "host/model/object_data.h"
 #include "host/model/object_tree.h"
+#include "host/model/read_verbs.h"
 #include "host/model/selection_stack.h"
 #include "host/model/state_pool.h"
 #include "host/model/slot_list.h"
@@ -42,7 +43,7 @@ namespace qphost {
 
 struct Layer;
 
-class Store final : private NameVerbs::Host {
+class Store final : private NameVerbs::Host, private ReadVerbs::Host {
 public:
     using Responses = std::vector<Value>;
     using FailureSink = CheckLog::FailureSink;
@@ -114,7 +115,7 @@ public:
     const std::map<const Node*, std::vector<std::string>>& MarksOn() const { return names_.MarksOn(); }
     const Grid& Tables() const { return grid_; }
     const CellLook& Look(uint32_t look) const { return looks_[look]; }
-    Named* FindNamed(uint16_t selectKind, const std::string& name) const;
+    Named* FindNamed(uint16_t selectKind, const std::string& name) const override;
     Named* NamedOf(const Node* node) const;
     std::string ContentKind(const Named& named) const;
     Content* OwnContent(const Node* node, const std::string& objectPath) const;
@@ -149,7 +150,7 @@ public:
     uint16_t DoCreate(const Command& c, Responses* r);
     uint16_t DoRoot(const Command& c, Responses* r);
     uint16_t DoClear(const Command& c, Responses* r);
-    uint16_t DoList(const Command& c, Responses* r);
+    uint16_t DoList(const Command& c, Responses* r) override;
     uint16_t DoInsert(const Command& c, Responses* r);
     uint16_t DoLogged(const Command& c, Responses* r);
     uint16_t DoGeneric(const Command& c, Responses* r) override;
@@ -158,7 +159,7 @@ public:
     // Named objects: MODEL.md, "Named objects".
     //
     using EmbeddedKind = qphost::EmbeddedKind;
-    EmbeddedKind EmbeddedKindOf(const std::string& name) const;
+    EmbeddedKind EmbeddedKindOf(const std::string& name) const override;
 
     uint16_t DoObjectSet(const Command& c, Responses* r);     // verb 9
     uint16_t DoObjectGet(const Command& c, Responses* r);     // verb 10
@@ -196,28 +197,8 @@ private:
 public:
     // ---- end of named objects ----
 
-    // ---- export reading (store_read.cpp) ----
-    // Export reading: MODEL.md, "Export reading".
-    uint16_t DoFrib(const Command& c, Responses* r);     // verb 61
-    uint16_t DoStep(const Command& c, Responses* r);     // verb 38
-    uint16_t DoFormula(const Command& c, Responses* r);  // verb 94
-
-private:
-    // (Content and Level are declared in the named objects' section above.)
-    // The level a reading verb acts on: the innermost selection when it is a
-    // content opened for reading; null (after a check failure) otherwise.
-    Level* ReadingLevel(const char* verb);
-    static bool FribVisible(const Frib& frib);
-    // The first visible frib at or after `from` (the frib count: the end).
-    static size_t NextVisible(const Content& c, size_t from);
-    void FribAnswer(const Content& c, size_t at, Responses* r) const;
-    void PowerFieldAnswer(const std::string& name, uint16_t flags, Responses* r) const;
-    // Whether a field (540) was selected by `name`; *data (when given) its
-    // own values, or null when it holds none.
-    bool FindField(const std::string& name, const ObjectData** data) const;
-
-public:
-    // ---- end of export reading ----
+    // Verb 94 at a field (store_read.cpp) or a table's formula object.
+    uint16_t DoFormula(const Command& c, Responses* r);
 
     // ---- tables (store_tables.cpp) ----
     // Tables: MODEL.md, "Tables".
@@ -229,7 +210,7 @@ private:
     // The table a level is: its content or its layout.
     Table* TableAt(const Level& level) const override;
     // The table of a formula object (318) at the level, or null.
-    Table* FormulaTableAt(const Level& level) const;
+    Table* FormulaTableAt(const Level& level) const override;
     // SELECT (6, 24, r), (6, 43, c), (6, 25, r, c) at a table: pushes the
     // level; 0 when it fails.
     uint16_t SelectGridObject(Table& t, const std::vector<Value>& args);
@@ -248,7 +229,7 @@ private:
     uint16_t DoTableInsert(Table& t, const Command& c, Responses* r);
     uint16_t DoRangeMark(Table& t, const Command& c, Responses* r) override;
     uint16_t DoCellExists(Table& t, const Command& c, Responses* r) override;
-    uint16_t DoCellFormula(Table& t, const Command& c, Responses* r);  // 94 and 61
+    uint16_t DoCellFormula(Table& t, const Command& c, Responses* r) override;  // 94 and 61
     // A GET the grid answers (derived), before anything stored.
     std::optional<Value> TableAnswer(size_t index, uint16_t property);
     // A default of a grid object, a cell's layers (Get), at level `level`.
@@ -332,7 +313,8 @@ private:
     CheckLog checks_{stack_};
     TextVerbs text_{stack_, states_, footnotes_, checks_};
     NameVerbs nameVerbs_{names_, stack_, tree_, roots_, checks_, text_, *this};
-    const VerbOwners owners_{this, &text_, &nameVerbs_};
+    ReadVerbs readVerbs_{stack_, checks_, *this};
+    const VerbOwners owners_{this, &text_, &nameVerbs_, &readVerbs_};
 
     // ---- compact cells (store_compact.cpp) ----
     //

@@ -4,6 +4,7 @@
 
 #include "host/model/catalogue.h"
 #include "host/model/name_verbs.h"
+#include "host/model/read_verbs.h"
 #include "host/model/store.h"
 #include "host/model/text_verbs.h"
 
@@ -19,6 +20,7 @@ uint16_t Call(const VerbOwners& owners, const Command& c, std::vector<Value>* r)
 constexpr auto kStore = &VerbOwners::store;
 constexpr auto kText = &VerbOwners::text;
 constexpr auto kNames = &VerbOwners::names;
+constexpr auto kReading = &VerbOwners::reading;
 
 const VerbEntry kVerbs[] = {
     {kVerbSelect, "SELECT", &Call<kStore, &Store::DoSelect>},
@@ -35,14 +37,14 @@ const VerbEntry kVerbs[] = {
     {kVerbEnum, "ENUM", &Call<kNames, &NameVerbs::Enum>},
     {kVerbPara, "PARA", &Call<kText, &TextVerbs::Para>},
     {kVerbGoToEnd, "GOTOEND", &Call<kText, &TextVerbs::GoToEnd>},
-    {kVerbStep, nullptr, &Call<kStore, &Store::DoStep>},
+    {kVerbStep, nullptr, &Call<kReading, &ReadVerbs::Step>},
     {kVerbJoin, nullptr, &Call<kStore, &Store::DoJoin>},
     {kVerbMacroPurge, "MACROPURGE", &Call<kStore, &Store::DoLogged>},
     {kVerbTab, "TAB", &Call<kText, &TextVerbs::Tab>},
     {kVerbEmbed, "EMBED", &Call<kText, &TextVerbs::Embed>},
     {kVerbWhy, "WHY", &Call<kStore, &Store::DoWhy>},
     {kVerbBreak, "BREAK", &Call<kText, &TextVerbs::Break>},
-    {kVerbFrib, "FRIB", &Call<kStore, &Store::DoFrib>},
+    {kVerbFrib, "FRIB", &Call<kReading, &ReadVerbs::CurrentFrib>},
     {kVerbClear, "CLEAR", &Call<kStore, &Store::DoClear>},
     {kVerbHardSpace, "HARDSPACE", &Call<kText, &TextVerbs::HardSpace>},
     {kVerbRevert, "REVERT", &Call<kStore, &Store::DoRevert>},

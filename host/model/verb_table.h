@@ -14,6 +14,7 @@ namespace qphost {
 
 class Store;
 class NameVerbs;
+class ReadVerbs;
 class TextVerbs;
 
 // The components that own verbs, as the store holds them.
@@ -21,6 +22,7 @@ struct VerbOwners {
     Store* store;
     TextVerbs* text;
     NameVerbs* names;
+    ReadVerbs* reading;
 };
 
 using VerbHandler = uint16_t (*)(const VerbOwners&, const Command&, std::vector<Value>*);

@@ -1,0 +1,67 @@
+// Reading a content on export: the frib at the read cursor (verb 61) and
+// the step over fribs (verb 38). MODEL.md, "Export reading", describes
+// the walk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/codec/command.h"
+#include "host/model/named.h"
+#include "host/model/tree.h"
+
+namespace qphost {
+
+class CheckLog;
+class SelectionStack;
+struct Level;
+struct ObjectData;
+
+class ReadVerbs {
+public:
+    using Responses = std::vector<Value>;
+
+    // What the verbs need of the rest of the model.
+    class Host {
+    public:
+        // The table of a formula object (318) at the level, or null; and a
+        // cell's formula asked there (verbs 94 and 61).
+        virtual Table* FormulaTableAt(const Level& level) const = 0;
+        virtual uint16_t DoCellFormula(Table& t, const Command& c, Responses* r) = 0;
+        // Verb 61 elsewhere: the ruler's listing.
+        virtual uint16_t DoList(const Command& c, Responses* r) = 0;
+        // What an embedded name places, and a named object by select kind.
+        virtual EmbeddedKind EmbeddedKindOf(const std::string& name) const = 0;
+        virtual Named* FindNamed(uint16_t selectKind, const std::string& name) const = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    ReadVerbs(const SelectionStack& stack, const CheckLog& checks, Host& host)
+        : stack_(stack), checks_(checks), host_(host) {}
+
+    uint16_t CurrentFrib(const Command& c, Responses* r);  // verb 61
+    uint16_t Step(const Command& c, Responses* r);         // verb 38
+
+private:
+    // The level a reading verb acts on: the innermost selection when it is a
+    // content opened for reading; null (after a check failure) otherwise.
+    const Level* ReadingLevel(const char* verb) const;
+    static bool FribVisible(const Frib& frib);
+    // The first visible frib at or after `from` (the frib count: the end).
+    static size_t NextVisible(const Content& c, size_t from);
+    void FribAnswer(const Content& c, size_t at, Responses* r) const;
+    void PowerFieldAnswer(const std::string& name, uint16_t flags, Responses* r) const;
+    // Whether a field (540) was selected by `name`; *data (when given) its
+    // own values, or null when it holds none.
+    bool FindField(const std::string& name, const ObjectData** data) const;
+
+    const SelectionStack& stack_;
+    const CheckLog& checks_;
+    Host& host_;
+};
+
+}  // namespace qphost
