@@ -35,6 +35,13 @@ struct Level {
 
 class SelectionStack {
 public:
+    // A level that selects `node` itself.
+    static Level LevelOf(Node* node) {
+        Level level;
+        level.node = node;
+        return level;
+    }
+
     // No filter nests this deep; the bound keeps paths short.
     static constexpr size_t kMaxDepth = 64;
 

@@ -87,12 +87,6 @@ void Store::BeginConversion(bool exporting) {
 
 std::string Store::CurrentPath() const { return stack_.Path(); }
 
-Store::Level Store::RootLevel() {
-    Level root;
-    root.node = &tree_.Root();
-    return root;
-}
-
 Content* Store::FindContent(const std::string& name) const {
     if (Content* c = contents_.Find(name)) return c;
     CellPlace place;

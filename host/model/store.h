@@ -31,6 +31,7 @@
 #include "host/model/host_defaults.h"
 #include "host/model/object_data.h"
 #include "host/model/object_tree.h"
+#include "host/model/property_verbs.h"
 #include "host/model/read_verbs.h"
 #include "host/model/selection_stack.h"
 #include "host/model/state_pool.h"
@@ -43,7 +44,7 @@ namespace qphost {
 
 struct Layer;
 
-class Store final : private NameVerbs::Host, private ReadVerbs::Host {
+class Store final : private NameVerbs::Host, private ReadVerbs::Host, private PropertyVerbs::Host {
 public:
     using Responses = std::vector<Value>;
     using FailureSink = CheckLog::FailureSink;
@@ -128,7 +129,9 @@ public:
     const ObjectTree& Tree() const { return tree_; }
     Content* FindContent(const std::string& name) const;
     const Node* FindStyle(const std::string& name) const;
-    const FormatState* ParagraphStateAt(const Content& c, size_t frib) const;
+    const FormatState* ParagraphStateAt(const Content& c, size_t frib) const {
+        return qphost::ParagraphStateAt(c, frib);
+    }
     // CharacterValue for a frib written in `chars` in a paragraph of `para`.
     std::optional<PositionValue> CharacterValueIn(const FormatState* chars, const FormatState* para,
                                                   const std::string& objectPath,
@@ -139,14 +142,6 @@ public:
     // Verb handlers (the verb table in verb_table.cpp names them).
     uint16_t DoSelect(const Command& c, Responses* r);
     uint16_t DoDeselect(const Command& c, Responses* r);
-    uint16_t DoSetProp(const Command& c, Responses* r);
-    uint16_t DoGetProp(const Command& c, Responses* r);
-    uint16_t DoWhy(const Command& c, Responses* r);
-    uint16_t DoRevert(const Command& c, Responses* r);
-    uint16_t DoSetArray(const Command& c, Responses* r);
-    uint16_t DoGetArray(const Command& c, Responses* r);
-    uint16_t DoSetAll(const Command& c, Responses* r);
-    uint16_t DoNamedProp(const Command& c, Responses* r);
     uint16_t DoCreate(const Command& c, Responses* r);
     uint16_t DoRoot(const Command& c, Responses* r);
     uint16_t DoClear(const Command& c, Responses* r);
@@ -161,8 +156,6 @@ public:
     using EmbeddedKind = qphost::EmbeddedKind;
     EmbeddedKind EmbeddedKindOf(const std::string& name) const override;
 
-    uint16_t DoObjectSet(const Command& c, Responses* r);     // verb 9
-    uint16_t DoObjectGet(const Command& c, Responses* r);     // verb 10
     uint16_t DoPicture(const Command& c, Responses* r);       // verbs 13, 102
     uint16_t DoPictureSize(const Command& c, Responses* r);   // verb 104
     uint16_t DoOutlineCount(const Command& c, Responses* r);  // verb 133
@@ -186,7 +179,7 @@ private:
     // SELECT(106) with no name on a layout level: pushes the level.
     uint16_t SelectLayoutContent(const Level& top);
     std::string LevelContentKind(size_t index) const;
-    std::optional<Value> Derived(size_t index, uint16_t property) const;
+    std::optional<Value> Derived(size_t index, uint16_t property) const override;
     const Named* FrameBelow(size_t index) const;
     uint16_t OutlineCount(uint16_t level) const;
     std::pair<uint32_t, uint32_t> PictureSize(const Named* frame, uint16_t code,
@@ -231,10 +224,10 @@ private:
     uint16_t DoCellExists(Table& t, const Command& c, Responses* r) override;
     uint16_t DoCellFormula(Table& t, const Command& c, Responses* r) override;  // 94 and 61
     // A GET the grid answers (derived), before anything stored.
-    std::optional<Value> TableAnswer(size_t index, uint16_t property);
+    std::optional<Value> TableAnswer(size_t index, uint16_t property) override;
     // A default of a grid object, a cell's layers (Get), at level `level`.
-    std::optional<Value> GridDefaultOf(const Level& level, uint16_t property) const;
-    void AddCellStyleLayers(const Node* node, std::vector<Layer>* layers) const;
+    std::optional<Value> GridDefaultOf(const Level& level, uint16_t property) const override;
+    void AddCellStyleLayers(const Node* node, std::vector<Layer>* layers) const override;
 
     Grid grid_;
 
@@ -262,17 +255,8 @@ private:
 
 
 
-    // What a property verb acts on.
-    struct Target {
-        Level* level = nullptr;
-        FormatState* state = nullptr;        // where writes go; null: read-only
-        const FormatState* local = nullptr;  // local values
-        std::string objectPath;
-        uint16_t kind = 0;
-        bool position = false;  // the text position itself
-    };
-
-    Level RootLevel();
+    using Target = PropertyVerbs::Target;
+    Level RootLevel() { return SelectionStack::LevelOf(&tree_.Root()); }
     using NodeMap = ObjectTree::NodeMap;
     const ObjectData* ObjectAt(const std::string& path) const;
     Content* AddContent(const std::string& name);
@@ -280,28 +264,28 @@ private:
     void AttachContent(Node* node, Content* content);
     // The content at a place in contents_ (made whole when compact).
     const Content* ContentInSlot(size_t slot) const;
-    Target MakeTarget(Level& level);
-    bool Writable(const Target& t, const char* verb);
-    void Changed(const Level& level);
+    Target MakeTarget(Level& level) const { return props_.MakeTarget(level); }
+    bool Writable(const Target& t, const char* verb) const { return props_.Writable(t, verb); }
+    static void Changed(const Level& level) { PropertyVerbs::Changed(level); }
     StatePtr Snapshot(const FormatState& state, StatePtr* cache) {
         return qphost::Snapshot(states_, state, cache);
     }
     std::string NewName(std::string_view prefix) override;
     void Fail(const std::string& what) { checks_.Fail(what); }
     void NoteUnmodelled(const std::string& what) { checks_.NoteUnmodelled(what); }
-    void NoteProperty(const Target& t, uint16_t property);
     void StoreCommand(Level& level, const std::string& text, bool unmodelled);
 
-    // Properties (store_props.cpp).
-    uint16_t SetOne(Target& t, uint16_t property, const Value& value);
-    // What setting `property` of a `kind` changes besides the value.
-    void SetSideEffects(uint16_t kind, uint16_t property);
-    void RevertOne(Target& t, uint16_t property);
-    std::optional<PositionValue> Get(const Target& t, uint16_t property) const;
-    std::vector<Layer> Layers(const Target& t) const;
+    // The property verbs' values, for the ruler verbs (store_props.cpp), the
+    // reads and the cells.
+    uint16_t SetOne(Target& t, uint16_t property, const Value& value) {
+        return props_.SetOne(t, property, value);
+    }
+    void SetSideEffects(uint16_t kind, uint16_t property) { props_.SetSideEffects(kind, property); }
     std::vector<Layer> PositionLayers(const FormatState* charState, const FormatState* paraState,
-                                      Scope scope, bool localView) const;
-    const std::vector<TabStop>* RulerInForce(const Target& t) const;
+                                      Scope scope, bool localView) const {
+        return props_.PositionLayers(charState, paraState, scope, localView);
+    }
+    const std::vector<TabStop>* RulerInForce(const Target& t) const { return props_.RulerInForce(t); }
 
     HostDefaults defaults_;
     bool exporting_ = false;
@@ -314,7 +298,8 @@ private:
     TextVerbs text_{stack_, states_, footnotes_, checks_};
     NameVerbs nameVerbs_{names_, stack_, tree_, roots_, checks_, text_, *this};
     ReadVerbs readVerbs_{stack_, checks_, *this};
-    const VerbOwners owners_{this, &text_, &nameVerbs_, &readVerbs_};
+    PropertyVerbs props_{stack_, tree_, names_, footnotes_, defaults_, checks_, *this};
+    const VerbOwners owners_{this, &text_, &nameVerbs_, &readVerbs_, &props_};
 
     // ---- compact cells (store_compact.cpp) ----
     //

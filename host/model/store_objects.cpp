@@ -306,34 +306,6 @@ std::optional<Value> Store::Derived(size_t index, uint16_t property) const {
     return std::nullopt;
 }
 
-uint16_t Store::DoObjectGet(const Command& c, Responses* r) {
-    if (stack_.Empty() || !IsWord(c.args, 0)) return DoGetProp(c, r);
-    const uint16_t property = static_cast<uint16_t>(c.args[0].number);
-    std::optional<Value> v = TableAnswer(stack_.Depth() - 1, property);
-    if (!v) v = Derived(stack_.Depth() - 1, property);
-    if (v) {
-        r->push_back(Value::Word(property));
-        r->push_back(*v);
-        return 1;
-    }
-    return DoGetProp(c, r);
-}
-
-uint16_t Store::DoObjectSet(const Command& c, Responses* r) {
-    if (stack_.Empty() || c.args.size() != 2 || !IsWord(c.args, 0) ||
-        c.args[0].number != kPropName || !IsString(c.args, 1)) {
-        return DoSetProp(c, r);
-    }
-    const Level& top = stack_.Top();
-    Named* bullet = top.contentLevel || top.scope != Scope::None || !top.objectPath.empty()
-                        ? nullptr
-                        : NamedOf(top.node);
-    if (bullet == nullptr || bullet->role != NamedRole::Bullet) return DoSetProp(c, r);
-    const std::string& name = c.args[1].text;
-    if (name == bullet->name) return 1;
-    return names_.Rename(bullet, name) ? 1 : 0;  // refused: another holds it
-}
-
 // ---- pictures ------------------------------------------------------------------------
 
 // Verb 13 (s file, l, l size, s, l, l) and 102 at a graphic: recorded, and

@@ -4,6 +4,7 @@
 
 #include "host/model/catalogue.h"
 #include "host/model/name_verbs.h"
+#include "host/model/property_verbs.h"
 #include "host/model/read_verbs.h"
 #include "host/model/store.h"
 #include "host/model/text_verbs.h"
@@ -21,6 +22,7 @@ constexpr auto kStore = &VerbOwners::store;
 constexpr auto kText = &VerbOwners::text;
 constexpr auto kNames = &VerbOwners::names;
 constexpr auto kReading = &VerbOwners::reading;
+constexpr auto kProperties = &VerbOwners::properties;
 
 const VerbEntry kVerbs[] = {
     {kVerbSelect, "SELECT", &Call<kStore, &Store::DoSelect>},
@@ -28,8 +30,8 @@ const VerbEntry kVerbs[] = {
     {kVerbDde, nullptr, &Call<kText, &TextVerbs::Item>},
     {kVerbInsert, nullptr, &Call<kStore, &Store::DoInsert>},
     {kVerbAddItem, nullptr, &Call<kNames, &NameVerbs::AddItem>},
-    {kVerbSetProp, "SETPROP", &Call<kStore, &Store::DoObjectSet>},
-    {kVerbGetProp, "GETPROP", &Call<kStore, &Store::DoObjectGet>},
+    {kVerbSetProp, "SETPROP", &Call<kProperties, &PropertyVerbs::ObjectSet>},
+    {kVerbGetProp, "GETPROP", &Call<kProperties, &PropertyVerbs::ObjectGet>},
     {kVerbPicture, nullptr, &Call<kStore, &Store::DoPicture>},
     {kVerbText, "TEXT", &Call<kText, &TextVerbs::Text>},
     {kVerbCreate, "CREATE", &Call<kStore, &Store::DoCreate>},
@@ -42,21 +44,21 @@ const VerbEntry kVerbs[] = {
     {kVerbMacroPurge, "MACROPURGE", &Call<kStore, &Store::DoLogged>},
     {kVerbTab, "TAB", &Call<kText, &TextVerbs::Tab>},
     {kVerbEmbed, "EMBED", &Call<kText, &TextVerbs::Embed>},
-    {kVerbWhy, "WHY", &Call<kStore, &Store::DoWhy>},
+    {kVerbWhy, "WHY", &Call<kProperties, &PropertyVerbs::Why>},
     {kVerbBreak, "BREAK", &Call<kText, &TextVerbs::Break>},
     {kVerbFrib, "FRIB", &Call<kReading, &ReadVerbs::CurrentFrib>},
     {kVerbClear, "CLEAR", &Call<kStore, &Store::DoClear>},
     {kVerbHardSpace, "HARDSPACE", &Call<kText, &TextVerbs::HardSpace>},
-    {kVerbRevert, "REVERT", &Call<kStore, &Store::DoRevert>},
+    {kVerbRevert, "REVERT", &Call<kProperties, &PropertyVerbs::Revert>},
     {kVerbMark, "MARK", &Call<kNames, &NameVerbs::Mark>},
-    {kVerbSetArray, "SETARRAY", &Call<kStore, &Store::DoSetArray>},
-    {kVerbGetArray, "GETARRAY", &Call<kStore, &Store::DoGetArray>},
+    {kVerbSetArray, "SETARRAY", &Call<kProperties, &PropertyVerbs::SetArray>},
+    {kVerbGetArray, "GETARRAY", &Call<kProperties, &PropertyVerbs::GetArray>},
     {kVerbLogged71, nullptr, &Call<kStore, &Store::DoLogged>},
-    {kVerbSetAll, "SETALL", &Call<kStore, &Store::DoSetAll>},
+    {kVerbSetAll, "SETALL", &Call<kProperties, &PropertyVerbs::SetAll>},
     {kVerbOutlineNumber, nullptr, &Call<kText, &TextVerbs::Item>},
     {kVerbLookup, nullptr, &Call<kNames, &NameVerbs::Lookup>},
     {kVerbFormula, nullptr, &Call<kStore, &Store::DoFormula>},
-    {kVerbNamedProp, "NAMEDPROP", &Call<kStore, &Store::DoNamedProp>},
+    {kVerbNamedProp, "NAMEDPROP", &Call<kProperties, &PropertyVerbs::NamedProp>},
     {kVerbCopyPicture, nullptr, &Call<kStore, &Store::DoPicture>},
     {kVerbPictureSize, nullptr, &Call<kStore, &Store::DoPictureSize>},
     {kVerbListMarks, nullptr, &Call<kNames, &NameVerbs::ListMarks>},

@@ -14,6 +14,7 @@ namespace qphost {
 
 class Store;
 class NameVerbs;
+class PropertyVerbs;
 class ReadVerbs;
 class TextVerbs;
 
@@ -23,6 +24,7 @@ struct VerbOwners {
     TextVerbs* text;
     NameVerbs* names;
     ReadVerbs* reading;
+    PropertyVerbs* properties;
 };
 
 using VerbHandler = uint16_t (*)(const VerbOwners&, const Command&, std::vector<Value>*);
