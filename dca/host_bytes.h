@@ -11,9 +11,14 @@ class CDCAHostBytes {
 public:
     // DCAToHost(codeSet, cpgid, byte, missing), from the table of the page.
     uint16_t Get(CFCharSet* codeSet, int16_t cpgid, uint8_t byte, bool* missing) {
+        return Table(codeSet, cpgid, missing)[byte];
+    }
+    // The 256 host characters of the page (all 0, *missing set, for a page
+    // without a table); valid until the next call with another page.
+    const uint16_t* Table(CFCharSet* codeSet, int16_t cpgid, bool* missing) {
         if (codeSet != cpCodeSet || cpgid != cCPGID) Fill(codeSet, cpgid);
         if (cbMissing) *missing = true;
-        return cHost[byte];
+        return cHost;
     }
 
 private:

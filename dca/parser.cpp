@@ -149,6 +149,9 @@ int16_t FindWordUnderscoreStart(uint16_t remaining, int16_t* kind) {
     int16_t count = 0;
     bool found = false;
     *kind = 0;
+    // The page in force does not change while the look-ahead skips controls.
+    const uint16_t* host = nullptr;
+    const bool counted = gpDCAState->cBFT.cDocType != 2;
     while (remaining > 0 && !found) {
         const int16_t b = gpInStream->PeekByte();
         if (b == -1) {
@@ -163,10 +166,11 @@ int16_t FindWordUnderscoreStart(uint16_t remaining, int16_t* kind) {
             --remaining;
         } else if (b >= 0x40 && b != 0x41 && b != 0xCA) {
             bool failed = false;
-            const uint16_t ch = ConvertActive(static_cast<uint8_t>(b), &failed);
+            if (host == nullptr) host = ActiveHostBytes(&failed);
+            const uint16_t ch = host != nullptr ? host[b] : 0;
             // A byte the host lacks is sent as a Unicode item and is not
             // counted, as the parser does.
-            if (ch != 0 && gpDCAState->cBFT.cDocType != 2 && ch != 0xAD) {
+            if (ch != 0 && counted && ch != 0xAD) {
                 if (b == 0x40) start = -1;
                 else if (start == -1) start = count;
                 ++count;
@@ -319,27 +323,91 @@ int16_t Dispatch(uint16_t id, uint16_t* C, uint16_t* R) {
     }
 }
 
+// Underlining switched on where the plan starts it: 0, or 16 without a
+// font change.
+int16_t StartPlannedUnderscore(CParse* parse) {
+    if (parse->cUnderscoreStart < 0 || parse->cUnderscoreStart != parse->cAppended) return 0;
+    parse->HandOver();
+    parse->cUnderscoreStart = -1;
+    CFFont* font = FontChange();
+    if (font == nullptr) return 16;
+    font->Set(UnderlineOf(parse->cUnderscoreKind), 1, 1);
+    return 0;
+}
+
+// The graphic characters from b (looked at, not taken) up to the next
+// control, X'CA' or the end of the unit, in the page and typestyle in force
+// (no control comes between them to change either): 0, 1, 4 or 16.
+int16_t ReadGraphicRun(CParse* parse, int16_t b, uint16_t* remaining) {
+    CDCAState* state = gpDCAState;
+    if (state->HasWhiteSpace()) state->FlushWhiteSpace();
+    bool failed = false;
+    const uint16_t* host = ActiveHostBytes(&failed);
+    if (failed) return 16;
+    const CDCAFontRecord* font = state->GetActiveFont();
+    const CDCATypestyle* typestyle = state->GetActiveTypestyle();
+    const uint16_t width = typestyle ? typestyle->cWidth : 144;
+    const bool kept = state->cBFT.cDocType != 2;
+    state->SetFlagBit2(0);
+    state->cLineFlags &= static_cast<uint16_t>(~lineflag::kLineStart);
+    for (;;) {
+        --*remaining;
+        gpInStream->GetByte();
+        uint16_t ch = host[b];
+        if (ch == 0 && b == 0xAD && font != nullptr && font->cCGCSGID.cCPGID == 259) {
+            const int16_t next = *remaining > 0 ? gpInStream->PeekByte() : 0;
+            if (next == -1) return 4;
+            if (IsDashNeighbour(next) || (state->cbLastControlValid && IsDashNeighbour(state->cLastControl)))
+                ch = ConvertSet(gpCodeSet, 1252, gpCodeSet->GetPlatSet(), 151);
+        }
+        if (ch == 0) {
+            if (parse->cCount) parse->HandOver();
+            else state->FlushWhiteSpace();
+            CFUNICODE* item = new (std::nothrow)
+                CFUNICODE(font ? DCAToUnicode(gpCodeSet, font->cCGCSGID.cCPGID, static_cast<uint8_t>(b)) : 0);
+            if (item == nullptr) return 1;
+            // The stream takes the item.
+            if (CFText* text = state->GetText()) text->Send(item, CFText::MARK_STARTANDEND);
+            else delete item;
+            state->SetPendingControl(static_cast<uint8_t>(b), 1);
+        }
+        state->cHorzPos = static_cast<uint16_t>(state->cHorzPos + width);
+        if (kept && ch != 0 && ch != 0xAD) {
+            state->SetPendingControl(static_cast<uint8_t>(b), 1);
+            parse->cBuffer[parse->cCount++] = static_cast<uint8_t>(ch);
+            ++parse->cAppended;
+        }
+        if (parse->cCount >= kHandOver || (parse->cCount >= kHandOverAtSpace && b == 0x40)) parse->HandOver();
+        if (*remaining == 0) return 0;
+        b = gpInStream->PeekByte();
+        if (b == -1) return 4;
+        if (b < 0x40 || b == 0x41 || b == 0xCA) return 0;
+        const int16_t underscore = StartPlannedUnderscore(parse);
+        if (underscore != 0) return underscore;
+    }
+}
+
 }  // namespace
 
-uint16_t ConvertActive(uint8_t byte, bool* failed) {
+const uint16_t* ActiveHostBytes(bool* failed) {
     *failed = false;
     CDCAFontRecord* font = gpDCAState->GetActiveFont();
     if (font == nullptr) {
         *failed = true;
-        return 0;
+        return nullptr;
     }
     bool missing = false;
-    uint16_t ch = gpDCAState->cHostBytes.Get(gpCodeSet, font->cCGCSGID.cCPGID, byte, &missing);
-    if (!missing) return ch;
+    const uint16_t* table = gpDCAState->cHostBytes.Table(gpCodeSet, font->cCGCSGID.cCPGID, &missing);
+    if (!missing) return table;
     // A page whose table cannot be had is read as 256 from now on.
     char text[96];
     wsprintf(text, "Code page %d cannot be loaded; code page 256 is used.", font->cCGCSGID.cCPGID);
     ReportWarning(text);
     font->cCGCSGID.Set(0, 256);
     missing = false;
-    ch = gpDCAState->cHostBytes.Get(gpCodeSet, 256, byte, &missing);
+    table = gpDCAState->cHostBytes.Table(gpCodeSet, 256, &missing);
     *failed = missing;
-    return ch;
+    return table;
 }
 
 uint16_t IdentifyControl(CStreamBuf* stream, CDCAControl* control) {
@@ -490,13 +558,8 @@ int16_t ParseTextUnit(uint16_t* remaining) {
         const int16_t b = gpInStream->PeekByte();
         if (b == -1) return 4;
         if (!state->ParagraphStarted()) state->StartParagraph();
-        if (parse.cUnderscoreStart >= 0 && parse.cUnderscoreStart == parse.cAppended) {
-            parse.HandOver();
-            parse.cUnderscoreStart = -1;
-            CFFont* font = FontChange();
-            if (font == nullptr) return 16;
-            font->Set(UnderlineOf(parse.cUnderscoreKind), 1, 1);
-        }
+        const int16_t underscore = StartPlannedUnderscore(&parse);
+        if (underscore != 0) return underscore;
         if (b == 0x40 && state->InWhiteSpaceMode()) {
             --*remaining;
             gpInStream->GetByte();
@@ -521,41 +584,8 @@ int16_t ParseTextUnit(uint16_t* remaining) {
             continue;
         }
         if (b >= 0x40 && b != 0x41) {
-            // A graphic character.
-            if (state->HasWhiteSpace()) state->FlushWhiteSpace();
-            --*remaining;
-            state->SetFlagBit2(0);
-            state->cLineFlags &= static_cast<uint16_t>(~lineflag::kLineStart);
-            gpInStream->GetByte();
-            bool failed = false;
-            uint16_t ch = ConvertActive(static_cast<uint8_t>(b), &failed);
-            if (failed) return 16;
-            const CDCAFontRecord* font = state->GetActiveFont();
-            if (ch == 0 && b == 0xAD && font != nullptr && font->cCGCSGID.cCPGID == 259) {
-                const int16_t next = *remaining > 0 ? gpInStream->PeekByte() : 0;
-                if (next == -1) return 4;
-                if (IsDashNeighbour(next) || (state->cbLastControlValid && IsDashNeighbour(state->cLastControl)))
-                    ch = ConvertSet(gpCodeSet, 1252, gpCodeSet->GetPlatSet(), 151);
-            }
-            if (ch == 0) {
-                if (parse.cCount) parse.HandOver();
-                else state->FlushWhiteSpace();
-                CFUNICODE* item = new (std::nothrow)
-                    CFUNICODE(font ? DCAToUnicode(gpCodeSet, font->cCGCSGID.cCPGID, static_cast<uint8_t>(b)) : 0);
-                if (item == nullptr) return 1;
-                // The stream takes the item.
-                if (CFText* text = state->GetText()) text->Send(item, CFText::MARK_STARTANDEND);
-                else delete item;
-                state->SetPendingControl(static_cast<uint8_t>(b), 1);
-            }
-            const CDCATypestyle* typestyle = state->GetActiveTypestyle();
-            state->cHorzPos = static_cast<uint16_t>(state->cHorzPos + (typestyle ? typestyle->cWidth : 144));
-            if (state->cBFT.cDocType != 2 && ch != 0 && ch != 0xAD) {
-                state->SetPendingControl(static_cast<uint8_t>(b), 1);
-                parse.cBuffer[parse.cCount++] = static_cast<uint8_t>(ch);
-                ++parse.cAppended;
-            }
-            if (parse.cCount >= kHandOver || (parse.cCount >= kHandOverAtSpace && b == 0x40)) parse.HandOver();
+            const int16_t run = ReadGraphicRun(&parse, b, remaining);
+            if (run != 0) return run;
             continue;
         }
         // A control.

@@ -22,6 +22,6 @@ int16_t CarrierReturnControl(uint16_t* remaining, uint16_t parameters);
 int16_t LookAheadAfterPageEnd(int16_t lookIntoText, uint16_t remaining, uint16_t* code);
 // The typestyle control: 0, 4 or 16.
 int16_t ReadTypestyleControl(uint16_t* controlLen);
-// Host character of a DCA byte in the active code page; 0 when none, with
-// *failed set when no table at all can be had.
-uint16_t ConvertActive(uint8_t byte, bool* failed);
+// The host characters of the 256 bytes of the active code page (0 where
+// none); null or all 0, with *failed set, when no table at all can be had.
+const uint16_t* ActiveHostBytes(bool* failed);
