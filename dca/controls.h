@@ -42,6 +42,9 @@ int16_t Subscript();
 // Page numbers and the document comment (a top-level field).
 int16_t ReadPageNumber();
 int16_t ReadDocumentComment(uint16_t* remaining);
+// A DW document's comment, from the comment place of its header block, as
+// the description (nothing when the place is blank): 0, 1 or 16.
+int16_t ReadHeaderComment();
 
 // DPS and index entries.
 int16_t ReadDPS(uint16_t* controlLen);

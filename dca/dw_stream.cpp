@@ -70,8 +70,11 @@ int16_t CDWStreamBuf::ReadIndex() {
     uint32_t remembered = 0;
     int16_t result = table->GetPositionStream(table->StreamObj, &remembered);
     if (result != 0) return result;
-    uint8_t part[kBlock];
     uint16_t got = 0;
+    result = ReadAt(kCommentAt, cHeaderComment, kCommentPlaces, &got);
+    if (result != 0) return result;
+    if (got < kCommentPlaces) return 4;
+    uint8_t part[kBlock];
     // The first part: block 0 from byte 79 (its length and marker skipped).
     result = ReadAt(83, part, kBlock, &got);
     if (result != 0) return result;

@@ -37,6 +37,8 @@ private:
 class CDWStreamBuf : public CDCAStreamBuf {
 public:
     enum : uint16_t { kImportBlock = 2048, kExportBlock = 1958, kBlock = 512, kFirstRecordBlock = 4 };
+    // The document comment's place in block 0: 44 bytes of code page 256.
+    enum : uint16_t { kCommentAt = 35, kCommentPlaces = 44 };
     CDWStreamBuf(CDCACallbacks* host, bool exporting);
     ~CDWStreamBuf() override { delete[] cpRecordBlock; }
 
@@ -66,6 +68,8 @@ public:
     int16_t HasRoom(uint16_t count) override;
 
     bool HasNoBlock() const { return cpBlockStart == nullptr; }
+    // Import: the comment place of block 0, as ReadIndex found it.
+    const uint8_t* HeaderComment() const { return cHeaderComment; }
     const SBUF& Index() const { return cIndex; }
     uint16_t NextBlock() const { return cNextBlock; }
 
@@ -94,4 +98,5 @@ private:
     // the run of fields.
     uint32_t cRecordStart = 0;
     uint32_t cNextStart = 0;
+    uint8_t cHeaderComment[kCommentPlaces] = {};
 };

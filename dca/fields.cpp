@@ -7,11 +7,35 @@
 #include "blackbox/text.h"
 #include "blackbox/text_items.h"
 #include "dca/controls.h"
+#include "dca/dw_stream.h"
 #include "dca/master.h"
 #include "dca/messages.h"
 #include "dca/state.h"
 #include "dca/stream_mngr.h"
 #include "filtlib/char_set.h"
+
+namespace {
+
+// A comment's bytes in a code page, converted, as the description of the
+// document information, sent to the host: 0, or 1 without memory.
+int16_t SendDescription(CFDocumentSettings* settings, int16_t cpgid, const uint8_t* bytes, uint16_t length) {
+    uint8_t* text = new (std::nothrow) uint8_t[length + 1u];
+    if (text == nullptr) return 1;
+    for (uint16_t i = 0; i < length; ++i) {
+        bool missing = false;
+        const uint16_t ch = DCAToHost(gpCodeSet, cpgid, bytes[i], &missing);
+        text[i] = static_cast<uint8_t>(ch ? ch : '*');
+    }
+    text[length] = 0;
+    CFDocInfo* info = settings->GetDocInfo();
+    info->SetDescription(text);
+    info->cbChanged = 1;
+    settings->Send();
+    delete[] text;
+    return 0;
+}
+
+}  // namespace
 
 int16_t ReadPageNumber() {
     CFText* text = gpDCAState->GetText();
@@ -76,22 +100,21 @@ int16_t ReadDocumentComment(uint16_t* remaining) {
         }
         gpInStream->Skip(data);
     }
-    uint8_t* text = new (std::nothrow) uint8_t[length + 1u];
-    if (text == nullptr) {
-        delete[] comment;
-        return 1;
-    }
-    for (uint16_t i = 0; i < length; ++i) {
-        bool missing = false;
-        const uint16_t ch = DCAToHost(gpCodeSet, id.cCPGID, comment[i], &missing);
-        text[i] = static_cast<uint8_t>(ch ? ch : '*');
-    }
-    text[length] = 0;
+    const int16_t sent = SendDescription(settings, id.cCPGID, comment, length);
     delete[] comment;
-    CFDocInfo* info = settings->GetDocInfo();
-    info->SetDescription(text);
-    info->cbChanged = 1;
-    settings->Send();
-    delete[] text;
-    return 0;
+    return sent;
+}
+
+int16_t ReadHeaderComment() {
+    const CDWStreamBuf* dw = gpStreamMngr ? dynamic_cast<const CDWStreamBuf*>(gpStreamMngr->GetStream()) : nullptr;
+    if (dw == nullptr) return 0;
+    const uint8_t* place = dw->HeaderComment();
+    // The text ends at a 00 byte, or before the blanks that fill the place.
+    uint16_t length = 0;
+    while (length < CDWStreamBuf::kCommentPlaces && place[length] != 0) ++length;
+    while (length > 0 && place[length - 1] == 0x40) --length;
+    if (length == 0) return 0;
+    CFDocumentSettings* settings = gpBlackBox ? gpBlackBox->GetDocumentSettings() : nullptr;
+    if (settings == nullptr) return 16;
+    return SendDescription(settings, CDCACGCSGID().cCPGID, place, length);
 }

@@ -7,6 +7,7 @@
 #include "blackbox/hooks.h"
 #include "blackbox/text.h"
 #include "dca/containers.h"
+#include "dca/controls.h"
 #include "dca/dispatch.h"
 #include "dca/export.h"
 #include "dca/font_map.h"
@@ -57,13 +58,15 @@ int16_t IsMyFile(CFBlackBox* blackBox) {
 int16_t SendNextTextStream(CFBlackBox* blackBox) {
     CDCAState* state = gpDCAState;
     if (state == nullptr || blackBox == nullptr) return 4;
+    int16_t start = 0;
     if (gpBlackBox == nullptr) {
         gpBlackBox = blackBox;
         CFText* main = blackBox->StartTextStream(CFText::kMainBody, 0, 0, nullptr, 0);
         CDCABodyContainer* body = main ? new (std::nothrow) CDCABodyContainer(nullptr, main, 0) : nullptr;
         if (body == nullptr || state->SetCurrentContainer(body, 1) != 0) return 4;
+        start = ReadHeaderComment();
     }
-    const int16_t result = ProcessStructuredField();
+    const int16_t result = start != 0 ? start : ProcessStructuredField();
     if (result == 0 || result == 17) return 0;
     if (result == 14) return 3;
     // A failed import still closes what it opened, the main stream last.

@@ -51,6 +51,7 @@ TEST(DcaFixtures, EachImportsToItsGoldenDump) {
         {"index_entry.rft", true},
         {"dps.rft", true},
         {"comment.rft", true},
+        {"comment.dw", true},
         {"bft.rft", true},
         {"two_block.dw", true},
         {"index61.dw", true},

@@ -398,4 +398,34 @@ TEST(DcaImport, TheDocumentCommentIsTheDescription) {
     EXPECT_EQ(warnings, 1);
 }
 
+TEST(DcaImport, TheDWHeaderCommentIsTheDescription) {
+    // The 44 comment places of block 0 (bytes 35-78) of the minimal DW file.
+    const std::string minimal = qptest::ReadFile(std::string(QP_FIXTURES_DIR) + "/dca/minimal.dw");
+    ASSERT_GT(minimal.size(), 79u);
+    const std::string blanks(44, '\x40');
+    struct Case {
+        const char* what;
+        std::string place;
+        const char* description;  // null: none
+    } cases[] = {
+        {"blanks after the text are not kept", Ebcdic(" Abc") + std::string(40, '\x40'), " Abc"},
+        {"a 00 byte ends the text", Ebcdic("Ab") + std::string(1, '\0') + Ebcdic("cd") + std::string(39, '\x40'), "Ab"},
+        {"all places blank: no description", blanks, nullptr},
+        {"all places zero: no description", std::string(44, '\0'), nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string doc = minimal;
+        doc.replace(35, 44, c.place);
+        const auto r = dcatest::ImportBytes(doc, "doc.dw");
+        ASSERT_TRUE(r.result.success) << c.what;
+        EXPECT_EQ(r.text, "Hello world.\n") << c.what;
+        if (c.description == nullptr) {
+            EXPECT_EQ(r.dump.find("description"), std::string::npos) << c.what;
+        } else {
+            EXPECT_NE(r.dump.find("162 description = \"" + std::string(c.description) + "\" local"), std::string::npos)
+                << c.what;
+        }
+    }
+}
+
 }  // namespace

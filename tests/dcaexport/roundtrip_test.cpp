@@ -253,12 +253,12 @@ TEST(DcaExportRoads, DocumentStartFields) {
         if (rft) {
             EXPECT_TRUE(Has(comment.bytes, Hex({0x00, 0x1C, 0xE9, 0x07, 0x00, 0x06, 0x01, 0x01, 0x51, 0x01, 0x00, 0x11,
                                                 0x02}) + kComment));
-            const dcaroads::Imported back = ImportBytes(comment.bytes, "b.rft");
-            EXPECT_TRUE(Has(back.dump, "162 description = \"Fixture comment\" local"));
         } else {
             // The comment's 44 places in block 0, blank after the text.
             EXPECT_EQ(comment.bytes.substr(35, 44), kComment + std::string(44 - kComment.size(), '\x40'));
         }
+        const dcaroads::Imported back = ImportBytes(comment.bytes, rft ? "b.rft" : "b.dw");
+        EXPECT_TRUE(Has(back.dump, "162 description = \"Fixture comment\" local"));
         // Without a description no E9 07 is written, and DW keeps its blanks.
         const dcaroads::Exported plain = Export(fixtures + "minimal.rft", number);
         ASSERT_TRUE(plain.exported.success);

@@ -229,7 +229,7 @@ void Doc::Record() {
     }
 }
 
-std::string DwBlocks::Header() const {
+std::string DwBlocks::Header(const std::string& comment) const {
     std::string block0(512, '\0');
     Put(block0, 0, std::string("\x80\x00\x00\x09\x20\x00\x4F\x7B\x4A\x5D\x18\x00\x14\x60\x00\x00\x80", 17));
     block0[21] = 0x01;
@@ -237,7 +237,9 @@ std::string DwBlocks::Header() const {
     block0[25] = 0x01;
     block0[27] = 0x14;
     Put(block0, 32, "\x30\xA0");
-    Put(block0, 35, std::string(44, 0x40));  // the comment place
+    std::string place = Ebcdic(comment.substr(0, 44));
+    place.resize(44, 0x40);
+    Put(block0, 35, place);  // the comment place
     std::string block1(512, '\0');
     Put(block1, 0, std::string("\x80\x01\x00\x28\x40\x01\xFF\xFF\x00\xD6\xC2\xF0\xF0\xF0\xF0\xF0\xF0\x08\xD6\xC2"
                                "\xF0\xF0\xF0\xF0\xF0\xF0\xFF\x00\x00\x00\x01\x00\x00\x02\x1C\x00\x02\x00\x02\x1C",
@@ -312,7 +314,7 @@ std::vector<std::string> Doc::Records() const {
 std::string Doc::File() const {
     if (dialect_ == Dialect::kRft) return run_;
     DwBlocks blocks;
-    std::string file = blocks.Header();
+    std::string file = blocks.Header(headerComment_);
     for (const std::string& r : Records()) file += blocks.Record(r);
     std::string first;
     file += blocks.Finish(&first);
@@ -338,6 +340,7 @@ std::string Doc::Listing() const {
         for (const size_t c : cuts_) out += " " + std::to_string(c);
         out += " of the run above; blocks 0-3 are the header, records from block 4, the index in block 0 from "
                "byte 79\n";
+        if (!headerComment_.empty()) out += "block 0 bytes 35-78: the comment \"" + headerComment_ + "\", blank after it\n";
     }
     return out;
 }

@@ -78,7 +78,9 @@ std::string TabParams(Dialect d, const std::vector<Stop>& stops);
 class DwBlocks {
 public:
     static constexpr size_t kIndexAt = 79;
-    std::string Header() const;
+    // Block 0 holds the comment (ASCII, written in code page 256) in its 44
+    // places from byte 35, blank after it.
+    std::string Header(const std::string& comment = "") const;
     // The blocks of a record; empty when the file has no room for them.
     std::string Record(const std::string& record);
     std::string Finish(std::string* firstPart) const;
@@ -107,6 +109,8 @@ public:
     void Master(uint8_t type, const std::vector<Nested>& nested);
     void TextUnit(const Unit& unit);
     void Comment(const std::string& ascii);  // E9 07 with a CGCSGID and a text triplet
+    // DW: the comment in the header block (at most 44 characters).
+    void HeaderComment(const std::string& ascii) { headerComment_ = ascii.substr(0, 44); }
     // The standard opening: begin prefix, E2 05, the PMF (page 12240 x
     // 15840, Courier 10, margins 1440-10800, stops every inch) and the
     // first number field (100).
@@ -129,6 +133,7 @@ private:
     std::string run_;
     std::vector<Note> notes_;
     std::vector<size_t> cuts_;  // DW record starts after the first
+    std::string headerComment_;
 };
 
 }  // namespace dcagen

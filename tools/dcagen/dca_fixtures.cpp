@@ -265,6 +265,12 @@ std::vector<Fixture> Build() {
     f.push_back({"dps.rft", "a DPS control holding the text DATE",
                  One(R, Unit().Text("Today ").Control(0xD4, 0x90, Ebcdic("DATE"), "DPS: DATE").Byte(kRcr, "required carrier return"))});
     f.push_back({"comment.rft", "a document comment E9 07, \"Fixture comment\"", WithPmf({}, "Fixture comment")});
+    {
+        Doc doc = One(W, Unit().Text("Body.").Byte(kRcr, "required carrier return"));
+        doc.HeaderComment("A DW comment that fills all 44 of its places");
+        f.push_back({"comment.dw", "the comment \"A DW comment that fills all 44 of its places\" in the header block: the description",
+                     doc});
+    }
     f.push_back({"bft.rft", "a BFT range of a help document (type 7), skipped, between two paragraphs",
                  One(R, Unit()
                             .Text("Before.")
