@@ -110,6 +110,8 @@ struct CParse {
     int16_t cAppended = 0;
     bool cbLookAhead = true;
 
+    bool UnderscoreDue() const { return cUnderscoreStart >= 0 && cUnderscoreStart == cAppended; }
+
     void HandOver() {
         if (cCount == 0) return;
         cBuffer[cCount] = 0;
@@ -326,7 +328,7 @@ int16_t Dispatch(uint16_t id, uint16_t* C, uint16_t* R) {
 // Underlining switched on where the plan starts it: 0, or 16 without a
 // font change.
 int16_t StartPlannedUnderscore(CParse* parse) {
-    if (parse->cUnderscoreStart < 0 || parse->cUnderscoreStart != parse->cAppended) return 0;
+    if (!parse->UnderscoreDue()) return 0;
     parse->HandOver();
     parse->cUnderscoreStart = -1;
     CFFont* font = FontChange();
@@ -373,7 +375,7 @@ int16_t ReadGraphicRun(CParse* parse, int16_t b, uint16_t* remaining) {
         }
         state->cHorzPos = static_cast<uint16_t>(state->cHorzPos + width);
         if (kept && ch != 0 && ch != 0xAD) {
-            state->SetPendingControl(static_cast<uint8_t>(b), 1);
+            state->SetPendingByte(static_cast<uint8_t>(b));
             parse->cBuffer[parse->cCount++] = static_cast<uint8_t>(ch);
             ++parse->cAppended;
         }
@@ -382,8 +384,10 @@ int16_t ReadGraphicRun(CParse* parse, int16_t b, uint16_t* remaining) {
         b = gpInStream->PeekByte();
         if (b == -1) return 4;
         if (b < 0x40 || b == 0x41 || b == 0xCA) return 0;
-        const int16_t underscore = StartPlannedUnderscore(parse);
-        if (underscore != 0) return underscore;
+        if (parse->UnderscoreDue()) {
+            const int16_t underscore = StartPlannedUnderscore(parse);
+            if (underscore != 0) return underscore;
+        }
     }
 }
 

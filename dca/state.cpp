@@ -361,8 +361,7 @@ void CDCAState::SetParagraphFlags(int16_t on) {
 
 void CDCAState::SetPendingControl(uint16_t code, int16_t isByte) {
     if (isByte) {
-        cLastControl = static_cast<uint8_t>(code);
-        cbLastControlValid = 1;
+        SetPendingByte(static_cast<uint8_t>(code));
         return;
     }
     static const struct {

@@ -141,6 +141,11 @@ public:
     void SetFlagBit2(int16_t on);
     void SetParagraphFlags(int16_t on);
     void SetPendingControl(uint16_t code, int16_t isByte);
+    // The last byte seen was this graphic or control byte.
+    void SetPendingByte(uint8_t byte) {
+        cLastControl = byte;
+        cbLastControlValid = 1;
+    }
     bool InWhiteSpaceMode() const { return (cLineFlags & lineflag::kLineStart) != 0; }
     bool ParagraphStarted() const { return (cLineFlags & lineflag::kParaStarted) != 0; }
     // Horizontal position 0, white-space mode on, first-line flag off.
