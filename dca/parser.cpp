@@ -169,17 +169,26 @@ int16_t FindWordUnderscoreStart(uint16_t remaining, int16_t* kind) {
         } else if (b >= 0x40 && b != 0x41 && b != 0xCA) {
             bool failed = false;
             if (host == nullptr) host = ActiveHostBytes(&failed);
-            const uint16_t ch = host != nullptr ? host[b] : 0;
-            // A byte the host lacks is sent as a Unicode item and is not
-            // counted, as the parser does.
-            if (ch != 0 && counted && ch != 0xAD) {
-                if (b == 0x40) start = -1;
-                else if (start == -1) start = count;
-                ++count;
+            // The graphic bytes held from here, up to the next control.
+            uint32_t held = 0;
+            const uint8_t* bytes = gpInStream->Held(&held);
+            if (held > remaining) held = remaining;
+            uint32_t taken = 0;
+            for (; taken < held; ++taken) {
+                const uint8_t g = bytes[taken];
+                if (g < 0x40 || g == 0x41 || g == 0xCA) break;
+                const uint16_t ch = host != nullptr ? host[g] : 0;
+                // A byte the host lacks is sent as a Unicode item and is not
+                // counted, as the parser does.
+                if (ch != 0 && counted && ch != 0xAD) {
+                    if (g == 0x40) start = -1;
+                    else if (start == -1) start = count;
+                    ++count;
+                }
+                if (g == 0xE1) *kind = 1;
             }
-            if (b == 0xE1) *kind = 1;
-            gpInStream->GetByte();
-            --remaining;
+            gpInStream->Take(taken);
+            remaining = static_cast<uint16_t>(remaining - taken);
         } else {
             CDCAControl control;
             if (IdentifyControl(gpInStream, &control) == CDCAControl::INVALID) {

@@ -62,6 +62,13 @@ public:
         if (cpRead < cpGetEnd) return *cpRead;
         return Underflow();
     }
+    // The bytes read ahead and not yet taken (their count out); Take takes
+    // the first count of them.
+    const uint8_t* Held(uint32_t* count) const {
+        *count = static_cast<uint32_t>(cpGetEnd - cpRead);
+        return cpRead;
+    }
+    void Take(uint32_t count) { cpRead += count; }
 
 protected:
     // Both areas empty after the reserve of the block.
