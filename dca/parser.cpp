@@ -359,14 +359,16 @@ int16_t ReadGraphicRun(CParse* parse, int16_t b, uint16_t* remaining) {
     const CDCATypestyle* typestyle = state->GetActiveTypestyle();
     const uint16_t width = typestyle ? typestyle->cWidth : 144;
     const bool kept = state->cBFT.cDocType != 2;
+    CStreamBuf* const in = gpInStream;
     state->SetFlagBit2(0);
     state->cLineFlags &= static_cast<uint16_t>(~lineflag::kLineStart);
     for (;;) {
+        // b was looked at: it is held in the block.
         --*remaining;
-        gpInStream->GetByte();
+        in->Take(1);
         uint16_t ch = host[b];
         if (ch == 0 && b == 0xAD && font != nullptr && font->cCGCSGID.cCPGID == 259) {
-            const int16_t next = *remaining > 0 ? gpInStream->PeekByte() : 0;
+            const int16_t next = *remaining > 0 ? in->PeekByte() : 0;
             if (next == -1) return 4;
             if (IsDashNeighbour(next) || (state->cbLastControlValid && IsDashNeighbour(state->cLastControl)))
                 ch = ConvertSet(gpCodeSet, 1252, gpCodeSet->GetPlatSet(), 151);
@@ -390,7 +392,7 @@ int16_t ReadGraphicRun(CParse* parse, int16_t b, uint16_t* remaining) {
         }
         if (parse->cCount >= kHandOver || (parse->cCount >= kHandOverAtSpace && b == 0x40)) parse->HandOver();
         if (*remaining == 0) return 0;
-        b = gpInStream->PeekByte();
+        b = in->PeekByte();
         if (b == -1) return 4;
         if (b < 0x40 || b == 0x41 || b == 0xCA) return 0;
         if (parse->UnderscoreDue()) {
