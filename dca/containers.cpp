@@ -51,17 +51,26 @@ void CDCAContainer::UpdateIndents() {
     delete style;
 }
 
+int16_t CDCAAreaContainer::Side(int32_t (CFLayoutMargins::*side)() const) {
+    const CFLayoutMargins* m = AreaMargins();
+    return m ? HostToTwips((m->*side)()) : 0;
+}
+
+int16_t CDCAAreaContainer::GetWidth() { return HostToTwips(AreaWidth()); }
+int16_t CDCAAreaContainer::GetLength() { return HostToTwips(AreaLength()); }
+int16_t CDCAAreaContainer::GetLeftMargin() { return Side(&CFLayoutMargins::GetLeft); }
+int16_t CDCAAreaContainer::GetRightMargin() { return Side(&CFLayoutMargins::GetRight); }
+int16_t CDCAAreaContainer::GetTopMargin() { return Side(&CFLayoutMargins::GetTop); }
+int16_t CDCAAreaContainer::GetBottomMargin() { return Side(&CFLayoutMargins::GetBottom); }
+
 CDCABodyContainer::CDCABodyContainer(const CFPageLayout* layout, CFText* stream, uint16_t kind)
-    : CDCAContainer(layout, stream, kind), cOwnPage(kPageLength, kPageWidth) {
+    : CDCAAreaContainer(layout, stream, kind), cOwnPage(kPageLength, kPageWidth) {
     CopyLayout(&cOwnPage, layout);
 }
 
-int16_t CDCABodyContainer::GetWidth() { return HostToTwips(cOwnPage.cWidth); }
-int16_t CDCABodyContainer::GetLength() { return HostToTwips(cOwnPage.cLength); }
-int16_t CDCABodyContainer::GetLeftMargin() { return HostToTwips(cOwnPage.cMargins.cLeft); }
-int16_t CDCABodyContainer::GetRightMargin() { return HostToTwips(cOwnPage.cMargins.cRight); }
-int16_t CDCABodyContainer::GetTopMargin() { return HostToTwips(cOwnPage.cMargins.cTop); }
-int16_t CDCABodyContainer::GetBottomMargin() { return HostToTwips(cOwnPage.cMargins.cBottom); }
+int32_t CDCABodyContainer::AreaWidth() { return cOwnPage.cWidth; }
+int32_t CDCABodyContainer::AreaLength() { return cOwnPage.cLength; }
+const CFLayoutMargins* CDCABodyContainer::AreaMargins() { return &cOwnPage.cMargins; }
 CFTabSet* CDCABodyContainer::GetTabSet() { return &cOwnPage.cTabSet; }
 
 CDCANoteContainer::~CDCANoteContainer() {

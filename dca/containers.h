@@ -10,6 +10,7 @@ class CFText;
 class CFTable;
 class CFTabSet;
 class CFLayoutTag;
+class CFLayoutMargins;
 
 namespace containerkind {
 enum : uint16_t {
@@ -82,20 +83,37 @@ protected:
     int16_t cIndents[4] = {0, 0, 0, 0};
 };
 
-// The main body, a column list (kind 12), a note or a header or footer:
-// a flow with its own page layout.
-class CDCABodyContainer : public CDCAContainer {
+// A container measured by a host size and margins (1/65,536 pt), answered
+// in twips; no size or margins measure 0.
+class CDCAAreaContainer : public CDCAContainer {
 public:
-    CDCABodyContainer(const CFPageLayout* layout, CFText* stream, uint16_t kind);
+    using CDCAContainer::CDCAContainer;
     int16_t GetWidth() override;
     int16_t GetLength() override;
     int16_t GetLeftMargin() override;
     int16_t GetRightMargin() override;
     int16_t GetTopMargin() override;
     int16_t GetBottomMargin() override;
+
+protected:
+    int16_t Side(int32_t (CFLayoutMargins::*side)() const);
+    virtual int32_t AreaWidth() = 0;
+    virtual int32_t AreaLength() = 0;
+    virtual const CFLayoutMargins* AreaMargins() = 0;
+};
+
+// The main body, a column list (kind 12), a note or a header or footer:
+// a flow with its own page layout.
+class CDCABodyContainer : public CDCAAreaContainer {
+public:
+    CDCABodyContainer(const CFPageLayout* layout, CFText* stream, uint16_t kind);
     CFTabSet* GetTabSet() override;
 
 protected:
+    int32_t AreaWidth() override;
+    int32_t AreaLength() override;
+    const CFLayoutMargins* AreaMargins() override;
+
     CFPage cOwnPage;
 };
 

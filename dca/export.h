@@ -31,6 +31,10 @@ int16_t ExportAttributes(CFText* stream, uint8_t token);
 // The alignment code from the stream's alignment node or the style's.
 void ApplyAlignmentState(CFText* stream, const class CFStyle* style);
 
+// The embedded format change (2B D4 02 02 ... 2B D4 02 06) of the Para in
+// force and the state's tab set, through the line buffer: 0 or 6.
+int16_t WriteFormatChange();
+
 // The typestyle, appearance and colour changes the stream's font node
 // holds since the last text.
 int16_t ExportFontChange(CFText* stream);
@@ -78,6 +82,11 @@ int16_t ExportPowerField(CFText* stream);
 int16_t WriteSCG(uint16_t cgcs, int16_t cpgid);
 // One character in its own code page (IEG), through the line buffer: 0 or 6.
 int16_t WriteIEG(int16_t cpgid, uint8_t ch);
+
+// The host table at the current object as tabbed rows after a column list
+// (START_TABLE), and a block of parallel columns as a DMCT table.
+int16_t ExportTabbedTable();
+int16_t ExportTable();
 
 // Document start, format units and sub-streams.
 int16_t CreateFormatUnit(CDCAMasterFormat** out, uint16_t kind);

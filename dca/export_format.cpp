@@ -325,24 +325,24 @@ bool TabSetChange(CFText* stream, const CFStyle* style, bool styleChanged) {
     return true;
 }
 
+}  // namespace
+
 // The embedded format change: the Para in force and the state's tab set.
-void WriteFormatChange() {
+int16_t WriteFormatChange() {
     static const uint8_t kOpen[4] = {0x2B, 0xD4, 0x02, 0x02};
     static const uint8_t kClose[4] = {0x2B, 0xD4, 0x02, 0x06};
     CDCAState* s = gpDCAState;
     s->SetParaSource(PARA);
-    gpLineBuffer->Write(kOpen, 4);
+    int16_t result = gpLineBuffer->Write(kOpen, 4) == 4 ? 0 : 6;
     Para para = *s->GetCurParaFmt();
     if (s->GetTopSource() == LOCAL) {
         if (const CDCAFontRecord* font = s->GetActiveFont()) para.cFont = *font;
     }
-    para.Write(1);
-    s->cTabSet.Write(1);
-    gpLineBuffer->Write(kClose, 4);
+    if (para.Write(1) != 0 || s->cTabSet.Write(1) != 0) result = 6;
+    if (gpLineBuffer->Write(kClose, 4) != 4) result = 6;
     s->cbInPageMargins = 0;
+    return result;
 }
-
-}  // namespace
 
 void CloseAppearanceControls() {
     const CDCAState* s = gpDCAState;

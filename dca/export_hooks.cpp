@@ -124,10 +124,12 @@ int16_t ExportToken(CFText* stream, token_type token) {
     case PAGE_LAYOUT:
         return ExportPageLayout();
     case START_TABLE:
+        return ExportTabbedTable();
     case START_TEXT_FRAME:
-    case START_PARALLEL_COLUMNS:
         gbSkipParaEnd = 1;
         return 0;
+    case START_PARALLEL_COLUMNS:
+        return ExportTable();
     case START_FOOTNOTE:
         return ExportFootnoteReference();
     default:

@@ -174,12 +174,16 @@ int16_t ExportSubStream(CFText* stream, uint8_t endToken) {
     bool written = false;
     // A last line without its paragraph end still needs its line end.
     bool lineOpen = false;
+    // In a table cell the end of column ends the last paragraph: a
+    // paragraph end is written only when more of the cell follows.
+    bool paraEndHeld = false;
+    bool inTable = false;
     for (CFText* at = stream; at->cFribType != endToken;) {
         const token_type token = at->cFribType;
         const int16_t text = token == TEXT ? 1 : 0;
         CDCAContainer* container = s->CurrentContainer();
         if (container != nullptr) container->SetStream(blackBox->GetText(text, text, 1));
-        const bool inTable = container != nullptr && container->GetKind() == containerkind::kTable;
+        inTable = container != nullptr && container->GetKind() == containerkind::kTable;
         if (!inTable && !s->ParagraphStarted() && StartsParagraphAttributes(token)) {
             s->SetParagraphFlags(1);
             ExportAttributes(s->GetText(), token);
@@ -189,7 +193,16 @@ int16_t ExportSubStream(CFText* stream, uint8_t endToken) {
             written = true;
             lineOpen = token != PARA_END;
         }
-        const int16_t result = ExportTextToken(s->GetText(), token, inTable);
+        int16_t result = 0;
+        if (inTable && token == PARA_END) {
+            paraEndHeld = true;
+        } else {
+            if (paraEndHeld && token != INVALID_TYPE && token != TAB) {
+                paraEndHeld = false;
+                result = ExportParaEnd();
+            }
+            if (result == 0) result = ExportTextToken(s->GetText(), token, inTable);
+        }
         if (result != 0) return result;
         at = blackBox->FetchNextObject();
         if (at == nullptr) return 16;
@@ -199,6 +212,6 @@ int16_t ExportSubStream(CFText* stream, uint8_t endToken) {
         gpLineBuffer->EndCut();
     }
     if (written) CloseAppearanceControls();
-    if (lineOpen && gpLineBuffer->ComposeChar(0x15, CDCALineBuffer::kModeControl) != 0) return 6;
+    if (lineOpen && !inTable && gpLineBuffer->ComposeChar(0x15, CDCALineBuffer::kModeControl) != 0) return 6;
     return 0;
 }

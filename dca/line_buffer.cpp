@@ -384,11 +384,16 @@ uint16_t CDCALineBuffer::Write(const uint8_t* bytes, uint16_t count) {
     const uint16_t taken = PutN(bytes, count);
     if (count >= 4 && bytes[0] == 0x2B && bytes[1] == 0xD4 && bytes[2] == 0x02 && bytes[3] == 0x06) {
         // A format change goes out whole, with no line end.
-        SetBreakAtPut();
-        if (FlushLine(0) != 0) return 0;
-        SetBreakAtStart();
+        if (FlushWhole() != 0) return 0;
     }
     return taken;
+}
+
+int16_t CDCALineBuffer::FlushWhole() {
+    SetBreakAtPut();
+    const int16_t result = FlushLine(0);
+    SetBreakAtStart();
+    return result;
 }
 
 int16_t CDCALineBuffer::Sync() {

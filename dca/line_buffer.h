@@ -29,6 +29,9 @@ public:
     int16_t Overflow(int16_t ch) override;
     int16_t EndLine(uint8_t byte);
     int16_t FlushLine(uint8_t byte);
+    // The line so far to the document stream whole, without a line end; the
+    // next byte starts a line at position 0: 0 or 1.
+    int16_t FlushWhole();
     int16_t PutDirect(uint8_t byte);
     int16_t StartPage();
     uint16_t LineAdvance() const;

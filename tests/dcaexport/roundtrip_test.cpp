@@ -53,7 +53,9 @@ struct Known {
     const char* reason;
 };
 
-constexpr const char* kTables = "tables and parallel columns are not written yet";
+constexpr const char* kTabbedRows =
+    "a table is written as tabbed rows under left stops, which read back as tabbed paragraphs; the space the "
+    "import gave a cell before its tab stays in the text";
 constexpr const char* kMargins = "headings and footings of left and right pages are not written yet";
 constexpr const char* kMarginEnd =
     "the import opens one more paragraph after a margin text's last paragraph end, so each trip adds a line";
@@ -66,16 +68,10 @@ constexpr const char* kNoCharacter = "U+2502 is in none of the code pages the ex
 
 // clang-format off
 const Known kKnown[] = {
-    {"examples/letter.wp", "Item\tQuantity\tAmount", nullptr, kTables},
-    {"examples/letter.wp", "Ruled notebooks, A4\t40\t86.00", nullptr, kTables},
-    {"examples/letter.wp", "Archive boxes\t12\t54.60", nullptr, kTables},
     {"examples/letter.wp", "Enclosure:\tdelivery note", "Enclosure:\tdelivery note\n", kMarginEnd},
     {"examples/letter.wp", "Quillpad Filters \u2014 Example Letter", "Quillpad Filters C Example Letter", kSymbol},
-    {"column_list.rft", "a1\tb1", nullptr, kTables},
-    {"column_list.rft", "a2\tb2", nullptr, kTables},
-    {"dmct_table.rft", "c1\tc2\tc3", nullptr, kTables},
-    {"table_open_at_end.rft", "cell one\tcell two1", nullptr, kTables},
-    {"three_levels.rft", "cell1\tcell two", nullptr, kTables},
+    {"column_list.rft", "a1\tb1", "a1 \tb1", kTabbedRows},
+    {"column_list.rft", "a2\tb2", "a2 \tb2", kTabbedRows},
     {"margin_one.rft", "Heading", "Heading\n", kMarginEnd},
     {"margin_two.rft", "Odd heading", nullptr, kMargins},
     {"margin_two.rft", "Odd footing", nullptr, kMargins},

@@ -1,0 +1,126 @@
+// Tables and parallel columns of a scripted host document
+// exported through qpddca.so: the bytes the layouts give, the walker, and
+// the text read back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <initializer_list>
+#include <map>
+#include <string>
+
+#include "tests/dcaexport/dca_roads.h"
+#include "tests/dcaexport/export_goldens.h"
+
+namespace {
+
+// A host document from a test-filter script, exported in one dialect.
+struct Scripted {
+    qphost::RoadResult import;
+    qphost::RoadResult exported;
+    std::string bytes;
+};
+
+Scripted ExportScript(const std::string& script, uint16_t number) {
+    qptest::TempDir dir;
+    // The test filter and qpddca side by side.
+    const std::string libs = dir.file("lib");
+    ::mkdir(libs.c_str(), 0700);
+    EXPECT_EQ(::symlink(QP_LIB_DIR "/qpddca.so", (libs + "/qpddca.so").c_str()), 0);
+    EXPECT_EQ(::symlink(QP_TEST_LIB_DIR "/testfilter.so", (libs + "/testfilter.so").c_str()), 0);
+    qphost::HostOptions options = dcaroads::Options(dir.path());
+    options.libDir = libs;
+    qphost::Host host(options);
+    const std::string in = dir.file("doc.tfs");
+    qptest::WriteFile(in, "#testfilter\n[SendNextTextStream]\nstart 1\n" + script + "end\nreturn 3\n");
+    Scripted out;
+    out.import = host.Import(in, "testfilter");
+    if (!out.import.success) return out;
+    const std::string path = dir.file(number == dcaroads::kRFT ? "out.rft" : "out.dw");
+    out.exported = host.Export(path, "qpddca", number);
+    out.bytes = qptest::ReadFile(path);
+    return out;
+}
+
+std::string Hex(std::initializer_list<int> bytes) {
+    std::string out;
+    for (int b : bytes) out += static_cast<char>(b);
+    return out;
+}
+
+size_t Count(const std::string& haystack, const std::string& needle) {
+    size_t n = 0;
+    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+    return n;
+}
+
+// Cells named by column letter and row number, one text each.
+std::string Cells(int rows, int columns) {
+    std::string script;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            script += "table cell " + std::to_string(r) + " " + std::to_string(c) + "\n";
+            script += std::string("text ") + static_cast<char>('A' + c) + std::to_string(r + 1) + "\n";
+        }
+    }
+    return script;
+}
+
+const std::string kEndOfColumn = Hex({0x2B, 0xD8, 0x02, 0x51});
+
+TEST(DcaExportBlocks, ParallelColumnsBecomeADMCTTable) {
+    const auto g = dcagoldens::Goldens();
+    const std::string script = "text Before.\ncode 1\ntable start 2 3 parallel\n"
+                               "table colwidth 0 72\ntable colwidth 1 108\ntable colwidth 2 144\n"
+                               "table colmargins 0 3 4\n" +
+                               Cells(2, 3) + "table end\ntext After.\ncode 1\n";
+    for (const uint16_t number : {dcaroads::kRFT, dcaroads::kDW}) {
+        SCOPED_TRACE(number == dcaroads::kRFT ? "RFT" : "DW");
+        const Scripted out = ExportScript(script, number);
+        ASSERT_TRUE(out.import.success);
+        ASSERT_TRUE(out.exported.success) << out.exported.stage << " " << out.exported.code;
+        EXPECT_EQ(dcaroads::WalkFaults(out.bytes), "");
+        EXPECT_NE(out.bytes.find(g.at("dmct.2x3").bytes), std::string::npos);
+        const dcaroads::Imported back =
+            dcaroads::ImportBytes(out.bytes, number == dcaroads::kRFT ? "b.rft" : "b.dw");
+        ASSERT_TRUE(back.result.success);
+        EXPECT_EQ(back.text, "Before.\nA1\tB1\tC1\nA2\tB2\tC2\nAfter.\n");
+    }
+}
+
+// Fourteen columns: the control announces twelve, and the texts of the
+// last three go on in the twelfth cell of their row, apart by spaces (the
+// twelfth column is wide enough for them on one line).
+TEST(DcaExportBlocks, ColumnsPastTwelveFoldIntoTheTwelfthCell) {
+    std::string widths;
+    for (int c = 0; c < 14; ++c) widths += "table colwidth " + std::to_string(c) + " 72\n";
+    const Scripted out =
+        ExportScript("table start 2 14 parallel\n" + widths + Cells(2, 14) + "table end\n", dcaroads::kRFT);
+    ASSERT_TRUE(out.exported.success) << out.exported.stage << " " << out.exported.code;
+    EXPECT_EQ(dcaroads::WalkFaults(out.bytes), "");
+    // 2B D8 (18 + 6 x 12) 50, count 12, gap 720, type 3, then 12 widths of 1440.
+    std::string open = Hex({0x2B, 0xD8, 0x5A, 0x50, 0x03, 0x02, 0x0C, 0x04, 0x03, 0x02, 0xD0, 0x04, 0x04, 0x03,
+                            0x00, 0x4D, 0x05, 0x00, 0x00, 0x00});
+    for (int c = 0; c < 12; ++c) open += Hex({0x00, 0x00, 0x05, 0xA0, 0x00, 0x00});
+    EXPECT_NE(out.bytes.find(open), std::string::npos);
+    // Eleven ends in each row and one between the rows.
+    EXPECT_EQ(Count(out.bytes, kEndOfColumn), 23u);
+    const dcaroads::Imported back = dcaroads::ImportBytes(out.bytes, "b.rft");
+    ASSERT_TRUE(back.result.success);
+    EXPECT_NE(back.text.find("K1\tL1 M1 N1\n"), std::string::npos) << back.text;
+    EXPECT_NE(back.text.find("K2\tL2 M2 N2\n"), std::string::npos) << back.text;
+}
+
+TEST(DcaExportBlocks, ATableIsWrittenAsTabbedRows) {
+    const auto g = dcagoldens::Goldens();
+    const std::string script = "table start 2 3\ntable colwidth 0 72\ntable colwidth 1 108\ntable colwidth 2 144\n" +
+                               Cells(2, 3) + "table end\ntext After.\ncode 1\n";
+    const Scripted out = ExportScript(script, dcaroads::kRFT);
+    ASSERT_TRUE(out.exported.success) << out.exported.stage << " " << out.exported.code;
+    EXPECT_EQ(dcaroads::WalkFaults(out.bytes), "");
+    EXPECT_NE(out.bytes.find(g.at("table.rows_2x3").bytes), std::string::npos);
+    const dcaroads::Imported back = dcaroads::ImportBytes(out.bytes, "b.rft");
+    ASSERT_TRUE(back.result.success);
+    EXPECT_EQ(back.text, "A1\tB1\tC1\nA2\tB2\tC2\nAfter.\n");
+}
+
+}  // namespace
