@@ -87,6 +87,8 @@ int16_t WriteIEG(int16_t cpgid, uint8_t ch);
 // (START_TABLE), and a block of parallel columns as a DMCT table.
 int16_t ExportTabbedTable();
 int16_t ExportTable();
+// The host text frame at the current object between two rules.
+int16_t ExportFrames();
 
 // Document start, format units and sub-streams.
 int16_t CreateFormatUnit(CDCAMasterFormat** out, uint16_t kind);

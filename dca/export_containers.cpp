@@ -1,6 +1,7 @@
 #include "dca/export_containers.h"
 
 #include "blackbox/black_box.h"
+#include "blackbox/frame.h"
 #include "blackbox/table.h"
 #include "blackbox/text.h"
 #include "dca/state.h"
@@ -64,3 +65,20 @@ uint16_t CDCATableExportContainer::GetColumnCount() const { return cpTable ? cpT
 int16_t CDCATableExportContainer::GetColumnWidth(uint16_t column) const {
     return cpTable ? HostToTwips(cpTable->GetColWidth(column)) : 0;
 }
+
+CDCAFrameContainer::~CDCAFrameContainer() {
+    if (cpStream != nullptr && gpBlackBox != nullptr) gpBlackBox->EndTextStreamExport(1);
+}
+
+int16_t CDCAFrameContainer::OpenStream() {
+    if (gpBlackBox == nullptr) return 16;
+    cpStream = gpBlackBox->StartTextStreamExport(CFText::kFrame, nullptr, 1, 0);
+    if (cpStream == nullptr) return 16;
+    cpFrame = dynamic_cast<CFFrame*>(cpStream->cpLocalLayout);
+    return cpFrame ? 0 : 16;
+}
+
+int32_t CDCAFrameContainer::AreaWidth() { return cpFrame ? cpFrame->GetWidth() : 0; }
+int32_t CDCAFrameContainer::AreaLength() { return cpFrame ? cpFrame->GetLength() : 0; }
+const CFLayoutMargins* CDCAFrameContainer::AreaMargins() { return cpFrame ? cpFrame->GetMargins() : nullptr; }
+CFTabSet* CDCAFrameContainer::GetTabSet() { return cpFrame ? cpFrame->GetTabSet() : nullptr; }

@@ -1,4 +1,5 @@
-// The container of the export that walks a host table cell by cell.
+// Containers of the export that walk a host table cell by cell or a host
+// text frame; their geometry is that of the cell or frame, in twips.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include "dca/containers.h"
 
 class CFBasicLayout;
+class CFFrame;
 
 
 // A host table fetched at the current object (kind 8). The cell streams
@@ -38,4 +40,22 @@ private:
     bool cbCellOpen = false;
     uint16_t cColumn = 0;
     uint16_t cRow = 0;
+};
+
+// A host text frame (kind 7) opened for export.
+class CDCAFrameContainer : public CDCAAreaContainer {
+public:
+    explicit CDCAFrameContainer(const CFPageLayout* layout)
+        : CDCAAreaContainer(layout, nullptr, containerkind::kFrame) {}
+    ~CDCAFrameContainer() override;
+    int16_t OpenStream() override;
+    CFTabSet* GetTabSet() override;
+
+protected:
+    int32_t AreaWidth() override;
+    int32_t AreaLength() override;
+    const CFLayoutMargins* AreaMargins() override;
+
+private:
+    CFFrame* cpFrame = nullptr;
 };

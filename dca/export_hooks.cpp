@@ -126,8 +126,7 @@ int16_t ExportToken(CFText* stream, token_type token) {
     case START_TABLE:
         return ExportTabbedTable();
     case START_TEXT_FRAME:
-        gbSkipParaEnd = 1;
-        return 0;
+        return ExportFrames();
     case START_PARALLEL_COLUMNS:
         return ExportTable();
     case START_FOOTNOTE:

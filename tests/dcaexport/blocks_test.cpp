@@ -1,4 +1,4 @@
-// Tables and parallel columns of a scripted host document
+// Tables, parallel columns and text frames of a scripted host document
 // exported through qpddca.so: the bytes the layouts give, the walker, and
 // the text read back.
 #include <gtest/gtest.h>
@@ -121,6 +121,32 @@ TEST(DcaExportBlocks, ATableIsWrittenAsTabbedRows) {
     const dcaroads::Imported back = dcaroads::ImportBytes(out.bytes, "b.rft");
     ASSERT_TRUE(back.result.success);
     EXPECT_EQ(back.text, "A1\tB1\tC1\nA2\tB2\tC2\nAfter.\n");
+}
+
+TEST(DcaExportBlocks, AFrameStandsBetweenTwoRules) {
+    const auto g = dcagoldens::Goldens();
+    // 216 points: 4320 twips, 31 characters of 144.
+    const std::string rule = g.at("scg.cp259").bytes + std::string(31, '\xAD') + "\x06" + g.at("scg.cp256").bytes;
+    const std::string script = "text Before.\ncode 1\nstart 22 2\nframe size 216 72\ntext In the frame\ncode 1\nend\n"
+                               "text After.\ncode 1\n";
+    for (const uint16_t number : {dcaroads::kRFT, dcaroads::kDW}) {
+        SCOPED_TRACE(number == dcaroads::kRFT ? "RFT" : "DW");
+        const Scripted out = ExportScript(script, number);
+        ASSERT_TRUE(out.exported.success) << out.exported.stage << " " << out.exported.code;
+        EXPECT_EQ(dcaroads::WalkFaults(out.bytes), "");
+        const size_t first = out.bytes.find(rule);
+        ASSERT_NE(first, std::string::npos);
+        const size_t second = out.bytes.find(rule, first + rule.size());
+        ASSERT_NE(second, std::string::npos);
+        // "In the frame" in 256, its paragraph end, between the rules.
+        const std::string inside = out.bytes.substr(first + rule.size(), second - first - rule.size());
+        EXPECT_NE(inside.find(Hex({0xC9, 0x95, 0x40, 0xA3, 0x88, 0x85, 0x40, 0x86, 0x99, 0x81, 0x94, 0x85, 0x06})),
+                  std::string::npos);
+        const dcaroads::Imported back =
+            dcaroads::ImportBytes(out.bytes, number == dcaroads::kRFT ? "b.rft" : "b.dw");
+        ASSERT_TRUE(back.result.success);
+        EXPECT_NE(back.text.find("In the frame"), std::string::npos);
+    }
 }
 
 }  // namespace
