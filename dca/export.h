@@ -60,6 +60,9 @@ int16_t EndExport();
 // whose mark is the host's number: 0, 6 on a short write, 10 when its text
 // unit would pass 999,999.
 int16_t WriteFootnoteReference(uint32_t number, uint32_t sequence);
+// START_FOOTNOTE: the reference of the next note, its content name kept
+// for the texts written after the main text.
+int16_t ExportFootnoteReference();
 
 // The host's character set, and a character of one set in a DCA code page
 // (`missing` when it has none there).

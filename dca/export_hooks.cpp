@@ -2,6 +2,8 @@
 // document start, every object of the main text, the footnotes and the
 // document end, in that order.
 #include <new>
+#include <string>
+#include <vector>
 
 #include "blackbox/black_box.h"
 #include "blackbox/change.h"
@@ -97,18 +99,6 @@ int16_t ExportPageLayout() {
     if (Compose(0x3A, CDCALineBuffer::kModeControl) != 0) return 6;
     if (Compose(0x0C, CDCALineBuffer::kModeControl) != 0) return 6;
     return StartFormatUnitPage();
-}
-
-// The footnote's text follows the main text: its stream is only opened
-// for the host's number of the note.
-int16_t ExportFootnoteReference() {
-    uint32_t number = 1;
-    if (CFText* note = gpBlackBox->StartTextStreamExport(CFText::kFootnote, nullptr, 1, 0)) {
-        if (const CFFOOTNOTE* layout = dynamic_cast<const CFFOOTNOTE*>(note->cpLocalLayout))
-            number = layout->GetNoteNumber();
-        gpBlackBox->EndTextStreamExport(1);
-    }
-    return WriteFootnoteReference(number, ++gpDCAState->cNoteCount);
 }
 
 int16_t ExportToken(CFText* stream, token_type token) {
@@ -224,6 +214,24 @@ void DCACloseExport() {
     if (gpDCAState != nullptr) ReleaseConversion();
 }
 
+int16_t ExportFootnoteReference() {
+    // The note's text follows the main text: its stream is only opened for
+    // the host's number of the note and the name its text is found by.
+    uint32_t number = 1;
+    std::string name;
+    if (CFText* note = gpBlackBox->StartTextStreamExport(CFText::kFootnote, nullptr, 1, 0)) {
+        if (const CFFOOTNOTE* layout = dynamic_cast<const CFFOOTNOTE*>(note->cpLocalLayout))
+            number = layout->GetNoteNumber();
+        if (note->cpContentName != nullptr) name = reinterpret_cast<const char*>(note->cpContentName);
+        gpBlackBox->EndTextStreamExport(1);
+    }
+    const int16_t result = WriteFootnoteReference(number, gpDCAState->cNoteCount + 1);
+    if (result != 0) return result;
+    ++gpDCAState->cNoteCount;
+    gpDCAState->cNoteNames.push_back(name);
+    return 0;
+}
+
 int16_t ExportParaEnd() {
     ExportFontChange(gpDCAState->GetText());
     if (Compose(0x06, CDCALineBuffer::kModeControl) != 0) return 6;
@@ -279,15 +287,28 @@ int16_t EndExport() {
     blackBox->EndTextStreamExport(1);
     s->cLineFlags |= lineflag::kDirect2;
     CloseAppearanceControls();
-    if (blackBox->StartFootnoteRetrieve() != 0) {
+    // The texts of the notes the main text refers to, then of the notes
+    // those refer to, level by level: each level in the order of its
+    // references, which is the host's order of the notes.
+    for (s->cNoteLevel = 1; !s->cNoteNames.empty() && blackBox->StartFootnoteRetrieve() != 0; ++s->cNoteLevel) {
         s->cNumberingMode = 17;
+        std::vector<std::string> level;
+        level.swap(s->cNoteNames);
+        size_t next = 0;
         for (CFText* note = blackBox->GetNextFootnote(); note != nullptr; note = blackBox->GetNextFootnote()) {
             if (note->cFribType != START_FOOTNOTE) continue;
-            if (Compose(0x0C, CDCALineBuffer::kModeControl) != 0) return 6;
             CFText* text = blackBox->StartTextStreamExport(CFText::kFootnote, nullptr, 1, 0);
             if (text == nullptr) return 16;
-            ResetParaToMaster();
-            const int16_t result = ExportSubStream(text, END_FOOTNOTE);
+            const char* name = reinterpret_cast<const char*>(text->cpContentName);
+            int16_t result = 0;
+            if (next < level.size() && level[next] == (name ? name : "")) {
+                ++next;
+                result = Compose(0x0C, CDCALineBuffer::kModeControl) == 0 ? 0 : 6;
+                if (result == 0) {
+                    ResetParaToMaster();
+                    result = ExportSubStream(text, END_FOOTNOTE);
+                }
+            }
             blackBox->EndTextStreamExport(1);
             if (result != 0) return result;
         }

@@ -20,6 +20,8 @@ namespace {
 
 constexpr uint16_t kFootnoteFlag = 0x02;
 constexpr uint16_t kNoLimit = 49;
+// Notes hold notes to this depth (the main text's notes are level 1).
+constexpr uint16_t kMaxNoteLevel = 8;
 
 bool IsRFT() { return gpVersion != nullptr && gpVersion->IsRFT(); }
 
@@ -201,7 +203,13 @@ int16_t ExportSubStream(CFText* stream, uint8_t endToken) {
                 paraEndHeld = false;
                 result = ExportParaEnd();
             }
-            if (result == 0) result = ExportTextToken(s->GetText(), token, inTable);
+            if (result == 0 && token == START_FOOTNOTE) {
+                // A note's text refers to the notes inside it; deeper ones
+                // than a reader takes are left out.
+                if (endToken == END_FOOTNOTE && s->cNoteLevel < kMaxNoteLevel) result = ExportFootnoteReference();
+            } else if (result == 0) {
+                result = ExportTextToken(s->GetText(), token, inTable);
+            }
         }
         if (result != 0) return result;
         at = blackBox->FetchNextObject();

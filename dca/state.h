@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "dca/font_map.h"
 #include "dca/host_bytes.h"
@@ -179,8 +181,13 @@ public:
     int16_t cbFormatChangePending = 0;
     uint8_t cOverstrikeChar = 0;
     int16_t cNumberingMode = 1;
-    // Export: footnote references written so far.
+    // Export: footnote references written so far; the content names of the
+    // notes referenced by the texts of one level (the main text, then the
+    // note texts of each level in turn), in reference order; the level of
+    // the note texts being written (0 in the main text).
     uint32_t cNoteCount = 0;
+    std::vector<std::string> cNoteNames;
+    uint16_t cNoteLevel = 0;
     int16_t cbLineEnd = 0;
     int16_t cbParaEndPending = 0;
     int16_t cbNoFormatUnitYet = 1;

@@ -1,4 +1,4 @@
-// Tables, parallel columns and text frames of a scripted host document
+// Tables, parallel columns, text frames and notes in notes of a scripted host document
 // exported through qpddca.so: the bytes the layouts give, the walker, and
 // the text read back.
 #include <gtest/gtest.h>
@@ -147,6 +147,47 @@ TEST(DcaExportBlocks, AFrameStandsBetweenTwoRules) {
         ASSERT_TRUE(back.result.success);
         EXPECT_NE(back.text.find("In the frame"), std::string::npos);
     }
+}
+
+// The non-empty lines of a text view.
+std::string Filled(const std::string& text) {
+    std::string out;
+    for (const std::string& line : dcatest::Lines(text)) out += line + "\n";
+    return out;
+}
+
+// A note inside a note's text comes back inside it, and the note after
+// them keeps its own text.
+TEST(DcaExportBlocks, NotesInNotesKeepTheirTexts) {
+    const std::string script = "text Main one\nstart 17\ntext Note A\nstart 17\ntext Note B\ncode 1\nend\n"
+                               "text  end of A\ncode 1\nend\ntext  main two\nstart 17\ntext Note C\ncode 1\nend\n"
+                               "text  done.\ncode 1\n";
+    for (const uint16_t number : {dcaroads::kRFT, dcaroads::kDW}) {
+        SCOPED_TRACE(number == dcaroads::kRFT ? "RFT" : "DW");
+        const Scripted out = ExportScript(script, number);
+        ASSERT_TRUE(out.exported.success) << out.exported.stage << " " << out.exported.code;
+        EXPECT_EQ(dcaroads::WalkFaults(out.bytes), "");
+        const dcaroads::Imported back =
+            dcaroads::ImportBytes(out.bytes, number == dcaroads::kRFT ? "b.rft" : "b.dw");
+        ASSERT_TRUE(back.result.success);
+        EXPECT_EQ(Filled(back.text), "Main one main two done.\nNote A end of A\nNote C\nNote B\n");
+    }
+}
+
+// Notes nest eight deep in a file a reader takes; a ninth level is left
+// out, and the rest still reads back.
+TEST(DcaExportBlocks, NotesNestEightDeep) {
+    std::string script = "text Deep\n";
+    for (int level = 1; level <= 9; ++level) script += "start 17\ntext Level " + std::to_string(level) + "\n";
+    for (int level = 1; level <= 9; ++level) script += "code 1\nend\n";
+    script += "code 1\n";
+    const Scripted out = ExportScript(script, dcaroads::kRFT);
+    ASSERT_TRUE(out.exported.success) << out.exported.stage << " " << out.exported.code;
+    EXPECT_EQ(dcaroads::WalkFaults(out.bytes), "");
+    const dcaroads::Imported back = dcaroads::ImportBytes(out.bytes, "b.rft");
+    ASSERT_TRUE(back.result.success) << back.result.code;
+    EXPECT_NE(back.text.find("Level 8"), std::string::npos);
+    EXPECT_EQ(back.text.find("Level 9"), std::string::npos);
 }
 
 }  // namespace

@@ -61,7 +61,6 @@ constexpr const char* kMarginEnd =
     "the import opens one more paragraph after a margin text's last paragraph end, so each trip adds a line";
 constexpr const char* kNotePage =
     "the page end before the note texts comes back as a page break after the main text's last line";
-constexpr const char* kNestedNotes = "a note inside a note's text is passed over by the sub-stream walk";
 constexpr const char* kSymbol =
     "the import of the letter gives the dash as 'C' of a symbol typeface, which DCA keeps as that letter";
 constexpr const char* kNoCharacter = "U+2502 is in none of the code pages the export tries, so it is written as X'5C'";
@@ -79,13 +78,6 @@ const Known kKnown[] = {
     {"notes.rft", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11\n", kNotePage},
     {"notes.dw", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11\n", kNotePage},
     {"notes_nested_8.rft", "Deep", "Deep\n", kNotePage},
-    {"notes_nested_8.rft", "Level 2", nullptr, kNestedNotes},
-    {"notes_nested_8.rft", "Level 3", nullptr, kNestedNotes},
-    {"notes_nested_8.rft", "Level 4", nullptr, kNestedNotes},
-    {"notes_nested_8.rft", "Level 5", nullptr, kNestedNotes},
-    {"notes_nested_8.rft", "Level 6", nullptr, kNestedNotes},
-    {"notes_nested_8.rft", "Level 7", nullptr, kNestedNotes},
-    {"notes_nested_8.rft", "Level 8", nullptr, kNestedNotes},
     {"unicode.rft", "Line \u2502 done.", "Line * done.", kNoCharacter},
 };
 // clang-format on
