@@ -11,7 +11,10 @@
 #include "blackbox/table.h"
 #include "blackbox/text.h"
 #include "tests/wordperfect/wp5_export_session.h"
+#include "wordperfect/wp6/borders.h"
 #include "wordperfect/wp6/table_export.h"
+#include "wordperfect/wp_packet.h"
+#include "wordperfect/wp_state.h"
 #include "wordperfect/wp_buffer.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_table.h"
@@ -104,12 +107,12 @@ TEST(TableExport6, DefinitionColumnsCellsAndEndAsWrittenByHand) {
                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1B, 0x00, 0xD4};
     };
     const Bytes definitionEnd = {0xD4, 0x2B, 0x0A, 0x00, 0x03, 0x00, 0x00, 0x0A, 0x00, 0xD4};
-    // Row starts carry the row item: 4 a heading row, 2 a fixed row with its
-    // height (300 = 0x012C).
+    // Row starts carry the row item: 4 a heading row, 3 a fixed row (bit 0
+    // it does not grow, bit 1 its height: 300 = 0x012C).
     const Bytes heading = {0xD0, 0x0B, 0x11, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00,
                            0x80, 0x04, 0x00, 0x00, 0x80, 0x11, 0x00, 0xD0};
     const Bytes fixed = {0xD0, 0x0B, 0x11, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00,
-                         0x80, 0x02, 0x2C, 0x01, 0x80, 0x11, 0x00, 0xD0};
+                         0x80, 0x03, 0x2C, 0x01, 0x80, 0x11, 0x00, 0xD0};
     const Bytes next = {0xD0, 0x0A, 0x0C, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x0C, 0x00, 0xD0};
     EXPECT_EQ(Hex(body), Hex(Cat({definition, column(0xB0, 0x04), column(0x60, 0x09), definitionEnd, heading, next,
                                   fixed, next, {0xBF}})));
@@ -231,5 +234,154 @@ TEST(TableExport6, CellItemsOfLockAlignmentMarginsAndFill) {
         const uint16_t n = WriteCellItems(&cell, c.fill, 0xFFFFFF, 0x0000FF, nullptr, 0, c.col, &out);
         EXPECT_EQ(n, c.items.size());
         EXPECT_EQ(Hex(Bytes(out.GetData(), out.GetData() + out.GetLength())), Hex(c.items));
+    }
+}
+
+namespace {
+
+constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kYellow = 0x00FFFF;
+
+void Sides(CFBasicLayout* layout, std::initializer_list<uint16_t> sides, uint16_t style, uint16_t twips,
+           uint32_t colour) {
+    for (uint16_t side : sides) SetBorderSide(layout, side, style, twips, colour, nullptr);
+}
+
+CFCell* CellOf(CFTable* table, uint16_t row, uint16_t col) {
+    CFText* cell = table->GetCell(row, col, 0, 0, 1);
+    CFCell* layout = cell != nullptr ? dynamic_cast<CFCell*>(cell->GetLayout()) : nullptr;
+    if (layout != nullptr) layout->SetCheckBorders(1);
+    return layout;
+}
+
+// One row of two growing cells (1200 and 2400 units): the table's left and
+// right sides red, 24 twips, its top and bottom none; a solid grey fill
+// (pattern colour white). Cell (0,0): four blue lines of 12 twips. Cell
+// (0,1): left red, bottom green (12 twips), a solid yellow fill on white.
+void LinedTable(CFText* text) {
+    CFTable* table = text->StartTable(1, 2, 0);
+    ASSERT_NE(table, nullptr);
+    table->SetColWidth(0, static_cast<int32_t>(WPToHost(1200)), 0);
+    table->SetColWidth(1, static_cast<int32_t>(WPToHost(2400)), 0);
+    table->SetRowAttr(0, CFTable::AUTO_ROW_GROW, 1);
+    Sides(table, {kSideLeft, kSideRight}, CFLine::LINE_SOLID, 24, kRed);
+    table->SetBackgroundPattern(CFBasicLayout::PATTERN_BACKGROUND_SOLID);
+    table->cColor.SetRGBL(0xC0C0C0, 1);
+    table->cPatternColor.SetRGBL(0xFFFFFF, 1);
+    CFCell* first = CellOf(table, 0, 0);
+    ASSERT_NE(first, nullptr);
+    Sides(first, {kSideAll}, CFLine::LINE_SOLID, 12, kBlue);
+    CFCell* second = CellOf(table, 0, 1);
+    ASSERT_NE(second, nullptr);
+    Sides(second, {kSideLeft}, CFLine::LINE_SOLID, 12, kRed);
+    Sides(second, {kSideBottom}, CFLine::LINE_SOLID, 12, kGreen);
+    second->SetBackgroundPattern(CFBasicLayout::PATTERN_BACKGROUND_SOLID);
+    second->cColor.SetRGBL(kYellow, 1);
+    second->cPatternColor.SetRGBL(0xFFFFFF, 1);
+    for (uint16_t col = 0; col < 2; ++col) AddCellText(table, 0, col);
+    text->EndTable();
+}
+
+}  // namespace
+
+// The table's border and fill go into the definition (border style, fill
+// style, a line style per drawn side, the border block's side mask and the
+// fill block's colours); each cell names the line styles of its own sides
+// and its fill, with the fill colours as an item.
+TEST(TableExport6, BordersAndFillsAsWrittenByHand) {
+    wp5export::Document doc;
+    doc.Import(LinedTable);
+    Bytes body;
+    std::vector<uint16_t> types;
+    uint16_t sharedUse = 0;
+    AtFirstTable(doc, [&](CWPTable& table, wp5export::ExportState& state) {
+        ASSERT_EQ(ExportTableStart(&table), 1);
+        for (uint16_t col = 0; col < 2; ++col) {
+            table.cCurrentRow = 0;
+            table.cCurrentColumn = col;
+            ASSERT_EQ(ExportTableCell(table.cpHostTable->StartCellFetch(0, col), &table), 1);
+        }
+        body = state.Body();
+        for (uint16_t i = 1; i <= state.state->cPacketCount; ++i) types.push_back(LookupPacket(state.state, i)->cType);
+        sharedUse = LookupPacket(state.state, 8)->cUseCount;
+    });
+    // Packets: 1 the border style's line, 2 the border style, 3 and 4 the
+    // left and right lines, 5 the fill, 6 the table, 7 its name; cell (0,0):
+    // 8 its one line; cell (0,1): 9 its fill, 10 its bottom line.
+    EXPECT_EQ(types, (std::vector<uint16_t>{66, 68, 66, 66, 67, 102, 97, 66, 67, 66}));
+    EXPECT_EQ(sharedUse, 4) << "cell (0,0)'s line serves its four sides";
+    // Seven IDs: table 6, border 2, no default line, name 7, fill 5, left 3,
+    // right 4. Blocks 18 bytes (size word 20): the border block (W 2, F2
+    // 0x8000, side mask 3 twice) and the fill block (W 8, flags 0x8000, the
+    // grey foreground and the white background, shade 100).
+    const Bytes definition = {0xD4, 0x2A, 0x37, 0x00, 0x83, 0x07, 0x06, 0x00, 0x02, 0x00, 0x00, 0x00, 0x07, 0x00,
+                              0x05, 0x00, 0x03, 0x00, 0x04, 0x00, 0x1E, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                              0x00, 0x64, 0x14, 0x00, 0x00, 0xC0, 0x02, 0x00, 0x00, 0x80, 0x03, 0x03, 0x08, 0x00,
+                              0x00, 0x80, 0xC0, 0xC0, 0xC0, 0x64, 0xFF, 0xFF, 0xFF, 0x64, 0x37, 0x00, 0xD4};
+    const size_t cells = definition.size() + 2 * 27 + 10;
+    ASSERT_GE(body.size(), cells);
+    EXPECT_EQ(Hex(Bytes(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(definition.size()))),
+              Hex(definition));
+    // (0,0): four IDs of packet 8. (0,1): top none, left not its own (column
+    // 1), bottom 10, right none, fill 9; the fill item yellow on white.
+    const Bytes first = {0xD0, 0x0B, 0x15, 0x00, 0x80, 0x04, 0x08, 0x00, 0x08, 0x00, 0x08,
+                         0x00, 0x08, 0x00, 0x02, 0x00, 0x00, 0x00, 0x15, 0x00, 0xD0};
+    const Bytes second = {0xD0, 0x0A, 0x21, 0x00, 0x80, 0x05, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00,
+                          0x00, 0x00, 0x09, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x86, 0xFF, 0xFF, 0x00,
+                          0x64, 0xFF, 0xFF, 0xFF, 0x64, 0x86, 0x21, 0x00, 0xD0};
+    EXPECT_EQ(Hex(Bytes(body.begin() + static_cast<std::ptrdiff_t>(cells), body.end())), Hex(Cat({first, second})));
+}
+
+// Which sides a cell names by its position: the table's outer top and left
+// are a cell's only in row 0 and column 0; bottom and right always.
+TEST(TableExport6, CellLineIdsByPosition) {
+    struct Case {
+        const char* what;
+        bool uniform;
+        uint16_t row, col;
+        std::vector<uint16_t> ids;  // the packet-ID list as written
+        uint16_t use;               // use count of the uniform line's packet
+    } cases[] = {
+        // Four different lines: packets 1-4 in the order top, left, bottom,
+        // right.
+        {"differing, row 0 column 0", false, 0, 0, {1, 2, 3, 4}, 0},
+        {"differing, row 1 column 1", false, 1, 1, {0, 0, 1, 2}, 0},
+        {"uniform, row 0 column 0", true, 0, 0, {1, 1, 1, 1}, 4},
+        {"uniform, row 1 column 1", true, 1, 1, {0, 0, 1, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wp5export::Document doc;
+        doc.Import([&](CFText* text) {
+            CFTable* table = text->StartTable(2, 2, 0);
+            ASSERT_NE(table, nullptr);
+            for (uint16_t row = 0; row < 2; ++row)
+                for (uint16_t col = 0; col < 2; ++col) {
+                    table->SetRowAttr(row, CFTable::AUTO_ROW_GROW, 1);
+                    CFCell* cell = CellOf(table, row, col);
+                    ASSERT_NE(cell, nullptr);
+                    Sides(cell, {kSideTop}, CFLine::LINE_SOLID, 12, kRed);
+                    Sides(cell, {kSideLeft}, CFLine::LINE_SOLID, c.uniform ? 12 : 24, kRed);
+                    Sides(cell, {kSideBottom}, CFLine::LINE_SOLID, 12, c.uniform ? kRed : kGreen);
+                    Sides(cell, {kSideRight}, c.uniform ? CFLine::LINE_SOLID : CFLine::LINE_DOUBLE1, 12, kRed);
+                    AddCellText(table, row, col);
+                }
+            text->EndTable();
+        });
+        Bytes body;
+        uint16_t use = 0;
+        AtFirstTable(doc, [&](CWPTable& table, wp5export::ExportState& state) {
+            table.cCurrentRow = static_cast<int16_t>(c.row);
+            table.cCurrentColumn = c.col;
+            ASSERT_EQ(ExportTableCell(table.cpHostTable->StartCellFetch(c.row, c.col), &table), 1);
+            body = state.Body();
+            if (c.uniform) use = LookupPacket(state.state, 1)->cUseCount;
+        });
+        ASSERT_GE(body.size(), 6u + 2 * c.ids.size());
+        EXPECT_EQ(body[4], 0x80);
+        ASSERT_EQ(body[5], c.ids.size());
+        std::vector<uint16_t> ids;
+        for (size_t i = 0; i < c.ids.size(); ++i) ids.push_back(static_cast<uint16_t>(body[6 + 2 * i] | body[7 + 2 * i] << 8));
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(use, c.use);
     }
 }

@@ -191,6 +191,13 @@ TEST(Wp6BorderExport, AFillStyleByPattern) {
     EXPECT_TRUE(Packets([&](CWPState* state) { id = WriteFillStylePacket(state, &transparent, nullptr, nullptr); })
                     .empty());
     EXPECT_EQ(id, 0);
+    // A solid background whose colours are the style's: the layout has no
+    // background of its own (the host answers it as solid black).
+    CFBasicLayout unset;
+    unset.SetBackgroundPattern(CFBasicLayout::PATTERN_BACKGROUND_SOLID);
+    id = 1;
+    EXPECT_TRUE(Packets([&](CWPState* state) { id = WriteFillStylePacket(state, &unset, nullptr, nullptr); }).empty());
+    EXPECT_EQ(id, 0);
 }
 
 TEST(Wp6BorderExport, BorderAndFillBlocks) {

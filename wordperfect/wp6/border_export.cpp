@@ -193,7 +193,9 @@ uint16_t WriteFillStylePacket(CWPState* state, CFBasicLayout* layout, uint32_t* 
     if (layout == nullptr) return 0;
     const uint16_t pattern = layout->cBackgroundPattern;
     const FillForm* form = FillFormOf(pattern);
-    if (form == nullptr) return 0;
+    // Colours that are the style's, not the layout's: the layout has no
+    // background of its own (the host answers such a one as solid black).
+    if (form == nullptr || (layout->cColor.IsRevertToStyle() && layout->cPatternColor.IsRevertToStyle())) return 0;
     CBuffer buffer(kStyleBuffer);
     uint8_t* out = buffer.cp;
     if (out == nullptr) return 0;

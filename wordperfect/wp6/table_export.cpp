@@ -9,8 +9,10 @@
 #include "blackbox/table.h"
 #include "blackbox/text.h"
 #include "wordperfect/code_handlers.h"
+#include "wordperfect/wp6/borders.h"
 #include "wordperfect/wp6/code_bytes.h"
 #include "wordperfect/wp6/table_codes.h"
+#include "wordperfect/wp6/table_import.h"
 #include "wordperfect/wp6/writer_tokens.h"
 #include "wordperfect/wp_buffer.h"
 #include "wordperfect/wp_packet.h"
@@ -33,7 +35,12 @@ enum : uint16_t {
     kColumnMargin = 100,  // WP units
     kDefinitionEndFlags = 3,
     kDefinitionFlags = 0x83,
+    kBlockHead = 4,  // a data block's size and flag words
 };
+
+// The fields a border block and a fill block hold after their flag words.
+constexpr uint16_t kBorderFields = 9;
+constexpr uint16_t kFillFields = 8;
 
 // The names the counter gives: A-Z, then BA-ZZ (the first letter from the
 // counter / 26).
@@ -93,7 +100,9 @@ uint16_t WriteCellItems(CFCell* cell, uint16_t fillPacket, uint32_t background, 
     const uint16_t start = out->GetLength();
     if (col == 0 && host != nullptr) {
         uint8_t e = 0;
-        if (!host->IsAutoRowGrow(row)) e |= 2;
+        // A row that does not grow: bit 0 says so, bit 1 gives its height
+        // (the import takes a row item without bit 0 as a growing row).
+        if (!host->IsAutoRowGrow(row)) e |= 3;
         if (host->IsRowHeading(row)) e |= 4;
         if (e != 0) {
             out->AppendByte(0x80);
@@ -128,21 +137,81 @@ uint16_t WriteCellItems(CFCell* cell, uint16_t fillPacket, uint32_t background, 
     return static_cast<uint16_t>(out->GetLength() - start);
 }
 
+namespace {
+
+// The side bits of a definition's border block and the order of its side
+// IDs: left, right, top, bottom.
+const uint16_t kDefinitionSides[4] = {kSideLeft, kSideRight, kSideTop, kSideBottom};
+
+// A data block: its size word (the bytes after the flag word), its flag
+// word and its fields.
+void AppendBlock(CWPBuffer* out, uint16_t length, uint16_t flags, const uint8_t* fields) {
+    out->AppendWord(static_cast<uint16_t>(length - kBlockHead));
+    out->AppendWord(flags);
+    out->AppendBytes(fields, static_cast<uint16_t>(length - kBlockHead));
+}
+
+}  // namespace
+
 int16_t ExportTableStart(CWPTable* table) {
     CWPState* state = WPState();
     if (table == nullptr || table->cpHostTable == nullptr || state == nullptr) return 0;
     CFTable* host = table->cpHostTable;
+    // The border style; a border whose sides differ also names a line style
+    // for each side the border block's side mask gives.
+    uint16_t borderStyle = 0;
+    uint16_t sideIds[4] = {0, 0, 0, 0};
+    uint8_t sideMask = 0;
+    uint8_t count = 4;
+    if (!BorderIsNone(host)) {
+        borderStyle = WriteBorderStylePacket(host, state);
+        if (!BorderIsUniform(host)) {
+            count = 5;
+            for (uint16_t i = 0; i < 4; ++i) {
+                sideIds[i] = WriteLineStylePacket(host, kDefinitionSides[i], 0, 0, 0, state);
+                if (sideIds[i] == 0) continue;
+                sideMask = static_cast<uint8_t>(sideMask | (1u << i));
+                ++count;
+            }
+        }
+    }
+    uint8_t borderFields[kBorderFields];
+    uint16_t borderFlags = 0;
+    const uint16_t borderBlock = WriteBorderBlock(host, borderFields, &borderFlags, sideMask, state);
+    uint32_t foreground = 0, background = 0;
+    const uint16_t fill = WriteFillStylePacket(state, host, &foreground, &background);
+    uint8_t fillFields[kFillFields];
+    uint16_t fillFlags = 0;
+    uint16_t fillBlock = 0;
+    if (fill != 0) {
+        if (count < 5) count = 5;
+        fillBlock = WriteFillColoursBlock(fillFields, &fillFlags, foreground, background);
+    }
+
     const uint8_t tableData[2] = {16, 0};
     table->cTablePacket = AddPacket(state, kTablePacketType, sizeof tableData, tableData, 1, 0);
     uint8_t name[kTableNameSize];
     const uint16_t nameLength = BuildTableName(name, table);
     const uint16_t namePacket = AddPacket(state, kTableNamePacketType, nameLength, name, 1, 0);
-    // Table packet, border style, default line style, name.
-    const uint16_t ids[4] = {table->cTablePacket, 0, 0, namePacket};
-    const uint8_t blocks = 0;
-    const uint8_t fixed[12] = {0, static_cast<uint8_t>(host->IsCenter() ? kCentred : 0), 0, 0, 0, 0, 0, kShade,
-                               static_cast<uint8_t>(blocks + 2), 0, 0, 0};
-    int16_t ok = WriteCode6({kTableGroup, kTableDefinitionSub, kDefinitionFlags, ids, 4, fixed, sizeof fixed, 0});
+    // Table packet, border style, default line style, name; then the fill
+    // style and the side line styles.
+    uint16_t ids[9] = {table->cTablePacket, borderStyle, 0, namePacket, fill};
+    for (uint16_t i = 0, at = 5; i < 4; ++i)
+        if (sideIds[i] != 0) ids[at++] = sideIds[i];
+
+    const uint16_t blocks = static_cast<uint16_t>(borderBlock + fillBlock);
+    CWPBuffer fixed;
+    fixed.AppendByte(0);
+    fixed.AppendByte(host->IsCenter() ? kCentred : 0);
+    fixed.AppendWord(0);
+    AppendColour(&fixed, 0);
+    fixed.AppendWord(static_cast<uint16_t>(blocks + 2));
+    fixed.AppendWord(static_cast<uint16_t>((borderBlock != 0 ? 0x8000u : 0u) | (fillBlock != 0 ? 0x4000u : 0u)));
+    if (borderBlock != 0) AppendBlock(&fixed, borderBlock, borderFlags, borderFields);
+    if (fillBlock != 0) AppendBlock(&fixed, fillBlock, fillFlags, fillFields);
+    if (fixed.Failed()) return 0;
+    int16_t ok = WriteCode6(
+        {kTableGroup, kTableDefinitionSub, kDefinitionFlags, ids, count, fixed.GetData(), fixed.GetLength(), 0});
     for (uint16_t col = 0; col < table->cColumnCount; ++col) {
         const uint16_t width = HostToWP(host->GetColWidth(col));
         const uint8_t column[17] = {0, static_cast<uint8_t>(width & 0xFF), static_cast<uint8_t>(width >> 8),
@@ -156,17 +225,60 @@ int16_t ExportTableStart(CWPTable* table) {
 // A 6.x row starts with the code of its first cell: nothing of its own.
 int16_t ExportTableRow(CWPTable*) { return 1; }
 
+namespace {
+
+// The line-style IDs of a cell's sides (top, left, bottom, right) and how
+// many of them the code carries. The outer table's top and left sides are
+// the cell's in row 0 and column 0 only; a uniform border shares one
+// packet among the sides that keep it.
+uint8_t CellSideIds(CFCell* layout, CWPTable* table, CWPState* state, uint16_t ids[4]) {
+    if (BorderIsNone(layout)) return 0;
+    const uint16_t sides[4] = {kSideTop, kSideLeft, kSideBottom, kSideRight};
+    if (BorderIsUniform(layout)) {
+        const uint16_t line = WriteLineStylePacket(layout, kSideAll, 0, 0, 0, state);
+        if (line == 0) return 0;
+        uint16_t kept = 0;
+        for (uint16_t i = 0; i < 4; ++i) {
+            const bool keep =
+                sides[i] == kSideBottom || sides[i] == kSideRight || IsInteriorSide(static_cast<uint8_t>(sides[i]), table) == 0;
+            ids[i] = keep ? line : 0;
+            if (keep) ++kept;
+        }
+        if (CWPPacket* packet = LookupPacket(state, line)) packet->cUseCount = kept;
+        return 4;
+    }
+    uint8_t count = 0;
+    for (uint16_t i = 0; i < 4; ++i) {
+        const bool own = (sides[i] == kSideTop && table->cCurrentRow == 0) ||
+                         (sides[i] == kSideLeft && table->cCurrentColumn == 0) || sides[i] == kSideBottom ||
+                         sides[i] == kSideRight;
+        ids[i] = own ? WriteLineStylePacket(layout, sides[i], 0, 0, 0, state) : 0;
+        if (ids[i] != 0) count = static_cast<uint8_t>(i + 1);
+    }
+    return count;
+}
+
+}  // namespace
+
 int16_t ExportTableCell(CFText* cell, CWPTable* table) {
-    if (table == nullptr || table->cpHostTable == nullptr || table->cCurrentRow < 0) return 0;
+    CWPState* state = WPState();
+    if (table == nullptr || table->cpHostTable == nullptr || table->cCurrentRow < 0 || state == nullptr) return 0;
     const uint16_t row = static_cast<uint16_t>(table->cCurrentRow);
     const uint16_t col = table->cCurrentColumn;
     CFCell* layout = ExportCellLayout(cell, table->cpHostTable);
+    uint32_t foreground = 0, background = 0;
+    const uint16_t fill = WriteFillStylePacket(state, layout, &foreground, &background);
     CWPBuffer items;
     items.AppendWord(0);
-    WriteCellItems(layout, 0, 0, 0, table->cpHostTable, row, col, &items);
+    WriteCellItems(layout, fill, background, foreground, table->cpHostTable, row, col, &items);
     if (items.Failed()) return 0;
-    return WriteCode6({kCellGroup, static_cast<uint8_t>(col == 0 ? kRowStartSub : kNextCellSub), 0, nullptr, 0,
-                       items.GetData(), items.GetLength(), 0});
+    // Top, left, bottom, right line styles, then the fill style.
+    uint16_t ids[5] = {0, 0, 0, 0, fill};
+    uint8_t count = CellSideIds(layout, table, state, ids);
+    if (fill != 0) count = 5;
+    return WriteCode6({kCellGroup, static_cast<uint8_t>(col == 0 ? kRowStartSub : kNextCellSub),
+                       static_cast<uint8_t>(count != 0 ? kPacketList : 0), ids, count, items.GetData(),
+                       items.GetLength(), 0});
 }
 
 int16_t ExportTableEnd() { return WriteSingleByteCode(kTableEnd); }

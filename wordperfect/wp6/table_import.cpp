@@ -241,7 +241,7 @@ void ApplyDefinition(CWPTable* table, const CodeParts& parts) {
         if (!blocks.Word(0, &w)) return;
         const uint16_t sideIds = parts.cIdCount > 5 ? static_cast<uint16_t>(parts.cIdCount - 5) : 0;
         CWPIdList ids(parts.cIds.From(10), sideIds);
-        if (w > 3) ImportSideLines(blocks, &ids, host, nullptr, true);
+        ImportSideLines(blocks, &ids, host, nullptr, true);
         ApplyBorderData(blocks, host, nullptr);
         fillAt = static_cast<uint32_t>(w) + 4;
     }
