@@ -385,3 +385,47 @@ TEST(TableExport6, CellLineIdsByPosition) {
         EXPECT_EQ(use, c.use);
     }
 }
+
+// Parallel columns: one column break per cell boundary, also around a cell
+// without text (a break more there would move every later cell on by a
+// column).
+TEST(ColumnExport6, ParallelColumnsBreakOncePerCellBoundary) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint16_t, uint16_t>> cells;  // those with a text, in order
+        std::string walk;                                   // their letters and '|' per break
+    } cases[] = {
+        {"every cell", {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, "a|b|c|d"},
+        {"an empty cell between two", {{0, 0}, {1, 0}, {1, 1}}, "a||b|c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wp5export::Document doc;
+        doc.Import([&](CFText* text) {
+            CFTable* table = text->StartTable(2, 2, 1);
+            ASSERT_NE(table, nullptr);
+            for (uint16_t col = 0; col < 2; ++col) table->SetColWidth(col, static_cast<int32_t>(WPToHost(3600)), 0);
+            char letter = 'a';
+            for (const auto& at : c.cells) {
+                CFText* cell = table->GetCell(at.first, at.second, 0, 0, 1);
+                ASSERT_NE(cell, nullptr);
+                const uint8_t paraBegin = PARA_BEGIN;
+                cell->Add(&paraBegin, 1);
+                const char s[2] = {letter++, 0};
+                wp5export::AddText(cell, s);
+                cell->Send();
+            }
+            text->EndTable();
+        });
+        const Bytes body = doc.ExportBody();
+        // From the first cell's text: its letters and the column breaks.
+        std::string walk;
+        bool started = false;
+        for (uint8_t b : body) {
+            started = started || b == 'a';
+            if (started && b >= 'a' && b <= 'd') walk += static_cast<char>(b);
+            if (started && b == 0xC9) walk += '|';
+        }
+        EXPECT_EQ(walk, c.walk);
+    }
+}
