@@ -1,5 +1,8 @@
 #include "tests/common/canonical_dump.h"
 
+#include "tests/common/dump_tree.h"
+#include "tests/common/unwritten_features.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +13,7 @@
 
 namespace qptest {
 
-namespace {
+namespace dumptree {
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
@@ -74,6 +77,35 @@ bool RemoveNodes(DumpNode& node, const std::function<bool(const DumpNode&)>& dro
     }
     return removed;
 }
+
+std::string EntryName(const std::string& line) {
+    const size_t q = line.find('"');
+    if (q == std::string::npos) return std::string();
+    const size_t e = line.find('"', q + 1);
+    return e == std::string::npos ? std::string() : line.substr(q + 1, e - q - 1);
+}
+
+std::string EntryPath(const std::string& line) {
+    const size_t at = line.find(" @ ");
+    return at == std::string::npos ? std::string() : line.substr(at + 3);
+}
+
+bool PathHolds(const std::string& path, const std::set<std::string>& names) {
+    for (const std::string& n : names) {
+        const std::string segment = ":" + n;
+        for (size_t at = path.find(segment); at != std::string::npos; at = path.find(segment, at + 1)) {
+            const size_t end = at + segment.size();
+            if (end == path.size() || path[end] == '/') return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace dumptree
+
+namespace {
+
+using namespace dumptree;
 
 // ---- names the host counts per run ------------------------------------------------------------
 
@@ -210,28 +242,6 @@ void EntryContents(const DumpNode& entry, std::set<std::string>* out) {
     }
 }
 
-std::string EntryName(const std::string& line) {
-    const size_t q = line.find('"');
-    if (q == std::string::npos) return std::string();
-    const size_t e = line.find('"', q + 1);
-    return e == std::string::npos ? std::string() : line.substr(q + 1, e - q - 1);
-}
-
-std::string EntryPath(const std::string& line) {
-    const size_t at = line.find(" @ ");
-    return at == std::string::npos ? std::string() : line.substr(at + 3);
-}
-
-bool PathHolds(const std::string& path, const std::set<std::string>& names) {
-    for (const std::string& n : names) {
-        const std::string segment = ":" + n;
-        for (size_t at = path.find(segment); at != std::string::npos; at = path.find(segment, at + 1)) {
-            const size_t end = at + segment.size();
-            if (end == path.size() || path[end] == '/') return true;
-        }
-    }
-    return false;
-}
 
 void EmbedsOf(const DumpNode& node, std::set<std::string>* out) {
     for (const DumpNode& k : node.children) {
@@ -694,6 +704,14 @@ bool Plain(DumpNode& root, const std::vector<CountedName>&) {
 
 const Transform kTransforms[] = {
     {"frames", true, Plain<RemoveFrames>},
+    {"comments", true, Plain<RemoveComments>},
+    {"page-paragraph-borders", true, Plain<RemovePageAndParagraphBorders>},
+    {"cell-joins", true, Plain<RemoveCellJoins>},
+    {"default-rows", true, Plain<RemoveDefaultRows>},
+    {"note-options", true, Plain<RemoveNoteNumberStyles>},
+    {"shared-header-texts", true, Plain<ShareHeaderTexts>},
+    {"bookmark-names", true, Plain<NameBookmarksByMark>},
+    {"user-field-order", true, Plain<SortUserFields>},
     {"unreferenced-contents", true, Plain<RemoveUnreferencedContents>},
     {"empty-open-paragraph", true, Plain<RemoveEmptyOpenParagraphs>},
     {"typeface-size", true, Plain<RemoveTypefaceAndSize>},

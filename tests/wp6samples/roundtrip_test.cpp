@@ -7,7 +7,10 @@
 // aligned tabs (they go out as plain tabs); column margins; columns past
 // 64; cell joins, masks and alignment; note options; summary dates; the
 // space above paragraphs; comments; line breaks (they end paragraphs);
-// typefaces and sizes (the font change writes no code).
+// typefaces and sizes (the font change writes no code). Written in a form
+// of its own: a header on every page (once for the odd, once for the even
+// pages), a bookmark (by its mark's name), the summary's fields (in tag
+// order), a row that does not grow (with a row item).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -33,6 +36,18 @@ const qptest::DumpForm& Wp6DumpForm() {
             {"merge-runs", "run boundaries at the same state are not the document's", false},
             {"rename", "names the host counts per run", false},
             {"initial-style-tag", "the initial style code of the document area is not written", false},
+            {"comments", "the export writes no comments", false},
+            {"page-paragraph-borders", "the export writes no page or paragraph borders", false},
+            {"cell-joins", "the export writes no cell joins: a covered cell comes back as an empty cell", false},
+            {"default-rows", "a row that does not grow is written with its row item, read back as a row entry "
+                             "of the table's defaults", false},
+            {"note-options", "the export writes no note options: a note number's style comes back as the "
+                             "default number", false},
+            {"shared-header-texts", "a header on every page is written for the odd and the even pages, read back "
+                                    "as two texts of the same paragraphs", false},
+            {"bookmark-names", "the export names a bookmark by its mark: the walk gives no other name", false},
+            {"user-field-order", "the summary writes the fields with a tag in tag order, before the others",
+             false},
         },
         {{"WPTable", 0}},
     };
@@ -58,16 +73,16 @@ const RoundTrip kInputs[] = {
     {"fixtures/wp6/repeating_tab_set.wpd", nullptr},
     {"fixtures/wp6/style.wpd", "the 6.x style export"},
     {"examples/letter.wp", "tables, notes, headers and boxes of the 6.x export"},
-    {"fixtures/wp6/table_join_borders_fill.wpd", "the 6.x tables"},
+    {"fixtures/wp6/table_join_borders_fill.wpd", nullptr},
     {"fixtures/wp6/newspaper_columns.wpd", nullptr},
     {"fixtures/wp6/parallel_columns.wpd", nullptr},
-    {"fixtures/wp6/notes_number_style.wpd", "the 6.x notes"},
-    {"fixtures/wp6/header_even_footer.wpd", "the 6.x headers and footers"},
-    {"fixtures/wp6/bookmark_pair.wpd", "the 6.x bookmarks"},
-    {"fixtures/wp6/summary.wpd", "the fields with a tag come back in tag order, before the others"},
+    {"fixtures/wp6/notes_number_style.wpd", nullptr},
+    {"fixtures/wp6/header_even_footer.wpd", nullptr},
+    {"fixtures/wp6/bookmark_pair.wpd", nullptr},
+    {"fixtures/wp6/summary.wpd", nullptr},
     {"fixtures/wp6/box_in_text_box.wpd", nullptr},
-    {"fixtures/wp6/page_paragraph_border.wpd", "the 6.x borders (written as none)"},
-    {"fixtures/wp6/comment.wpd", "the 6.x comments (written as none)"},
+    {"fixtures/wp6/page_paragraph_border.wpd", nullptr},
+    {"fixtures/wp6/comment.wpd", nullptr},
 };
 // clang-format on
 
@@ -94,8 +109,11 @@ TEST(Wp6RoundTrip, ImportExportImportKeepsTheCanonicalDump) {
         ASSERT_TRUE(r.import.success) << wp6samples::RoadFault(r.import);
         ASSERT_TRUE(r.exported.success) << "code " << r.exported.code << " " << wp6samples::RoadFault(r.exported);
         const std::set<std::string> none;
-        EXPECT_EQ(qptest::CanonicalDump(Dump(out, dir.path()), Wp6DumpForm(), none),
-                  qptest::CanonicalDump(Dump(in, dir.path()), Wp6DumpForm(), none));
+        const std::string original = qptest::CanonicalDump(Dump(in, dir.path()), Wp6DumpForm(), none);
+        const std::string roundTrip = qptest::CanonicalDump(Dump(out, dir.path()), Wp6DumpForm(), none);
+        EXPECT_TRUE(qptest::SameDump(original, roundTrip))
+            << "normalised dumps differ (- original, + export's import):\n"
+            << qptest::DumpLineDiff(original, roundTrip);
     }
 }
 

@@ -54,8 +54,8 @@ std::vector<std::string> ShapeLines(const std::string& dump) {
 
 // Import, export to 6.0, import again: the tables keep their grids, the
 // columns their count and gutters, the text its words; the independent
-// reader reads the export with the same words. (Joins, cell lines and
-// fills, masks and alignment are not written.)
+// reader reads the export with the same words. (Joins, masks and
+// alignment are not written.)
 TEST(Wp6TablesAndColumns, TheExportKeepsGridsColumnsAndWords) {
     for (const char* name :
          {"table_join_borders_fill", "table_cell_bounds", "table_wide", "newspaper_columns", "parallel_columns"}) {
