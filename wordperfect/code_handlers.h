@@ -149,8 +149,3 @@ const CWPHeaderFooterOccurrences& FilterHeaderFooterOccurrences();
 // none. EndHeaderFooterCode closes it (with that packet).
 uint16_t BeginHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occurrence);
 void EndHeaderFooterCode(CWPWriter* writer, uint8_t subfunction, uint8_t occurrence, uint16_t packet);
-
-// The attribute codes of the font of the stream's paragraph style (its
-// tag, kind 0x100), on (1) or off (0), in one piece; nothing without such a
-// style.
-void WriteParaStyleAttributes(CFText* stream, int16_t on, CWPWriter* writer);

@@ -16,15 +16,10 @@
 #include "blackbox/tag.h"
 #include "blackbox/text.h"
 #include "blackbox/text_attributes.h"
+#include "wordperfect/style_export.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_writer.h"
-
-namespace {
-
-enum : uint8_t { kJustifyLeft = 0, kJustifyFull = 1, kJustifyCenter = 2, kJustifyRight = 3 };
-
-}  // namespace
 
 void ExportCharChanges(CFText* stream, CWPWriter* writer) {
     if (stream == nullptr || writer == nullptr) return;
@@ -77,14 +72,7 @@ bool IsHardHyphenRun(CFText* stream, const CFTextAttributes* attributes) {
 int16_t WriteJustification(CFAlignment* alignment, CWPVarCode* code) {
     const uint8_t at = FilterChangeCodes().cJustificationAt;
     if (alignment == nullptr || code == nullptr || code->cpData == nullptr || code->cDataLength < at + 5u) return 1;
-    uint8_t value = kJustifyLeft;
-    switch (alignment->cAlignment) {
-    case CFAlignment::RIGHT: value = kJustifyRight; break;
-    case CFAlignment::CENTER: value = kJustifyCenter; break;
-    case CFAlignment::JUSTIFY: value = kJustifyFull; break;
-    default: break;
-    }
-    code->cpData[at] = value;
+    code->cpData[at] = JustificationValue(*alignment);
     return WriteChangeCode(code, 1);
 }
 

@@ -24,7 +24,6 @@ class CFLineSpacing;
 class CFParaSpacing;
 class CFTab;
 class CFTabSet;
-class CFTag;
 class CFText;
 class CFTextAttributes;
 class CWPLineSpacing;
@@ -133,9 +132,6 @@ void StoreChanged(uint16_t* member, int16_t* changed, uint16_t value);
 
 // ---- per filter: each WordPerfect filter defines these -----------------------
 
-// The character style tag, the paragraph style tag (the style writer).
-void ExportCharStyleTag(CFTag* tag, CFText* stream, CWPWriter* writer);
-void ExportParaStyleTag(CFTag* tag, CWPWriter* writer);
 // The text-attributes node.
 void ExportTextAttributes(CFTextAttributes* attributes, CWPWriter* writer);
 // The underline-mode code; wordUnderline: WORDUNDERLINE is on.

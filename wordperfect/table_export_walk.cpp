@@ -11,6 +11,7 @@
 #include "blackbox/text.h"
 #include "filtlib/alloc.h"
 #include "wordperfect/code_handlers.h"
+#include "wordperfect/style_export.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_fonts.h"

@@ -317,6 +317,7 @@ CWPWriter::CWPWriter()
       cpStyleList(QpNew<CFDoubleList>()),
       cpCharStyleStack(QpNew<CFDoubleList>()),
       cNextStyleNumber(kFirstCharacterStyle),
+      cParaStyleNumber(0),
       cbWriteFailed(0),
       cbHardHyphens(0) {}
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class CWPBuffer;
+
 struct CWP6Code {
     uint8_t cGroup;
     uint8_t cSubgroup;
@@ -20,3 +22,6 @@ struct CWP6Code {
 // The code written to the body stream through its code object; 1 when
 // written whole, 0 when not (a code past 65,535 bytes, no memory).
 int16_t WriteCode6(const CWP6Code& code);
+// The same bytes appended to out, for a code that lies in a packet; 1 when
+// appended whole.
+int16_t AppendCode6(const CWP6Code& code, CWPBuffer* out);

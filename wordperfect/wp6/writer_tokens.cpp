@@ -1,12 +1,12 @@
 // The 6.x codes of the export walk's plain tokens (the single-byte codes,
-// the tab codes 0xE0, the paragraph end) and what the export writes before
-// the walk.
+// the tab codes 0xE0) and what the export writes before the walk.
 #include "wordperfect/wp6/writer_tokens.h"
 
 #include "blackbox/black_box.h"
 #include "blackbox/tab.h"
 #include "blackbox/text.h"
 #include "wordperfect/code_handlers.h"
+#include "wordperfect/style_export.h"
 #include "wordperfect/wp6/summary.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_state.h"
@@ -60,12 +60,9 @@ void ExportSpecialTab(CFText* stream, CWPWriter* writer) {
     if (tab != nullptr) writer->Check(WriteTabCode(SpecialTabSubgroup(tab)));
 }
 
-void ExportParaEnd(CFText*, CWPWriter* writer) {
-    if (writer != nullptr) writer->Check(WriteSingleByteCode(kCodes.cHardReturn));
-}
-
 void ExportDocumentStart(CFText* main, CWPWriter* writer) {
     CWPState* state = WPState();
     ExportSummary(state);
     ExportPageLayout(state->cpBlackBox->GetCurrentLayout(0), main, 1, writer);
+    ExportStyles(writer);
 }
