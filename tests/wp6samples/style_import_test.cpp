@@ -88,4 +88,49 @@ TEST(Wp6Styles, LongNamesAreCutAndCodesPastThePacketArePassed) {
     EXPECT_NE(r.dump.find("162 description = \"" + std::string(63, 'd') + "\" local"), std::string::npos);
 }
 
+// The lines of one paragraph of the dump's contents (its header line
+// "paragraph N" and what it holds), or none.
+std::vector<std::string> Paragraph(const std::string& dump, int n) {
+    std::vector<std::string> out;
+    const std::string head = "    paragraph " + std::to_string(n);
+    bool in = false;
+    for (const std::string& line : qptest::Lines(dump)) {
+        if (line == head) in = true;
+        else if (in && line.rfind("      ", 0) != 0) break;
+        if (in) out.push_back(line);
+    }
+    return out;
+}
+
+bool Holds(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// A paragraph style's justification and indent are the style's own: they
+// end at its paragraph end, with the style (they did not: the paragraph
+// after it stayed right-aligned and indented).
+TEST(Wp6Styles, AParagraphStylesJustificationAndIndentEndWithIt) {
+    Document doc;
+    Body on;
+    on.justification(3).var(0xD3, 12, Bytes().u16(1200));
+    const uint16_t quote = doc.add(wp6rec::kStylePacket, wp6rec::StylePacket(3, "Quote", "", on, Body()));
+    Body b;
+    b.paragraphStyleOn(quote, on).text("Quoted").paragraphStyleEnd(quote, Body());
+    b.line("Plain");
+    const qptest::HostImport r = ImportDocument(doc, b);
+    ASSERT_TRUE(r.result.success);
+    EXPECT_EQ(r.text, "Quoted\nPlain\n");
+    const std::vector<std::string> first = Paragraph(r.dump, 0);
+    const std::vector<std::string> second = Paragraph(r.dump, 1);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    // Right-aligned (host 2) and indented an inch (4718592) by the style.
+    EXPECT_TRUE(Holds(first, "146 alignment = 2 style \"Quote\"")) << ::testing::PrintToString(first);
+    EXPECT_TRUE(Holds(first, "4718592L style \"Quote\"")) << ::testing::PrintToString(first);
+    EXPECT_FALSE(Holds(second, "alignment")) << ::testing::PrintToString(second);
+    EXPECT_FALSE(Holds(second, "indent")) << ::testing::PrintToString(second);
+}
+
 }  // namespace

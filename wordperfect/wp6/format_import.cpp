@@ -92,10 +92,13 @@ void ImportParagraphIndent(CWPVarCode* code) {
     uint16_t value = 0;
     if (text == nullptr || !CodeDataView(code).Word(kValuesAt, &value)) return;
     text->Send();
-    CFIndent* indent = TextIndent(text);
+    SetParagraphIndent(TextIndent(text), code->cSubfunction, value);
+}
+
+void SetParagraphIndent(CFIndent* indent, uint8_t subgroup, uint16_t value) {
     if (indent == nullptr) return;
     const int32_t host = HostFromWP(value);
-    switch (code->cSubfunction) {
+    switch (subgroup) {
     case 11: indent->SetVal(&indent->cFirst, host, CFIndent::CHANGE_FIRST); break;
     case 12: indent->SetVal(&indent->cAll, host, CFIndent::CHANGE_LEFT); break;
     case 13: indent->SetVal(&indent->cRight, host, CFIndent::CHANGE_RIGHT); break;

@@ -1,6 +1,9 @@
 // The 6.x paragraph and page codes of the import.
 #pragma once
 
+#include <cstdint>
+
+class CFIndent;
 class CWPVarCode;
 
 // 0xD3/4: the stops into the text's tab set (emptied first; changed when it
@@ -12,6 +15,8 @@ class CWPVarCode;
 void ImportTabSet6(CWPVarCode* code);
 // 0xD3/11 first-line, 12 left, 13 right indent: the word at 3.
 void ImportParagraphIndent(CWPVarCode* code);
+// The same value of that subgroup on an indent (nothing without one).
+void SetParagraphIndent(CFIndent* indent, uint8_t subgroup, uint16_t value);
 // 0xD1/0 top, 1 bottom margin: the word at 3; page changed.
 void ImportTopBottomMargin(CWPVarCode* code);
 // 0xD2/0 left (relative tabs moved with it), 1 right margin: the word at 3;

@@ -1,12 +1,14 @@
 // The 6.x style slots of the code objects: a code met in a style's
 // definition or the initial codes (reader states 2 and 7), or among a
 // style's begin and end codes in the text (states 5 and 6). The undo code
-// acts everywhere; the attribute codes act on the style; the end codes are
-// counted down.
+// acts everywhere; the attribute codes act on the style, and so do a
+// paragraph style's justification and indents; the end codes are counted
+// down.
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/data_view.h"
 #include "wordperfect/doc_reader.h"
 #include "wordperfect/wp6/codes.h"
+#include "wordperfect/wp6/paragraph_style_values.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_font_codes.h"
 #include "wordperfect/wp_fonts.h"
@@ -65,7 +67,9 @@ int32_t FixedCodeInStyleCodes(CWPFixedCode* code, int32_t remaining, uint32_t po
 int32_t VarCodeInStyleDefinition(CWPVarCode* code, int32_t remaining, uint32_t position) {
     if (!ReadVarHeader(code)) return 0;
     if (code->cCode == 0xD0 || code->cCode == 0xD4) return ProcessVarCode(code, remaining, position, 0);
-    code->ReadData();
+    CWPState* state = WPState();
+    if (code->ReadData() && state != nullptr && state->cReaderState == kReaderStyleDefinition)
+        ImportParagraphStyleValue(code, state->cpCurrentStyle);
     return 0;
 }
 
@@ -88,8 +92,9 @@ int32_t VarCodeInStyleCodes(CWPVarCode* code, int32_t remaining, uint32_t positi
             }
         }
     } else if ((code->cCode == 0xD4 && (code->cSubfunction == 42 || code->cSubfunction == 44)) ||
-               (code->cCode == 0xD0 && state != nullptr && state->cReaderState == kReaderStyleBeginCodes &&
-                current != nullptr && current->cStyleType == kStyleTypeParagraph)) {
+               ((code->cCode == 0xD0 || IsParagraphStyleValue(code)) && state != nullptr &&
+                state->cReaderState == kReaderStyleBeginCodes && current != nullptr &&
+                current->cStyleType == kStyleTypeParagraph)) {
         code->ReadData();
     } else {
         result = ProcessVarCode(code, remaining, position, 0);

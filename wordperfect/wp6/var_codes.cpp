@@ -157,7 +157,10 @@ uint32_t EOLItemLength(const CWPDataView& items, uint32_t at) {
 void ImportJustificationMode(CFText* text, uint8_t mode) {
     if (text == nullptr) return;
     text->Send();
-    CFAlignment* alignment = static_cast<CFAlignment*>(text->GetObject(changekind::kAlignment, nullptr));
+    SetJustificationMode(static_cast<CFAlignment*>(text->GetObject(changekind::kAlignment, nullptr)), mode);
+}
+
+void SetJustificationMode(CFAlignment* alignment, uint8_t mode) {
     if (alignment == nullptr) return;
     switch (mode) {
     case 1: case 4: alignment->Set(CFAlignment::JUSTIFY); break;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CFAlignment;
 class CFText;
 class CWPDataView;
 class CWPVarCode;
@@ -25,6 +26,8 @@ void ImportIndent(CWPVarCode* code, uint16_t position);
 // A justification value (0 left, 1 and 4 full, 2 centre, 3 right) on the
 // text's alignment; any other value reverts it to the style.
 void ImportJustificationMode(CFText* text, uint8_t mode);
+// The same on an alignment (nothing without one).
+void SetJustificationMode(CFAlignment* alignment, uint8_t mode);
 // The length of the end-of-line item at `at` from its first byte: 0x80
 // and 0x88 5, 0x81 the word after it, 0x82, 0x83 and 0x85 4, 0x84 9, 0x86
 // and 0x89 10, 0x87 6, 0x8B and 0x8C 3, 0x8D 1; 0 (the walk ends) for any

@@ -1,0 +1,14 @@
+// The paragraph values a 6.x paragraph style carries itself: the
+// justification and indent codes of its definition go into its host
+// style, and the same codes among its begin codes in the text are only
+// read, so that the values end where the style does.
+#pragma once
+
+class CWPStyle;
+class CWPVarCode;
+
+// 0xD3/5 (justification) and 0xD3/11-13 (indents).
+bool IsParagraphStyleValue(const CWPVarCode* code);
+// The code's value (its data read) into the paragraph style's host style;
+// nothing for another style or code.
+void ImportParagraphStyleValue(CWPVarCode* code, CWPStyle* style);
