@@ -681,11 +681,14 @@ bool RemoveStrikeThroughOff(DumpNode& root) {
     return RemoveUnder(root, InRun, [](const DumpNode& n) { return n.line == "44 strike-through = 0 local"; });
 }
 
-// A run tagged with the initial style as its character style: the tag a
-// document area's leading initial-style code gives, which no export writes.
+// A run tagged with the initial style as its character style, or with its
+// character style reverted after a character style that went on over the
+// initial style: the tags a document area's leading initial-style code
+// gives, which no export writes.
 bool RemoveInitialStyleTag(DumpNode& root) {
-    return RemoveUnder(root, InRun,
-                       [](const DumpNode& n) { return n.line == "39 character-style = \"InitialStyle\" local"; });
+    return RemoveUnder(root, InRun, [](const DumpNode& n) {
+        return n.line == "39 character-style = \"InitialStyle\" local" || n.line == "39 character-style = \"\" local";
+    });
 }
 
 // Every transform by its rule name: whether its firing is reported (the

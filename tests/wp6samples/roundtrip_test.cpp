@@ -71,7 +71,7 @@ const RoundTrip kInputs[] = {
     {"wp6/charsets.wpd", nullptr},
     {"fixtures/wp6/undo_groups.wpd", nullptr},
     {"fixtures/wp6/repeating_tab_set.wpd", nullptr},
-    {"fixtures/wp6/style.wpd", "the 6.x style export"},
+    {"fixtures/wp6/style.wpd", nullptr},
     {"examples/letter.wp", "tables, notes, headers and boxes of the 6.x export"},
     {"fixtures/wp6/table_join_borders_fill.wpd", nullptr},
     {"fixtures/wp6/newspaper_columns.wpd", nullptr},

@@ -1,7 +1,7 @@
 // The paragraph values a 6.x paragraph style carries itself: the
 // justification and indent codes of its definition go into its host
-// style, and the same codes among its begin codes in the text are only
-// read, so that the values end where the style does.
+// style, and the same codes among its begin and end codes in the text are
+// only read, so that the values end where the style does.
 #pragma once
 
 class CWPStyle;

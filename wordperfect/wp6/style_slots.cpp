@@ -92,9 +92,11 @@ int32_t VarCodeInStyleCodes(CWPVarCode* code, int32_t remaining, uint32_t positi
             }
         }
     } else if ((code->cCode == 0xD4 && (code->cSubfunction == 42 || code->cSubfunction == 44)) ||
-               ((code->cCode == 0xD0 || IsParagraphStyleValue(code)) && state != nullptr &&
-                state->cReaderState == kReaderStyleBeginCodes && current != nullptr &&
-                current->cStyleType == kStyleTypeParagraph)) {
+               (code->cCode == 0xD0 && state != nullptr && state->cReaderState == kReaderStyleBeginCodes &&
+                current != nullptr && current->cStyleType == kStyleTypeParagraph) ||
+               (IsParagraphStyleValue(code) && current != nullptr && current->cStyleType == kStyleTypeParagraph)) {
+        // The paragraph style carries its justification and indents: its
+        // begin and end codes in the text only repeat them.
         code->ReadData();
     } else {
         result = ProcessVarCode(code, remaining, position, 0);
