@@ -31,7 +31,7 @@ std::vector<KnownWords> With(std::vector<KnownWords> a, const std::vector<KnownW
 }
 
 struct ExportCase {
-    const char* input;   // under the samples folder, or examples/
+    const char* input;   // under the samples folder, examples/ or fixtures/
     const char* filter;  // the export's filter
     uint16_t number;     // its filter number
     std::vector<KnownWords> known;  // ours: the reader on our file; reader: on the original
@@ -39,6 +39,7 @@ struct ExportCase {
 
 std::string InputPath(const std::string& input) {
     if (input.rfind("examples/", 0) == 0) return std::string(QP_SOURCE_DIR) + "/" + input;
+    if (input.rfind("fixtures/", 0) == 0) return std::string(QP_FIXTURES_DIR) + "/" + input.substr(9);
     return std::string(QP_SAMPLES_DIR) + "/" + input;
 }
 
@@ -50,6 +51,7 @@ const std::vector<ExportCase> kCases = {
      With(kDingbatWords, {{"", "\u02C6", kPhonetic}, {"", "\u02DC", kPhonetic}})},
     {"examples/letter.wp", "wp6filter", 124,
      {{"", "Quillpad Filters \u2014 Example Letter", kHeaders}}},
+    {"fixtures/wp6/style.wpd", "wp6filter", 124, {}},
 };
 // clang-format on
 
