@@ -18,6 +18,7 @@
 #include "blackbox/tag.h"
 #include "filtlib/instance.h"
 #include "tests/common/temp_dir.h"
+#include "tests/wordperfect/styled_export.h"
 #include "tests/wordperfect/wp5_export_session.h"
 #include "tests/wordperfect/wp5_test_host.h"
 #include "tests/wordperfect/summary_fixture.h"
@@ -118,64 +119,11 @@ Bytes StylePacket(const std::string& name, const std::string& description, uint8
 
 Bytes Take(const CWPBuffer& buffer) { return Bytes(buffer.GetData(), buffer.GetData() + buffer.GetLength()); }
 
-// ---- a host document with styles -------------------------------------------------
-
-CFCharacterStyle* StartStyle(CFBlackBox::text_style kind, const char* name) {
-    return static_cast<CFCharacterStyle*>(BLACKBOX->StartStyle(kind, U(name), nullptr));
-}
-
-CFTag* Tag(CFText* t, uint32_t kind) {
-    if (t->cPosition > 0) t->Send();
-    return static_cast<CFTag*>(t->GetObject(kind, nullptr));
-}
-
-// Character styles Emph (bold) and Quote (italic, red, described), the
-// paragraph style Head (bold, centred).
-void DefineStyles() {
-    CFCharacterStyle* emph = StartStyle(CFBlackBox::CHARACTER, "Emph");
-    ASSERT_NE(emph, nullptr);
-    emph->cFont.Set(CFFontAttributes::BOLD, 1, 1);
-    BLACKBOX->EndStyle(1, 0);
-    CFCharacterStyle* quote = StartStyle(CFBlackBox::CHARACTER, "Quote");
-    ASSERT_NE(quote, nullptr);
-    quote->cFont.Set(CFFontAttributes::ITALIC, 1, 1);
-    quote->cFont.cColor.SetRGB(255, 0, 0, 1);
-    quote->SetStyleDescription(U("A quotation"));
-    BLACKBOX->EndStyle(1, 0);
-    CFStyle* head = static_cast<CFStyle*>(StartStyle(CFBlackBox::PARAGRAPH, "Head"));
-    ASSERT_NE(head, nullptr);
-    head->cFont.Set(CFFontAttributes::BOLD, 1, 1);
-    head->cAlign.SetCenter();
-    BLACKBOX->EndStyle(1, 0);
-}
-
-struct StyledExport {
-    Bytes body;
-    Bytes packets;
-    std::vector<uint16_t> types;  // of the registered packets, in order
-    size_t openStyles = 0;
-};
-
-// The document exported as the export hook does it: the styles listed
-// before the main text is walked.
-StyledExport ExportWithStyles(wp5export::Document& doc, bool listStyles = true) {
-    StyledExport out;
-    doc.Export([&](CFBlackBox& bb, wp5export::ExportState& state) {
-        ASSERT_EQ(state.state->cpPacketStream->Open(), 0);
-        CWPWriter writer;
-        CFText* main = bb.StartTextStreamExport(CFText::kMainBody, nullptr, 1, 0);
-        ASSERT_NE(main, nullptr);
-        if (listStyles) ExportStyles(&writer);
-        EXPECT_EQ(ExportTextStream(main, &writer, 0), 1);
-        bb.EndTextStreamExport(1);
-        out.body = state.Body();
-        out.packets = wp5export::ReadAll(state.state->cpPacketStream);
-        for (uint16_t n = 1; n <= state.state->cPacketCount; ++n)
-            if (CWPPacket* p = LookupPacket(state.state, n)) out.types.push_back(p->cType);
-        for (CFDoubleNode* e = writer.cpCharStyleStack->First(); e; e = e->NextLink()) ++out.openStyles;
-    });
-    return out;
-}
+using styledexport::DefineStyles;
+using styledexport::ExportWithStyles;
+using styledexport::StartStyle;
+using styledexport::StyledExport;
+using styledexport::Tag;
 
 TEST(StyleCodes, OnOffAndEndAsTheTextCarriesThem) {
     struct Case {
@@ -245,26 +193,7 @@ TEST(StyleExport, NamesAndDescriptionsAreCutAndTheInitialStyleIsLeftOut) {
 TEST(StyleExport, StylesInTheText) {
     HINSTANCE_LIB = Strings();
     wp5export::Document doc;
-    doc.Import([](CFText* t) {
-        DefineStyles();
-        Tag(t, changekind::kParagraphStyle)->Set(U("Head"));
-        wp5export::AddText(t, "a");
-        Tag(t, changekind::kCharacterStyle)->Set(U("Emph"));
-        wp5export::AddText(t, "b");
-        // A second run in the same style: the style stays open.
-        t->Send();
-        CFFont* font = static_cast<CFFont*>(t->GetObject(changekind::kFont, nullptr));
-        font->Set(CFFontAttributes::UNDERLINE, 1, 1);
-        wp5export::AddText(t, "c");
-        Tag(t, changekind::kCharacterStyle)->Set(U("Quote"));
-        wp5export::AddText(t, "d");
-        Tag(t, changekind::kCharacterStyle)->SetRevertToStyle(1);
-        wp5export::AddText(t, "e");
-        const uint8_t paraEnd = PARA_END;
-        t->Add(&paraEnd, 1);
-        Tag(t, changekind::kParagraphStyle)->SetRevertToStyle(1);
-        wp5export::AddText(t, "f");
-    });
+    doc.Import(styledexport::StyledText);
     const StyledExport e = ExportWithStyles(doc);
     const Bytes headOn = Cat({Justification(2), Attr(true, 12)});
     const Bytes underline = {0xD3, 0x01, 0x06, 0x00, 0x00, 0x01, 0x06, 0x00, 0x01, 0xD3};

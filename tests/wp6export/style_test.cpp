@@ -7,23 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "blackbox/alignment.h"
-#include "blackbox/font.h"
-#include "blackbox/globals.h"
-#include "blackbox/style.h"
-#include "blackbox/tag.h"
 #include "tests/common/mem_host.h"
-#include "tests/wordperfect/wp5_export_session.h"
-#include "wordperfect/style_export.h"
-#include "wordperfect/wp_packet.h"
+#include "tests/wordperfect/styled_export.h"
 
 namespace {
 
 using qptest::Cat;
 using wp5export::Bytes;
 using wp5export::Hex;
-
-const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
 Bytes Word(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
 Bytes Dword(uint32_t v) { return Cat({Word(static_cast<uint16_t>(v)), Word(static_cast<uint16_t>(v >> 16))}); }
@@ -70,67 +61,10 @@ Bytes StylePacket(uint8_t type, const std::string& name, const std::string& desc
                 end});
 }
 
-CFCharacterStyle* StartStyle(CFBlackBox::text_style kind, const char* name) {
-    return static_cast<CFCharacterStyle*>(BLACKBOX->StartStyle(kind, U(name), nullptr));
-}
-
-CFTag* Tag(CFText* t, uint32_t kind) {
-    if (t->cPosition > 0) t->Send();
-    return static_cast<CFTag*>(t->GetObject(kind, nullptr));
-}
-
-void ParaEnd(CFText* t) {
-    const uint8_t end = PARA_END;
-    t->Add(&end, 1);
-}
-
-// The paragraph style Head (bold, centred, red, described) and the
-// character style Emph (italic).
-void DefineStyles() {
-    CFStyle* head = static_cast<CFStyle*>(StartStyle(CFBlackBox::PARAGRAPH, "Head"));
-    ASSERT_NE(head, nullptr);
-    head->cFont.Set(CFFontAttributes::BOLD, 1, 1);
-    head->cFont.cColor.SetRGB(255, 0, 0, 1);
-    head->cAlign.SetCenter();
-    head->SetStyleDescription(U("A title"));
-    BLACKBOX->EndStyle(1, 0);
-    CFCharacterStyle* emph = StartStyle(CFBlackBox::CHARACTER, "Emph");
-    ASSERT_NE(emph, nullptr);
-    emph->cFont.Set(CFFontAttributes::ITALIC, 1, 1);
-    BLACKBOX->EndStyle(1, 0);
-}
-
-struct StyledExport {
-    Bytes body;
-    std::vector<Bytes> packets;  // in index order
-    std::vector<uint16_t> useCounts;
-    size_t openStyles = 0;
-};
-
-// The styles listed, then the main text walked, as the export does it.
-StyledExport ExportWithStyles(wp5export::Document& doc) {
-    StyledExport out;
-    doc.Export([&](CFBlackBox& bb, wp5export::ExportState& state) {
-        ASSERT_EQ(state.state->cpPacketStream->Open(), 0);
-        CWPWriter writer;
-        CFText* main = bb.StartTextStreamExport(CFText::kMainBody, nullptr, 1, 0);
-        ASSERT_NE(main, nullptr);
-        ExportStyles(&writer);
-        EXPECT_EQ(ExportTextStream(main, &writer, 0), 1);
-        bb.EndTextStreamExport(1);
-        out.body = state.Body();
-        const Bytes all = wp5export::ReadAll(state.state->cpPacketStream);
-        for (uint16_t n = 1; n <= state.state->cPacketCount; ++n) {
-            CWPPacket* p = LookupPacket(state.state, n);
-            ASSERT_NE(p, nullptr);
-            ASSERT_LE(p->cOffset + p->cSize, all.size());
-            out.packets.emplace_back(all.begin() + p->cOffset, all.begin() + p->cOffset + p->cSize);
-            out.useCounts.push_back(p->cUseCount);
-        }
-        for (CFDoubleNode* e = writer.cpCharStyleStack->First(); e; e = e->NextLink()) ++out.openStyles;
-    });
-    return out;
-}
+using styledexport::DefineStyles;
+using styledexport::ExportWithStyles;
+using styledexport::StartStyle;
+using styledexport::StyledExport;
 
 // A style's packet: paragraph styles first, each packet numbered in the
 // index; a name of more than 12 characters keeps 12; a character style
@@ -146,54 +80,47 @@ TEST(Wp6StyleExport, EveryStyleBecomesAStylePacket) {
         wp5export::AddText(t, "x");
     });
     const StyledExport e = ExportWithStyles(doc);
-    const Bytes headBegin = Cat({Color(255, 0, 0), Justification(2), Attr(true, 12)});
-    const Bytes headEnd = Cat({Color(255, 0, 0), Justification(2), Attr(false, 12)});
-    ASSERT_EQ(e.packets.size(), 3u);
-    EXPECT_EQ(Hex(e.packets[0]), Hex(StylePacket(3, "Head", "A title", headBegin, headEnd)));
-    const Bytes emph = StylePacket(2, "Emph", "", Attr(true, 8), Attr(false, 8));
-    EXPECT_EQ(Hex(e.packets[1]), Hex(emph));
-    EXPECT_EQ(Hex(e.packets[2]), Hex(StylePacket(2, "ABCDEFGHIJKL", "", {}, {})));
+    EXPECT_EQ(e.types, (std::vector<uint16_t>{48, 48, 48, 48}));
+    ASSERT_EQ(e.each.size(), 4u);
+    EXPECT_EQ(Hex(e.each[0]), Hex(StylePacket(3, "Head", "", Cat({Justification(2), Attr(true, 12)}),
+                                              Cat({Justification(2), Attr(false, 12)}))));
+    const Bytes emph = StylePacket(2, "Emph", "", Attr(true, 12), Attr(false, 12));
+    EXPECT_EQ(Hex(e.each[1]), Hex(emph));
     ASSERT_EQ(emph.size(), 44u + 2 * 3);
     EXPECT_EQ(Hex(Bytes(emph.begin() + 42, emph.begin() + 44)), "00 00");
-    EXPECT_EQ(e.useCounts, (std::vector<uint16_t>{1, 1, 1}));
+    EXPECT_EQ(Hex(e.each[2]), Hex(StylePacket(2, "Quote", "A quotation", Cat({Color(255, 0, 0), Attr(true, 8)}),
+                                              Cat({Color(255, 0, 0), Attr(false, 8)}))));
+    EXPECT_EQ(Hex(e.each[3]), Hex(StylePacket(2, "ABCDEFGHIJKL", "", {}, {})));
+    EXPECT_EQ(e.useCounts, (std::vector<uint16_t>{1, 1, 1, 1}));
 }
 
 // Head goes on at its paragraph (0xDD 4, the begin codes, 0xDD 5, 6, 7);
-// Emph inside it turns Head's attributes off, goes on (0xDD 0 ... 1) and
-// off (0xDD 2, its end codes, 0xDD 3), and Head's attributes on again; the
-// paragraph ends with 0xDD 8, 8C CC 8C, Head's end codes, 0xDD 9. A
-// paragraph outside a style ends with CC alone. Each code naming a packet
-// counts a use of it.
+// a character style inside it turns Head's attributes off, goes on (0xDD
+// 0, its begin codes, 0xDD 1) and off (0xDD 2, its end codes, 0xDD 3), and
+// Head's attributes on again; the paragraph ends with 0xDD 8, 8C CC 8C,
+// Head's end codes, 0xDD 9. Each code naming a packet counts a use of it.
 TEST(Wp6StyleExport, StylesInTheText) {
     wp5export::Document doc;
-    doc.Import([](CFText* t) {
-        DefineStyles();
-        Tag(t, changekind::kParagraphStyle)->Set(U("Head"));
-        wp5export::AddText(t, "a");
-        Tag(t, changekind::kCharacterStyle)->Set(U("Emph"));
-        wp5export::AddText(t, "b");
-        Tag(t, changekind::kCharacterStyle)->SetRevertToStyle(1);
-        wp5export::AddText(t, "c");
-        ParaEnd(t);
-        Tag(t, changekind::kParagraphStyle)->SetRevertToStyle(1);
-        wp5export::AddText(t, "d");
-        ParaEnd(t);
-    });
+    doc.Import(styledexport::StyledText);
     const StyledExport e = ExportWithStyles(doc);
-    const uint16_t head = 1, emph = 2;
+    const uint16_t head = 1, emph = 2, quote = 3;
+    const Bytes underline = {0xD4, 2, 11, 0, 0, 1, 0, 1, 11, 0, 0xD4};
     const Bytes expected = Cat({
-        StyleOpen(4, head), Color(255, 0, 0), Justification(2), Attr(true, 12), StyleClose(5),
-        StyleSecond(6, 0x82, head), StyleClose(7), Chars("a"),
-        Attr(false, 12), StyleOpen(0, emph), Attr(true, 8), StyleClose(1), Chars("b"),
-        StyleOpen(2, emph), Attr(false, 8), StyleClose(3), Attr(true, 12), Chars("c"),
-        StyleSecond(8, 0x83, head), {0x8C, 0xCC, 0x8C}, Color(255, 0, 0), Justification(2), Attr(false, 12),
-        StyleClose(9),
-        Chars("d"), {0xCC},
+        StyleOpen(4, head), Justification(2), Attr(true, 12), StyleClose(5), StyleSecond(6, 0x82, head),
+        StyleClose(7), Chars("a"),
+        Attr(false, 12), StyleOpen(0, emph), Attr(true, 12), StyleClose(1), Chars("b"),
+        underline, Attr(true, 14), Chars("c"),
+        StyleOpen(2, emph), Attr(false, 12), StyleClose(3), Attr(true, 12),
+        Attr(false, 12), StyleOpen(0, quote), Color(255, 0, 0), Attr(true, 8), StyleClose(1), Chars("d"),
+        StyleOpen(2, quote), Color(255, 0, 0), Attr(false, 8), StyleClose(3), Attr(true, 12), Chars("e"),
+        StyleSecond(8, 0x83, head), {0x8C, 0xCC, 0x8C}, Justification(2), Attr(false, 12), StyleClose(9),
+        Chars("f"),
     });
     EXPECT_EQ(Hex(e.body), Hex(expected));
     EXPECT_EQ(e.openStyles, 0u);
-    // Head: 1 + 2 going on + 1 at the paragraph end; Emph: 1 + on + off.
-    EXPECT_EQ(e.useCounts, (std::vector<uint16_t>{4, 3}));
+    // Head: 1 + 2 going on + 1 at the paragraph end; each character style
+    // 1 + on + off.
+    EXPECT_EQ(e.useCounts, (std::vector<uint16_t>{4, 3, 3}));
 }
 
 }  // namespace
