@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t kTwelvePoints = 786432;
 
 CFStyle* NamedStyle(const uint8_t* name) {
     if (gpBlackBox == nullptr || name == nullptr) return nullptr;
@@ -45,20 +44,15 @@ PaperSize Paper(const CFPageLayout& layout) {
 
 }  // namespace
 
-int16_t PIP::FromHost(const CFPageLayout& layout) {
-    int32_t height = kTwelvePoints;
-    if (CFStyle* style = DefaultStyle()) {
-        height = style->cLineSpacing.cSpacing == CFLineSpacing::CUSTOM ? style->cLineSpacing.cSize
-                                                                       : style->cFont.cPoints;
-        delete style;
-    }
+int16_t PIP::FromHost(const CFPageLayout& layout, uint16_t density) {
     const CFPage& page = layout.cRightFacingPage;
     PaperSize size = Paper(layout);
     if (layout.cPaperSize == CFPageLayout::CUSTOM) size = PaperSize{Twips(page.cWidth), Twips(page.cLength)};
     // Sizes below an inch fall back to Letter's.
     cWidth = size.width < 1440 ? 12240 : size.width;
     cLength = size.length < 1440 ? 15840 : size.length;
-    const uint16_t first = static_cast<uint16_t>(Twips(page.cMargins.cTop) + Twips(height));
+    // The reader takes the top margin as the first line less the density.
+    const uint16_t first = static_cast<uint16_t>(Twips(page.cMargins.cTop) + density);
     if (first != 0) cFirstLine1 = cFirstLine2 = first;
     const uint16_t last = static_cast<uint16_t>(cLength - Twips(page.cMargins.cBottom));
     cLastLine = last ? last : 14400;
@@ -131,9 +125,9 @@ int16_t CDCATabSet::FromHost(const CFTabSet& host) {
 }
 
 int16_t CDCAMasterFormat::FillFromHost(const CFPageLayout& layout) {
-    cPageImage.FromHost(layout);
-    cPageSetup.FromHost(layout);
     cPara.FromHost(layout);
+    cPageImage.FromHost(layout, cPara.cLines.cDensity);
+    cPageSetup.FromHost(layout);
     cTabs.FromHost(layout.cRightFacingPage.cTabSet);
     if (CDCAState* s = gpDCAState) {
         s->SetParaSource(PARA);

@@ -18,8 +18,9 @@ struct PIP {
     uint16_t Classify();
     // E5 07 to the document stream: 0 or 6.
     int16_t Write() const;
-    // Page size and first and last line from the host layout (export).
-    int16_t FromHost(const CFPageLayout& layout);
+    // Page size and first and last line from the host layout (export): the
+    // first line lies the Para's line density below the top margin.
+    int16_t FromHost(const CFPageLayout& layout, uint16_t density);
     uint16_t cWidth = 12240;
     uint16_t cLength = 15840;
     uint16_t cFirstLine1 = 1440;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -350,6 +351,17 @@ bool RemoveUnreferencedContents(DumpNode& root) {
     return true;
 }
 
+// For a format whose every document of a dialect holds an alternate
+// master format with defaults: the layout made from it and its named
+// entries go (its margin texts are then named nowhere).
+bool RemoveAlternateFormat(DumpNode& root) {
+    const std::string name = "Alternate Format";
+    return RemoveNodes(root, [&](const DumpNode& n) {
+        return n.line == "6:" + name + " layout" || n.line.find('"' + name + '"') != std::string::npos ||
+               n.line.find("/6:" + name + "/") != std::string::npos;
+    });
+}
+
 // ---- text ------------------------------------------------------------------------------------
 
 bool IsItem(const std::string& line) { return !line.empty() && !IsDigit(line[0]); }
@@ -372,6 +384,44 @@ bool RemoveEmptyOpenParagraphs(DumpNode& root) {
         removed = true;
     }
     return removed;
+}
+
+// For a format whose last paragraph end, before the document's last page
+// end, is not read as one: a content's last paragraph, ended or left open,
+// is the same paragraph.
+bool OpenLastParagraphs(DumpNode& root) {
+    DumpNode* contents = Section(root, "contents");
+    if (contents == nullptr) return false;
+    bool changed = false;
+    for (DumpNode& c : contents->children) {
+        if (c.children.empty() || !StartsWith(c.children.back().line, "paragraph ")) continue;
+        DumpNode& last = c.children.back();
+        if (!last.children.empty() && last.children.back().line == "end") {
+            last.children.pop_back();
+            changed = true;
+        }
+        const size_t open = last.line.find(" open");
+        if (open == std::string::npos) {
+            last.line += " open";
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// For a format whose notes follow the main text on pages of their own: the
+// page end before them comes back as a page break ending the main text.
+bool RemoveNotePageBreak(DumpNode& root) {
+    DumpNode* contents = Section(root, "contents");
+    if (contents == nullptr || contents->children.empty()) return false;
+    auto& paragraphs = contents->children.front().children;
+    if (paragraphs.empty()) return false;
+    auto& items = paragraphs.back().children;
+    auto last = items.end();
+    if (last != items.begin() && std::prev(last)->line == "end") --last;
+    if (last == items.begin() || std::prev(last)->line != "break 7") return false;
+    items.erase(std::prev(last));
+    return true;
 }
 
 // For an export that writes no typeface or size changes, nor the document's
@@ -706,6 +756,7 @@ bool Plain(DumpNode& root, const std::vector<CountedName>&) {
 }
 
 const Transform kTransforms[] = {
+    {"alternate-format", true, Plain<RemoveAlternateFormat>},
     {"frames", true, Plain<RemoveFrames>},
     {"comments", true, Plain<RemoveComments>},
     {"page-paragraph-borders", true, Plain<RemovePageAndParagraphBorders>},
@@ -717,6 +768,8 @@ const Transform kTransforms[] = {
     {"user-field-order", true, Plain<SortUserFields>},
     {"unreferenced-contents", true, Plain<RemoveUnreferencedContents>},
     {"empty-open-paragraph", true, Plain<RemoveEmptyOpenParagraphs>},
+    {"last-paragraph-open", false, Plain<OpenLastParagraphs>},
+    {"note-page-break", true, Plain<RemoveNotePageBreak>},
     {"typeface-size", true, Plain<RemoveTypefaceAndSize>},
     {"own-font", false, Plain<DropOwnFontFlag>},
     {"tabs-22", true, Plain<CapTabLists>},

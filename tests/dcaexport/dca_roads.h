@@ -24,6 +24,7 @@ struct Exported {
     std::string bytes;       // the file written, "" when there is none
     bool written = false;    // a file exists at the output path
     std::string originalText;
+    std::string originalDump;
 };
 
 // Imports `in` (any filter) and exports it with qpddca under `number`.
@@ -33,6 +34,7 @@ inline Exported Export(const std::string& in, uint16_t number, const std::string
     Exported out;
     out.import = host.Import(in);
     out.originalText = host.TextView();
+    out.originalDump = host.Dump();
     if (!out.import.success) return out;
     const std::string path = dir.file(name);
     out.exported = host.Export(path, "qpddca", number);

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/common/canonical_dump.h"
 #include "tests/dcaexport/dca_roads.h"
 #include "tests/dcaexport/export_goldens.h"
 
@@ -286,6 +288,110 @@ TEST(DcaExportRoads, DPSAndIndexEntriesComeBack) {
             const dcaroads::Imported back = ImportBytes(out.bytes, number == dcaroads::kRFT ? "b.rft" : "b.dw");
             ASSERT_FALSE(Formulas(original.dump).empty());
             EXPECT_EQ(Formulas(back.dump), Formulas(original.dump));
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What DCA does not hold, or the export does not write, as the canonical
+// dumps of a source and of the import of its export differ: the rules of
+// the form, each with its reason, and the sources whose dumps still differ
+// for a reason of their own.
+const qptest::DumpForm& DcaDumpForm() {
+    static const qptest::DumpForm form = {
+        {
+            {"alternate-format", "a DW document always holds an alternate master format", false},
+            {"unreferenced-contents", "the margin texts of the alternate master format are shown nowhere", false},
+            {"last-paragraph-open", "the carrier return before the last page end is not read as a paragraph end", false},
+            {"note-page-break", "the page end before the note texts is read as a page break", false},
+            {"revision-type", "a run's revision type 0 is what a run without one has", false},
+            {"merge-runs", "run boundaries at the same state are not the document's", false},
+            {"rename", "names the host counts per run", false},
+        },
+        {{"DWSty", 1}},
+    };
+    return form;
+}
+
+// Which trips of a source differ: as RFT, as DW, its DW file again as RFT.
+struct Differs {
+    const char* source;
+    bool rft;
+    bool dw;
+    bool again;
+    const char* reason;
+};
+
+constexpr const char* kNotesAgain =
+    "the page break the first trip reads before the note texts is written on the second, with a paragraph after it";
+
+// clang-format off
+const Differs kDiffers[] = {
+    {"sample letter.rft", true, true, true, "the body's own page layout comes back as the master format's, its right margin from the paragraph margins"},
+    {"examples/letter.wp", true, true, true, "document information, styles, table and box layouts of a WordPerfect document have no DCA form"},
+    {"centre_spaces_at_end.rft", true, true, true, "a centred paragraph whose line ends in spaces comes back with the style's alignment"},
+    {"colour.rft", false, true, true, "DW holds only the first six colours"},
+    {"column_list.rft", true, true, true, "a table comes back as tabbed rows under a layout of their own"},
+    {"dmct_table.rft", true, true, true, "a table comes back as tabbed rows under a layout of their own"},
+    {"table_open_at_end.rft", true, true, true, "a table comes back as tabbed rows under a layout of their own"},
+    {"three_levels.rft", true, true, true, "a table comes back as tabbed rows under a layout of their own"},
+    {"newspaper.rft", true, true, true, "newspaper columns are not written (no writer for their DMCT)"},
+    {"indent_beyond.rft", true, true, true, "paragraph indents are not written"},
+    {"indent_tabs.rft", true, true, true, "paragraph indents are not written"},
+    {"leading_space_indent.rft", true, true, true, "paragraph indents are not written"},
+    {"margin_one.rft", true, true, true, "a heading's depth and place come back from the master format's margin-text positions, with one more paragraph"},
+    {"margin_two.rft", true, true, true, "the host keeps no left-page heading or footing, and its right-page ones are not found for export"},
+    {"page_end_format.rft", true, true, true, "a format change within the page comes back as a layout of its own"},
+    {"unicode.rft", true, true, true, "U+2502 is in none of the code pages the export tries"},
+    {"note_digits_9.rft", false, false, true, kNotesAgain},
+    {"notes.dw", false, false, true, kNotesAgain},
+    {"notes.rft", false, false, true, kNotesAgain},
+    {"notes_nested_8.rft", false, false, true, kNotesAgain},
+};
+// clang-format on
+
+enum class Trip { kRFT, kDW, kAgain };
+
+const char* DiffersFor(const std::string& source, Trip trip) {
+    for (const Differs& d : kDiffers) {
+        const bool differs = trip == Trip::kRFT ? d.rft : trip == Trip::kDW ? d.dw : d.again;
+        if (source == d.source && differs) return d.reason;
+    }
+    return nullptr;
+}
+
+// The canonical dumps of the source and of the import of `bytes`.
+void ExpectSameDump(const std::string& original, const std::string& bytes, const std::string& name) {
+    const std::set<std::string> none;
+    const dcaroads::Imported back = ImportBytes(bytes, name);
+    ASSERT_TRUE(back.result.success);
+    const std::string expected = qptest::CanonicalDump(original, DcaDumpForm(), none);
+    const std::string actual = qptest::CanonicalDump(back.dump, DcaDumpForm(), none);
+    EXPECT_TRUE(qptest::SameDump(expected, actual)) << qptest::DumpLineDiff(expected, actual);
+}
+
+// Each source as RFT and as DW, and its DW file written again as RFT.
+TEST(DcaRoundTrip, EverySourceKeepsItsCanonicalDump) {
+    for (const Source& source : Sources()) {
+        for (const uint16_t number : {dcaroads::kRFT, dcaroads::kDW}) {
+            const bool rft = number == dcaroads::kRFT;
+            if (DiffersFor(source.name, rft ? Trip::kRFT : Trip::kDW) != nullptr) continue;
+            SCOPED_TRACE(source.name + (rft ? " as RFT" : " as DW"));
+            const dcaroads::Exported out = Export(source.path, number);
+            if (!out.import.success) continue;
+            ASSERT_TRUE(out.exported.success);
+            ExpectSameDump(out.originalDump, out.bytes, rft ? "b.rft" : "b.dw");
+            if (rft || DiffersFor(source.name, Trip::kAgain) != nullptr) continue;
+            SCOPED_TRACE("then its DW file as RFT");
+            qptest::TempDir dir;
+            qptest::WriteFile(dir.file("a.dw"), out.bytes);
+            const dcaroads::Exported again = Export(dir.file("a.dw"), dcaroads::kRFT);
+            ASSERT_TRUE(again.exported.success);
+            EXPECT_EQ(WalkFaults(again.bytes), "");
+            ExpectSameDump(out.originalDump, again.bytes, "c.rft");
         }
     }
 }
