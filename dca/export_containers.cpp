@@ -41,6 +41,8 @@ int16_t CDCATableExportContainer::GotoCell(uint16_t column, uint16_t row) {
     cpStream = gpBlackBox->StartTextStreamExport(CFText::kCell, nullptr, 1, 0);
     if (cpStream == nullptr) return 16;
     cbCellOpen = true;
+    // A cell that holds a picture has no text.
+    if (cpStream->IsGraphic()) cpStream = nullptr;
     return 0;
 }
 

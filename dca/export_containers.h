@@ -20,7 +20,7 @@ public:
     ~CDCATableExportContainer() override;
     int16_t OpenStream() override;
     // 0 with the cell's stream current; a cell the host has no text for
-    // (one a join covers) leaves no stream, and its text is empty.
+    // (one a join covers, or a picture) leaves no stream: its text is empty.
     int16_t GotoCell(uint16_t column, uint16_t row) override;
     uint16_t GetRowCount() const;
     uint16_t GetColumnCount() const;

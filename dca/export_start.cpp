@@ -213,7 +213,8 @@ int16_t ExportSubStream(CFText* stream, uint8_t endToken) {
         }
         if (result != 0) return result;
         at = blackBox->FetchNextObject();
-        if (at == nullptr) return 16;
+        // The stream ends before its end token.
+        if (at == nullptr || at->cFribType == END_OF_STREAM) return 16;
     }
     if (!IsRFT()) {
         gpInStream->SetFieldLimit(kNoLimit);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "blackbox/text.h"
 #include "dca/export.h"
 #include "dca/export_containers.h"
 #include "dca/line_buffer.h"
@@ -46,6 +47,8 @@ int16_t ExportFrames() {
     }
     result = s->SetCurrentContainer(frame, 0);
     if (result != 0) return result;
+    // A picture has no text to frame.
+    if (frame->GetStream()->IsGraphic()) return s->PopContainer();
     const int16_t width = frame->GetWidth();
     const Para para = *s->GetCurParaFmt();
     const CDCATabSet tabs = s->TabsInForce();

@@ -44,7 +44,8 @@ CDCATableExportContainer* OpenTable(bool byCells, int16_t* result) {
 // Unicode items and page numbers.
 int16_t WriteTabbedCell(CDCATableExportContainer* table) {
     CFText* at = table->GetStream();
-    for (; at != nullptr && at->cFribType != END_CELL; at = gpBlackBox->FetchNextObject()) {
+    for (; at != nullptr && at->cFribType != END_CELL && at->cFribType != END_OF_STREAM;
+         at = gpBlackBox->FetchNextObject()) {
         const token_type token = at->cFribType;
         if (token != TEXT && token != NO_BREAK_SPACE && token != UNICODE_CHAR && token != PAGE_NUMBER) continue;
         const int16_t text = token == TEXT ? 1 : 0;
@@ -52,7 +53,7 @@ int16_t WriteTabbedCell(CDCATableExportContainer* table) {
         const int16_t result = ExportTextToken(table->GetStream(), token, true);
         if (result != 0) return result;
     }
-    return at == nullptr ? 16 : 0;
+    return at == nullptr || at->cFribType != END_CELL ? 16 : 0;
 }
 
 using TableWriter = int16_t (*)(CDCATableExportContainer* table, uint16_t rows, uint16_t columns);
