@@ -40,14 +40,19 @@ CDCATableExportContainer* OpenTable(bool byCells, int16_t* result) {
     return *result == 0 ? table : nullptr;
 }
 
-// The text of a tabbed table's cell: its characters, required spaces,
-// Unicode items and page numbers.
+// The text of a tabbed table's cell, on its row's line: its characters,
+// required spaces, Unicode items and page numbers; its paragraph and line
+// ends within it stand as spaces.
 int16_t WriteTabbedCell(CDCATableExportContainer* table) {
     CFText* at = table->GetStream();
+    bool endHeld = false;
     for (; at != nullptr && at->cFribType != END_CELL && at->cFribType != END_OF_STREAM;
          at = gpBlackBox->FetchNextObject()) {
         const token_type token = at->cFribType;
+        if (token == PARA_END || token == LINE_BREAK) endHeld = true;
         if (token != TEXT && token != NO_BREAK_SPACE && token != UNICODE_CHAR && token != PAGE_NUMBER) continue;
+        if (endHeld && gpLineBuffer->ComposeChar(0x40, CDCALineBuffer::kModeBreak) != 0) return 6;
+        endHeld = false;
         const int16_t text = token == TEXT ? 1 : 0;
         table->SetStream(gpBlackBox->GetText(text, text, 1));
         const int16_t result = ExportTextToken(table->GetStream(), token, true);

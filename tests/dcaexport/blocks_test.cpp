@@ -123,6 +123,19 @@ TEST(DcaExportBlocks, ATableIsWrittenAsTabbedRows) {
     EXPECT_EQ(back.text, "A1\tB1\tC1\nA2\tB2\tC2\nAfter.\n");
 }
 
+// A cell of two paragraphs stays on its row, its words apart.
+TEST(DcaExportBlocks, ATabbedCellKeepsItsParagraphsOnTheRow) {
+    const Scripted out = ExportScript("table start 1 2\ntable cell 0 0\ntext One\ncode 1\ntext Two\ncode 1\n"
+                                      "table cell 0 1\ntext B1\ntable end\n",
+                                      dcaroads::kRFT);
+    ASSERT_TRUE(out.exported.success) << out.exported.stage << " " << out.exported.code;
+    // "One Two", the tab, "B1", the row's end.
+    EXPECT_NE(out.bytes.find(Hex({0xD6, 0x95, 0x85, 0x40, 0xE3, 0xA6, 0x96, 0x05, 0xC2, 0xF1, 0x06})), std::string::npos);
+    const dcaroads::Imported back = dcaroads::ImportBytes(out.bytes, "b.rft");
+    ASSERT_TRUE(back.result.success);
+    EXPECT_EQ(back.text.substr(0, 11), "One Two\tB1\n");
+}
+
 TEST(DcaExportBlocks, AFrameStandsBetweenTwoRules) {
     const auto g = dcagoldens::Goldens();
     // 216 points: 4320 twips, 31 characters of 144.
