@@ -89,6 +89,8 @@ public:
     std::vector<Layer> PositionLayers(const FormatState* charState, const FormatState* paraState,
                                       Scope scope, bool localView) const;
     const std::vector<TabStop>* RulerInForce(const Target& t) const;
+    // A level of the document's root (what nothing selected acts on).
+    Level RootLevel() const;
 
 private:
     uint16_t SetProp(const Command& c);
@@ -96,8 +98,6 @@ private:
     void RevertOne(Target& t, uint16_t property);
     void NoteProperty(const Target& t, uint16_t property);
     std::vector<Layer> Layers(const Target& t) const;
-    // A level of the document's root (what nothing selected acts on).
-    Level RootLevel() const;
 
     SelectionStack& stack_;
     ObjectTree& tree_;

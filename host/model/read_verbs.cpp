@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/model/check_log.h"
+#include "host/model/ruler_verbs.h"
 #include "host/model/selection_stack.h"
 #include "host/model/verb_table.h"
 
@@ -229,7 +230,7 @@ uint16_t ReadVerbs::CurrentFrib(const Command& c, Responses* r) {
     if (!stack_.Empty()) {
         if (Table* t = host_.FormulaTableAt(stack_.Top())) return host_.DoCellFormula(*t, c, r);
     }
-    if (stack_.Empty() || !stack_.Top().contentLevel) return host_.DoList(c, r);
+    if (stack_.Empty() || !stack_.Top().contentLevel) return rulers_.List(c, r);
     const Level* level = ReadingLevel("FRIB");
     if (level == nullptr) return 0;
     if (!FribUnits(c.args) || c.args[1].number != 0) {

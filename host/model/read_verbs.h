@@ -15,6 +15,7 @@
 namespace qphost {
 
 class CheckLog;
+class RulerVerbs;
 class SelectionStack;
 struct Level;
 struct ObjectData;
@@ -30,8 +31,6 @@ public:
         // cell's formula asked there (verbs 94 and 61).
         virtual Table* FormulaTableAt(const Level& level) const = 0;
         virtual uint16_t DoCellFormula(Table& t, const Command& c, Responses* r) = 0;
-        // Verb 61 elsewhere: the ruler's listing.
-        virtual uint16_t DoList(const Command& c, Responses* r) = 0;
         // What an embedded name places, and a named object by select kind.
         virtual EmbeddedKind EmbeddedKindOf(const std::string& name) const = 0;
         virtual Named* FindNamed(uint16_t selectKind, const std::string& name) const = 0;
@@ -40,8 +39,8 @@ public:
         ~Host() = default;
     };
 
-    ReadVerbs(const SelectionStack& stack, const CheckLog& checks, Host& host)
-        : stack_(stack), checks_(checks), host_(host) {}
+    ReadVerbs(const SelectionStack& stack, const CheckLog& checks, RulerVerbs& rulers, Host& host)
+        : stack_(stack), checks_(checks), rulers_(rulers), host_(host) {}
 
     uint16_t CurrentFrib(const Command& c, Responses* r);  // verb 61
     uint16_t Step(const Command& c, Responses* r);         // verb 38
@@ -61,6 +60,7 @@ private:
 
     const SelectionStack& stack_;
     const CheckLog& checks_;
+    RulerVerbs& rulers_;  // verb 61 elsewhere: the ruler's listing
     Host& host_;
 };
 

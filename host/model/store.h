@@ -33,6 +33,7 @@
 #include "host/model/object_tree.h"
 #include "host/model/property_verbs.h"
 #include "host/model/read_verbs.h"
+#include "host/model/ruler_verbs.h"
 #include "host/model/selection_stack.h"
 #include "host/model/state_pool.h"
 #include "host/model/slot_list.h"
@@ -44,7 +45,8 @@ namespace qphost {
 
 struct Layer;
 
-class Store final : private NameVerbs::Host, private ReadVerbs::Host, private PropertyVerbs::Host {
+class Store final : private NameVerbs::Host, private ReadVerbs::Host, private PropertyVerbs::Host,
+                    private RulerVerbs::Host {
 public:
     using Responses = std::vector<Value>;
     using FailureSink = CheckLog::FailureSink;
@@ -144,9 +146,6 @@ public:
     uint16_t DoDeselect(const Command& c, Responses* r);
     uint16_t DoCreate(const Command& c, Responses* r);
     uint16_t DoRoot(const Command& c, Responses* r);
-    uint16_t DoClear(const Command& c, Responses* r);
-    uint16_t DoList(const Command& c, Responses* r) override;
-    uint16_t DoInsert(const Command& c, Responses* r);
     uint16_t DoLogged(const Command& c, Responses* r);
     uint16_t DoGeneric(const Command& c, Responses* r) override;
 
@@ -219,7 +218,7 @@ private:
     // The path segment of a grid object at its place ("6(25,r,c)").
     static std::string GridSegmentOf(const GridObject& g);
     Content* CellContent(GridObject& cell);
-    uint16_t DoTableInsert(Table& t, const Command& c, Responses* r);
+    uint16_t DoTableInsert(Table& t, const Command& c, Responses* r) override;
     uint16_t DoRangeMark(Table& t, const Command& c, Responses* r) override;
     uint16_t DoCellExists(Table& t, const Command& c, Responses* r) override;
     uint16_t DoCellFormula(Table& t, const Command& c, Responses* r) override;  // 94 and 61
@@ -264,8 +263,6 @@ private:
     void AttachContent(Node* node, Content* content);
     // The content at a place in contents_ (made whole when compact).
     const Content* ContentInSlot(size_t slot) const;
-    Target MakeTarget(Level& level) const { return props_.MakeTarget(level); }
-    bool Writable(const Target& t, const char* verb) const { return props_.Writable(t, verb); }
     static void Changed(const Level& level) { PropertyVerbs::Changed(level); }
     StatePtr Snapshot(const FormatState& state, StatePtr* cache) {
         return qphost::Snapshot(states_, state, cache);
@@ -275,8 +272,7 @@ private:
     void NoteUnmodelled(const std::string& what) { checks_.NoteUnmodelled(what); }
     void StoreCommand(Level& level, const std::string& text, bool unmodelled);
 
-    // The property verbs' values, for the ruler verbs (store_props.cpp), the
-    // reads and the cells.
+    // The property verbs' values, for the reads and the cells.
     uint16_t SetOne(Target& t, uint16_t property, const Value& value) {
         return props_.SetOne(t, property, value);
     }
@@ -285,7 +281,6 @@ private:
                                       Scope scope, bool localView) const {
         return props_.PositionLayers(charState, paraState, scope, localView);
     }
-    const std::vector<TabStop>* RulerInForce(const Target& t) const { return props_.RulerInForce(t); }
 
     HostDefaults defaults_;
     bool exporting_ = false;
@@ -297,9 +292,10 @@ private:
     CheckLog checks_{stack_};
     TextVerbs text_{stack_, states_, footnotes_, checks_};
     NameVerbs nameVerbs_{names_, stack_, tree_, roots_, checks_, text_, *this};
-    ReadVerbs readVerbs_{stack_, checks_, *this};
     PropertyVerbs props_{stack_, tree_, names_, footnotes_, defaults_, checks_, *this};
-    const VerbOwners owners_{this, &text_, &nameVerbs_, &readVerbs_, &props_};
+    RulerVerbs rulers_{stack_, props_, text_, footnotes_, checks_, *this};
+    ReadVerbs readVerbs_{stack_, checks_, rulers_, *this};
+    const VerbOwners owners_{this, &text_, &nameVerbs_, &readVerbs_, &props_, &rulers_};
 
     // ---- compact cells (store_compact.cpp) ----
     //

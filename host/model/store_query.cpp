@@ -104,4 +104,8 @@ ContentAccess Store::Access(const std::string& content) const {
     return at->reading ? ContentAccess::Read : ContentAccess::Write;
 }
 
+const Node* Store::FindStyle(const std::string& name) const {
+    return names_.Style(name);
+}
+
 }  // namespace qphost

@@ -6,6 +6,7 @@
 #include "host/model/name_verbs.h"
 #include "host/model/property_verbs.h"
 #include "host/model/read_verbs.h"
+#include "host/model/ruler_verbs.h"
 #include "host/model/store.h"
 #include "host/model/text_verbs.h"
 
@@ -23,12 +24,13 @@ constexpr auto kText = &VerbOwners::text;
 constexpr auto kNames = &VerbOwners::names;
 constexpr auto kReading = &VerbOwners::reading;
 constexpr auto kProperties = &VerbOwners::properties;
+constexpr auto kRulers = &VerbOwners::rulers;
 
 const VerbEntry kVerbs[] = {
     {kVerbSelect, "SELECT", &Call<kStore, &Store::DoSelect>},
     {kVerbDeselect, "DESELECT", &Call<kStore, &Store::DoDeselect>},
     {kVerbDde, nullptr, &Call<kText, &TextVerbs::Item>},
-    {kVerbInsert, nullptr, &Call<kStore, &Store::DoInsert>},
+    {kVerbInsert, nullptr, &Call<kRulers, &RulerVerbs::Insert>},
     {kVerbAddItem, nullptr, &Call<kNames, &NameVerbs::AddItem>},
     {kVerbSetProp, "SETPROP", &Call<kProperties, &PropertyVerbs::ObjectSet>},
     {kVerbGetProp, "GETPROP", &Call<kProperties, &PropertyVerbs::ObjectGet>},
@@ -47,7 +49,7 @@ const VerbEntry kVerbs[] = {
     {kVerbWhy, "WHY", &Call<kProperties, &PropertyVerbs::Why>},
     {kVerbBreak, "BREAK", &Call<kText, &TextVerbs::Break>},
     {kVerbFrib, "FRIB", &Call<kReading, &ReadVerbs::CurrentFrib>},
-    {kVerbClear, "CLEAR", &Call<kStore, &Store::DoClear>},
+    {kVerbClear, "CLEAR", &Call<kRulers, &RulerVerbs::Clear>},
     {kVerbHardSpace, "HARDSPACE", &Call<kText, &TextVerbs::HardSpace>},
     {kVerbRevert, "REVERT", &Call<kProperties, &PropertyVerbs::Revert>},
     {kVerbMark, "MARK", &Call<kNames, &NameVerbs::Mark>},

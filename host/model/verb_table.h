@@ -15,6 +15,7 @@ namespace qphost {
 class Store;
 class NameVerbs;
 class PropertyVerbs;
+class RulerVerbs;
 class ReadVerbs;
 class TextVerbs;
 
@@ -25,6 +26,7 @@ struct VerbOwners {
     NameVerbs* names;
     ReadVerbs* reading;
     PropertyVerbs* properties;
+    RulerVerbs* rulers;
 };
 
 using VerbHandler = uint16_t (*)(const VerbOwners&, const Command&, std::vector<Value>*);
