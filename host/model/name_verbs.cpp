@@ -14,6 +14,13 @@
 namespace qphost {
 namespace {
 
+// Picture sizes (verb 104).
+constexpr uint16_t kSizeFitInFrame = 2;
+constexpr uint16_t kSizePercent = 3;
+constexpr uint16_t kSizeCustom = 4;
+// The natural size of a picture that has no frame size to go by: 1 inch.
+constexpr uint32_t kDefaultPictureSide = 72u * 65536u;
+
 // Prefixes of the names the host gives marks, by mark kind.
 const char* MarkPrefix(uint32_t kind) {
     switch (kind) {
@@ -228,6 +235,89 @@ uint16_t NameVerbs::ListMarks(const Command& c, Responses* r) {
     if (it != names_.MarksOn().end()) {
         for (const std::string& m : it->second) r->push_back(Value::String(m));
     }
+    return 1;
+}
+
+// ---- pictures ------------------------------------------------------------------------
+
+// Verb 13 (s file, l, l size, s, l, l) and 102 at a graphic: recorded, and
+// kept for the linked-file answers (379, 380).
+uint16_t NameVerbs::Picture(const Command& c, Responses* r) {
+    host_.DoLogged(c, r);
+    if (stack_.Empty() || stack_.Top().contentLevel || stack_.Top().scope != Scope::None ||
+        !stack_.Top().objectPath.empty()) {
+        return 1;
+    }
+    Named* n = stack_.Top().node->named;
+    if (n == nullptr || n->role != NamedRole::Graphic) return 1;
+    if (c.verb == kVerbPicture) {
+        const Value* file = FirstString(c.args);
+        n->pictureFile = file != nullptr ? file->text : std::string();
+        n->pictureSent = true;
+        n->pictureCopied = false;
+    } else {
+        n->pictureCopied = true;
+    }
+    return 1;
+}
+
+// The frame of the selection below stack_.At(index): the nearest layout level
+// under it.
+const Named* NameVerbs::FrameBelow(size_t index) const {
+    for (size_t i = index; i-- > 0;) {
+        const Level& level = stack_.At(i);
+        if (level.failed() || level.contentLevel || level.scope != Scope::None ||
+            !level.objectPath.empty()) {
+            continue;
+        }
+        const Named* n = level.node->named;
+        if (n != nullptr && IsLayoutRole(n->role)) return n;
+    }
+    return nullptr;
+}
+
+// This host keeps no picture data, so a picture's natural size is its
+// frame's (properties 11 and 12 of the frame layout; a side the frame does
+// not hold is 1 inch). By size code: 2 (fit in the frame) is the frame's
+// size; 3 (percent) the natural size scaled; 4 (custom) the frame's 270 and
+// 271 where set; 1 (original) and any other code the natural size. With the
+// natural size equal to the frame's, keeping the ratio changes nothing.
+std::pair<uint32_t, uint32_t> NameVerbs::FrameSize(const Named* frame, uint16_t code,
+                                                   uint32_t percent) {
+    const ObjectData* data = frame == nullptr ? nullptr : frame->node->objects.Find("");
+    auto unit = [data](uint16_t property, uint32_t otherwise) {
+        if (data == nullptr) return otherwise;
+        auto it = data->props.find(property);
+        return it == data->props.end() || it->second.type == Value::Type::String
+                   ? otherwise
+                   : it->second.number;
+    };
+    const uint32_t width = unit(kPropWidth, kDefaultPictureSide);
+    const uint32_t height = unit(kPropLength, kDefaultPictureSide);
+    auto scaled = [percent](uint32_t v) {
+        const int64_t s = static_cast<int64_t>(static_cast<int32_t>(v)) * percent / 100;
+        return static_cast<uint32_t>(static_cast<int32_t>(s));
+    };
+    switch (code) {
+    case kSizeFitInFrame: return {width, height};
+    case kSizePercent: return {scaled(width), scaled(height)};
+    case kSizeCustom: return {unit(kPropScaleWidth, width), unit(kPropScaleHeight, height)};
+    default: return {width, height};
+    }
+}
+
+uint16_t NameVerbs::PictureSize(const Command& c, Responses* r) {
+    const std::vector<Value>& a = c.args;
+    if (a.size() != 5 || !IsWord(a, 0) || !IsLong(a, 1) || !IsLong(a, 2) || !IsLong(a, 3) ||
+        !IsWord(a, 4)) {
+        checks_.Fail("picture size takes a word, three longs and a word");
+        return 0;
+    }
+    const std::pair<uint32_t, uint32_t> size =
+        FrameSize(stack_.Empty() ? nullptr : FrameBelow(stack_.Depth()),
+                    static_cast<uint16_t>(a[0].number), a[1].number);
+    r->push_back(Value::Long(size.first));
+    r->push_back(Value::Long(size.second));
     return 1;
 }
 

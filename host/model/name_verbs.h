@@ -1,11 +1,13 @@
 // The verbs of the name registry: enumerations (v32), items added to
 // bookmarks, user fields and a layout's frames (v7), style queries (v30),
-// mark look-ups (v93), marks (v68) and their lists (v110).
+// mark look-ups (v93), marks (v68) and their lists (v110), and a graphic's
+// picture (v13, v102) and its size in its frame (v104).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/codec/command.h"
@@ -33,6 +35,8 @@ public:
         virtual std::vector<std::string> FootnoteOrder() const = 0;
         // The command stored where it was sent, and noted unmodelled.
         virtual uint16_t DoGeneric(const Command& c, Responses* r) = 0;
+        // The command stored where it was sent.
+        virtual uint16_t DoLogged(const Command& c, Responses* r) = 0;
         // The table a level is (its content or its layout), or null; and
         // the table forms of v93 and v68 there.
         virtual Table* TableAt(const Level& level) const = 0;
@@ -54,8 +58,21 @@ public:
     uint16_t Lookup(const Command& c, Responses* r);
     uint16_t Mark(const Command& c, Responses* r);
     uint16_t ListMarks(const Command& c, Responses* r);
+    // Verbs 13 and 102 at a graphic: recorded, and kept for the linked-file
+    // answers (379, 380).
+    uint16_t Picture(const Command& c, Responses* r);
+    // Verb 104 (w code, l pct, l, l, w ratio): longs 0, 1 = the picture's
+    // width and height.
+    uint16_t PictureSize(const Command& c, Responses* r);
 
 private:
+    // The frame of the selection below stack_.At(index): the nearest layout
+    // level under it.
+    const Named* FrameBelow(size_t index) const;
+    // A picture's width and height in `frame` by size code (and percent).
+    static std::pair<uint32_t, uint32_t> FrameSize(const Named* frame, uint16_t code,
+                                                   uint32_t percent);
+
     NameRegistry& names_;
     const SelectionStack& stack_;
     ObjectTree& tree_;

@@ -468,4 +468,49 @@ uint16_t PropertyVerbs::ObjectSet(const Command& c, Responses*) {
     return names_.Rename(bullet, name) ? 1 : 0;  // refused: another holds it
 }
 
+// ---- outline counts ------------------------------------------------------------------
+
+// The outline count of `level` at the innermost content: how many
+// paragraphs of that outline level (432, 113 in force) there are from the
+// last paragraph of a higher level (a lower number) up to the current
+// paragraph (the one at the read cursor, or the one being written).
+// Paragraphs with no outline level (0) count for nothing. 0 with no content.
+uint16_t PropertyVerbs::OutlineCountAt(uint16_t level) const {
+    const Level* at = stack_.InnermostContent();
+    if (at == nullptr || level == 0) return 0;
+    const Content& c = *at->content;
+    const size_t end = at->reading ? c.cursor.value_or(c.fribs.size()) : c.fribs.size();
+    auto levelOf = [&](const FormatState* para) {
+        std::optional<PositionValue> v =
+            Resolve(PositionLayers(nullptr, para, Scope::Paragraph, false), "432",
+                    kPropOutlineLevel, DefaultView::Any, defaults_);
+        return v && v->value.type != Value::Type::String ? v->value.number : 0u;
+    };
+    uint16_t count = 0;
+    auto take = [&](const FormatState* para) {
+        const uint32_t l = levelOf(para);
+        if (l == 0) return;
+        if (l < level) {
+            count = 0;
+        } else if (l == level) {
+            ++count;
+        }
+    };
+    for (size_t p = 0; p < c.paraEnds.size(); ++p) {
+        take(c.paraStates[p]);
+        if (c.paraEnds[p] >= end) return count;  // the paragraph at the cursor ends here
+    }
+    take(&c.paraState);  // the open paragraph
+    return count;
+}
+
+uint16_t PropertyVerbs::OutlineCount(const Command& c, Responses* r) {
+    if (c.args.size() != 1 || !IsWord(c.args, 0)) {
+        checks_.Fail("outline count takes a level word");
+        return 0;
+    }
+    r->push_back(Value::Word(OutlineCountAt(static_cast<uint16_t>(c.args[0].number))));
+    return 1;
+}
+
 }  // namespace qphost

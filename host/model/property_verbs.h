@@ -76,6 +76,7 @@ public:
     uint16_t GetArray(const Command& c, Responses* r);
     uint16_t SetAll(const Command& c, Responses* r);
     uint16_t NamedProp(const Command& c, Responses* r);
+    uint16_t OutlineCount(const Command& c, Responses* r);  // verb 133
 
     Target MakeTarget(Level& level) const;
     // Whether the target takes writes; a check failure of `verb` if not.
@@ -98,6 +99,8 @@ private:
     void RevertOne(Target& t, uint16_t property);
     void NoteProperty(const Target& t, uint16_t property);
     std::vector<Layer> Layers(const Target& t) const;
+    // The outline count of `level` at the innermost content (0 with none).
+    uint16_t OutlineCountAt(uint16_t level) const;
 
     SelectionStack& stack_;
     ObjectTree& tree_;

@@ -146,7 +146,7 @@ public:
     uint16_t DoDeselect(const Command& c, Responses* r);
     uint16_t DoCreate(const Command& c, Responses* r);
     uint16_t DoRoot(const Command& c, Responses* r);
-    uint16_t DoLogged(const Command& c, Responses* r);
+    uint16_t DoLogged(const Command& c, Responses* r) override;
     uint16_t DoGeneric(const Command& c, Responses* r) override;
 
     // ---- named objects (store_objects.cpp) ----
@@ -155,9 +155,6 @@ public:
     using EmbeddedKind = qphost::EmbeddedKind;
     EmbeddedKind EmbeddedKindOf(const std::string& name) const override;
 
-    uint16_t DoPicture(const Command& c, Responses* r);       // verbs 13, 102
-    uint16_t DoPictureSize(const Command& c, Responses* r);   // verb 104
-    uint16_t DoOutlineCount(const Command& c, Responses* r);  // verb 133
 
     // A table's grid ("tables" below).
 
@@ -179,10 +176,6 @@ private:
     uint16_t SelectLayoutContent(const Level& top);
     std::string LevelContentKind(size_t index) const;
     std::optional<Value> Derived(size_t index, uint16_t property) const override;
-    const Named* FrameBelow(size_t index) const;
-    uint16_t OutlineCount(uint16_t level) const;
-    std::pair<uint32_t, uint32_t> PictureSize(const Named* frame, uint16_t code,
-                                              uint32_t percent) const;
 
     NameRegistry names_;
 

@@ -1,18 +1,10 @@
-// Named objects: creates, the selections and answers derived from them,
-// pictures and outline counts (MODEL.md, "Named objects").
+// Named objects: creates, and the selections and answers derived from them
+// (MODEL.md, "Named objects").
 #include "host/model/command_args.h"
-#include "host/model/resolver.h"
 #include "host/model/store.h"
 
 namespace qphost {
 namespace {
-
-// Picture sizes (verb 104).
-constexpr uint16_t kSizeFitInFrame = 2;
-constexpr uint16_t kSizePercent = 3;
-constexpr uint16_t kSizeCustom = 4;
-// The natural size of a picture that has no frame size to go by: 1 inch.
-constexpr uint32_t kDefaultPictureSide = 72u * 65536u;
 
 // Prefixes of the names the host makes for objects created generically.
 const char* CreatePrefix(uint16_t kind) {
@@ -304,134 +296,6 @@ std::optional<Value> Store::Derived(size_t index, uint16_t property) const {
     }
     if (page && level.objectPath.empty() && property == kPropFacing) return Value::Word(0);
     return std::nullopt;
-}
-
-// ---- pictures ------------------------------------------------------------------------
-
-// Verb 13 (s file, l, l size, s, l, l) and 102 at a graphic: recorded, and
-// kept for the linked-file answers (379, 380).
-uint16_t Store::DoPicture(const Command& c, Responses* r) {
-    DoLogged(c, r);
-    if (stack_.Empty() || stack_.Top().contentLevel || stack_.Top().scope != Scope::None ||
-        !stack_.Top().objectPath.empty()) {
-        return 1;
-    }
-    Named* n = NamedOf(stack_.Top().node);
-    if (n == nullptr || n->role != NamedRole::Graphic) return 1;
-    if (c.verb == kVerbPicture) {
-        const Value* file = FirstString(c.args);
-        n->pictureFile = file != nullptr ? file->text : std::string();
-        n->pictureSent = true;
-        n->pictureCopied = false;
-    } else {
-        n->pictureCopied = true;
-    }
-    return 1;
-}
-
-// The frame of the selection below stack_.At(index): the nearest layout level
-// under it.
-const Named* Store::FrameBelow(size_t index) const {
-    for (size_t i = index; i-- > 0;) {
-        const Level& level = stack_.At(i);
-        if (level.failed() || level.contentLevel || level.scope != Scope::None ||
-            !level.objectPath.empty()) {
-            continue;
-        }
-        const Named* n = NamedOf(level.node);
-        if (n != nullptr && IsLayoutRole(n->role)) return n;
-    }
-    return nullptr;
-}
-
-// This host keeps no picture data, so a picture's natural size is its
-// frame's (properties 11 and 12 of the frame layout; a side the frame does
-// not hold is 1 inch). By size code: 2 (fit in the frame) is the frame's
-// size; 3 (percent) the natural size scaled; 4 (custom) the frame's 270 and
-// 271 where set; 1 (original) and any other code the natural size. With the
-// natural size equal to the frame's, keeping the ratio changes nothing.
-std::pair<uint32_t, uint32_t> Store::PictureSize(const Named* frame, uint16_t code,
-                                                 uint32_t percent) const {
-    const ObjectData* data = frame == nullptr ? nullptr : frame->node->objects.Find("");
-    auto unit = [data](uint16_t property, uint32_t otherwise) {
-        if (data == nullptr) return otherwise;
-        auto it = data->props.find(property);
-        return it == data->props.end() || it->second.type == Value::Type::String
-                   ? otherwise
-                   : it->second.number;
-    };
-    const uint32_t width = unit(kPropWidth, kDefaultPictureSide);
-    const uint32_t height = unit(kPropLength, kDefaultPictureSide);
-    auto scaled = [percent](uint32_t v) {
-        const int64_t s = static_cast<int64_t>(static_cast<int32_t>(v)) * percent / 100;
-        return static_cast<uint32_t>(static_cast<int32_t>(s));
-    };
-    switch (code) {
-    case kSizeFitInFrame: return {width, height};
-    case kSizePercent: return {scaled(width), scaled(height)};
-    case kSizeCustom: return {unit(kPropScaleWidth, width), unit(kPropScaleHeight, height)};
-    default: return {width, height};
-    }
-}
-
-uint16_t Store::DoPictureSize(const Command& c, Responses* r) {
-    const std::vector<Value>& a = c.args;
-    if (a.size() != 5 || !IsWord(a, 0) || !IsLong(a, 1) || !IsLong(a, 2) || !IsLong(a, 3) ||
-        !IsWord(a, 4)) {
-        Fail("picture size takes a word, three longs and a word");
-        return 0;
-    }
-    const std::pair<uint32_t, uint32_t> size =
-        PictureSize(stack_.Empty() ? nullptr : FrameBelow(stack_.Depth()),
-                    static_cast<uint16_t>(a[0].number), a[1].number);
-    r->push_back(Value::Long(size.first));
-    r->push_back(Value::Long(size.second));
-    return 1;
-}
-
-// ---- outline counts ------------------------------------------------------------------
-
-// The outline count of `level` at the innermost content: how many
-// paragraphs of that outline level (432, 113 in force) there are from the
-// last paragraph of a higher level (a lower number) up to the current
-// paragraph (the one at the read cursor, or the one being written).
-// Paragraphs with no outline level (0) count for nothing. 0 with no content.
-uint16_t Store::OutlineCount(uint16_t level) const {
-    const Level* at = stack_.InnermostContent();
-    if (at == nullptr || level == 0) return 0;
-    const Content& c = *at->content;
-    const size_t end = at->reading ? c.cursor.value_or(c.fribs.size()) : c.fribs.size();
-    auto levelOf = [&](const FormatState* para) {
-        std::optional<PositionValue> v =
-            Resolve(PositionLayers(nullptr, para, Scope::Paragraph, false), "432",
-                    kPropOutlineLevel, DefaultView::Any, defaults_);
-        return v && v->value.type != Value::Type::String ? v->value.number : 0u;
-    };
-    uint16_t count = 0;
-    auto take = [&](const FormatState* para) {
-        const uint32_t l = levelOf(para);
-        if (l == 0) return;
-        if (l < level) {
-            count = 0;
-        } else if (l == level) {
-            ++count;
-        }
-    };
-    for (size_t p = 0; p < c.paraEnds.size(); ++p) {
-        take(c.paraStates[p]);
-        if (c.paraEnds[p] >= end) return count;  // the paragraph at the cursor ends here
-    }
-    take(&c.paraState);  // the open paragraph
-    return count;
-}
-
-uint16_t Store::DoOutlineCount(const Command& c, Responses* r) {
-    if (c.args.size() != 1 || !IsWord(c.args, 0)) {
-        Fail("outline count takes a level word");
-        return 0;
-    }
-    r->push_back(Value::Word(OutlineCount(static_cast<uint16_t>(c.args[0].number))));
-    return 1;
 }
 
 }  // namespace qphost
