@@ -21,6 +21,15 @@ constexpr uint16_t kSizeCustom = 4;
 // The natural size of a picture that has no frame size to go by: 1 inch.
 constexpr uint32_t kDefaultPictureSide = 72u * 65536u;
 
+// Prefixes of the names the host makes for objects created generically.
+const char* CreatePrefix(uint16_t kind) {
+    switch (kind) {
+    case kKindLayout: return "Layout";
+    case kKindPowerField: return "Field";
+    default: return "Object";
+    }
+}
+
 // Prefixes of the names the host gives marks, by mark kind.
 const char* MarkPrefix(uint32_t kind) {
     switch (kind) {
@@ -319,6 +328,92 @@ uint16_t NameVerbs::PictureSize(const Command& c, Responses* r) {
     r->push_back(Value::Long(size.first));
     r->push_back(Value::Long(size.second));
     return 1;
+}
+
+// ---- creates ----------------------------------------------------------------------
+
+// The node and object path a create hangs its object from: the selected
+// object; at a text position, the content's node itself.
+Node* NameVerbs::CreateParent(std::string* objectPath) {
+    if (stack_.Empty()) {
+        objectPath->clear();
+        return &tree_.Root();
+    }
+    const Level& top = stack_.Top();
+    const bool position = top.contentLevel || top.scope != Scope::None;
+    *objectPath = position ? std::string() : top.objectPath;
+    return top.node;
+}
+
+uint16_t NameVerbs::Create(const Command& c, Responses* r) {
+    if (!IsWord(c.args, 0)) {
+        checks_.Fail("CREATE needs an object number");
+        return 0;
+    }
+    const uint16_t kind = static_cast<uint16_t>(c.args[0].number);
+    if (kind == kKindText && c.args.size() == 1) {
+        Content* content = host_.AddContent(host_.NewName("Text"));
+        r->push_back(Value::String(content->name));
+        return 1;
+    }
+    if (CreateNamed(c, r) == 1) return 1;
+    checks_.NoteUnmodelled("CREATE " + std::to_string(kind));
+    const Value* given = FirstString(c.args);
+    r->push_back(Value::String(given != nullptr ? given->text : host_.NewName(CreatePrefix(kind))));
+    return 1;
+}
+
+// The creates the registry knows; 0 (nothing done) for any other form.
+uint16_t NameVerbs::CreateNamed(const Command& c, Responses* r) {
+    const std::vector<Value>& a = c.args;
+    const uint16_t kind = static_cast<uint16_t>(a[0].number);
+    std::string objectPath;
+    Node* parent = CreateParent(&objectPath);
+    auto answer = [r](const std::string& name) {
+        r->push_back(Value::String(name));
+        return uint16_t{1};
+    };
+    auto make = [&](NamedRole role, uint16_t createKind, const char* prefix, uint16_t nodeKind) {
+        const std::string name = host_.NewName(prefix);
+        Node* node = tree_.Child(parent, objectPath, std::to_string(nodeKind) + ':' + name, nodeKind);
+        return host_.AddNamed(role, createKind, name, node, nullptr);
+    };
+
+    if (kind == kKindStyle && a.size() == 3 && IsString(a, 1) && IsWord(a, 2) &&
+        !a[1].text.empty()) {
+        const std::string& name = a[1].text;
+        const uint32_t type = a[2].number;
+        if (type == kCreateParagraphStyle || type == kCreateCharacterStyle) {
+            if (names_.Style(name) == nullptr) {
+                names_.AddStyle(name, tree_.Child(parent, objectPath, "9:" + name, kKindStyle),
+                                static_cast<uint16_t>(type));
+            }
+            return answer(name);
+        }
+        if (type == kCreatePage || type == kCreateFrame || type == kCreateCellStyle ||
+            type == kCreateTableStyle) {
+            if (host_.FindNamed(kKindLayout, name) == nullptr) {
+                Node* node = tree_.Child(parent, objectPath, "6:" + name, kKindLayout);
+                host_.AddNamed(NamedRole::LayoutStyle, static_cast<uint16_t>(type), name, node, nullptr);
+            }
+            return answer(name);
+        }
+        return 0;
+    }
+    // (6, w) or a create of one word: a named kind of the catalogue.
+    const uint16_t word = kind == kKindLayout && a.size() == 2 && IsWord(a, 1) ? WordOf(a[1]) : 0;
+    if (a.size() != (word != 0 ? 2u : 1u)) return 0;
+    const NamedKindInfo* info = NamedKindCreated(kind, word);
+    if (info == nullptr) return 0;
+    Named* n = make(info->role, word != 0 ? word : kind, info->prefix, info->selectKind);
+    if (info->ownText != 0) {
+        n->content = host_.AddContent(host_.NewName("Text"));
+        host_.AttachContent(tree_.Child(n->node, "", std::to_string(info->ownText), info->ownText), n->content);
+    }
+    if (info->role == NamedRole::Table || info->role == NamedRole::ParallelColumns) {
+        host_.MakeTable(n, info->role == NamedRole::ParallelColumns);
+    }
+    return answer(n->name);
 }
 
 }  // namespace qphost

@@ -1,10 +1,11 @@
-// The verbs of the name registry: enumerations (v32), items added to
-// bookmarks, user fields and a layout's frames (v7), style queries (v30),
-// mark look-ups (v93), marks (v68) and their lists (v110), and a graphic's
-// picture (v13, v102) and its size in its frame (v104).
+// The verbs of the name registry: creates (v21), enumerations (v32), items
+// added to bookmarks, user fields and a layout's frames (v7), style queries
+// (v30), mark look-ups (v93), marks (v68) and their lists (v110), and a
+// graphic's picture (v13, v102) and its size in its frame (v104).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,7 +21,9 @@ class NameRegistry;
 class ObjectTree;
 class SelectionStack;
 class TextVerbs;
+struct Content;
 struct Level;
+struct Node;
 
 class NameVerbs {
 public:
@@ -42,6 +45,15 @@ public:
         virtual Table* TableAt(const Level& level) const = 0;
         virtual uint16_t DoCellExists(Table& t, const Command& c, Responses* r) = 0;
         virtual uint16_t DoRangeMark(Table& t, const Command& c, Responses* r) = 0;
+        // A new content of that name; a node made to stand for a content.
+        virtual Content* AddContent(const std::string& name) = 0;
+        virtual void AttachContent(Node* node, Content* content) = 0;
+        // A named object added to the registry (into *holder when given).
+        virtual Named* AddNamed(NamedRole role, uint16_t createKind, const std::string& name,
+                                Node* node, std::unique_ptr<Named>* holder) = 0;
+        virtual Named* FindNamed(uint16_t selectKind, const std::string& name) const = 0;
+        // The grid of a new table or set of parallel columns.
+        virtual Table* MakeTable(Named* named, bool parallel) = 0;
 
     protected:
         ~Host() = default;
@@ -52,6 +64,7 @@ public:
         : names_(names), stack_(stack), tree_(tree), roots_(roots), checks_(checks), text_(text),
           host_(host) {}
 
+    uint16_t Create(const Command& c, Responses* r);
     uint16_t Enum(const Command& c, Responses* r);
     uint16_t AddItem(const Command& c, Responses* r);
     uint16_t QueryStyle(const Command& c, Responses* r);
@@ -66,6 +79,10 @@ public:
     uint16_t PictureSize(const Command& c, Responses* r);
 
 private:
+    // The node and object path a create hangs its object from.
+    Node* CreateParent(std::string* objectPath);
+    // The creates the registry knows; 0 (nothing done) for any other form.
+    uint16_t CreateNamed(const Command& c, Responses* r);
     // The frame of the selection below stack_.At(index): the nearest layout
     // level under it.
     const Named* FrameBelow(size_t index) const;

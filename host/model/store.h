@@ -144,7 +144,6 @@ public:
     // Verb handlers (the verb table in verb_table.cpp names them).
     uint16_t DoSelect(const Command& c, Responses* r);
     uint16_t DoDeselect(const Command& c, Responses* r);
-    uint16_t DoCreate(const Command& c, Responses* r);
     uint16_t DoRoot(const Command& c, Responses* r);
     uint16_t DoLogged(const Command& c, Responses* r) override;
     uint16_t DoGeneric(const Command& c, Responses* r) override;
@@ -163,13 +162,11 @@ private:
     using Level = qphost::Level;
     // NameRegistry::Add, and what the placement of objects depends on changed.
     Named* AddNamed(NamedRole role, uint16_t createKind, const std::string& name, Node* node,
-                    std::unique_ptr<Named>* holder = nullptr);
+                    std::unique_ptr<Named>* holder = nullptr) override;
     // Whether a name is taken outside the registry: a content's, a compact
     // cell's layout or text.
     bool NameTakenElsewhere(const std::string& name) const;
     void NoteNameTaken(const std::string& name);
-    Node* CreateParent(std::string* objectPath);
-    uint16_t CreateNamed(const Command& c, Responses* r);
     // The header (107) or footer (108) sub-layout of a page of `layout`.
     Named* HeadFoot(Named& layout, const std::string& page, uint16_t kind);
     // SELECT(106) with no name on a layout level: pushes the level.
@@ -191,7 +188,7 @@ public:
 
 
 private:
-    Table* MakeTable(Named* named, bool parallel);
+    Table* MakeTable(Named* named, bool parallel) override;
     // The table a level is: its content or its layout.
     Table* TableAt(const Level& level) const override;
     // The table of a formula object (318) at the level, or null.
@@ -251,9 +248,9 @@ private:
     Level RootLevel() { return SelectionStack::LevelOf(&tree_.Root()); }
     using NodeMap = ObjectTree::NodeMap;
     const ObjectData* ObjectAt(const std::string& path) const;
-    Content* AddContent(const std::string& name);
+    Content* AddContent(const std::string& name) override;
     // Makes `node` stand for `content` (a selection of it).
-    void AttachContent(Node* node, Content* content);
+    void AttachContent(Node* node, Content* content) override;
     // The content at a place in contents_ (made whole when compact).
     const Content* ContentInSlot(size_t slot) const;
     static void Changed(const Level& level) { PropertyVerbs::Changed(level); }

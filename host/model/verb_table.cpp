@@ -36,7 +36,7 @@ const VerbEntry kVerbs[] = {
     {kVerbGetProp, "GETPROP", &Call<kProperties, &PropertyVerbs::ObjectGet>},
     {kVerbPicture, nullptr, &Call<kNames, &NameVerbs::Picture>},
     {kVerbText, "TEXT", &Call<kText, &TextVerbs::Text>},
-    {kVerbCreate, "CREATE", &Call<kStore, &Store::DoCreate>},
+    {kVerbCreate, "CREATE", &Call<kNames, &NameVerbs::Create>},
     {kVerbQueryStyle, nullptr, &Call<kNames, &NameVerbs::QueryStyle>},
     {kVerbEnum, "ENUM", &Call<kNames, &NameVerbs::Enum>},
     {kVerbPara, "PARA", &Call<kText, &TextVerbs::Para>},
