@@ -317,7 +317,7 @@ std::vector<std::string> Store::ContentNames() const {
     return names;
 }
 
-// ContentFribs is with the fribs (store_text.cpp).
+// ContentFribs is in store_text.cpp.
 
 std::vector<std::string> Store::Paths() const {
     MaterialiseAll();

@@ -1,6 +1,9 @@
 // The document model that command blocks build: a tree of objects, text
 // contents of fribs with positional formatting, roots, and the selection
-// stack the verbs act on. MODEL.md describes what each verb does.
+// stack the verbs act on. The store holds the model's parts and dispatches
+// each verb to the component that owns it (verb_table.cpp); it handles the
+// selections, roots and logged commands itself, and gives the components
+// what crosses them (their Host interfaces). MODEL.md describes each verb.
 #pragma once
 
 #include <cstdint>
@@ -141,7 +144,7 @@ public:
     // The compact cell of a table at (row, col), or null.
     const CompactCell* CompactAt(const Table& t, uint16_t row, uint16_t col) const;
 
-    // Verb handlers (the verb table in verb_table.cpp names them).
+    // The verbs the store handles itself (verb_table.cpp).
     uint16_t DoSelect(const Command& c, Responses* r);
     uint16_t DoDeselect(const Command& c, Responses* r);
     uint16_t DoRoot(const Command& c, Responses* r);
@@ -153,10 +156,6 @@ public:
     //
     using EmbeddedKind = qphost::EmbeddedKind;
     EmbeddedKind EmbeddedKindOf(const std::string& name) const override;
-
-
-    // A table's grid ("tables" below).
-
 
 private:
     using Level = qphost::Level;
