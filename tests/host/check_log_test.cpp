@@ -13,12 +13,18 @@
 
 namespace {
 
-TEST(CheckLogTest, UnmodelledCommandsAreNotedOnceAtEachPath) {
+class CheckLogTest : public ::testing::Test {
+protected:
+    CheckLogTest() {
+        layout.parent = &root;
+        layout.segment = "6:Layout1";
+    }
     qphost::Node root, layout;
-    layout.parent = &root;
-    layout.segment = "6:Layout1";
     qphost::SelectionStack stack;
-    qphost::CheckLog log(stack);
+    qphost::CheckLog log{stack};
+};
+
+TEST_F(CheckLogTest, UnmodelledCommandsAreNotedOnceAtEachPath) {
     log.NoteUnmodelled("VERB200");
     stack.Push(qphost::SelectionStack::LevelOf(&layout));
     log.NoteUnmodelled("VERB200");
@@ -26,19 +32,14 @@ TEST(CheckLogTest, UnmodelledCommandsAreNotedOnceAtEachPath) {
     log.NoteUnmodelled("VERB200");
     stack.PushAbsorbing();  // a failed level is passed over
     log.NoteUnmodelled("SETPROP 7");
-    EXPECT_EQ(log.Unmodelled(),
-              (std::vector<std::string>{"VERB200 @ ", "VERB200 @ 6:Layout1", "SETPROP 7 @ 6:Layout1"}));
+    EXPECT_EQ(log.Unmodelled(), (std::vector<std::string>{"VERB200 @ ", "VERB200 @ 6:Layout1",
+                                                          "SETPROP 7 @ 6:Layout1"}));
     log.Clear();
     log.NoteUnmodelled("VERB200");
     EXPECT_EQ(log.Unmodelled(), std::vector<std::string>{"VERB200 @ 6:Layout1"});
 }
 
-TEST(CheckLogTest, AFailureCarriesThePathOfTheInnermostSelection) {
-    qphost::Node root, layout;
-    layout.parent = &root;
-    layout.segment = "6:Layout1";
-    qphost::SelectionStack stack;
-    qphost::CheckLog log(stack);
+TEST_F(CheckLogTest, AFailureCarriesThePathOfTheInnermostSelection) {
     log.Fail("nowhere to go");  // no sink: dropped
     std::vector<std::string> failures;
     log.SetSink([&failures](const std::string& m) { failures.push_back(m); });
