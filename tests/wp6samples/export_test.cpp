@@ -22,6 +22,13 @@ constexpr const char* kDingbats =
 constexpr const char* kPhonetic =
     "the 5.x sets hold no spacing circumflex or tilde: the 5.x export writes '_' for them";
 
+constexpr const char* kBoxes = "the export writes no boxes";
+constexpr const char* kBothPages =
+    "a header on every page is written for the odd and the even pages: the reader shows it twice";
+constexpr const char* kOpenHeaderLine =
+    "the header's last line, left open by an unclosed undo group, goes out without a paragraph end, and the "
+    "reader shows no line without one";
+
 const std::vector<KnownWords> kDingbatWords = {
     {"", "\u25CF", kDingbats}, {"", "\u25A0", kDingbats}, {"", "\u25A1", kDingbats}};
 
@@ -51,7 +58,19 @@ const std::vector<ExportCase> kCases = {
      With(kDingbatWords, {{"", "\u02C6", kPhonetic}, {"", "\u02DC", kPhonetic}})},
     {"examples/letter.wp", "wp6filter", 124,
      {{"", "Quillpad Filters \u2014 Example Letter", kHeaders}}},
+    {"fixtures/wp6/table_join_borders_fill.wpd", "wp6filter", 124, {}},
+    {"fixtures/wp6/newspaper_columns.wpd", "wp6filter", 124, {}},
+    {"fixtures/wp6/parallel_columns.wpd", "wp6filter", 124, {}},
+    {"fixtures/wp6/notes_number_style.wpd", "wp6filter", 124, {}},
+    {"fixtures/wp6/header_even_footer.wpd", "wp6filter", 124, {{"Running head", "", kBothPages}}},
+    {"fixtures/wp6/bookmark_pair.wpd", "wp6filter", 124, {}},
+    {"fixtures/wp6/summary.wpd", "wp6filter", 124, {}},
+    {"fixtures/wp6/box_in_text_box.wpd", "wp6filter", 124, {{"", "Outer box Inner box", kBoxes}}},
+    {"fixtures/wp6/page_paragraph_border.wpd", "wp6filter", 124, {}},
+    {"fixtures/wp6/comment.wpd", "wp6filter", 124, {}},
     {"fixtures/wp6/style.wpd", "wp6filter", 124, {}},
+    {"fixtures/wp6/repeating_tab_set.wpd", "wp6filter", 124, {}},
+    {"fixtures/wp6/undo_groups.wpd", "wp6filter", 124, {{"", "Head", kOpenHeaderLine}}},
 };
 // clang-format on
 
