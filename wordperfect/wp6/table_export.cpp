@@ -99,17 +99,17 @@ uint16_t WriteCellItems(CFCell* cell, uint16_t fillPacket, uint32_t background, 
                         uint16_t row, uint16_t col, CWPBuffer* out) {
     const uint16_t start = out->GetLength();
     if (col == 0 && host != nullptr) {
+        // Every row has its item: the import takes a row without one as a
+        // row that does not grow, and a row item without bit 0 as one that
+        // does. A row that does not grow: bit 0 says so, bit 1 gives its
+        // height.
         uint8_t e = 0;
-        // A row that does not grow: bit 0 says so, bit 1 gives its height
-        // (the import takes a row item without bit 0 as a growing row).
         if (!host->IsAutoRowGrow(row)) e |= 3;
         if (host->IsRowHeading(row)) e |= 4;
-        if (e != 0) {
-            out->AppendByte(0x80);
-            out->AppendByte(e);
-            out->AppendWord((e & 2) ? HostToWP(host->GetRowHeight(row)) : 0);
-            out->AppendByte(0x80);
-        }
+        out->AppendByte(0x80);
+        out->AppendByte(e);
+        out->AppendWord((e & 2) ? HostToWP(host->GetRowHeight(row)) : 0);
+        out->AppendByte(0x80);
     }
     if (col == 0 && cell != nullptr) {
         const int32_t top = cell->cMargins.GetTop();
