@@ -733,12 +733,17 @@ bool RemoveStrikeThroughOff(DumpNode& root) {
 
 // A run tagged with the initial style as its character style, or with its
 // character style reverted after a character style that went on over the
-// initial style: the tags a document area's leading initial-style code
-// gives, which no export writes.
+// initial style, or a paragraph tagged with it as its paragraph style: the
+// tags a document's initial codes give, which no export writes.
 bool RemoveInitialStyleTag(DumpNode& root) {
-    return RemoveUnder(root, InRun, [](const DumpNode& n) {
+    const bool runs = RemoveUnder(root, InRun, [](const DumpNode& n) {
         return n.line == "39 character-style = \"InitialStyle\" local" || n.line == "39 character-style = \"\" local";
     });
+    const bool paragraphs = RemoveUnder(root, [](const DumpNode& n) { return IsLine(n, "paragraph "); },
+                                        [](const DumpNode& n) {
+                                            return n.line == "9 paragraph-style = \"InitialStyle\" local";
+                                        });
+    return runs || paragraphs;
 }
 
 // Every transform by its rule name: whether its firing is reported (the
@@ -761,6 +766,9 @@ const Transform kTransforms[] = {
     {"comments", true, Plain<RemoveComments>},
     {"page-paragraph-borders", true, Plain<RemovePageAndParagraphBorders>},
     {"cell-joins", true, Plain<RemoveCellJoins>},
+    {"cell-layout-styles", true, Plain<SpreadCellLayoutStyles>},
+    {"column-margins", true, Plain<RemoveCellSideMargins>},
+    {"cell-shared-sides", true, Plain<ShareInteriorCellSides>},
     {"default-rows", true, Plain<RemoveDefaultRows>},
     {"note-options", true, Plain<RemoveNoteNumberStyles>},
     {"shared-header-texts", true, Plain<ShareHeaderTexts>},

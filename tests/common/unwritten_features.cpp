@@ -1,6 +1,7 @@
 #include "tests/common/unwritten_features.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "tests/common/dump_tree.h"
@@ -95,6 +96,27 @@ void ReplaceQuoted(DumpNode& node, const std::map<std::string, std::string>& nam
     for (DumpNode& k : node.children) ReplaceQuoted(k, names);
 }
 
+// A cell layout "6(25,ROW,COLUMN) layout": its row and column.
+bool CellPosition(const std::string& line, int* row, int* col) {
+    return StartsWith(line, "6(25,") && EndsWith(line, ") layout") &&
+           std::sscanf(line.c_str(), "6(25,%d,%d)", row, col) == 2;
+}
+
+// Calls fn(cell, row, column) for every cell layout of the objects.
+void ForEachCell(DumpNode& node, const std::function<void(DumpNode&, int, int)>& fn) {
+    for (DumpNode& k : node.children) {
+        int row = 0, col = 0;
+        if (CellPosition(k.line, &row, &col)) fn(k, row, col);
+        ForEachCell(k, fn);
+    }
+}
+
+// The property of a line "NUMBER name = value local": its part before " = ".
+std::string PropertyOf(const std::string& line) {
+    const size_t at = line.find(" = ");
+    return at == std::string::npos ? std::string() : line.substr(0, at);
+}
+
 }  // namespace
 
 bool RemoveDefaultRows(DumpNode& root) {
@@ -142,6 +164,103 @@ bool RemoveCellJoins(DumpNode& root) {
         }
     }
     return RemoveContentsAndObjects(root, gone) || removed;
+}
+
+bool SpreadCellLayoutStyles(DumpNode& root) {
+    DumpNode* objects = Section(root, "objects");
+    if (objects == nullptr) return false;
+    std::set<std::string> styles;
+    std::function<void(DumpNode&)> walk = [&](DumpNode& node) {
+        for (DumpNode& content : node.children) {
+            auto& kids = content.children;
+            const auto tag = std::find_if(kids.begin(), kids.end(), [](const DumpNode& n) {
+                return StartsWith(n.line, "297 default-cell-layout = \"");
+            });
+            if (tag == kids.end()) {
+                walk(content);
+                continue;
+            }
+            const std::string name = QuotedAfter(tag->line, "297 default-cell-layout = ");
+            kids.erase(tag);
+            styles.insert(name);
+            const DumpNode* style = nullptr;
+            std::function<void(const DumpNode&)> find = [&](const DumpNode& n) {
+                for (const DumpNode& k : n.children) {
+                    if (SegmentName(k.line) == name) style = &k;
+                    if (style == nullptr) find(k);
+                }
+            };
+            find(content);
+            if (style == nullptr) continue;
+            const std::vector<DumpNode> values = style->children;
+            for (DumpNode& cell : kids) {
+                int row = 0, col = 0;
+                if (!CellPosition(cell.line, &row, &col)) continue;
+                std::vector<DumpNode> missing;
+                for (const DumpNode& v : values) {
+                    const std::string property = PropertyOf(v.line);
+                    const bool has = std::any_of(cell.children.begin(), cell.children.end(), [&](const DumpNode& c) {
+                        return PropertyOf(c.line) == property;
+                    });
+                    if (!property.empty() && !has) missing.push_back(v);
+                }
+                cell.children.insert(cell.children.begin(), missing.begin(), missing.end());
+            }
+        }
+    };
+    walk(*objects);
+    if (styles.empty()) return false;
+    RemoveNodes(*objects, [&](const DumpNode& n) { return styles.count(SegmentName(n.line)) != 0; });
+    RemoveNamedEntries(root, styles);
+    return true;
+}
+
+bool RemoveCellSideMargins(DumpNode& root) {
+    DumpNode* objects = Section(root, "objects");
+    if (objects == nullptr) return false;
+    bool removed = false;
+    ForEachCell(*objects, [&](DumpNode& cell, int, int) {
+        auto& kids = cell.children;
+        const size_t before = kids.size();
+        kids.erase(std::remove_if(kids.begin(), kids.end(),
+                                  [](const DumpNode& n) {
+                                      return StartsWith(n.line, "14 left-margin =") ||
+                                             StartsWith(n.line, "16 right-margin =");
+                                  }),
+                   kids.end());
+        removed = removed || kids.size() != before;
+    });
+    return removed;
+}
+
+bool ShareInteriorCellSides(DumpNode& root) {
+    DumpNode* objects = Section(root, "objects");
+    if (objects == nullptr) return false;
+    bool changed = false;
+    ForEachCell(*objects, [&](DumpNode& cell, int row, int col) {
+        for (DumpNode& border : cell.children) {
+            if (border.line != "76 border") continue;
+            // Side bits: 1 left, 2 right, 4 top, 8 bottom.
+            unsigned drop = (col > 0 ? 1u : 0u) | (row > 0 ? 4u : 0u);
+            auto& lines = border.children;
+            const size_t before = lines.size();
+            lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                       [&](const DumpNode& n) {
+                                           return ((drop & 1u) && n.line == "384 left-line") ||
+                                                  ((drop & 4u) && n.line == "385 top-line");
+                                       }),
+                        lines.end());
+            for (DumpNode& n : lines) {
+                unsigned sides = 0;
+                if (std::sscanf(n.line.c_str(), "100 sides = %u local", &sides) != 1) continue;
+                const std::string line = "100 sides = " + std::to_string(sides & ~drop) + " local";
+                changed = changed || line != n.line;
+                n.line = line;
+            }
+            changed = changed || lines.size() != before;
+        }
+    });
+    return changed;
 }
 
 bool NameBookmarksByMark(DumpNode& root) {

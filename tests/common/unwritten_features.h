@@ -14,6 +14,14 @@ bool RemoveDefaultRows(DumpNode& root);
 // "cell-joins": joins go, and with them the cells without text (a cell a
 // join covered, written as a cell of its own), their layouts and texts.
 bool RemoveCellJoins(DumpNode& root);
+// "cell-layout-styles": a table's default cell layout gives each cell the
+// values the cell does not hold itself, and goes.
+bool SpreadCellLayoutStyles(DumpNode& root);
+// "column-margins": cells lose their left and right margins.
+bool RemoveCellSideMargins(DumpNode& root);
+// "cell-shared-sides": a cell's left side (past the first column) and top
+// side (past the first row) go: they are its neighbours' right and bottom.
+bool ShareInteriorCellSides(DumpNode& root);
 // "bookmark-names": a bookmark is named by its mark.
 bool NameBookmarksByMark(DumpNode& root);
 // "user-field-order": the document's user fields in name order.

@@ -10,7 +10,9 @@
 // typefaces and sizes (the font change writes no code). Written in a form
 // of its own: a header on every page (once for the odd, once for the even
 // pages), a bookmark (by its mark's name), the summary's fields (in tag
-// order), a row that does not grow (with a row item).
+// order), a row that does not grow (with a row item), a table's default
+// cell layout (in each cell), an interior cell line (as one cell's bottom
+// or right side), the initial style (not at all).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -39,6 +41,10 @@ const qptest::DumpForm& Wp6DumpForm() {
             {"comments", "the export writes no comments", false},
             {"page-paragraph-borders", "the export writes no page or paragraph borders", false},
             {"cell-joins", "the export writes no cell joins: a covered cell comes back as an empty cell", false},
+            {"cell-layout-styles", "the export writes no default cell layout: its values are each cell's",
+             false},
+            {"column-margins", "the export writes each column's margins as 100 units", false},
+            {"cell-shared-sides", "each interior line is the bottom or right side of one cell", false},
             {"default-rows", "a row that does not grow is written with its row item, read back as a row entry "
                              "of the table's defaults", false},
             {"note-options", "the export writes no note options: a note number's style comes back as the "
@@ -72,7 +78,7 @@ const RoundTrip kInputs[] = {
     {"fixtures/wp6/undo_groups.wpd", nullptr},
     {"fixtures/wp6/repeating_tab_set.wpd", nullptr},
     {"fixtures/wp6/style.wpd", nullptr},
-    {"examples/letter.wp", "tables, notes, headers and boxes of the 6.x export"},
+    {"examples/letter.wp", nullptr},
     {"fixtures/wp6/table_join_borders_fill.wpd", nullptr},
     {"fixtures/wp6/newspaper_columns.wpd", nullptr},
     {"fixtures/wp6/parallel_columns.wpd", nullptr},
