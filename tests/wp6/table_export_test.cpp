@@ -290,7 +290,7 @@ void LinedTable(CFText* text) {
 TEST(TableExport6, BordersAndFillsAsWrittenByHand) {
     wp5export::Document doc;
     doc.Import(LinedTable);
-    Bytes body;
+    Bytes body, packets;
     std::vector<uint16_t> types;
     uint16_t sharedUse = 0;
     AtFirstTable(doc, [&](CWPTable& table, wp5export::ExportState& state) {
@@ -302,32 +302,38 @@ TEST(TableExport6, BordersAndFillsAsWrittenByHand) {
         }
         body = state.Body();
         for (uint16_t i = 1; i <= state.state->cPacketCount; ++i) types.push_back(LookupPacket(state.state, i)->cType);
-        sharedUse = LookupPacket(state.state, 8)->cUseCount;
+        sharedUse = LookupPacket(state.state, 7)->cUseCount;
+        packets = wp5export::ReadAll(state.state->cpPacketStream);
     });
-    // Packets: 1 the border style's line, 2 the border style, 3 and 4 the
-    // left and right lines, 5 the fill, 6 the table, 7 its name; cell (0,0):
-    // 8 its one line; cell (0,1): 9 its fill, 10 its bottom line.
-    EXPECT_EQ(types, (std::vector<uint16_t>{66, 68, 66, 66, 67, 102, 97, 66, 67, 66}));
+    // Packets: 1 the border style, 2 and 3 the left and right lines, 4 the
+    // fill, 5 the table, 6 its name; cell (0,0): 7 its one line; cell (0,1):
+    // 8 its fill, 9 its bottom line.
+    EXPECT_EQ(types, (std::vector<uint16_t>{68, 66, 66, 67, 102, 97, 66, 67, 66}));
     EXPECT_EQ(sharedUse, 4) << "cell (0,0)'s line serves its four sides";
-    // Seven IDs: table 6, border 2, no default line, name 7, fill 5, left 3,
-    // right 4. Blocks 18 bytes (size word 20): the border block (W 2, F2
+    // The border style of sides that differ draws none: no side IDs, side
+    // mask 0 (else the top and bottom would get the left line).
+    ASSERT_GT(packets.size(), 12u);
+    EXPECT_EQ(packets[0], 0);
+    EXPECT_EQ(packets[12], 0);
+    // Seven IDs: table 5, border 1, no default line, name 6, fill 4, left 2,
+    // right 3. Blocks 18 bytes (size word 20): the border block (W 2, F2
     // 0x8000, side mask 3 twice) and the fill block (W 8, flags 0x8000, the
     // grey foreground and the white background, shade 100).
-    const Bytes definition = {0xD4, 0x2A, 0x37, 0x00, 0x83, 0x07, 0x06, 0x00, 0x02, 0x00, 0x00, 0x00, 0x07, 0x00,
-                              0x05, 0x00, 0x03, 0x00, 0x04, 0x00, 0x1E, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    const Bytes definition = {0xD4, 0x2A, 0x37, 0x00, 0x83, 0x07, 0x05, 0x00, 0x01, 0x00, 0x00, 0x00, 0x06, 0x00,
+                              0x04, 0x00, 0x02, 0x00, 0x03, 0x00, 0x1E, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                               0x00, 0x64, 0x14, 0x00, 0x00, 0xC0, 0x02, 0x00, 0x00, 0x80, 0x03, 0x03, 0x08, 0x00,
                               0x00, 0x80, 0xC0, 0xC0, 0xC0, 0x64, 0xFF, 0xFF, 0xFF, 0x64, 0x37, 0x00, 0xD4};
     const size_t cells = definition.size() + 2 * 27 + 10;
     ASSERT_GE(body.size(), cells);
     EXPECT_EQ(Hex(Bytes(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(definition.size()))),
               Hex(definition));
-    // (0,0): four IDs of packet 8, the row item of a growing row (flags 0).
-    // (0,1): top none, left not its own (column 1), bottom 10, right none,
-    // fill 9; the fill item yellow on white.
-    const Bytes first = {0xD0, 0x0B, 0x1A, 0x00, 0x80, 0x04, 0x08, 0x00, 0x08, 0x00, 0x08, 0x00, 0x08,
+    // (0,0): four IDs of packet 7, the row item of a growing row (flags 0).
+    // (0,1): top none, left not its own (column 1), bottom 9, right none,
+    // fill 8; the fill item yellow on white.
+    const Bytes first = {0xD0, 0x0B, 0x1A, 0x00, 0x80, 0x04, 0x07, 0x00, 0x07, 0x00, 0x07, 0x00, 0x07,
                          0x00, 0x07, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x1A, 0x00, 0xD0};
-    const Bytes second = {0xD0, 0x0A, 0x21, 0x00, 0x80, 0x05, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00,
-                          0x00, 0x00, 0x09, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x86, 0xFF, 0xFF, 0x00,
+    const Bytes second = {0xD0, 0x0A, 0x21, 0x00, 0x80, 0x05, 0x00, 0x00, 0x00, 0x00, 0x09, 0x00,
+                          0x00, 0x00, 0x08, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x86, 0xFF, 0xFF, 0x00,
                           0x64, 0xFF, 0xFF, 0xFF, 0x64, 0x86, 0x21, 0x00, 0xD0};
     EXPECT_EQ(Hex(Bytes(body.begin() + static_cast<std::ptrdiff_t>(cells), body.end())), Hex(Cat({first, second})));
 }

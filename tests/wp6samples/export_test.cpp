@@ -59,6 +59,7 @@ const std::vector<ExportCase> kCases = {
     {"examples/letter.wp", "wp6filter", 124,
      {{"", "Quillpad Filters \u2014 Example Letter", kHeaders}}},
     {"fixtures/wp6/table_join_borders_fill.wpd", "wp6filter", 124, {}},
+    {"fixtures/wp6/table_side_lines.wpd", "wp6filter", 124, {}},
     {"fixtures/wp6/newspaper_columns.wpd", "wp6filter", 124, {}},
     {"fixtures/wp6/parallel_columns.wpd", "wp6filter", 124, {}},
     {"fixtures/wp6/notes_number_style.wpd", "wp6filter", 124, {}},

@@ -80,6 +80,7 @@ const RoundTrip kInputs[] = {
     {"fixtures/wp6/style.wpd", nullptr},
     {"examples/letter.wp", nullptr},
     {"fixtures/wp6/table_join_borders_fill.wpd", nullptr},
+    {"fixtures/wp6/table_side_lines.wpd", nullptr},
     {"fixtures/wp6/newspaper_columns.wpd", nullptr},
     {"fixtures/wp6/parallel_columns.wpd", nullptr},
     {"fixtures/wp6/notes_number_style.wpd", nullptr},

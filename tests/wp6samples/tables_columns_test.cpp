@@ -36,6 +36,45 @@ TEST(Wp6TablesAndColumns, ATableKeepsItsFirst64Columns) {
     EXPECT_EQ(qptest::SplitWords(r.text), qptest::SplitWords("first second After.")) << r.text;
 }
 
+// A table border by the side mask of the definition's border block (a
+// block of the side bytes only): the left side red, 12 units (14 twips,
+// 45875 host units), the right blue, 8 units (10 twips as the host keeps
+// it, 32768); the border style draws no side, so the top and bottom have
+// none.
+TEST(Wp6TablesAndColumns, TheBorderBlocksSideMaskGivesTheSidesTheirLines) {
+    qptest::TempDir dir;
+    const qptest::HostImport r =
+        wp6samples::ImportWp6(std::string(QP_FIXTURES_DIR) + "/wp6/table_side_lines.wpd", dir.path());
+    qptest::ExpectCleanImport(r);
+    const std::string lines = "                76 border\n"
+                              "                  100 sides = 15 local\n"
+                              "                  384 left-line\n"
+                              "                    11 width = 45875L local\n"
+                              "                    42 style = 20 local\n"
+                              "                    53 text-colour\n"
+                              "                      77 red = 65535 local\n"
+                              "                      78 green = 0 local\n"
+                              "                      79 blue = 0 local\n"
+                              "                      80 colour = 0 local\n"
+                              "                  385 top-line\n"
+                              "                    11 width = 0L local\n"
+                              "                    42 style = 0 local\n"
+                              "                  386 right-line\n"
+                              "                    11 width = 32768L local\n"
+                              "                    42 style = 20 local\n"
+                              "                    53 text-colour\n"
+                              "                      77 red = 0 local\n"
+                              "                      78 green = 0 local\n"
+                              "                      79 blue = 65535 local\n"
+                              "                      80 colour = 0 local\n"
+                              "                  387 bottom-line\n"
+                              "                    11 width = 0L local\n"
+                              "                    42 style = 0 local\n";
+    const size_t table = r.dump.find("6:Table1 layout\n");
+    ASSERT_NE(table, std::string::npos) << r.dump;
+    EXPECT_EQ(r.dump.find(lines, table), r.dump.find("76 border", table) - 16) << r.dump;
+}
+
 // The lines of a dump that give the shape of its tables and columns: the
 // grid of each table (rows, columns, parallel), the column count and the
 // widths and gutters of the page's columns.
@@ -58,7 +97,8 @@ std::vector<std::string> ShapeLines(const std::string& dump) {
 // alignment are not written.)
 TEST(Wp6TablesAndColumns, TheExportKeepsGridsColumnsAndWords) {
     for (const char* name :
-         {"table_join_borders_fill", "table_cell_bounds", "table_wide", "newspaper_columns", "parallel_columns"}) {
+         {"table_join_borders_fill", "table_cell_bounds", "table_wide", "table_side_lines", "newspaper_columns",
+          "parallel_columns"}) {
         SCOPED_TRACE(name);
         qptest::TempDir dir;
         const std::string in = std::string(QP_FIXTURES_DIR) + "/wp6/" + name + ".wpd";

@@ -369,6 +369,7 @@ const std::vector<NamedDocument>& Fixtures() {
         {"table_cell_bounds.wpd", TableCellBounds,
          "table cells before a row start, past the columns and after a row start in mid-row"},
         {"table_wide.wpd", TableWide, "a table definition with 70 column codes"},
+        {"table_side_lines.wpd", TableSideLines, "a table border of a left and a right line by its side mask"},
     };
     return kFixtures;
 }

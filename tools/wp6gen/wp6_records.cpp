@@ -280,10 +280,15 @@ Body& WriteTableDefinition(Body& b, const TableDefinition& t) {
     Bytes blocks;
     uint16_t blockFlags = 0;
     std::vector<uint16_t> ids = {t.tablePacket, t.borderStyle, 0, t.namePacket};
+    if (t.fillStyle != 0 || t.sideMask != 0) ids.push_back(t.fillStyle);
+    if (t.sideMask != 0) {
+        ids.insert(ids.end(), t.sideLines.begin(), t.sideLines.end());
+        blocks.raw(BorderBlock(t.sideMask));
+        blockFlags |= 0x8000;
+    }
     if (t.fillStyle != 0) {
-        ids.push_back(t.fillStyle);
-        blocks = FillBlock(t.foreground, t.background);
-        blockFlags = 0x4000;
+        blocks.raw(FillBlock(t.foreground, t.background));
+        blockFlags |= 0x4000;
     }
     Bytes d;
     d.u8(0).u8(0).u16(0).u8(0).u8(0).u8(0).u8(kShade);

@@ -259,13 +259,17 @@ Bytes TableNamePacket(const std::string& name);
 
 // A table definition (0xD4 42) with its four packet IDs (table, border
 // style, 0, name), the default colour and, when a fill style is given, that
-// packet as ID five and a fill block of the colours; then a column code
-// (0xD4 44) per width and the definition end (0xD4 43).
+// packet as ID five and a fill block of the colours; with a side mask, ID
+// five (the fill style or 0), the side line styles after it and a border
+// block of the mask before the fill block; then a column code (0xD4 44) per
+// width and the definition end (0xD4 43).
 struct TableDefinition {
     uint16_t tablePacket = 0;
     uint16_t borderStyle = 0;
     uint16_t namePacket = 0;
     uint16_t fillStyle = 0;
+    uint8_t sideMask = 0;
+    std::vector<uint16_t> sideLines;  // line styles of the mask's sides: left, right, top, bottom
     uint8_t foreground[3] = {0, 0, 0};
     uint8_t background[3] = {0, 0, 0};
     std::vector<uint16_t> widths;  // WordPerfect units

@@ -58,6 +58,27 @@ std::vector<uint8_t> TableCellBounds() {
     return doc.assemble(b);
 }
 
+std::vector<uint8_t> TableSideLines() {
+    Document doc;
+    const uint16_t font = doc.add(kFontPacket, FontPacket("Roman 10cpi Regular", 90, false));
+    doc.add(kInitialFontPacket, InitialFontPacket(font, 12));
+    Body b;
+    b.leftMargin(kInch).rightMargin(kInch).topMargin(kInch).bottomMargin(kInch);
+    TableDefinition t;
+    t.borderStyle = doc.add(kBorderStylePacket, BorderStylePacket(0));
+    t.sideMask = 0x03;
+    t.sideLines = {doc.add(kLineStylePacket, LineStylePacket(12, 255, 0, 0)),
+                   doc.add(kLineStylePacket, LineStylePacket(8, 0, 0, 255))};
+    t.tablePacket = doc.add(kTablePacket, TablePacket());
+    t.namePacket = doc.add(kTableNamePacket, TableNamePacket("TABLE A"));
+    t.widths = {2 * kInch};
+    b.line("Before.");
+    WriteTableDefinition(b, t);
+    CellCode(b, true, 0, 0).text("Lined");
+    b.single(kTableOff).line("After.");
+    return doc.assemble(b);
+}
+
 std::vector<uint8_t> TableWide() {
     Document doc;
     const uint16_t font = doc.add(kFontPacket, FontPacket("Roman 10cpi Regular", 90, false));

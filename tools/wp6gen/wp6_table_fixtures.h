@@ -21,4 +21,10 @@ std::vector<uint8_t> TableCellBounds();
 // "first", then 0xC6 "second"; "After." after it.
 std::vector<uint8_t> TableWide();
 
+// A one-cell table (a 2" column, "Lined") whose border style draws no
+// side and whose border block's side mask (0x03) gives the left side a red
+// line of 12 units and the right a blue one of 8; "Before." and "After."
+// around it.
+std::vector<uint8_t> TableSideLines();
+
 }  // namespace wp6rec

@@ -74,6 +74,7 @@ TEST(Wp6Gen, IndependentReaderReadsEveryDocument) {
         {f + "parallel_columns.wpd", {"Left one", "Right one", "Left two", "Right two", "After"}, {}},
         {f + "undo_groups.wpd", {"Head", "Kept text.", "Still kept after the header."}, {"undone", "lost"}},
         {f + "table_wide.wpd", {"first", "second", "After."}, {}},
+        {f + "table_side_lines.wpd", {"Before.", "Lined", "After."}, {}},
     };
     for (const ReadCase& c : cases) {
         const qptest::ToolRun run = qptest::RunTool({reader, c.file});

@@ -5,7 +5,9 @@
 // tabs and its rows by hard returns.
 #include "wordperfect/wp6/table_export.h"
 
+#include "blackbox/basic_layout.h"
 #include "blackbox/cell.h"
+#include "blackbox/line.h"
 #include "blackbox/table.h"
 #include "blackbox/text.h"
 #include "wordperfect/code_handlers.h"
@@ -163,16 +165,22 @@ int16_t ExportTableStart(CWPTable* table) {
     uint16_t sideIds[4] = {0, 0, 0, 0};
     uint8_t sideMask = 0;
     uint8_t count = 4;
-    if (!BorderIsNone(host)) {
+    if (!BorderIsNone(host) && BorderIsUniform(host)) {
         borderStyle = WriteBorderStylePacket(host, state);
-        if (!BorderIsUniform(host)) {
-            count = 5;
-            for (uint16_t i = 0; i < 4; ++i) {
-                sideIds[i] = WriteLineStylePacket(host, kDefinitionSides[i], 0, 0, 0, state);
-                if (sideIds[i] == 0) continue;
-                sideMask = static_cast<uint8_t>(sideMask | (1u << i));
-                ++count;
-            }
+    } else if (!BorderIsNone(host)) {
+        // The border style of sides that differ draws none of them (else it
+        // would draw the left line on the sides without one): each drawn
+        // side has its own line style.
+        CFBasicLayout look;
+        look = *host;
+        look.cBorder.cLeft.Set(CFLine::NO_LINE, 0);
+        borderStyle = WriteBorderStylePacket(&look, state);
+        count = 5;
+        for (uint16_t i = 0; i < 4; ++i) {
+            sideIds[i] = WriteLineStylePacket(host, kDefinitionSides[i], 0, 0, 0, state);
+            if (sideIds[i] == 0) continue;
+            sideMask = static_cast<uint8_t>(sideMask | (1u << i));
+            ++count;
         }
     }
     uint8_t borderFields[kBorderFields];
