@@ -237,30 +237,28 @@ namespace {
 
 // The line-style IDs of a cell's sides (top, left, bottom, right) and how
 // many of them the code carries. The outer table's top and left sides are
-// the cell's in row 0 and column 0 only; a uniform border shares one
-// packet among the sides that keep it.
+// the cell's in row 0 and column 0 only, its bottom and right always; a
+// uniform border shares one packet among the sides that keep it.
 uint8_t CellSideIds(CFCell* layout, CWPTable* table, CWPState* state, uint16_t ids[4]) {
     if (BorderIsNone(layout)) return 0;
-    const uint16_t sides[4] = {kSideTop, kSideLeft, kSideBottom, kSideRight};
+    const uint8_t sides[4] = {kSideTop, kSideLeft, kSideBottom, kSideRight};
+    const auto own = [&](uint8_t side) {
+        return side == kSideBottom || side == kSideRight || IsInteriorSide(side, table) == 0;
+    };
     if (BorderIsUniform(layout)) {
         const uint16_t line = WriteLineStylePacket(layout, kSideAll, 0, 0, 0, state);
         if (line == 0) return 0;
         uint16_t kept = 0;
         for (uint16_t i = 0; i < 4; ++i) {
-            const bool keep =
-                sides[i] == kSideBottom || sides[i] == kSideRight || IsInteriorSide(static_cast<uint8_t>(sides[i]), table) == 0;
-            ids[i] = keep ? line : 0;
-            if (keep) ++kept;
+            ids[i] = own(sides[i]) ? line : 0;
+            if (ids[i] != 0) ++kept;
         }
         if (CWPPacket* packet = LookupPacket(state, line)) packet->cUseCount = kept;
         return 4;
     }
     uint8_t count = 0;
     for (uint16_t i = 0; i < 4; ++i) {
-        const bool own = (sides[i] == kSideTop && table->cCurrentRow == 0) ||
-                         (sides[i] == kSideLeft && table->cCurrentColumn == 0) || sides[i] == kSideBottom ||
-                         sides[i] == kSideRight;
-        ids[i] = own ? WriteLineStylePacket(layout, sides[i], 0, 0, 0, state) : 0;
+        ids[i] = own(sides[i]) ? WriteLineStylePacket(layout, sides[i], 0, 0, 0, state) : 0;
         if (ids[i] != 0) count = static_cast<uint8_t>(i + 1);
     }
     return count;
