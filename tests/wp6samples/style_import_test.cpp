@@ -108,13 +108,13 @@ bool Holds(const std::vector<std::string>& lines, const std::string& text) {
     return false;
 }
 
-// A paragraph style's justification and indent are the style's own: they
-// end at its paragraph end, with the style (they did not: the paragraph
-// after it stayed right-aligned and indented).
-TEST(Wp6Styles, AParagraphStylesJustificationAndIndentEndWithIt) {
+// A paragraph style's justification, indent and tab set are the style's
+// own: they end at its paragraph end, with the style (they did not: the
+// paragraph after it stayed right-aligned, indented and with its stops).
+TEST(Wp6Styles, AParagraphStylesTabSetJustificationAndIndentEndWithIt) {
     Document doc;
     Body on;
-    on.justification(3).var(0xD3, 12, Bytes().u16(1200));
+    on.justification(3).var(0xD3, 12, Bytes().u16(1200)).tabSet({{0, 1800}});
     const uint16_t quote = doc.add(wp6rec::kStylePacket, wp6rec::StylePacket(3, "Quote", "", on, Body()));
     Body b;
     b.paragraphStyleOn(quote, on).text("Quoted").paragraphStyleEnd(quote, Body());
@@ -126,11 +126,16 @@ TEST(Wp6Styles, AParagraphStylesJustificationAndIndentEndWithIt) {
     const std::vector<std::string> second = Paragraph(r.dump, 1);
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
-    // Right-aligned (host 2) and indented an inch (4718592) by the style.
+    // Right-aligned (host 2), indented an inch (4718592) and with a stop
+    // half an inch after the margin (1800 units from the page's edge) by the
+    // style.
     EXPECT_TRUE(Holds(first, "146 alignment = 2 style \"Quote\"")) << ::testing::PrintToString(first);
     EXPECT_TRUE(Holds(first, "4718592L style \"Quote\"")) << ::testing::PrintToString(first);
+    EXPECT_TRUE(Holds(first, "tabs 1 style \"Quote\"")) << ::testing::PrintToString(first);
+    EXPECT_TRUE(Holds(first, "tab 2359296L 0 0 0 0")) << ::testing::PrintToString(first);
     EXPECT_FALSE(Holds(second, "alignment")) << ::testing::PrintToString(second);
     EXPECT_FALSE(Holds(second, "indent")) << ::testing::PrintToString(second);
+    EXPECT_FALSE(Holds(second, "tab")) << ::testing::PrintToString(second);
 }
 
 }  // namespace

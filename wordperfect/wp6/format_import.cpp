@@ -43,27 +43,35 @@ int32_t StopPosition(uint32_t units, int64_t base) {
 
 }  // namespace
 
-void ImportTabSet6(CWPVarCode* code) {
-    CFText* text = code->cpText;
-    const CWPDataView d = CodeDataView(code);
-    uint8_t absolute = 0, count = 0;
+namespace {
+
+// The head of a tab-set code: byte 3 absolute, the base word at 4, the
+// count at 6.
+struct TabSetHead {
+    uint8_t absolute = 0;
+    uint8_t count = 0;
     uint16_t baseWord = kNoBase;
-    if (text == nullptr || !d.Byte(kValuesAt, &absolute) || !d.Word(4, &baseWord) || !d.Byte(6, &count)) return;
-    text->Send();
-    CFTabSet* tabs = static_cast<CFTabSet*>(text->GetObject(changekind::kTabSet, nullptr));
-    if (tabs == nullptr) return;
+};
+
+bool ReadTabSetHead(const CWPDataView& d, TabSetHead* head) {
+    return d.Byte(kValuesAt, &head->absolute) && d.Word(4, &head->baseWord) && d.Byte(6, &head->count);
+}
+
+// The stops of the code into tabs (emptied first; changed when it held
+// stops); true when they count from the left margin.
+bool FillTabSet(const CWPDataView& d, const TabSetHead& head, CFTabSet* tabs) {
     if (tabs->FirstTab() != nullptr) tabs->SetChangeOn();
     tabs->Empty();
     CWPPage* page = Page();
-    const bool relative = absolute == 0 || baseWord == kNoBase;
+    const bool relative = head.absolute == 0 || head.baseWord == kNoBase;
     // Twips from the page's edge to where the stops count from.
-    const int64_t base = relative ? (page != nullptr ? page->cLeftMargin : 0) : WPToTwips(baseWord);
+    const int64_t base = relative ? (page != nullptr ? page->cLeftMargin : 0) : WPToTwips(head.baseWord);
     CFTab::alignStyle alignment = CFTab::LEFT;
     CFTab::leaderStyle leader = CFTab::NONE;
     // The running position in units: repeats add up there, so that each
     // stop is rounded to twips once.
     uint32_t running = 0;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < head.count; ++i) {
         uint8_t type = 0;
         uint16_t position = 0;
         if (!d.Byte(7 + 3 * i, &type) || !d.Word(8 + 3 * i, &position)) break;
@@ -80,11 +88,31 @@ void ImportTabSet6(CWPVarCode* code) {
         running = position;
         tabs->Add(StopPosition(running, base), alignment, leader, 0);
     }
-    if (page != nullptr) {
+    return relative;
+}
+
+}  // namespace
+
+void ImportTabSet6(CWPVarCode* code) {
+    CFText* text = code->cpText;
+    const CWPDataView d = CodeDataView(code);
+    TabSetHead head;
+    if (text == nullptr || !ReadTabSetHead(d, &head)) return;
+    text->Send();
+    CFTabSet* tabs = static_cast<CFTabSet*>(text->GetObject(changekind::kTabSet, nullptr));
+    if (tabs == nullptr) return;
+    const bool relative = FillTabSet(d, head, tabs);
+    if (CWPPage* page = Page()) {
         page->cbTabsRelative = relative ? 1 : 0;
         page->cTabSet = *tabs;
     }
     text->Send();
+}
+
+void SetTabSet6(CWPVarCode* code, CFTabSet* tabs) {
+    const CWPDataView d = CodeDataView(code);
+    TabSetHead head;
+    if (tabs != nullptr && ReadTabSetHead(d, &head)) FillTabSet(d, head, tabs);
 }
 
 void ImportParagraphIndent(CWPVarCode* code) {

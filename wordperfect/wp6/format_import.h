@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class CFIndent;
+class CFTabSet;
 class CWPVarCode;
 
 // 0xD3/4: the stops into the text's tab set (emptied first; changed when it
@@ -13,6 +14,8 @@ class CWPVarCode;
 // previous stop n times, each the entry's distance further on; else the
 // alignment in the low 4 bits, a dot leader with bit 4) and a position.
 void ImportTabSet6(CWPVarCode* code);
+// The same stops into tabs alone (nothing without one).
+void SetTabSet6(CWPVarCode* code, CFTabSet* tabs);
 // 0xD3/11 first-line, 12 left, 13 right indent: the word at 3.
 void ImportParagraphIndent(CWPVarCode* code);
 // The same value of that subgroup on an indent (nothing without one).

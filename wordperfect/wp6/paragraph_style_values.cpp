@@ -1,5 +1,5 @@
-// The justification and indents of a 6.x paragraph style's definition,
-// into its host style.
+// The tab set, justification and indents of a 6.x paragraph style's
+// definition, into its host style.
 #include "wordperfect/wp6/paragraph_style_values.h"
 
 #include "blackbox/style.h"
@@ -13,6 +13,7 @@ namespace {
 
 enum : uint8_t {
     kFormatGroup = 0xD3,
+    kTabSet = 4,
     kJustification = 5,
     kFirstLineIndent = 11,
     kRightIndent = 13,
@@ -23,7 +24,7 @@ constexpr uint32_t kValuesAt = 3;
 
 bool IsParagraphStyleValue(const CWPVarCode* code) {
     return code != nullptr && code->cCode == kFormatGroup &&
-           (code->cSubfunction == kJustification ||
+           (code->cSubfunction == kTabSet || code->cSubfunction == kJustification ||
             (code->cSubfunction >= kFirstLineIndent && code->cSubfunction <= kRightIndent));
 }
 
@@ -31,6 +32,10 @@ void ImportParagraphStyleValue(CWPVarCode* code, CWPStyle* style) {
     if (!IsParagraphStyleValue(code) || style == nullptr || style->cStyleType != kStyleTypeParagraph) return;
     CFStyle* host = dynamic_cast<CFStyle*>(style->cpHostStyle);
     if (host == nullptr) return;
+    if (code->cSubfunction == kTabSet) {
+        SetTabSet6(code, &host->cTabSet);
+        return;
+    }
     const CWPDataView d = CodeDataView(code);
     if (code->cSubfunction == kJustification) {
         uint8_t mode = 0;
