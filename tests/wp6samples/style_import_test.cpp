@@ -108,13 +108,18 @@ bool Holds(const std::vector<std::string>& lines, const std::string& text) {
     return false;
 }
 
-// A paragraph style's justification, indent and tab set are the style's
-// own: they end at its paragraph end, with the style (they did not: the
-// paragraph after it stayed right-aligned, indented and with its stops).
-TEST(Wp6Styles, AParagraphStylesTabSetJustificationAndIndentEndWithIt) {
+// A paragraph style's justification, indent, tab set and border are the
+// style's own: they end at its paragraph end, with the style (they did not:
+// the paragraph after it stayed right-aligned, indented, with its stops and
+// its side line).
+TEST(Wp6Styles, AParagraphStylesParagraphValuesEndWithIt) {
     Document doc;
+    wp6rec::Border border;
+    border.sideLines = {doc.add(wp6rec::kLineStylePacket, wp6rec::LineStylePacket(8, 0, 0, 255), 2)};
+    border.sideMask = 0x01;
     Body on;
     on.justification(3).var(0xD3, 12, Bytes().u16(1200)).tabSet({{0, 1800}});
+    wp6rec::WriteBorder(on, false, border);
     const uint16_t quote = doc.add(wp6rec::kStylePacket, wp6rec::StylePacket(3, "Quote", "", on, Body()));
     Body b;
     b.paragraphStyleOn(quote, on).text("Quoted").paragraphStyleEnd(quote, Body());
@@ -133,9 +138,12 @@ TEST(Wp6Styles, AParagraphStylesTabSetJustificationAndIndentEndWithIt) {
     EXPECT_TRUE(Holds(first, "4718592L style \"Quote\"")) << ::testing::PrintToString(first);
     EXPECT_TRUE(Holds(first, "tabs 1 style \"Quote\"")) << ::testing::PrintToString(first);
     EXPECT_TRUE(Holds(first, "tab 2359296L 0 0 0 0")) << ::testing::PrintToString(first);
+    // A blue line on the left.
+    EXPECT_TRUE(Holds(first, "100 sides = 1 style \"Quote\"")) << ::testing::PrintToString(first);
     EXPECT_FALSE(Holds(second, "alignment")) << ::testing::PrintToString(second);
     EXPECT_FALSE(Holds(second, "indent")) << ::testing::PrintToString(second);
     EXPECT_FALSE(Holds(second, "tab")) << ::testing::PrintToString(second);
+    EXPECT_FALSE(Holds(second, "border")) << ::testing::PrintToString(second);
 }
 
 }  // namespace

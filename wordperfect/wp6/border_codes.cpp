@@ -77,15 +77,27 @@ void ImportPageBorder(CWPVarCode* code) {
     text->SetUseAnonymousLayout();
 }
 
+namespace {
+
+void ApplyParagraphBorder(BorderCode& b, CFParaLines* para) {
+    CInputPosition keep;
+    if (b.borderStyle != 0) ImportBorderStyle(nullptr, para, b.borderStyle);
+    ImportSideLines(b.borderBlock, &b.sides, nullptr, para, true);
+    if (b.blockFlags & kBorderBlockBit) ApplyBorderData(b.borderBlock, nullptr, para);
+}
+
+}  // namespace
+
 void ImportParagraphBorder(CWPVarCode* code) {
     BorderCode b;
     CFText* text = code != nullptr ? code->cpText : nullptr;
     if (text == nullptr || !ReadBorderCode(code, &b)) return;
     text->Send();
     CFParaLines* para = dynamic_cast<CFParaLines*>(text->GetObject(changekind::kParaLines, nullptr));
-    if (para == nullptr) return;
-    CInputPosition keep;
-    if (b.borderStyle != 0) ImportBorderStyle(nullptr, para, b.borderStyle);
-    ImportSideLines(b.borderBlock, &b.sides, nullptr, para, true);
-    if (b.blockFlags & kBorderBlockBit) ApplyBorderData(b.borderBlock, nullptr, para);
+    if (para != nullptr) ApplyParagraphBorder(b, para);
+}
+
+void SetParagraphBorder(CWPVarCode* code, CFParaLines* para) {
+    BorderCode b;
+    if (code != nullptr && para != nullptr && ReadBorderCode(code, &b)) ApplyParagraphBorder(b, para);
 }

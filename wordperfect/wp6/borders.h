@@ -82,6 +82,8 @@ void ApplyFillColours(const CWPDataView& block, CFBasicLayout* layout, uint16_t 
 // The page border (0xD1 16) and paragraph border (0xD3 15) codes.
 void ImportPageBorder(CWPVarCode* code);
 void ImportParagraphBorder(CWPVarCode* code);
+// The paragraph border code into para alone (nothing without one).
+void SetParagraphBorder(CWPVarCode* code, CFParaLines* para);
 
 // The transparent-background flag of the box import (the last line width of
 // the box options): the fills clear it.

@@ -1,9 +1,10 @@
-// The tab set, justification and indents of a 6.x paragraph style's
-// definition, into its host style.
+// The tab set, justification, indents and border of a 6.x paragraph
+// style's definition, into its host style.
 #include "wordperfect/wp6/paragraph_style_values.h"
 
 #include "blackbox/style.h"
 #include "wordperfect/data_view.h"
+#include "wordperfect/wp6/borders.h"
 #include "wordperfect/wp6/format_import.h"
 #include "wordperfect/wp6/var_codes.h"
 #include "wordperfect/wp_code.h"
@@ -17,6 +18,7 @@ enum : uint8_t {
     kJustification = 5,
     kFirstLineIndent = 11,
     kRightIndent = 13,
+    kParagraphBorder = 15,
 };
 constexpr uint32_t kValuesAt = 3;
 
@@ -25,7 +27,8 @@ constexpr uint32_t kValuesAt = 3;
 bool IsParagraphStyleValue(const CWPVarCode* code) {
     return code != nullptr && code->cCode == kFormatGroup &&
            (code->cSubfunction == kTabSet || code->cSubfunction == kJustification ||
-            (code->cSubfunction >= kFirstLineIndent && code->cSubfunction <= kRightIndent));
+            (code->cSubfunction >= kFirstLineIndent && code->cSubfunction <= kRightIndent) ||
+            code->cSubfunction == kParagraphBorder);
 }
 
 void ImportParagraphStyleValue(CWPVarCode* code, CWPStyle* style) {
@@ -34,6 +37,10 @@ void ImportParagraphStyleValue(CWPVarCode* code, CWPStyle* style) {
     if (host == nullptr) return;
     if (code->cSubfunction == kTabSet) {
         SetTabSet6(code, &host->cTabSet);
+        return;
+    }
+    if (code->cSubfunction == kParagraphBorder) {
+        SetParagraphBorder(code, &host->cParaLines);
         return;
     }
     const CWPDataView d = CodeDataView(code);

@@ -2,8 +2,8 @@
 // definition or the initial codes (reader states 2 and 7), or among a
 // style's begin and end codes in the text (states 5 and 6). The undo code
 // acts everywhere; the attribute codes act on the style, and so do a
-// paragraph style's tab set, justification and indents; the end codes are
-// counted down.
+// paragraph style's tab set, justification, indents and border; the end
+// codes are counted down.
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/data_view.h"
 #include "wordperfect/doc_reader.h"
@@ -95,8 +95,8 @@ int32_t VarCodeInStyleCodes(CWPVarCode* code, int32_t remaining, uint32_t positi
                (code->cCode == 0xD0 && state != nullptr && state->cReaderState == kReaderStyleBeginCodes &&
                 current != nullptr && current->cStyleType == kStyleTypeParagraph) ||
                (IsParagraphStyleValue(code) && current != nullptr && current->cStyleType == kStyleTypeParagraph)) {
-        // The paragraph style carries its tab set, justification and
-        // indents: its begin and end codes in the text only repeat them.
+        // The paragraph style carries its tab set, justification, indents
+        // and border: its begin and end codes in the text only repeat them.
         code->ReadData();
     } else {
         result = ProcessVarCode(code, remaining, position, 0);
