@@ -142,11 +142,45 @@ uint8_t HostSpace() {
     return static_cast<uint8_t>(c ? c : 0x20);
 }
 
+// Whether a word underscore X'23' comes before the end of the unit, or
+// before a control that cannot be read; the stream is left where it stops.
+bool WordUnderscoreAhead(uint16_t remaining) {
+    while (remaining > 0) {
+        const int16_t b = gpInStream->PeekByte();
+        if (b == -1) return false;
+        if (b == 0x23) return true;
+        if (b >= 0x40 && b != 0x41 && b != 0xCA) {
+            // The graphic bytes held from here, up to the next control.
+            uint32_t held = 0;
+            const uint8_t* bytes = gpInStream->Held(&held);
+            if (held > remaining) held = remaining;
+            uint32_t taken = 1;
+            while (taken < held && bytes[taken] >= 0x40 && bytes[taken] != 0x41 && bytes[taken] != 0xCA) ++taken;
+            gpInStream->Take(taken);
+            remaining = static_cast<uint16_t>(remaining - taken);
+            continue;
+        }
+        CDCAControl control;
+        if (IdentifyControl(gpInStream, &control) == CDCAControl::INVALID) return false;
+        const uint16_t length = control.cbMultiByte ? control.ControlLen + 4 : 1;
+        if (length > remaining) return false;
+        remaining = static_cast<uint16_t>(remaining - length);
+        gpInStream->Skip(control.ControlLen);
+    }
+    return false;
+}
+
 // The plan of word underscoring up to the next X'23': the index of the
 // first character to underline (-1 for none) and its kind.
 int16_t FindWordUnderscoreStart(uint16_t remaining, int16_t* kind) {
     uint32_t at = 0;
     if (!Remember(&at)) return -1;
+    // The plan is counted only up to an X'23' there is.
+    const bool ahead = WordUnderscoreAhead(remaining);
+    if (!Restore(at) || !ahead) {
+        *kind = 0;
+        return -1;
+    }
     int16_t start = -1;
     int16_t count = 0;
     bool found = false;
