@@ -282,6 +282,33 @@ TEST(DcaImport, AppearanceControlsSetAttributes) {
     }
 }
 
+TEST(DcaImport, WordUnderscoreStartsAtTheLastWordBeforeIt) {
+    // The run that the underline starts with, and the attribute it takes.
+    struct Case {
+        const char* what;
+        std::string unit;
+        std::string run;
+        const char* attribute;
+    } cases[] = {
+        {"one word", Ebcdic("Abc") + "\x23" + Ebcdic(" d"), "text \"Abc\" own-font", "170 word-underline = 1"},
+        {"the word after the last space", Ebcdic("Ab Cd") + "\x23" + Ebcdic(" e"), "text \"Cd\" own-font",
+         "170 word-underline = 1"},
+        {"a control inside the word", Ebcdic("Ab C") + Control(0xD1, 0x8A) + Ebcdic("d") + "\x23",
+         "text \"C\" own-font", "170 word-underline = 1"},
+        {"a required space makes it continuous", Ebcdic("Ab") + "\x41" + Ebcdic("c") + "\x23",
+         "text \"Ab\" own-font", "33 underline = 1"},
+    };
+    for (const Case& c : cases) {
+        const auto r = dcatest::ImportBytes(Document(Pmf(), {c.unit + "\x06"}));
+        ASSERT_TRUE(r.result.success) << c.what;
+        const size_t run = r.dump.find(c.run);
+        ASSERT_NE(run, std::string::npos) << c.what << "\n" << r.dump;
+        const size_t next = r.dump.find("      text ", run + 1);
+        const size_t attribute = r.dump.find(c.attribute, run);
+        EXPECT_TRUE(attribute != std::string::npos && attribute < next) << c.what << "\n" << r.dump;
+    }
+}
+
 TEST(DcaImport, IndentTabsAndBackspacesSetTheIndent) {
     // Stops at 720 and 1440 twips; the typestyle is 144 twips wide.
     const auto pmf = Pmf(ParaValues(), {{0, 720}, {0, 1440}});
