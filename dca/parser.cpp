@@ -142,22 +142,25 @@ uint8_t HostSpace() {
     return static_cast<uint8_t>(c ? c : 0x20);
 }
 
-// Whether a word underscore X'23' comes before the end of the unit, or
-// before a control that cannot be read; the stream is left where it stops.
-bool WordUnderscoreAhead(uint16_t remaining) {
+// Walks the unit from the stream's position to its next word underscore
+// X'23' (true) or to its end, a control that cannot be read or the end of
+// the data (false), handing each run of graphic bytes and X'41' held in the
+// block to visit.
+template <class Visit>
+bool WalkToWordUnderscore(uint16_t remaining, Visit visit) {
     while (remaining > 0) {
         const int16_t b = gpInStream->PeekByte();
         if (b == -1) return false;
         if (b == 0x23) return true;
-        if (b >= 0x40 && b != 0x41 && b != 0xCA) {
-            // The graphic bytes held from here, up to the next control.
+        if (b >= 0x40 && b != 0xCA) {
             uint32_t held = 0;
             const uint8_t* bytes = gpInStream->Held(&held);
             if (held > remaining) held = remaining;
-            uint32_t taken = 1;
-            while (taken < held && bytes[taken] >= 0x40 && bytes[taken] != 0x41 && bytes[taken] != 0xCA) ++taken;
-            gpInStream->Take(taken);
-            remaining = static_cast<uint16_t>(remaining - taken);
+            uint32_t run = 1;
+            while (run < held && bytes[run] >= 0x40 && bytes[run] != 0xCA) ++run;
+            visit(bytes, run);
+            gpInStream->Take(run);
+            remaining = static_cast<uint16_t>(remaining - run);
             continue;
         }
         CDCAControl control;
@@ -175,71 +178,35 @@ bool WordUnderscoreAhead(uint16_t remaining) {
 int16_t FindWordUnderscoreStart(uint16_t remaining, int16_t* kind) {
     uint32_t at = 0;
     if (!Remember(&at)) return -1;
-    // The plan is counted only up to an X'23' there is.
-    const bool ahead = WordUnderscoreAhead(remaining);
-    if (!Restore(at) || !ahead) {
-        *kind = 0;
-        return -1;
-    }
+    *kind = 0;
+    // Without an X'23' ahead there is nothing to plan; with one, the
+    // characters before it are counted.
+    const bool ahead = WalkToWordUnderscore(remaining, [](const uint8_t*, uint32_t) {});
+    if (!Restore(at) || !ahead) return -1;
     int16_t start = -1;
     int16_t count = 0;
-    bool found = false;
-    *kind = 0;
     // The page in force does not change while the look-ahead skips controls.
     const uint16_t* host = nullptr;
     const bool counted = gpDCAState->cBFT.cDocType != 2;
-    while (remaining > 0 && !found) {
-        const int16_t b = gpInStream->PeekByte();
-        if (b == -1) {
-            Restore(at);
-            return -1;
-        }
-        if (b == 0x23) {
-            found = true;
-        } else if (b == 0x41) {
-            *kind = 1;
-            gpInStream->GetByte();
-            --remaining;
-        } else if (b >= 0x40 && b != 0x41 && b != 0xCA) {
-            bool failed = false;
-            if (host == nullptr) host = ActiveHostBytes(&failed);
-            // The graphic bytes held from here, up to the next control.
-            uint32_t held = 0;
-            const uint8_t* bytes = gpInStream->Held(&held);
-            if (held > remaining) held = remaining;
-            uint32_t taken = 0;
-            for (; taken < held; ++taken) {
-                const uint8_t g = bytes[taken];
-                if (g < 0x40 || g == 0x41 || g == 0xCA) break;
-                const uint16_t ch = host != nullptr ? host[g] : 0;
-                // A byte the host lacks is sent as a Unicode item and is not
-                // counted, as the parser does.
-                if (ch != 0 && counted && ch != 0xAD) {
-                    if (g == 0x40) start = -1;
-                    else if (start == -1) start = count;
-                    ++count;
-                }
-                if (g == 0xE1) *kind = 1;
+    WalkToWordUnderscore(remaining, [&](const uint8_t* bytes, uint32_t n) {
+        bool failed = false;
+        if (host == nullptr) host = ActiveHostBytes(&failed);
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint8_t g = bytes[i];
+            if (g == 0x41 || g == 0xE1) *kind = 1;
+            if (g == 0x41) continue;
+            const uint16_t ch = host != nullptr ? host[g] : 0;
+            // A byte the host lacks is sent as a Unicode item and is not
+            // counted, as the parser does.
+            if (ch != 0 && counted && ch != 0xAD) {
+                if (g == 0x40) start = -1;
+                else if (start == -1) start = count;
+                ++count;
             }
-            gpInStream->Take(taken);
-            remaining = static_cast<uint16_t>(remaining - taken);
-        } else {
-            CDCAControl control;
-            if (IdentifyControl(gpInStream, &control) == CDCAControl::INVALID) {
-                *kind = 0;
-                Restore(at);
-                return -1;
-            }
-            const uint16_t length = control.cbMultiByte ? control.ControlLen + 4 : 1;
-            if (length > remaining) break;
-            remaining = static_cast<uint16_t>(remaining - length);
-            gpInStream->Skip(control.ControlLen);
         }
-    }
+    });
     Restore(at);
-    if (found) return start;
-    *kind = 0;
-    return -1;
+    return start;
 }
 
 int16_t LookAheadAfterWhiteSpace(uint16_t parameters, uint16_t remaining) {
