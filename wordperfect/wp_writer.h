@@ -57,9 +57,9 @@ public:
     CFDoubleList* cpCharStyleStack;
     // Number of the next character style defined in the output.
     uint16_t cNextStyleNumber;
-    // The number of the paragraph style whose begin codes were written,
-    // while its closing codes are due (where the filter's paragraph end
-    // names the style).
+    // The number of the paragraph style whose begin codes the current
+    // paragraph holds (where the filter's paragraph end names the style);
+    // 0 after the paragraph end.
     uint16_t cParaStyleNumber;
     // Set once a write of this walk (or a nested one) did not reach the
     // output whole.

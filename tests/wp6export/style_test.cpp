@@ -9,6 +9,7 @@
 
 #include "tests/common/mem_host.h"
 #include "tests/wordperfect/styled_export.h"
+#include "wordperfect/code_handlers.h"
 
 namespace {
 
@@ -121,6 +122,40 @@ TEST(Wp6StyleExport, StylesInTheText) {
     // Head: 1 + 2 going on + 1 at the paragraph end; each character style
     // 1 + on + off.
     EXPECT_EQ(e.useCounts, (std::vector<uint16_t>{4, 3, 3}));
+}
+
+// The paragraph changes written again inside a paragraph (after a page
+// layout token) find its style on: the style goes on once and is closed
+// once (it was opened twice and closed once, leaving it open in the file).
+TEST(Wp6StyleExport, AParagraphStyleGoesOnOncePerParagraph) {
+    wp5export::Document doc;
+    doc.Import([](CFText* t) {
+        DefineStyles();
+        wp5export::AddText(t, "x");
+    });
+    Bytes body;
+    uint16_t uses = 0;
+    doc.Export([&](CFBlackBox& bb, wp5export::ExportState& state) {
+        ASSERT_EQ(state.state->cpPacketStream->Open(), 0);
+        CWPWriter writer;
+        ExportStyles(&writer);
+        CFStyleTag* head = bb.GetStyle(styledexport::Name("Head"), CFBlackBox::PARAGRAPH, 1, 0);
+        ASSERT_NE(head, nullptr);
+        for (int paragraph = 0; paragraph < 2; ++paragraph) {
+            WriteParaStyle(head, &writer);
+            writer.SetParagraphPending();
+            WriteParaStyle(head, &writer);
+            ExportParaEnd(nullptr, &writer);
+        }
+        delete head;
+        body = state.Body();
+        uses = LookupPacket(state.state, 1)->cUseCount;
+    });
+    const Bytes paragraph = Cat({StyleOpen(4, 1), Justification(2), Attr(true, 12), StyleClose(5),
+                                 StyleSecond(6, 0x82, 1), StyleClose(7), StyleSecond(8, 0x83, 1), {0x8C, 0xCC, 0x8C},
+                                 Justification(2), Attr(false, 12), StyleClose(9)});
+    EXPECT_EQ(Hex(body), Hex(Cat({paragraph, paragraph})));
+    EXPECT_EQ(uses, 1 + 2 * 3);
 }
 
 }  // namespace

@@ -177,6 +177,12 @@ void WriteParaStyle(CFStyleTag* style, CWPWriter* writer) {
     CWPStyleNode* node = FindStyleByName(style->Get(), kStyleNodeParagraph, writer);
     if (node == nullptr) return;
     const uint16_t number = node->cStyleNumber;
+    // Changes written again inside the paragraph (after a page layout) find
+    // the style on already: its closing codes are due once more, nothing else.
+    if (writer->cParaStyleNumber == number) {
+        writer->cbParaStyleAttributes = 1;
+        return;
+    }
     AddPacketUseCount(number, 2);
     CWPBuffer second;
     const int16_t ok = WriteStyleCodes(kParagraphOn, kParagraphOnEnd, number, node->cpBeginCodes, node->cCodeLength) &&
@@ -215,11 +221,12 @@ int16_t WriteCharStyleOff(CWPWriter* writer) {
 void ExportParaEnd(CFText*, CWPWriter* writer) {
     if (writer == nullptr) return;
     const uint8_t hardReturn = FilterWriterCodes().cHardReturn;
+    const uint16_t number = writer->cParaStyleNumber;
+    writer->cParaStyleNumber = 0;
     if (!writer->cbParaStyleAttributes) {
         writer->Check(WriteSingleByteCode(hardReturn));
         return;
     }
-    const uint16_t number = writer->cParaStyleNumber;
     AddPacketUseCount(number, 1);
     CWPBuffer open;
     writer->Check(AppendStyleCode(kParagraphEnd, number, &open) && WriteBodyBytes(open.GetData(), open.GetLength()));
