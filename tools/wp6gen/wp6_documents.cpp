@@ -15,16 +15,6 @@ const uint8_t kWhite[3] = {255, 255, 255};
 const uint8_t kYellow[3] = {255, 255, 0};
 const uint8_t kLightBlue[3] = {192, 224, 255};
 
-// One-inch margins and the initial font (a 12-point face), the packets
-// every document begins with.
-Body Page(Document& doc) {
-    const uint16_t font = doc.add(kFontPacket, FontPacket("Roman 10cpi Regular", 90, false));
-    doc.add(kInitialFontPacket, InitialFontPacket(font, 12));
-    Body b;
-    b.leftMargin(kInch).rightMargin(kInch).topMargin(kInch).bottomMargin(kInch);
-    return b;
-}
-
 uint16_t SubDocumentPacket(Document& doc, const Body& text) { return doc.add(kSubDocumentPacket, SubDocument(text)); }
 
 // ---- the fixtures ------------------------------------------------------------------

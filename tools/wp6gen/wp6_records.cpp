@@ -241,6 +241,15 @@ Bytes BookmarkPacket(const std::string& name) {
     return b.zeros(82 - b.size());
 }
 
+Body Page(Document& doc) {
+    constexpr uint16_t kInch = 1200;  // WordPerfect units
+    const uint16_t font = doc.add(kFontPacket, FontPacket("Roman 10cpi Regular", 90, false));
+    doc.add(kInitialFontPacket, InitialFontPacket(font, 12));
+    Body b;
+    b.leftMargin(kInch).rightMargin(kInch).topMargin(kInch).bottomMargin(kInch);
+    return b;
+}
+
 Bytes LineStylePacket(uint16_t width, uint8_t red, uint8_t green, uint8_t blue) {
     constexpr uint32_t k = 1;
     Bytes b;

@@ -225,6 +225,10 @@ Bytes FontPacket(const std::string& name, uint8_t weight, bool italic);
 // The initial font (type 37): the word 1, the descriptor's packet number,
 // the size in 1/3600 inch.
 Bytes InitialFontPacket(uint16_t fontPacket, uint16_t points);
+// What every fixture begins with: the initial font (a descriptor "Roman
+// 10cpi Regular", weight 90, 12 points) in the document's packets, and a
+// body starting with one-inch margins.
+Body Page(Document& doc);
 
 // A style (type 48): type 2 character, 3 paragraph; name and description in
 // 16-bit characters; the begin and end codes, each of its own length.

@@ -24,10 +24,7 @@ Body& CellCode(Body& b, bool rowStart, uint8_t columnSpan, uint8_t rowSpan) {
 
 std::vector<uint8_t> TableCellBounds() {
     Document doc;
-    const uint16_t font = doc.add(kFontPacket, FontPacket("Roman 10cpi Regular", 90, false));
-    doc.add(kInitialFontPacket, InitialFontPacket(font, 12));
-    Body b;
-    b.leftMargin(kInch).rightMargin(kInch).topMargin(kInch).bottomMargin(kInch);
+    Body b = Page(doc);
     TableDefinition t;
     t.tablePacket = doc.add(kTablePacket, TablePacket());
     t.namePacket = doc.add(kTableNamePacket, TableNamePacket("TABLE A"));
@@ -60,10 +57,7 @@ std::vector<uint8_t> TableCellBounds() {
 
 std::vector<uint8_t> TableSideLines() {
     Document doc;
-    const uint16_t font = doc.add(kFontPacket, FontPacket("Roman 10cpi Regular", 90, false));
-    doc.add(kInitialFontPacket, InitialFontPacket(font, 12));
-    Body b;
-    b.leftMargin(kInch).rightMargin(kInch).topMargin(kInch).bottomMargin(kInch);
+    Body b = Page(doc);
     TableDefinition t;
     t.borderStyle = doc.add(kBorderStylePacket, BorderStylePacket(0));
     t.sideMask = 0x03;
