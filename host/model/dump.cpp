@@ -3,6 +3,8 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 #include "host/codec/trace_format.h"
 #include "host/model/store.h"
@@ -60,7 +62,31 @@ const char* FribWord(FribKind kind) {
 
 class DumpWriter {
 public:
-    explicit DumpWriter(const Store& store) : s_(store) {}
+    explicit DumpWriter(const Store& store) : s_(store) {
+        // Compact cells are written where their whole form would stand: the
+        // cell's node under its table's content, the node that selected its
+        // text by name, its text at its place among the contents.
+        s_.EachCompactCell([this](const Table& t, const CellPlace& place, const CompactCell& cell) {
+            Child node;
+            node.kind = kKindLayout;
+            node.segment = GridSegment(kPartCell, place.row, place.col);
+            node.table = &t;
+            node.place = place;
+            extra_[t.contentNode].push_back(std::move(node));
+            if (cell.textNumber == 0) return;
+            const std::string text = TextName(cell);
+            textAt_.emplace(cell.contentSlot, std::make_pair(&t, place));
+            const uint32_t alias = s_.CompactLook(place).alias;
+            if (alias == 0) return;
+            const AliasSite& site = t.aliasSites[alias - 1];
+            Child selected;
+            selected.kind = site.kind;
+            selected.segment = std::to_string(site.kind) + ':' + text;
+            selected.parentObject = site.parentObject;
+            selected.content = text;
+            extra_[site.parent].push_back(std::move(selected));
+        });
+    }
 
     std::string Write() {
         Line(0, "qphost-dump 1");
@@ -72,7 +98,14 @@ public:
         WriteNodeBody(s_.RootNode(), 1);
         WriteNamed();
         Line(0, "contents");
-        for (const Content* c : s_.Contents()) WriteContent(*c, 1);
+        for (size_t slot = 0; slot < s_.Contents().size(); ++slot) {
+            if (const Content* c = s_.Contents()[slot]) {
+                WriteContent(*c, 1);
+                continue;
+            }
+            auto compact = textAt_.find(slot);
+            if (compact != textAt_.end()) WriteCompactText(*compact->second.first, compact->second.second, 1);
+        }
         if (!s_.Unmodelled().empty()) {
             Line(0, "unmodelled");
             for (const std::string& u : s_.Unmodelled()) {
@@ -83,6 +116,22 @@ public:
     }
 
 private:
+    // A node below another: a tree node, a compact cell's node, or a node
+    // that stands for a compact cell's text (and holds nothing else).
+    struct Child {
+        uint16_t kind = 0;
+        std::string segment;
+        std::string parentObject;
+        const Node* node = nullptr;
+        const Table* table = nullptr;  // a compact cell of this table, at `place`
+        CellPlace place;
+        std::string content;
+    };
+
+    static std::string TextName(const CompactCell& cell) {
+        return NameRegistry::Numbered("Text", cell.textNumber);
+    }
+
     static std::string Quoted(const std::string& s) { return FormatTraceValue(Value::String(s)); }
 
     static std::string Names(const std::vector<std::string>& names) {
@@ -170,22 +219,39 @@ private:
     void WriteGrid(const Table& t) {
         Line(2, "grid " + std::to_string(t.rows) + " rows " + std::to_string(t.cols) + " columns" +
                     (t.parallel ? " parallel" : ""));
-        for (const auto& entry : t.cells) {
-            const GridObject& cell = *entry.second;
+        // The whole cells and the compact ones, row by row.
+        auto whole = t.cells.begin();
+        auto writeWhole = [&](const GridObject& cell) {
             Line(3, "cell " + std::to_string(cell.row) + ' ' + std::to_string(cell.col) + ' ' +
-                        Quoted(cell.layout->name) + (Grid::CellExists(t, cell.row, cell.col) ? "" :
-                                                                                   " covered"));
+                        Quoted(cell.layout->name) + Covered(t, cell.row, cell.col));
             if (const Content* text = s_.CellText(cell)) Line(4, "text " + Quoted(text->name));
             if (!cell.formula.empty()) Line(4, "formula " + Quoted(cell.formula));
             auto marks = s_.MarksOn().find(cell.node);
             if (marks != s_.MarksOn().end()) Line(4, "marks" + Names(marks->second));
+        };
+        for (size_t row = 0; row < t.compact.size() && t.compactCount != 0; ++row) {
+            for (size_t col = 0; col < t.compact[row].size(); ++col) {
+                const CompactCell& cell = t.compact[row][col];
+                if (cell.cellNumber == 0) continue;
+                const GridKey key(static_cast<uint16_t>(row), static_cast<uint16_t>(col));
+                for (; whole != t.cells.end() && whole->first < key; ++whole) writeWhole(*whole->second);
+                Line(3, "cell " + std::to_string(row) + ' ' + std::to_string(col) + ' ' +
+                            Quoted(NameRegistry::Numbered("Cell", cell.cellNumber)) +
+                            Covered(t, key.first, key.second));
+                if (cell.textNumber != 0) Line(4, "text " + Quoted(TextName(cell)));
+            }
         }
+        for (; whole != t.cells.end(); ++whole) writeWhole(*whole->second);
         auto range = [](const GridRange& g) {
             return std::to_string(g.row) + ' ' + std::to_string(g.col) + " rows " +
                    std::to_string(g.rows) + " columns " + std::to_string(g.cols);
         };
         for (const GridRange& g : t.joins) Line(3, "join " + range(g));
         for (const auto& m : t.marks) Line(3, "range-mark " + Quoted(m->name) + ' ' + range(m->range));
+    }
+
+    static const char* Covered(const Table& t, uint16_t row, uint16_t col) {
+        return Grid::CellExists(t, row, col) ? "" : " covered";
     }
 
     // A page layout's headers and footers: per page ("" the layout itself,
@@ -259,50 +325,92 @@ private:
         }
     }
 
-    // The objects of a tree node below `prefix`, its commands there and the
+    // The objects of a node below `prefix`, its commands there and the
     // child nodes hanging from there.
-    void WriteObjects(const Node& node, const std::string& prefix, int depth) {
+    void WriteObjects(const FormatState& objects, const std::vector<StoredCommand>& commands,
+                      const std::vector<Child>& children, const std::string& prefix, int depth) {
         std::set<std::string, decltype(&NumericLess)> next(&NumericLess);
         auto add = [&](const std::string& path) {
             const std::string seg = NextSegment(path, prefix);
             if (!seg.empty()) next.insert(seg);
         };
-        for (const auto& o : node.objects.objects()) {
+        for (const auto& o : objects.objects()) {
             if (!o.second.Empty()) add(o.first);
         }
-        for (const auto& child : node.children) add(child.second->parentObject);
-        for (const StoredCommand& c : node.commands) add(c.objectPath);
+        for (const Child& child : children) add(child.parentObject);
+        for (const StoredCommand& c : commands) add(c.objectPath);
         for (const std::string& seg : next) {
             const std::string path = JoinPath(prefix, seg);
             Line(depth, SegmentLine(LastKind(path), seg));
-            if (const ObjectData* data = node.objects.Find(path)) {
+            if (const ObjectData* data = objects.Find(path)) {
                 Data(depth + 1, LastKind(path), false, *data, "local");
             }
-            Commands(depth + 1, node.commands, path);
-            WriteObjects(node, path, depth + 1);
+            Commands(depth + 1, commands, path);
+            WriteObjects(objects, commands, children, path, depth + 1);
         }
-        std::vector<const Node*> children;
-        for (const auto& child : node.children) {
-            if (child.second->parentObject == prefix) children.push_back(child.second.get());
+        std::vector<const Child*> here;
+        for (const Child& child : children) {
+            if (child.parentObject == prefix) here.push_back(&child);
         }
-        std::sort(children.begin(), children.end(), [](const Node* a, const Node* b) {
+        std::sort(here.begin(), here.end(), [](const Child* a, const Child* b) {
             return a->kind != b->kind ? a->kind < b->kind : a->segment < b->segment;
         });
-        for (const Node* child : children) {
+        for (const Child* child : here) {
             Line(depth, SegmentLine(child->kind, child->segment));
-            WriteNodeBody(*child, depth + 1);
+            WriteChild(*child, depth + 1);
+        }
+    }
+
+    void WriteChild(const Child& child, int depth) {
+        static const FormatState kNoObjects;
+        static const std::vector<StoredCommand> kNoCommands;
+        if (child.node != nullptr) {
+            WriteNodeBody(*child.node, depth);
+        } else if (child.table != nullptr) {
+            // A compact cell: its values, and its own text's node.
+            const CellLook look = s_.CompactLook(child.place);
+            const CompactCell& cell = child.table->compact[child.place.row][child.place.col];
+            std::vector<Child> own;
+            if (cell.textNumber != 0) {
+                own.emplace_back();
+                own.back().kind = kKindContent;
+                own.back().segment = std::to_string(kKindContent);
+                own.back().content = TextName(cell);
+            }
+            WriteBody(kKindLayout, nullptr, look.objects != nullptr ? *look.objects : kNoObjects,
+                      kNoCommands, own, depth);
+        } else {
+            WriteBody(child.kind, &child.content, kNoObjects, kNoCommands, {}, depth);
         }
     }
 
     void WriteNodeBody(const Node& node, int depth) {
-        if (node.content != nullptr) {
-            Line(depth, "content " + FormatTraceValue(Value::String(node.content->name)));
+        std::vector<Child> children;
+        for (const auto& c : node.children) {
+            children.emplace_back();
+            Child& child = children.back();
+            child.kind = c.second->kind;
+            child.segment = c.second->segment;
+            child.parentObject = c.second->parentObject;
+            child.node = c.second.get();
         }
-        if (const ObjectData* self = node.objects.Find("")) {
-            Data(depth, node.kind, node.content != nullptr, *self, "local");
+        auto extra = extra_.find(&node);
+        if (extra != extra_.end()) children.insert(children.end(), extra->second.begin(), extra->second.end());
+        WriteBody(node.kind, node.content != nullptr ? &node.content->name : nullptr, node.objects,
+                  node.commands, children, depth);
+    }
+
+    // A node's body: the content it stands for, its own values and
+    // commands, its objects and child nodes.
+    void WriteBody(uint16_t kind, const std::string* content, const FormatState& objects,
+                   const std::vector<StoredCommand>& commands, const std::vector<Child>& children,
+                   int depth) {
+        if (content != nullptr) Line(depth, "content " + Quoted(*content));
+        if (const ObjectData* self = objects.Find("")) {
+            Data(depth, kind, content != nullptr, *self, "local");
         }
-        Commands(depth, node.commands, "");
-        WriteObjects(node, "", depth);
+        Commands(depth, commands, "");
+        WriteObjects(objects, commands, children, "", depth);
     }
 
     // A position's objects of `scope` below `prefix`, each value with where
@@ -374,58 +482,98 @@ private:
     }
 
     void WriteContent(const Content& c, int depth) {
-        Line(depth, "content " + FormatTraceValue(Value::String(c.name)));
+        Line(depth, "content " + Quoted(c.name));
         if (c.cursor) Line(depth + 1, "cursor " + std::to_string(*c.cursor));
         for (const StoredCommand& cmd : c.commands) {
             Line(depth + 1, "command " + (cmd.objectPath.empty() ? "" : cmd.objectPath + ": ") +
                                 cmd.text + (cmd.unmodelled ? " unmodelled" : ""));
         }
+        WriteFribs(c.fribs, 0, c.fribs.size(), &c.paraState,
+                   [&](size_t end) { return s_.ParagraphStateAt(c, end); }, depth);
+    }
+
+    // A compact cell's text, read where its table keeps it.
+    void WriteCompactText(const Table& t, const CellPlace& place, int depth) {
+        const CompactCell& cell = t.compact[place.row][place.col];
+        const CellLook look = s_.CompactLook(place);
+        Line(depth, "content " + Quoted(TextName(cell)));
+        if (cell.LoneRun()) {
+            Line(depth + 1, "paragraph 0 open");
+            WritePosition(SourcesOf(look.paraState, nullptr, look.paraState, false), Scope::Paragraph,
+                          depth + 2);
+            WriteText(t.compactFribs->CharsAt(cell.fribFirst, cell.fribCount), look.runState,
+                      look.paraState, depth + 2);
+            return;
+        }
+        const size_t paraFirst = cell.paraCount != 0 ? t.compactParaFirst.at(cell.cellNumber) : 0;
+        const uint32_t* ends = t.compactParaEnds.data() + paraFirst;
+        WriteFribs(*t.compactFribs, cell.fribFirst, cell.fribCount, look.paraState,
+                   [&](size_t end) {
+                       const uint32_t* at = std::lower_bound(ends, ends + cell.paraCount, end - cell.fribFirst);
+                       if (at == ends + cell.paraCount) return look.paraState;
+                       return t.compactParaStates[paraFirst + static_cast<size_t>(at - ends)];
+                   },
+                   depth);
+    }
+
+    // The `count` fribs of `fribs` from `first`, paragraph by paragraph: one
+    // closed by the frib `end` has the state paraAt(end), the open last one
+    // `open`.
+    template <typename ParaAt>
+    void WriteFribs(const FribList& fribs, size_t first, size_t count, const FormatState* open,
+                    const ParaAt& paraAt, int depth) {
         size_t paragraph = 0;
-        size_t i = 0;
-        while (i < c.fribs.size()) {
+        size_t i = first;
+        const size_t last = first + count;
+        while (i < last) {
             size_t end = i;
-            while (end < c.fribs.size() && c.fribs.Kind(end) != FribKind::ParaEnd) ++end;
-            const bool open = end == c.fribs.size();
-            const FormatState* para = open ? &c.paraState : s_.ParagraphStateAt(c, end);
-            Line(depth + 1, "paragraph " + std::to_string(paragraph++) + (open ? " open" : ""));
-            WriteParagraph(c, para, i, open ? end : end + 1, depth + 2);
-            i = open ? end : end + 1;
+            while (end < last && fribs.Kind(end) != FribKind::ParaEnd) ++end;
+            const bool isOpen = end == last;
+            const FormatState* para = isOpen ? open : paraAt(end);
+            Line(depth + 1, "paragraph " + std::to_string(paragraph++) + (isOpen ? " open" : ""));
+            WriteParagraph(fribs, para, i, isOpen ? end : end + 1, depth + 2);
+            i = isOpen ? end : end + 1;
         }
     }
 
-    void WriteParagraph(const Content& c, const FormatState* para, size_t from, size_t to,
+    void WriteParagraph(const FribList& fribs, const FormatState* para, size_t from, size_t to,
                         int depth) {
         WritePosition(SourcesOf(para, nullptr, para, false), Scope::Paragraph, depth);
         for (size_t i = from; i < to; ++i) {
-            const FribKind kind = c.fribs.Kind(i);
-            const FribList::Numbers words = c.fribs.Words(i);
+            const FribKind kind = fribs.Kind(i);
+            if (kind == FribKind::Text) {
+                WriteText(fribs.Text(i), fribs.State(i), para, depth);
+                continue;
+            }
+            const FribList::Numbers words = fribs.Words(i);
             std::string text = FribWord(kind);
             if (kind == FribKind::Mark && words.size() >= 2) {
                 text += words[1] == 231 ? " start " : " end ";
-                text += std::to_string(words[0]) + ' ' +
-                        FormatTraceValue(Value::String(std::string(c.fribs.Text(i))));
-            } else if (kind == FribKind::Text) {
-                text += ' ' + FormatTraceValue(Value::String(std::string(c.fribs.Text(i))));
+                text += std::to_string(words[0]) + ' ' + Quoted(std::string(fribs.Text(i)));
             } else {
-                for (const Value& v : c.fribs.Args(i)) text += ' ' + FormatTraceValue(v);
+                for (const Value& v : fribs.Args(i)) text += ' ' + FormatTraceValue(v);
             }
-            if (kind != FribKind::Text) {
-                Line(depth, text);
-                continue;
-            }
-            const FormatState* chars = c.charAt[i];
-            if (chars->HasAnyAt("28")) text += " own-font";
             Line(depth, text);
-            WritePosition(SourcesOf(chars, chars, para, true), Scope::Character, depth + 1);
         }
+    }
+
+    // A text run written in `chars` in a paragraph of `para`.
+    void WriteText(std::string_view run, const FormatState* chars, const FormatState* para, int depth) {
+        std::string text = std::string(FribWord(FribKind::Text)) + ' ' + Quoted(std::string(run));
+        if (chars->HasAnyAt("28")) text += " own-font";
+        Line(depth, text);
+        WritePosition(SourcesOf(chars, chars, para, true), Scope::Character, depth + 1);
     }
 
     const Store& s_;
     std::ostringstream out_;
+    // The compact cells' nodes by the node they hang from; their texts by
+    // their place among the contents.
+    std::unordered_map<const Node*, std::vector<Child>> extra_;
+    std::unordered_map<size_t, std::pair<const Table*, CellPlace>> textAt_;
 };
 
 std::string Store::Dump() const {
-    MaterialiseAll();
     return DumpWriter(*this).Write();
 }
 

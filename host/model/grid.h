@@ -92,6 +92,10 @@ struct AliasSite {
 };
 
 using GridKey = std::pair<uint16_t, uint16_t>;  // (row, column)
+
+// The path segment of a row (24), column (43) or cell (25) at its place:
+// "6(24,r)", "6(43,c)", "6(25,r,c)".
+std::string GridSegment(uint16_t part, uint16_t row, uint16_t col);
 struct Table {
     uint32_t number = 0;  // 1 + its place in tables_
     Named* named = nullptr;

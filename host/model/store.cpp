@@ -311,30 +311,75 @@ uint16_t Store::DoDeselect(const Command&, Responses*) {
 // ---- read access -----------------------------------------------------------------
 
 std::vector<std::string> Store::ContentNames() const {
-    MaterialiseAll();
-    std::vector<std::string> names;
-    for (const Content* c : contents_.All()) names.push_back(c->name);
+    // A compact cell's text by its place among the contents.
+    std::vector<std::string> names(contents_.Slots());
+    for (size_t slot = 0; slot < names.size(); ++slot) {
+        if (const Content* c = contents_.InSlot(slot)) names[slot] = c->name;
+    }
+    EachCompactCell([&names](const Table&, const CellPlace&, const CompactCell& cell) {
+        if (cell.textNumber != 0) names[cell.contentSlot] = NameRegistry::Numbered(kTextPrefix, cell.textNumber);
+    });
     return names;
 }
 
 // ContentFribs is in store_text.cpp.
 
 std::vector<std::string> Store::Paths() const {
-    MaterialiseAll();
     std::vector<std::string> paths;
-    tree_.Walk([&paths](const Node& n, const std::string& path) {
-        for (const auto& object : n.objects.objects()) {
+    auto add = [&paths](const FormatState& objects, const std::string& path) {
+        for (const auto& object : objects.objects()) {
             if (!object.second.Empty()) paths.push_back(JoinPath(path, object.first));
         }
+    };
+    tree_.Walk([&add](const Node& n, const std::string& path) { add(n.objects, path); });
+    EachCompactCell([&](const Table& t, const CellPlace& place, const CompactCell&) {
+        const CellLook look = CompactLook(place);
+        if (look.objects != nullptr) add(*look.objects, CompactCellPath(t, place));
     });
     std::sort(paths.begin(), paths.end());
     return paths;
 }
 
+bool Store::CompactObjectAt(const std::string& path, const ObjectData** found) const {
+    for (const auto& t : grid_.All()) {
+        if (t->compactCount == 0) continue;
+        const std::string cells = ObjectTree::PathOf(t->contentNode) + "/6(25,";
+        if (path.compare(0, cells.size(), cells) != 0) continue;
+        // "r,c)" and what follows.
+        const char* p = path.data() + cells.size();
+        const char* end = path.data() + path.size();
+        uint16_t row = 0, col = 0;
+        auto r = std::from_chars(p, end, row);
+        if (r.ec != std::errc() || r.ptr == end || *r.ptr != ',') continue;
+        auto c = std::from_chars(r.ptr + 1, end, col);
+        if (c.ec != std::errc() || c.ptr == end || *c.ptr != ')') continue;
+        const CompactCell* cell = CompactAt(*t, row, col);
+        const std::string rest(c.ptr + 1, end);
+        if (cell == nullptr || (!rest.empty() && rest[0] != '/')) continue;
+        // Its own text's node holds nothing.
+        const std::string object = rest.empty() ? rest : rest.substr(1);
+        const std::string own = std::to_string(kKindContent);
+        if (cell->textNumber != 0 && object.compare(0, own.size(), own) == 0 &&
+            (object.size() == own.size() || object[own.size()] == '/')) {
+            *found = nullptr;
+            return true;
+        }
+        const CellLook look = CompactLook(CellPlace{t->number, row, col});
+        *found = look.objects != nullptr ? look.objects->Find(object) : nullptr;
+        return true;
+    }
+    return false;
+}
+
+std::string Store::CompactCellPath(const Table& t, const CellPlace& place) {
+    return JoinPath(ObjectTree::PathOf(t.contentNode), GridSegment(kPartCell, place.row, place.col));
+}
+
 // The object at a full path: below the node of the longest path that is a
 // prefix of it (at a '/'), the rest of the path.
 const ObjectData* Store::ObjectAt(const std::string& path) const {
-    MaterialiseAll();
+    const ObjectData* compact = nullptr;
+    if (CompactObjectAt(path, &compact)) return compact;
     const Node* best = nullptr;
     size_t bestLength = 0;
     tree_.Walk([&](const Node& n, const std::string& nodePath) {

@@ -120,7 +120,6 @@ public:
     // The marks placed on each object (verb 68 with 309).
     const std::map<const Node*, std::vector<std::string>>& MarksOn() const { return names_.MarksOn(); }
     const Grid& Tables() const { return grid_; }
-    const CellLook& Look(uint32_t look) const { return looks_[look]; }
     Named* FindNamed(uint16_t selectKind, const std::string& name) const override;
     Named* NamedOf(const Node* node) const;
     std::string ContentKind(const Named& named) const;
@@ -131,6 +130,9 @@ public:
     std::optional<Value> FootnoteAnswer(const Named& note, uint16_t property) const;
     // The main body: the first root of kind 106, else the first content.
     const Content* MainContent() const;
+    // Whether the main body is a compact cell's text (the first content):
+    // *place, that cell.
+    bool CompactMain(CellPlace* place) const;
     const ObjectTree& Tree() const { return tree_; }
     Content* FindContent(const std::string& name) const;
     const Node* FindStyle(const std::string& name) const;
@@ -143,6 +145,12 @@ public:
                                                   uint16_t property) const;
     // The compact cell of a table at (row, col), or null.
     const CompactCell* CompactAt(const Table& t, uint16_t row, uint16_t col) const;
+    // What a compact cell holds now (an open one's values as set so far; a
+    // text's states never null).
+    CellLook CompactLook(const CellPlace& place) const;
+    // Every compact cell, table by table, row by row.
+    void EachCompactCell(
+        const std::function<void(const Table&, const CellPlace&, const CompactCell&)>& visit) const;
 
     // The verbs the store handles itself (verb_table.cpp).
     uint16_t DoSelect(const Command& c, Responses* r);
@@ -250,8 +258,6 @@ private:
     Content* AddContent(const std::string& name) override;
     // Makes `node` stand for `content` (a selection of it).
     void AttachContent(Node* node, Content* content) override;
-    // The content at a place in contents_ (made whole when compact).
-    const Content* ContentInSlot(size_t slot) const;
     static void Changed(const Level& level) { PropertyVerbs::Changed(level); }
     StatePtr Snapshot(const FormatState& state, StatePtr* cache) {
         return qphost::Snapshot(states_, state, cache);
@@ -309,13 +315,15 @@ private:
     bool CompactTextNamed(const std::string& name, CellPlace* place = nullptr) const;
     // Where the compact cell of layout "Cell<n>" is (cellPlaces_).
     bool CellPlaceOf(uint32_t n, CellPlace* place) const;
+    // The path of a compact cell's node.
+    static std::string CompactCellPath(const Table& t, const CellPlace& place);
+    // Whether `path` is at or below a compact cell's node: *found, what is
+    // there (null: nothing).
+    bool CompactObjectAt(const std::string& path, const ObjectData** found) const;
     // Makes a compact cell whole again; returns its grid object.
     GridObject* Materialise(const CellPlace& place);
-    // Every compact cell of a table, or of all of them, made whole. The
-    // const forms are for whole-model reads: a compact cell is only a way
-    // of holding the same cell.
+    // Every compact cell of a table made whole.
     void MaterialiseTable(Table& t);
-    void MaterialiseAll() const;
     // Takes a whole cell apart; false (and nothing changed) when it holds
     // more than a compact cell can, or a selection reaches it.
     bool Compact(GridObject& g);
@@ -402,8 +410,6 @@ private:
     void CloseOpenCell(const OpenCell& o);
     void CloseOpenCells();
     void MakeOpenCellsWhole();
-    // The same before a whole-model read (the text view).
-    void MakeOpenCellsWholeToRead() const;
     std::vector<OpenCell> openCells_;
 
 };

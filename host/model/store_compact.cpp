@@ -61,6 +61,37 @@ const CompactCell* Store::CompactAt(const Table& t, uint16_t row, uint16_t col) 
     return cell.cellNumber == 0 ? nullptr : &cell;
 }
 
+CellLook Store::CompactLook(const CellPlace& place) const {
+    const CompactCell& cc = grid_.Numbered(place.table)->compact[place.row][place.col];
+    CellLook look = looks_[cc.look];
+    for (const OpenCell& o : openCells_) {
+        if (o.levels != 0 && o.place.table == place.table && o.place.row == place.row &&
+            o.place.col == place.col) {
+            look = o.look;
+        }
+    }
+    static const FormatState kNone;
+    if (cc.textNumber != 0) {
+        if (look.charState == nullptr) look.charState = &kNone;
+        if (look.paraState == nullptr) look.paraState = &kNone;
+    }
+    return look;
+}
+
+void Store::EachCompactCell(
+    const std::function<void(const Table&, const CellPlace&, const CompactCell&)>& visit) const {
+    for (const auto& t : grid_.All()) {
+        for (size_t row = 0; row < t->compact.size() && t->compactCount != 0; ++row) {
+            for (size_t col = 0; col < t->compact[row].size(); ++col) {
+                const CompactCell& cell = t->compact[row][col];
+                if (cell.cellNumber == 0) continue;
+                visit(*t, CellPlace{t->number, static_cast<uint16_t>(row), static_cast<uint16_t>(col)},
+                      cell);
+            }
+        }
+    }
+}
+
 bool Store::CellPlaceOf(uint32_t n, CellPlace* place) const {
     CellPlace at;
     const Table* t = n == 0 || !cellPlaces_.Find(n, &at) ? nullptr : grid_.Numbered(at.table);
@@ -161,19 +192,6 @@ void Store::MaterialiseTable(Table& t) {
         }
     }
     t.compact.clear();
-}
-
-void Store::MaterialiseAll() const {
-    Store& self = *const_cast<Store*>(this);
-    for (const auto& t : self.grid_.All()) {
-        if (t->compactCount != 0) self.MaterialiseTable(*t);
-    }
-}
-
-const Content* Store::ContentInSlot(size_t slot) const {
-    if (slot >= contents_.Slots()) return nullptr;
-    if (contents_.InSlot(slot) == nullptr) MaterialiseAll();
-    return contents_.InSlot(slot);
 }
 
 // ---- taken apart ---------------------------------------------------------------

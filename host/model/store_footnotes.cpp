@@ -20,7 +20,19 @@ const Content* Store::MainContent() const {
         if (r.kind != kKindContent) continue;
         if (const Content* c = FindContent(r.name)) return c;
     }
-    return ContentInSlot(0);
+    return contents_.InSlot(0);  // null for a compact cell's text (CompactMain)
+}
+
+bool Store::CompactMain(CellPlace* place) const {
+    if (MainContent() != nullptr || contents_.Slots() == 0) return false;
+    bool found = false;
+    EachCompactCell([&](const Table&, const CellPlace& at, const CompactCell& cell) {
+        if (cell.textNumber != 0 && cell.contentSlot == 0) {
+            *place = at;
+            found = true;
+        }
+    });
+    return found;
 }
 
 const Content* Store::PlacedText(const Named& named) const {

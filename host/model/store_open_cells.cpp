@@ -343,10 +343,6 @@ void Store::CloseOpenCells() {
     for (Level& level : stack_) level.open = 0;
 }
 
-void Store::MakeOpenCellsWholeToRead() const {
-    if (!openCells_.empty()) const_cast<Store*>(this)->MakeOpenCellsWhole();
-}
-
 void Store::MakeOpenCellsWhole() {
     std::vector<OpenCell> open;
     open.swap(openCells_);

@@ -24,23 +24,7 @@ const Value* Own(const FormatState& objects, uint16_t property) {
 
 // ---- the grid ------------------------------------------------------------------
 
-std::string Store::GridSegmentOf(const GridObject& g) {
-    // "6(25,r,c)" at the most: 5 + 5 + 1 + 5 + 1 characters.
-    char text[20];
-    size_t used = 0;
-    auto put = [&](const char* s) {
-        while (*s != '\0') text[used++] = *s++;
-    };
-    auto number = [&](uint16_t n) {
-        used = static_cast<size_t>(std::to_chars(text + used, text + sizeof text, n).ptr - text);
-    };
-    put(g.part == kPartRow ? "6(24," : g.part == kPartColumn ? "6(43," : "6(25,");
-    if (g.part != kPartColumn) number(g.row);
-    if (g.part != kPartRow && g.part != kPartColumn) text[used++] = ',';
-    if (g.part != kPartRow) number(g.col);
-    text[used++] = ')';
-    return std::string(text, used);
-}
+std::string Store::GridSegmentOf(const GridObject& g) { return GridSegment(g.part, g.row, g.col); }
 
 Table* Store::MakeTable(Named* named, bool parallel) {
     Table* t = grid_.Add(named, tree_.Child(named->node, "", std::to_string(kKindContent), kKindContent),

@@ -111,10 +111,17 @@ public:
 
     std::string Write() {
         const Content* main = s_.MainContent();
-        if (main == nullptr) return std::string();
+        CellPlace cell;
+        const bool compactMain = main == nullptr && s_.CompactMain(&cell);
+        if (main == nullptr && !compactMain) return std::string();
         std::string out;
         if (sink_ == nullptr) out.reserve(TextSize());
-        Body(*main, &out);
+        if (main != nullptr) {
+            Body(*main, &out);
+        } else {
+            const Table& t = *s_.Tables().Numbered(cell.table);
+            CompactText(t, cell, t.compact[cell.row][cell.col], false, &out);
+        }
         // Later bodies (a worksheet split into several tables), in order.
         for (const RootEntry& root : s_.Roots()) {
             if (root.kind != kKindContent) continue;
@@ -255,22 +262,23 @@ private:
         });
     }
 
-    // The text of a compact cell, read where its table keeps it.
-    void CompactText(const Table& t, const CompactCell& cell, std::string* out) {
-        const CellLook& look = s_.Look(cell.look);
+    // The text of a compact cell, read where its table keeps it; `inCell`
+    // as WriteContent's.
+    void CompactText(const Table& t, const CellPlace& place, const CompactCell& cell, bool inCell,
+                     std::string* out) {
+        const CellLook look = s_.CompactLook(place);
         if (cell.LoneRun()) {
             std::string line;
             PutRun(t.compactFribs->CharsAt(cell.fribFirst, cell.fribCount),
                    SymbolFace(look.runState, look.paraState), &line);
-            while (!line.empty() && line.back() == ' ') line.pop_back();
-            *out += line;
+            EndLine(inCell, &line, out);
             return;
         }
         size_t paraFirst = 0;
         if (cell.paraCount != 0) paraFirst = t.compactParaFirst.at(cell.cellNumber);
         const uint32_t* ends = t.compactParaEnds.data() + paraFirst;
         const FormatState* const* states = t.compactParaStates.data() + paraFirst;
-        Runs(*t.compactFribs, cell.fribFirst, cell.fribCount, true, out, [&](size_t i) {
+        Runs(*t.compactFribs, cell.fribFirst, cell.fribCount, inCell, out, [&](size_t i) {
             // The paragraph end at or after the frib.
             const uint32_t* end = std::lower_bound(ends, ends + cell.paraCount, i);
             const FormatState* para =
@@ -334,11 +342,17 @@ private:
             default: break;
             }
         }
+        if (inCell || open || !line.empty()) EndLine(inCell, &line, out);
+    }
+
+    // The last line of a text: in a cell without its trailing spaces, else
+    // with its line end.
+    static void EndLine(bool inCell, std::string* line, std::string* out) {
         if (inCell) {
-            while (!line.empty() && line.back() == ' ') line.pop_back();
-            *out += line;
-        } else if (open || !line.empty()) {
-            *out += line + '\n';
+            while (!line->empty() && line->back() == ' ') line->pop_back();
+            *out += *line;
+        } else {
+            *out += *line + '\n';
         }
     }
 
@@ -369,7 +383,7 @@ private:
                 if (col > 0) *out += '\t';
                 const uint16_t r = static_cast<uint16_t>(row), c = static_cast<uint16_t>(col);
                 if (const CompactCell* compact = s_.CompactAt(t, r, c)) {
-                    if (compact->textNumber != 0) CompactText(t, *compact, out);
+                    if (compact->textNumber != 0) CompactText(t, CellPlace{t.number, r, c}, *compact, true, out);
                     continue;
                 }
                 const GridObject* cell = s_.FindGridCell(t, r, c);
@@ -403,14 +417,12 @@ private:
 };
 
 std::string Store::TextView(const std::string& appDir) const {
-    MakeOpenCellsWholeToRead();  // compact cells are read in place
     return TextViewWriter(*this, appDir.empty() ? DefaultAppDir() : appDir).Write();
 }
 
 std::string Store::TextView() const { return TextView(std::string()); }
 
 void Store::WriteTextView(const std::string& appDir, const std::function<void(std::string_view)>& sink) const {
-    MakeOpenCellsWholeToRead();
     TextViewWriter(*this, appDir.empty() ? DefaultAppDir() : appDir, &sink).Write();
 }
 

@@ -1,8 +1,7 @@
 // Table cells kept compact: the same commands sent to a store that keeps
 // every cell whole and to one that takes each idle cell apart at once must
-// get the same answers and leave the same document behind (text view first,
-// read in place; then the dump, the paths and the contents, which make
-// every cell whole).
+// get the same answers and leave the same document behind, however it is
+// read (every read takes the cells where they are).
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,13 +70,17 @@ public:  // for the cases of the tests below
 
     // What the two stores hold must be the same, however it is read.
     void ExpectSameDocument(const char* when) {
-        EXPECT_GT(compact_.CompactCellCount(), 0u) << when;
+        const size_t compact = compact_.CompactCellCount();
+        EXPECT_GT(compact, 0u) << when;
         EXPECT_EQ(whole_.CompactCellCount(), 0u) << when;
         EXPECT_EQ(compact_.TextView(), whole_.TextView()) << when;
         EXPECT_EQ(compact_.Dump(), whole_.Dump()) << when;
-        EXPECT_EQ(compact_.CompactCellCount(), 0u) << when << ": the dump reads every cell whole";
         EXPECT_EQ(compact_.Paths(), whole_.Paths()) << when;
+        for (const std::string& path : whole_.Paths()) {
+            EXPECT_EQ(compact_.Properties(path), whole_.Properties(path)) << when << " at " << path;
+        }
         EXPECT_EQ(compact_.ContentNames(), whole_.ContentNames()) << when;
+        EXPECT_EQ(compact_.CompactCellCount(), compact) << when << ": reads make nothing whole";
     }
 
     // A 3 x 3 table under the foundry, each cell written as a worksheet
@@ -350,6 +353,33 @@ TEST_F(CompactCellsTest, WhatACompactCellCannotHoldMakesItWholeAtOnce) {
         wholeFailures_.clear();
         compactFailures_.clear();
     }
+}
+
+// A cell's text made before any other content is the main body, compact or
+// not; an object of a cell's layout reads the same.
+TEST_F(CompactCellsTest, ACellsTextMadeFirstIsTheMainBody) {
+    Foundry();
+    Select({W(84)});
+    Run(21, {W(429)});
+    const std::string table = Name();
+    Select({W(6), S(table)});
+    for (uint16_t col = 0; col < 2; ++col) {
+        Cell(0, col);  // under the table's layout, before its content is selected
+        Select({W(14)});  // an object of the cell's layout
+        Run(9, {W(14), L(65536)});
+        Deselect();
+        Select({W(106)});
+        Run(16, {S(col == 0 ? "first" : "second")});
+        if (col == 0) {
+            Run(35);
+            Run(16, {S("more")});
+        }
+        Deselect(2);
+    }
+    Deselect(4);
+    EXPECT_EQ(whole_.TextView(), "first\nmore\n");
+    ExpectSameDocument("after the cells are written");
+    EXPECT_TRUE(failures_.empty()) << failures_[0];
 }
 
 // The text view reads compact cells in place, a worksheet's main body
