@@ -505,15 +505,8 @@ private:
                       look.paraState, depth + 2);
             return;
         }
-        const size_t paraFirst = cell.paraCount != 0 ? t.compactParaFirst.at(cell.cellNumber) : 0;
-        const uint32_t* ends = t.compactParaEnds.data() + paraFirst;
         WriteFribs(*t.compactFribs, cell.fribFirst, cell.fribCount, look.paraState,
-                   [&](size_t end) {
-                       const uint32_t* at = std::lower_bound(ends, ends + cell.paraCount, end - cell.fribFirst);
-                       if (at == ends + cell.paraCount) return look.paraState;
-                       return t.compactParaStates[paraFirst + static_cast<size_t>(at - ends)];
-                   },
-                   depth);
+                   [&](size_t end) { return s_.CompactParagraphStateAt(place, end - cell.fribFirst); }, depth);
     }
 
     // The `count` fribs of `fribs` from `first`, paragraph by paragraph: one

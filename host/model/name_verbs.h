@@ -51,7 +51,7 @@ public:
         // A named object added to the registry (into *holder when given).
         virtual Named* AddNamed(NamedRole role, uint16_t createKind, const std::string& name,
                                 Node* node, std::unique_ptr<Named>* holder) = 0;
-        virtual Named* FindNamed(uint16_t selectKind, const std::string& name) const = 0;
+        virtual Named* FindNamed(uint16_t selectKind, const std::string& name) = 0;
         // The grid of a new table or set of parallel columns.
         virtual Table* MakeTable(Named* named, bool parallel) = 0;
 

@@ -33,7 +33,7 @@ public:
         virtual uint16_t DoCellFormula(Table& t, const Command& c, Responses* r) = 0;
         // What an embedded name places, and a named object by select kind.
         virtual EmbeddedKind EmbeddedKindOf(const std::string& name) const = 0;
-        virtual Named* FindNamed(uint16_t selectKind, const std::string& name) const = 0;
+        virtual const Named* FindNamed(uint16_t selectKind, const std::string& name) const = 0;
 
     protected:
         ~Host() = default;

@@ -87,12 +87,14 @@ void Store::BeginConversion(bool exporting) {
 
 std::string Store::CurrentPath() const { return stack_.Path(); }
 
-Content* Store::FindContent(const std::string& name) const {
+Content* Store::FindContent(const std::string& name) {
     if (Content* c = contents_.Find(name)) return c;
     CellPlace place;
-    if (CompactTextNamed(name, &place)) return const_cast<Store*>(this)->Materialise(place)->content;
+    if (CompactTextNamed(name, &place)) return Materialise(place)->content;
     return nullptr;
 }
+
+const Content* Store::FindContent(const std::string& name) const { return contents_.Find(name); }
 
 Content* Store::AddContent(const std::string& name) {
     Content* c = contents_.Add(name);

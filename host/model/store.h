@@ -80,7 +80,9 @@ public:
 
     // Read access to the tree.
     std::vector<std::string> ContentNames() const;
-    const std::vector<Frib>* ContentFribs(const std::string& name) const;
+    // A content's fribs as whole values, kept on the content; a compact
+    // cell's text is made whole for it.
+    const std::vector<Frib>* ContentFribs(const std::string& name);
     const std::vector<RootEntry>& Roots() const { return roots_; }
     std::vector<std::string> Paths() const;
     const Value* Property(const std::string& path, uint16_t property) const;
@@ -120,7 +122,11 @@ public:
     // The marks placed on each object (verb 68 with 309).
     const std::map<const Node*, std::vector<std::string>>& MarksOn() const { return names_.MarksOn(); }
     const Grid& Tables() const { return grid_; }
-    Named* FindNamed(uint16_t selectKind, const std::string& name) const override;
+    // A named object or a content by name. The verbs' forms make a compact
+    // cell whole when the name is its layout's or its text's; the const
+    // forms find whole objects only (CompactTextNamed finds the others).
+    Named* FindNamed(uint16_t selectKind, const std::string& name) override;
+    const Named* FindNamed(uint16_t selectKind, const std::string& name) const override;
     Named* NamedOf(const Node* node) const;
     std::string ContentKind(const Named& named) const;
     Content* OwnContent(const Node* node, const std::string& objectPath) const;
@@ -134,7 +140,8 @@ public:
     // *place, that cell.
     bool CompactMain(CellPlace* place) const;
     const ObjectTree& Tree() const { return tree_; }
-    Content* FindContent(const std::string& name) const;
+    Content* FindContent(const std::string& name);
+    const Content* FindContent(const std::string& name) const;
     const Node* FindStyle(const std::string& name) const;
     const FormatState* ParagraphStateAt(const Content& c, size_t frib) const {
         return qphost::ParagraphStateAt(c, frib);
@@ -143,6 +150,13 @@ public:
     std::optional<PositionValue> CharacterValueIn(const FormatState* chars, const FormatState* para,
                                                   const std::string& objectPath,
                                                   uint16_t property) const;
+    // The compact cell a layout name or a text name belongs to.
+    bool CompactCellNamed(const std::string& name, CellPlace* place = nullptr) const;
+    bool CompactTextNamed(const std::string& name, CellPlace* place = nullptr) const;
+    // The state of paragraph p of a compact cell's text (the open last one
+    // at its count; null past it), and of the paragraph its i-th frib is in.
+    const FormatState* CompactParagraphState(const CellPlace& place, size_t p) const;
+    const FormatState* CompactParagraphStateAt(const CellPlace& place, size_t i) const;
     // The compact cell of a table at (row, col), or null.
     const CompactCell* CompactAt(const Table& t, uint16_t row, uint16_t col) const;
     // What a compact cell holds now (an open one's values as set so far; a
@@ -310,9 +324,6 @@ public:
 
 private:
     uint32_t LookOf(const CellLook& look);
-    // The compact cell a layout name or a text name belongs to.
-    bool CompactCellNamed(const std::string& name, CellPlace* place = nullptr) const;
-    bool CompactTextNamed(const std::string& name, CellPlace* place = nullptr) const;
     // Where the compact cell of layout "Cell<n>" is (cellPlaces_).
     bool CellPlaceOf(uint32_t n, CellPlace* place) const;
     // The path of a compact cell's node.

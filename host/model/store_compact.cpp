@@ -78,6 +78,25 @@ CellLook Store::CompactLook(const CellPlace& place) const {
     return look;
 }
 
+const FormatState* Store::CompactParagraphState(const CellPlace& place, size_t p) const {
+    const Table& t = *grid_.Numbered(place.table);
+    const CompactCell& cell = t.compact[place.row][place.col];
+    const size_t ended = cell.LoneRun() ? 0 : cell.paraCount;
+    if (p > ended) return nullptr;
+    if (p == ended) return CompactLook(place).paraState;
+    return t.compactParaStates[t.compactParaFirst.at(cell.cellNumber) + p];
+}
+
+const FormatState* Store::CompactParagraphStateAt(const CellPlace& place, size_t i) const {
+    const Table& t = *grid_.Numbered(place.table);
+    const CompactCell& cell = t.compact[place.row][place.col];
+    if (cell.LoneRun() || cell.paraCount == 0) return CompactParagraphState(place, 0);
+    // The paragraph end at or after the frib.
+    const uint32_t* ends = t.compactParaEnds.data() + t.compactParaFirst.at(cell.cellNumber);
+    const uint32_t* end = std::lower_bound(ends, ends + cell.paraCount, i);
+    return CompactParagraphState(place, static_cast<size_t>(end - ends));
+}
+
 void Store::EachCompactCell(
     const std::function<void(const Table&, const CellPlace&, const CompactCell&)>& visit) const {
     for (const auto& t : grid_.All()) {

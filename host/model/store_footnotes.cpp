@@ -19,12 +19,18 @@ const Content* Store::MainContent() const {
     for (const RootEntry& r : roots_) {
         if (r.kind != kKindContent) continue;
         if (const Content* c = FindContent(r.name)) return c;
+        if (CompactTextNamed(r.name)) return nullptr;  // CompactMain
     }
     return contents_.InSlot(0);  // null for a compact cell's text (CompactMain)
 }
 
 bool Store::CompactMain(CellPlace* place) const {
-    if (MainContent() != nullptr || contents_.Slots() == 0) return false;
+    for (const RootEntry& r : roots_) {
+        if (r.kind != kKindContent) continue;
+        if (FindContent(r.name) != nullptr) return false;
+        if (CompactTextNamed(r.name, place)) return true;
+    }
+    if (contents_.InSlot(0) != nullptr || contents_.Slots() == 0) return false;
     bool found = false;
     EachCompactCell([&](const Table&, const CellPlace& at, const CompactCell& cell) {
         if (cell.textNumber != 0 && cell.contentSlot == 0) {

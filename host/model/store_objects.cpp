@@ -7,15 +7,15 @@ namespace qphost {
 
 // ---- the registry --------------------------------------------------------------
 
-Named* Store::FindNamed(uint16_t selectKind, const std::string& name) const {
+Named* Store::FindNamed(uint16_t selectKind, const std::string& name) {
     if (Named* n = names_.Find(selectKind, name)) return n;
-    if (selectKind == kKindLayout) {
-        CellPlace place;
-        if (CompactCellNamed(name, &place)) {
-            return const_cast<Store*>(this)->Materialise(place)->layout;
-        }
-    }
+    CellPlace place;
+    if (selectKind == kKindLayout && CompactCellNamed(name, &place)) return Materialise(place)->layout;
     return nullptr;
+}
+
+const Named* Store::FindNamed(uint16_t selectKind, const std::string& name) const {
+    return names_.Find(selectKind, name);
 }
 
 Named* Store::NamedOf(const Node* node) const {
@@ -43,6 +43,7 @@ EmbeddedKind Store::EmbeddedKindOf(const std::string& name) const {
         default: return EmbeddedKind::Unknown;
         }
     }
+    if (CompactCellNamed(name)) return NamedKind(NamedRole::Cell).embedded;
     if (const Named* n = FindNamed(kKindNote, name)) return NamedKind(n->role).embedded;
     if (const Named* n = FindNamed(kKindFootnote, name)) return NamedKind(n->role).embedded;
     return EmbeddedKind::Unknown;

@@ -23,9 +23,19 @@ DefaultView ViewOf(const std::string& objectPath) {
 std::optional<PositionValue> Store::CharacterValue(const std::string& content, size_t frib,
                                                    const std::string& objectPath,
                                                    uint16_t property) const {
-    const Content* c = FindContent(content);
-    if (c == nullptr || frib >= c->fribs.size()) return std::nullopt;
-    return CharacterValueIn(c->charAt[frib], ParagraphStateAt(*c, frib), objectPath, property);
+    if (const Content* c = FindContent(content)) {
+        if (frib >= c->fribs.size()) return std::nullopt;
+        return CharacterValueIn(c->charAt[frib], ParagraphStateAt(*c, frib), objectPath, property);
+    }
+    CellPlace place;
+    if (!CompactTextNamed(content, &place)) return std::nullopt;
+    const Table& t = *grid_.Numbered(place.table);
+    const CompactCell& cell = t.compact[place.row][place.col];
+    const size_t fribs = cell.LoneRun() ? 1 : cell.fribCount;
+    if (frib >= fribs) return std::nullopt;
+    const FormatState* chars = cell.LoneRun() ? CompactLook(place).runState
+                                              : t.compactFribs->State(cell.fribFirst + frib);
+    return CharacterValueIn(chars, CompactParagraphStateAt(place, frib), objectPath, property);
 }
 
 std::optional<PositionValue> Store::CharacterValueIn(const FormatState* chars,
@@ -48,9 +58,11 @@ std::optional<PositionValue> Store::ParagraphValue(const std::string& content, s
                                                    const std::string& objectPath,
                                                    uint16_t property) const {
     const Content* c = FindContent(content);
-    if (c == nullptr) return std::nullopt;
-    const size_t ended = c->paraStates.size();
-    const FormatState* para = paragraph < ended    ? c->paraStates[paragraph]
+    CellPlace place;
+    if (c == nullptr && !CompactTextNamed(content, &place)) return std::nullopt;
+    const size_t ended = c != nullptr ? c->paraStates.size() : 0;
+    const FormatState* para = c == nullptr           ? CompactParagraphState(place, paragraph)
+                              : paragraph < ended    ? c->paraStates[paragraph]
                               : paragraph == ended ? &c->paraState
                                                    : nullptr;
     if (para == nullptr) return std::nullopt;
@@ -74,15 +86,28 @@ std::optional<PositionValue> Store::ParagraphValue(const std::string& content, s
 }
 
 size_t Store::ParagraphCount(const std::string& content) const {
-    const Content* c = FindContent(content);
-    if (c == nullptr) return 0;
-    size_t count = 0;
-    bool open = false;
-    for (const Frib& f : c->fribs) {
-        open = f.kind != FribKind::ParaEnd;
-        count += !open;
+    const FribList* fribs = nullptr;
+    size_t first = 0, count = 0;
+    if (const Content* c = FindContent(content)) {
+        fribs = &c->fribs;
+        count = c->fribs.size();
+    } else if (CellPlace place; CompactTextNamed(content, &place)) {
+        const Table& t = *grid_.Numbered(place.table);
+        const CompactCell& cell = t.compact[place.row][place.col];
+        if (cell.LoneRun()) return 1;
+        fribs = t.compactFribs.get();
+        first = cell.fribFirst;
+        count = cell.fribCount;
+    } else {
+        return 0;
     }
-    return count + (open ? 1 : 0);
+    size_t ended = 0;
+    bool open = false;
+    for (size_t i = first; i < first + count; ++i) {
+        open = fribs->Kind(i) != FribKind::ParaEnd;
+        ended += !open;
+    }
+    return ended + (open ? 1 : 0);
 }
 
 bool Store::SetReadCursor(const std::string& content, size_t frib) {
@@ -94,7 +119,7 @@ bool Store::SetReadCursor(const std::string& content, size_t frib) {
 }
 
 std::optional<size_t> Store::ReadCursor(const std::string& content) const {
-    const Content* c = FindContent(content);
+    const Content* c = FindContent(content);  // a compact cell's text has no cursor
     return c == nullptr ? std::nullopt : c->cursor;
 }
 

@@ -11,7 +11,7 @@ namespace qphost {
 
 // ---- fribs --------------------------------------------------------------------------
 
-const std::vector<Frib>* Store::ContentFribs(const std::string& name) const {
+const std::vector<Frib>* Store::ContentFribs(const std::string& name) {
     const Content* c = FindContent(name);
     if (c == nullptr) return nullptr;
     if (c->wholeView == nullptr) {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -119,14 +120,14 @@ public:
         if (main != nullptr) {
             Body(*main, &out);
         } else {
-            const Table& t = *s_.Tables().Numbered(cell.table);
-            CompactText(t, cell, t.compact[cell.row][cell.col], false, &out);
+            CompactBody(cell, &out);
         }
         // Later bodies (a worksheet split into several tables), in order.
         for (const RootEntry& root : s_.Roots()) {
             if (root.kind != kKindContent) continue;
             const Content* c = s_.FindContent(root.name);
             if (c != nullptr && !visited_.count(c)) Body(*c, &out);
+            if (c == nullptr && s_.CompactTextNamed(root.name, &cell)) CompactBody(cell, &out);
         }
         for (size_t i = 0; i < later_.size(); ++i) WriteContent(*later_[i], false, &out);
         for (const auto& n : s_.NamedObjects()) {
@@ -151,6 +152,13 @@ private:
             visited_.erase(&c);
         }
         WriteContent(c, false, out);
+    }
+
+    // A compact cell's text as a body, once.
+    void CompactBody(const CellPlace& place, std::string* out) {
+        if (!compactBodies_.insert(std::make_tuple(place.table, place.row, place.col)).second) return;
+        const Table& t = *s_.Tables().Numbered(place.table);
+        CompactText(t, place, t.compact[place.row][place.col], false, out);
     }
 
     // The table whose content (106) `c` is, or null.
@@ -274,16 +282,8 @@ private:
             EndLine(inCell, &line, out);
             return;
         }
-        size_t paraFirst = 0;
-        if (cell.paraCount != 0) paraFirst = t.compactParaFirst.at(cell.cellNumber);
-        const uint32_t* ends = t.compactParaEnds.data() + paraFirst;
-        const FormatState* const* states = t.compactParaStates.data() + paraFirst;
         Runs(*t.compactFribs, cell.fribFirst, cell.fribCount, inCell, out, [&](size_t i) {
-            // The paragraph end at or after the frib.
-            const uint32_t* end = std::lower_bound(ends, ends + cell.paraCount, i);
-            const FormatState* para =
-                end == ends + cell.paraCount ? look.paraState : states[end - ends];
-            return SymbolFace(t.compactFribs->State(cell.fribFirst + i), para);
+            return SymbolFace(t.compactFribs->State(cell.fribFirst + i), s_.CompactParagraphStateAt(place, i));
         });
     }
 
@@ -411,6 +411,7 @@ private:
     bool tableRead_[kSymbolFaceCount] = {};
     std::vector<const Content*> later_;
     std::set<const Content*> visited_;
+    std::set<std::tuple<uint32_t, uint16_t, uint16_t>> compactBodies_;
     std::map<std::pair<const FormatState*, const FormatState*>, int> faces_;
     std::pair<const FormatState*, const FormatState*> lastStates_{nullptr, nullptr};
     int lastFace_ = -1;

@@ -3,6 +3,7 @@
 // get the same answers and leave the same document behind, however it is
 // read (every read takes the cells where they are).
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:  // for the cases of the tests below
         for (const Value& v : c.args) text += ' ' + qphost::FormatTraceValue(v);
         return text;
     }
+    static std::string Shown(const std::optional<qphost::PositionValue>& v) {
+        return v ? qphost::FormatTraceValue(v->value) + (v->local ? " local" : "") : "none";
+    }
     static std::vector<std::string> Texts(const std::vector<Value>& values) {
         std::vector<std::string> texts;
         for (const Value& v : values) texts.push_back(qphost::FormatTraceValue(v));
@@ -80,6 +84,28 @@ public:  // for the cases of the tests below
             EXPECT_EQ(compact_.Properties(path), whole_.Properties(path)) << when << " at " << path;
         }
         EXPECT_EQ(compact_.ContentNames(), whole_.ContentNames()) << when;
+        // What a text answers at its positions, and what a name embeds.
+        for (const std::string& text : whole_.ContentNames()) {
+            const size_t paragraphs = whole_.ParagraphCount(text);
+            EXPECT_EQ(compact_.ParagraphCount(text), paragraphs) << when << " in " << text;
+            EXPECT_EQ(compact_.ReadCursor(text), whole_.ReadCursor(text)) << when << " in " << text;
+            for (size_t p = 0; p <= paragraphs; ++p) {
+                EXPECT_EQ(Shown(compact_.ParagraphValue(text, p, "146", 146)),
+                          Shown(whole_.ParagraphValue(text, p, "146", 146)))
+                    << when << " in " << text << " paragraph " << p;
+            }
+            for (size_t frib = 0; frib < 4; ++frib) {
+                EXPECT_EQ(Shown(compact_.CharacterValue(text, frib, "28", 30)),
+                          Shown(whole_.CharacterValue(text, frib, "28", 30)))
+                    << when << " in " << text << " frib " << frib;
+            }
+        }
+        for (int n = 1; n < 40; ++n) {
+            for (const char* prefix : {"Cell", "Text"}) {
+                const std::string name = prefix + std::to_string(n);
+                EXPECT_EQ(compact_.EmbeddedKindOf(name), whole_.EmbeddedKindOf(name)) << when << ' ' << name;
+            }
+        }
         EXPECT_EQ(compact_.CompactCellCount(), compact) << when << ": reads make nothing whole";
     }
 
@@ -379,6 +405,18 @@ TEST_F(CompactCellsTest, ACellsTextMadeFirstIsTheMainBody) {
     Deselect(4);
     EXPECT_EQ(whole_.TextView(), "first\nmore\n");
     ExpectSameDocument("after the cells are written");
+    // The second cell's text made a root: the main body.
+    Foundry();
+    Select({W(84)});
+    Select({W(6), S(table)});
+    Cell(0, 1);
+    Select({W(106)});
+    Run(10, {W(29)});
+    const std::string second = Name();
+    Deselect(6);
+    Run(187, {W(106), S(second)});
+    EXPECT_EQ(whole_.TextView(), "second\n");
+    ExpectSameDocument("after a cell's text is a root");
     EXPECT_TRUE(failures_.empty()) << failures_[0];
 }
 
