@@ -280,6 +280,14 @@ TEST_F(CompactCellsTest, WhatACompactCellCannotHoldMakesItWholeAtOnce) {
              t.Run(35);
              t.Deselect();
          }},
+        {"a verb kept at a paragraph object of its text",
+         [](CompactCellsTest& t) {
+             t.Select({W(106)});
+             t.Run(16, {S("kept")});
+             t.Select({W(146)});
+             t.Run(77, {W(1)});
+             t.Deselect(2);
+         }},
         {"a value at the text position itself",
          [](CompactCellsTest& t) {
              t.Select({W(106)});
