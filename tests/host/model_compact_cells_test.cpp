@@ -389,6 +389,34 @@ TEST_F(CompactCellsTest, WhatACompactCellCannotHoldMakesItWholeAtOnce) {
     }
 }
 
+// Cells given many values of one property, the same change made to
+// different values before it: what one cell was given is never another's,
+// however often the change repeats.
+TEST_F(CompactCellsTest, ManyValuesOfOnePropertyStayApart) {
+    Foundry();
+    Select({W(84)});
+    Run(21, {W(429)});
+    const std::string table = Name();
+    Select({W(6), S(table)});
+    Select({W(106)});
+    for (uint16_t row = 0; row < 48; ++row) {
+        for (uint16_t col = 0; col < 2; ++col) {
+            Cell(row, col);
+            Run(9, {W(14), L(static_cast<uint32_t>(row % 40) * 65536)});
+            Select({W(106)});
+            Select({W(28)});
+            Run(9, {W(31), W(row % 2)});
+            Run(9, {W(30), L(static_cast<uint32_t>(row % 3 + 1) * 65536)});
+            Deselect();
+            Run(16, {S("v" + std::to_string(row))});
+            Deselect(2);
+        }
+    }
+    Deselect(5);
+    ExpectSameDocument("after the cells are written");
+    EXPECT_TRUE(failures_.empty()) << failures_[0];
+}
+
 // A cell's text made before any other content is the main body, compact or
 // not; an object of a cell's layout reads the same.
 TEST_F(CompactCellsTest, ACellsTextMadeFirstIsTheMainBody) {
