@@ -109,15 +109,21 @@ public:  // for the cases of the tests below
         EXPECT_EQ(compact_.CompactCellCount(), compact) << when << ": reads make nothing whole";
     }
 
-    // A 3 x 3 table under the foundry, each cell written as a worksheet
-    // filter does: its names asked, its text given an alignment and a run
-    // (two paragraphs in the second row), plain values on its layout.
-    std::string WriteTable() {
+    // A new table under the foundry's 84, its layout selected (five levels).
+    std::string NewTable() {
         Foundry();
         Select({W(84)});
         Run(21, {W(429)});
         const std::string table = Name();
         EXPECT_EQ(Select({W(6), S(table)}), 1);
+        return table;
+    }
+
+    // A 3 x 3 table under the foundry, each cell written as a worksheet
+    // filter does: its names asked, its text given an alignment and a run
+    // (two paragraphs in the second row), plain values on its layout.
+    std::string WriteTable() {
+        const std::string table = NewTable();
         EXPECT_EQ(Select({W(106)}), 1);
         Run(5, {W(kRow), W(1), W(3), W(0), W(0)});
         Run(5, {W(43), W(1), W(3), W(0), W(0)});
@@ -393,11 +399,7 @@ TEST_F(CompactCellsTest, WhatACompactCellCannotHoldMakesItWholeAtOnce) {
 // different values before it: what one cell was given is never another's,
 // however often the change repeats.
 TEST_F(CompactCellsTest, ManyValuesOfOnePropertyStayApart) {
-    Foundry();
-    Select({W(84)});
-    Run(21, {W(429)});
-    const std::string table = Name();
-    Select({W(6), S(table)});
+    const std::string table = NewTable();
     Select({W(106)});
     for (uint16_t row = 0; row < 48; ++row) {
         for (uint16_t col = 0; col < 2; ++col) {
@@ -420,11 +422,7 @@ TEST_F(CompactCellsTest, ManyValuesOfOnePropertyStayApart) {
 // A cell's text made before any other content is the main body, compact or
 // not; an object of a cell's layout reads the same.
 TEST_F(CompactCellsTest, ACellsTextMadeFirstIsTheMainBody) {
-    Foundry();
-    Select({W(84)});
-    Run(21, {W(429)});
-    const std::string table = Name();
-    Select({W(6), S(table)});
+    const std::string table = NewTable();
     for (uint16_t col = 0; col < 2; ++col) {
         Cell(0, col);  // under the table's layout, before its content is selected
         Select({W(14)});  // an object of the cell's layout
