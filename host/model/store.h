@@ -312,9 +312,10 @@ private:
     // runs is kept compact once no selection reaches it: its node, layout
     // name and text are taken apart into a CompactCell of its table, the
     // text's fribs into the table's own list, its states into a pool of
-    // exact copies. Anything that reaches it again (its place in the grid,
-    // its layout's or its text's name, a path, a whole-model read) makes it
-    // whole first, exactly as it was; the text view reads it in place.
+    // exact copies. A verb that reaches it again (by its place in the grid,
+    // its layout's or its text's name) makes it whole first, exactly as it
+    // was; the reads (the dump, the text view, paths, positional values)
+    // take it where it is, and only the whole frib view makes it whole.
 public:
     // How many cells may stay whole before a DESELECT makes the idle ones
     // compact; 0 keeps every cell whole.
