@@ -224,7 +224,13 @@ private:
         auto writeWhole = [&](const GridObject& cell) {
             Line(3, "cell " + std::to_string(cell.row) + ' ' + std::to_string(cell.col) + ' ' +
                         Quoted(cell.layout->name) + Covered(t, cell.row, cell.col));
-            if (const Content* text = s_.CellText(cell)) Line(4, "text " + Quoted(text->name));
+            CellPlace other;
+            if (const Content* text = s_.CellText(cell)) {
+                Line(4, "text " + Quoted(text->name));
+            } else if (s_.CellCompactText(cell, &other)) {
+                const Table& at = *s_.Tables().Numbered(other.table);
+                Line(4, "text " + Quoted(TextName(at.compact[other.row][other.col])));
+            }
             if (!cell.formula.empty()) Line(4, "formula " + Quoted(cell.formula));
             auto marks = s_.MarksOn().find(cell.node);
             if (marks != s_.MarksOn().end()) Line(4, "marks" + Names(marks->second));

@@ -133,6 +133,8 @@ public:
     const GridObject* FindGridCell(const Table& t, uint16_t row, uint16_t col) const;
     // The text content of a cell for reading (dump, text view): null when none.
     const Content* CellText(const GridObject& cell) const;
+    // Whether the text a cell's 106 names is a compact cell's: *place, that cell.
+    bool CellCompactText(const GridObject& cell, CellPlace* place) const;
     std::optional<Value> FootnoteAnswer(const Named& note, uint16_t property) const;
     // The main body: the first root of kind 106, else the first content.
     const Content* MainContent() const;

@@ -121,6 +121,11 @@ Content* Store::CellContent(GridObject& cell) {
     return cell.content;
 }
 
+bool Store::CellCompactText(const GridObject& cell, CellPlace* place) const {
+    const Value* named = Own(cell.node->objects, kPropContent);
+    return named != nullptr && named->type == Value::Type::String && CompactTextNamed(named->text, place);
+}
+
 const Content* Store::CellText(const GridObject& cell) const {
     if (const Value* named = Own(cell.node->objects, kPropContent)) {
         if (named->type == Value::Type::String) return FindContent(named->text);

@@ -18,7 +18,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <tuple>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -154,9 +153,8 @@ private:
         WriteContent(c, false, out);
     }
 
-    // A compact cell's text as a body, once.
+    // A compact cell's text as a body.
     void CompactBody(const CellPlace& place, std::string* out) {
-        if (!compactBodies_.insert(std::make_tuple(place.table, place.row, place.col)).second) return;
         const Table& t = *s_.Tables().Numbered(place.table);
         CompactText(t, place, t.compact[place.row][place.col], false, out);
     }
@@ -274,6 +272,13 @@ private:
     // as WriteContent's.
     void CompactText(const Table& t, const CellPlace& place, const CompactCell& cell, bool inCell,
                      std::string* out) {
+        // Once, as WriteContent a content.
+        std::vector<std::vector<bool>>& shown = compactShown_[place.table];
+        if (shown.size() <= place.row) shown.resize(size_t{place.row} + 1);
+        std::vector<bool>& row = shown[place.row];
+        if (row.size() <= place.col) row.resize(t.compact[place.row].size());
+        if (row[place.col]) return;
+        row[place.col] = true;
         const CellLook look = s_.CompactLook(place);
         if (cell.LoneRun()) {
             std::string line;
@@ -388,7 +393,13 @@ private:
                 }
                 const GridObject* cell = s_.FindGridCell(t, r, c);
                 const Content* text = cell == nullptr ? nullptr : s_.CellText(*cell);
-                if (text != nullptr) WriteContent(*text, true, out);
+                CellPlace other;
+                if (text != nullptr) {
+                    WriteContent(*text, true, out);
+                } else if (cell != nullptr && s_.CellCompactText(*cell, &other)) {
+                    const Table& at = *s_.Tables().Numbered(other.table);
+                    CompactText(at, other, at.compact[other.row][other.col], true, out);
+                }
             }
             *out += '\n';
             Flush(out);
@@ -411,7 +422,8 @@ private:
     bool tableRead_[kSymbolFaceCount] = {};
     std::vector<const Content*> later_;
     std::set<const Content*> visited_;
-    std::set<std::tuple<uint32_t, uint16_t, uint16_t>> compactBodies_;
+    // The compact cells whose text was written, by table, row and column.
+    std::map<uint32_t, std::vector<std::vector<bool>>> compactShown_;
     std::map<std::pair<const FormatState*, const FormatState*>, int> faces_;
     std::pair<const FormatState*, const FormatState*> lastStates_{nullptr, nullptr};
     int lastFace_ = -1;

@@ -313,6 +313,23 @@ TEST_F(CompactCellsTest, WhatACompactCellCannotHoldMakesItWholeAtOnce) {
              t.Run(10, {W(29)});
              t.Deselect();
          }},
+        {"the text of another cell named by the layout",
+         [](CompactCellsTest& t) {
+             t.Deselect();
+             t.Cell(0, 1);
+             t.Select({W(106)});
+             t.Run(16, {S("other")});
+             t.Run(10, {W(29)});
+             const std::string text = t.Name();
+             t.Deselect(2);
+             t.Run(10, {W(29)});
+             t.Run(187, {W(106), S(t.Name())});  // the table's rows: the text view's body
+             t.Cell(0, 0);
+             t.Run(9, {W(106), S(text)});
+             t.Select({W(106)});
+             t.Run(10, {W(29)});
+             t.Deselect();
+         }},
         {"the document selected there",
          [](CompactCellsTest& t) {
              t.Select({W(2)});
@@ -390,6 +407,7 @@ TEST_F(CompactCellsTest, WhatACompactCellCannotHoldMakesItWholeAtOnce) {
         EXPECT_EQ(compact_.Unmodelled(), whole_.Unmodelled());
         EXPECT_EQ(compactFailures_, wholeFailures_);
         EXPECT_EQ(compact_.Dump(), whole_.Dump());
+        EXPECT_EQ(compact_.TextView(), whole_.TextView());
         wholeFailures_.clear();
         compactFailures_.clear();
     }
@@ -416,6 +434,27 @@ TEST_F(CompactCellsTest, ManyValuesOfOnePropertyStayApart) {
     }
     Deselect(5);
     ExpectSameDocument("after the cells are written");
+    EXPECT_TRUE(failures_.empty()) << failures_[0];
+}
+
+// A table placed twice in the main text: its cells' texts are shown the
+// first time only, compact or whole.
+TEST_F(CompactCellsTest, ATablePlacedTwiceShowsItsTextsOnce) {
+    Foundry();
+    Run(21, {W(18)});
+    const std::string main = Name();
+    Deselect(2);
+    const std::string table = WriteTable();
+    Foundry();
+    EXPECT_EQ(Select({W(18), S(main)}), 1);
+    Run(55, {S(table)});
+    Run(35);
+    Run(55, {S(table)});
+    Run(35);
+    Deselect(3);
+    EXPECT_EQ(whole_.TextView(), "r0c0\tr0c1\tr0c2\nr1c0 second\tr1c1 second\tr1c2 second\nr2c0\tr2c1\tr2c2\n\n"
+                                 "\t\t\n\t\t\n\t\t\n\n");
+    ExpectSameDocument("after the table is placed twice");
     EXPECT_TRUE(failures_.empty()) << failures_[0];
 }
 
