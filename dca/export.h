@@ -6,6 +6,7 @@
 
 class CFBlackBox;
 class CFText;
+class CFTabSet;
 class CFPageLayout;
 class CDCAMasterFormat;
 
@@ -26,10 +27,19 @@ void DCACloseExport();
 bool SameLayout(const CFPageLayout& a, const CFPageLayout& b);
 
 // The paragraph-start step: the attribute changes of the stream before
-// its first text; non-zero when a paragraph property was written.
+// its first text; non-zero when a paragraph property was written, 16
+// when an indent character could not be written.
 int16_t ExportAttributes(CFText* stream, uint8_t token);
 // The alignment code from the stream's alignment node or the style's.
 void ApplyAlignmentState(CFText* stream, const class CFStyle* style);
+
+// The indent a, f, r, g (twips) over the container's left margin with the
+// tab set `tabs` and character width `width`: the indent record, the
+// Para's margins, the tab-position offset and the indent characters.
+void ComputeIndent(int16_t a, int16_t f, int16_t r, int16_t g, CFTabSet* tabs, uint16_t width);
+// The indent characters of the last computation, through the line buffer:
+// 0, or 16 on a failed write.
+int16_t WriteIndentCharacters();
 
 // The embedded format change (2B D4 02 02 ... 2B D4 02 06) of the Para in
 // force and the state's tab set, through the line buffer: 0 or 6.

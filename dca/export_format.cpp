@@ -3,6 +3,7 @@
 #include "blackbox/alignment.h"
 #include "blackbox/change.h"
 #include "blackbox/font.h"
+#include "blackbox/indent.h"
 #include "blackbox/line_spacing.h"
 #include "blackbox/tab_set.h"
 #include "blackbox/style.h"
@@ -13,6 +14,7 @@
 #include "dca/export.h"
 #include "dca/font_map.h"
 #include "dca/line_buffer.h"
+#include "dca/messages.h"
 #include "dca/state.h"
 #include "dca/master.h"
 #include "dca/styles.h"
@@ -288,6 +290,48 @@ bool LineSpacingChange(CFText* stream, const CFStyle* style, bool styleChanged) 
     return true;
 }
 
+// The tab set an indent is placed on: the stream's unchanged tab-set node,
+// else the style's own ruler, else the container's.
+CFTabSet* IndentTabSet(CFText* stream, CFStyle* style) {
+    CFChangeNode* node = stream ? stream->cChangeChain.GetNode(changekind::kTabSet) : nullptr;
+    if (node != nullptr && !node->ChangeOn() && !node->IsRevertToStyle()) return static_cast<CFTabSet*>(node);
+    if (style != nullptr && style->cUseStyleTabRuler) return &style->cTabSet;
+    CDCAContainer* container = gpDCAState->CurrentContainer();
+    return container ? container->GetTabSet() : nullptr;
+}
+
+// Indent: a changed node (any node while all properties are due) or the
+// style's, when it differs from the indent record. The indent characters
+// follow from it; it counts as a change when the Para's margins moved.
+bool IndentChange(CFText* stream, CFStyle* style, bool styleChanged) {
+    CDCAState* s = gpDCAState;
+    CFChangeNode* node = stream ? stream->cChangeChain.GetNode(changekind::kIndent) : nullptr;
+    const CFIndent* chosen = nullptr;
+    if (node != nullptr && !node->IsRevertToStyle() && (node->ChangeOn() || s->cbFormatChangePending))
+        chosen = static_cast<const CFIndent*>(node);
+    else if ((node != nullptr && node->IsRevertToStyle()) || (node == nullptr && styleChanged))
+        chosen = style ? &style->cIndent : nullptr;
+    if (node != nullptr) node->SetChangeOff();
+    if (chosen == nullptr) return false;
+    CDCAIndent wanted;
+    wanted.cAll = HostToTwips(chosen->cAll);
+    wanted.cFirst = HostToTwips(chosen->cFirst);
+    wanted.cRest = HostToTwips(chosen->cRest);
+    wanted.cRight = HostToTwips(chosen->cRight);
+    const CDCAIndent& record = s->cIndent;
+    if (wanted.cAll == record.cAll && wanted.cFirst == record.cFirst && wanted.cRest == record.cRest &&
+        wanted.cRight == record.cRight)
+        return false;
+    const CDCATypestyle* typestyle = s->GetActiveTypestyle();
+    const uint16_t width = typestyle ? typestyle->cWidth : 0;
+    if (width == 0 && (stream == nullptr || stream->cChangeChain.GetNode(changekind::kTabSet) == nullptr))
+        AssertFailed("0!=AveCharWidth", "dcaexp2", __LINE__);
+    Para& para = OwnPara();
+    const uint16_t left = para.cLeftMargin, right = para.cRightMargin;
+    ComputeIndent(wanted.cAll, wanted.cFirst, wanted.cRest, wanted.cRight, IndentTabSet(stream, style), width);
+    return para.cLeftMargin != left || para.cRightMargin != right;
+}
+
 // Tab set: a changed node against the state's own set, a reverting node or
 // a new style against the set in force.
 bool TabSetChange(CFText* stream, const CFStyle* style, bool styleChanged) {
@@ -392,15 +436,17 @@ int16_t ExportAttributes(CFText* stream, uint8_t token) {
     if (style == nullptr) return 0;
     if (CDCAContainer* container = s->CurrentContainer()) container->UpdateIndents();
     const bool styleChanged = StyleChanged(stream);
+    const bool indent = IndentChange(stream, style, styleChanged);
     const bool spacing = LineSpacingChange(stream, style, styleChanged);
     const bool tabs = TabSetChange(stream, style, styleChanged);
-    const int16_t changed = (spacing || tabs || s->cbInPageMargins) ? 1 : 0;
+    const int16_t changed = (indent || spacing || tabs || s->cbInPageMargins) ? 1 : 0;
     if (changed) WriteFormatChange();
+    const int16_t written = WriteIndentCharacters();
     ApplyAlignmentState(stream, style);
     if (token == TEXT) ExportColor(style, styleChanged, FontNode(stream));
     s->cbFormatChangePending = 0;
     delete style;
-    return changed;
+    return written != 0 ? written : changed;
 }
 
 int16_t ExportPendingFontChange(CFText* stream) {

@@ -59,6 +59,15 @@ struct CDCAIndent {
     int16_t cRight = 0;
 };
 
+// Export: the indent as characters at a paragraph start.
+struct CDCAIndentCounts {
+    uint16_t cIndentTabs = 0;
+    uint16_t cTabs = 0;
+    uint16_t cSpaces = 0;
+    uint16_t cBackspaces = 0;
+    bool cbWideHang = false;
+};
+
 struct CDCABFT {
     uint16_t cType = 0;
     uint16_t cDocType = 0;
@@ -197,6 +206,9 @@ public:
     int16_t cbInPageMargins = 0;
     // Export: added to the tab positions, set from the paragraph indent.
     int16_t cTabOffset = 0;
+    // Export: the characters each paragraph start writes for the indent of
+    // the last indent computation.
+    CDCAIndentCounts cIndentCounts;
     CDCAStyle* cpCurrentStyle = nullptr;
     CDCAE205 cE205;
     Para cCurParaFmt;
