@@ -362,12 +362,19 @@ uint8_t* CFBlackBox::CreateHeadFootFrame(CFPageLayout* pageLayout, uint8_t strea
     CFFrame* frame = static_cast<CFFrame*>(own);
 
     // Facing headers and footers need the left page; a left-hand one on a
-    // layout without it makes it too.
+    // layout without it makes it too. The host layout gets both pages, each
+    // with its header and footer, which the frames below then name.
     if (facing && (pageLayout->cAllPages || (left && !pageLayout->cpLeftFacingPage))) {
         if (pageLayout->InitLeftFacingPage() && pageLayout->cpLeftFacingPage) {
             cpCmdbuff->SelectOnlyFoundry();
             SELECTNAMED(kObjLayout, HostLayoutName(pageLayout));
             SETSIMPLEPROPERTY(kPropFacingPages, 1);
+            SELECT(kObjRightPage);
+            pageLayout->cRightFacingPage.SendPage();
+            DESELECT();
+            SELECT(kObjLeftPage);
+            pageLayout->cpLeftFacingPage->SendPage();
+            DESELECT();
             DESELECT();
             DESELECT();
         } else if (left) {

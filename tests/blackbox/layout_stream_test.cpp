@@ -560,6 +560,32 @@ TEST_F(HeaderStreamTest, HeaderTheLayoutHasNoTextForGetsANewContent) {
     EXPECT_EQ(conv.host.Depth(), 0);
 }
 
+// The object lines of a trace: the layout and its pages, headers and
+// footers, their texts and the facing-pages property; the page
+// properties sent with each page are left out.
+Lines Objects(const Lines& trace) {
+    static const char* const kKept[] = {"SELECT 6 ",   "SELECT 16",   "SELECT 14",   "SELECT 107", "SELECT 108",
+                                        "SETPROP 127", "SETPROP 106", "CREATE 18 ", "SELECT 18 "};
+    Lines out;
+    for (const std::string& line : trace) {
+        const std::string bare = line.substr(line.find_first_not_of(' '));
+        for (const char* k : kKept)
+            if (bare.compare(0, std::strlen(k), k) == 0) out.push_back(bare);
+    }
+    return out;
+}
+
+// Both pages sent to the host layout "Page1" as it takes facing pages,
+// each with its header and footer texts.
+Lines FacingPages(const char* rightHead, const char* rightFoot, const Lines& left) {
+    Lines out = {"SELECT 6 \"Page1\"", "SETPROP 127 1", "SELECT 16",
+                 "SELECT 107",        std::string("SETPROP 106 \"") + rightHead + "\"",
+                 "SELECT 108",        std::string("SETPROP 106 \"") + rightFoot + "\"",
+                 "SELECT 14"};
+    out.insert(out.end(), left.begin(), left.end());
+    return out;
+}
+
 TEST_F(HeaderStreamTest, FacingHeadersAndFootersMakeTheLeftPage) {
     struct Case {
         uint8_t type;
@@ -589,12 +615,16 @@ TEST_F(HeaderStreamTest, FacingHeadersAndFootersMakeTheLeftPage) {
         CFText* stream = fresh.bb->StartTextStream(c.type, 0, 0, nullptr, 0);
         ASSERT_NE(stream, nullptr) << int(c.type);
         Lines expected;
-        if (c.facing)
-            expected = {"    SELECT 84", "      SELECT 6 \"Page1\"", "        SETPROP 127 1", "        DESELECT",
-                        "      DESELECT"};
-        expected.push_back("    SELECT 84");
-        expected.push_back(std::string("      SELECT 18 \"") + c.content + "\"");
-        EXPECT_EQ(fresh.host.Trace(), expected) << int(c.type);
+        if (c.facing) {
+            const bool made = c.type == 11 || c.type == 15;
+            expected = FacingPages("Head1", "Foot1",
+                                   made ? Lines{"SELECT 107", "SETPROP 106 \"LeftHead\"", "SELECT 108",
+                                                "SETPROP 106 \"LeftFoot\""}
+                                        : Lines{"SELECT 107", "CREATE 18 -> \"Text2\"", "SETPROP 106 \"Text2\"",
+                                                "SELECT 108", "CREATE 18 -> \"Text3\"", "SETPROP 106 \"Text3\""});
+        }
+        expected.push_back(std::string("SELECT 18 \"") + c.content + "\"");
+        EXPECT_EQ(Objects(fresh.host.Trace()), expected) << int(c.type);
         EXPECT_EQ(layout->IsAllPages(), c.facing ? 0 : 1) << int(c.type);
         EXPECT_EQ(layout->GetLeftPage() != nullptr, c.facing || c.type == 11 || c.type == 15) << int(c.type);
         fresh.bb->EndTextStream();
@@ -610,10 +640,14 @@ TEST_F(HeaderStreamTest, LeftHeaderOnALayoutWithoutLeftPageMakesIt) {
     CFText* header = bb()->StartTextStream(CFText::kHeaderLeft, 0, 0, nullptr, 0);
     ASSERT_NE(header, nullptr);
     ASSERT_NE(layout->GetLeftPage(), nullptr);
-    EXPECT_EQ(Trace(), (Lines{"    SELECT 84", "      SELECT 6 \"Page1\"", "        SETPROP 127 1",
-                              "        DESELECT",
-                              "      DESELECT", "    CREATE 18 -> \"Text2\"", "    SELECT 84",
-                              "      SELECT 18 \"Text2\""}));
+    // The left page's header and footer get new texts as the page is sent;
+    // the stream writes to the header's.
+    Lines expected = FacingPages("Head1", "Foot1",
+                                 {"SELECT 107", "CREATE 18 -> \"Text2\"", "SETPROP 106 \"Text2\"", "SELECT 108",
+                                  "CREATE 18 -> \"Text3\"", "SETPROP 106 \"Text3\""});
+    expected.push_back("SELECT 18 \"Text2\"");
+    EXPECT_EQ(Objects(Trace()), expected);
+    EXPECT_EQ(Str(layout->GetLeftPage()->GetHeader()->GetContentName()), "Text2");
     bb()->EndTextStream();
     bb()->EndTextStream();
 }

@@ -58,7 +58,6 @@ struct Known {
 constexpr const char* kTabbedRows =
     "a table is written as tabbed rows under left stops, which read back as tabbed paragraphs; the space the "
     "import gave a cell before its tab stays in the text";
-constexpr const char* kMargins = "headings and footings of left and right pages are not written yet";
 constexpr const char* kMarginEnd =
     "the import opens one more paragraph after a margin text's last paragraph end, so each trip adds a line";
 constexpr const char* kNotePage =
@@ -74,8 +73,9 @@ const Known kKnown[] = {
     {"column_list.rft", "a1\tb1", "a1 \tb1", kTabbedRows},
     {"column_list.rft", "a2\tb2", "a2 \tb2", kTabbedRows},
     {"margin_one.rft", "Heading", "Heading\n", kMarginEnd},
-    {"margin_two.rft", "Odd heading", nullptr, kMargins},
-    {"margin_two.rft", "Odd footing", nullptr, kMargins},
+    {"margin_two.rft", "Odd heading", "Odd heading\n", kMarginEnd},
+    {"margin_two.rft", "Odd footing", "Odd footing\n", kMarginEnd},
+    {"margin_two.rft", "Even heading", "Even heading\n", kMarginEnd},
     {"note_digits_9.rft", "Note1", "Note1\n", kNotePage},
     {"notes.rft", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11\n", kNotePage},
     {"notes.dw", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11\n", kNotePage},
@@ -325,6 +325,8 @@ struct Differs {
     const char* reason;
 };
 
+constexpr const char* kMarginPlace =
+    "a heading's depth and place come back from the master format's margin-text positions, with one more paragraph";
 constexpr const char* kNotesAgain =
     "the page break the first trip reads before the note texts is written on the second, with a paragraph after it";
 
@@ -339,8 +341,8 @@ const Differs kDiffers[] = {
     {"table_open_at_end.rft", true, true, true, "a table comes back as tabbed rows under a layout of their own"},
     {"three_levels.rft", true, true, true, "a table comes back as tabbed rows under a layout of their own"},
     {"newspaper.rft", true, true, true, "newspaper columns are not written (no writer for their DMCT)"},
-    {"margin_one.rft", true, true, true, "a heading's depth and place come back from the master format's margin-text positions, with one more paragraph"},
-    {"margin_two.rft", true, true, true, "the host keeps no left-page heading or footing, and its right-page ones are not found for export"},
+    {"margin_one.rft", true, true, true, kMarginPlace},
+    {"margin_two.rft", true, true, true, kMarginPlace},
     {"page_end_format.rft", true, true, true, "a format change within the page comes back as a layout of its own"},
     {"unicode.rft", true, true, true, "U+2502 is in none of the code pages the export tries"},
     {"note_digits_9.rft", false, false, true, kNotesAgain},

@@ -268,6 +268,34 @@ TEST_F(ObjectAction, HeaderOfANamedPageLayout) {
     EXPECT_EQ((*fribs)[0].text, "Tall header");
 }
 
+// Headers and footers of right and left pages sent to a layout the host
+// holds as one page: each page gets its own, holding its text, and the
+// export reads them back by page.
+TEST_F(ObjectAction, FacingHeadersBelongToTheirPages) {
+    Import("start 1\ntext Body\ncode 1\nstart 10\ntext Right header\ncode 1\nend\nstart 11\ntext Left header\n"
+           "code 1\nend\nstart 15\ntext Left footer\ncode 1\nend\nend\n");
+    const struct {
+        const char* path;
+        const char* text;
+    } pages[] = {{"6:Page1/16/107", "Right header"}, {"6:Page1/14/107", "Left header"}, {"6:Page1/14/108", "Left footer"}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.path);
+        const Value* content = host.Property(PathEndingWith(host, p.path), 106);
+        ASSERT_NE(content, nullptr);
+        const std::vector<qphost::Frib>* fribs = host.ContentFribs(content->text);
+        ASSERT_TRUE(fribs && !fribs->empty());
+        EXPECT_EQ((*fribs)[0].text, p.text);
+    }
+    setenv("TESTFILTER_SCRIPT", Script("export.tfs", "[ParseQuillpadTextStream]\nwalk\nreturn 3\n").c_str(), 1);
+    const std::string out = dir.file("out.txt");
+    const qphost::RoadResult r = host.Export(out, "testfilter", 0);
+    ASSERT_TRUE(r.success) << Failure(r);
+    const std::string listing = roads::ReadFile(out);
+    for (const char* part : {"HEADER type=10\n  TEXT \"Right header\"", "HEADER type=11\n  TEXT \"Left header\"",
+                             "FOOTER type=15\n  TEXT \"Left footer\""})
+        EXPECT_NE(listing.find(part), std::string::npos) << part << "\n" << listing;
+}
+
 // Actions whose object is missing do nothing, and the road stays sound.
 TEST_F(ObjectAction, ActionsWithoutTheirObjectDoNothing) {
     Import("style description Orphan\nstyle end\nlayoutstyle end\nframe size 10 10\nframe style None\n"
