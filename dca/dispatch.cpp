@@ -142,13 +142,17 @@ int16_t RecordMarginText(uint16_t code, uint16_t bodyLength) {
 
 }  // namespace
 
+bool IsNotesNumberDigit(int16_t b) {
+    const CDCACGCSGID* id = gpDCAState->GetActiveCGCSGID();
+    const uint16_t digit = b == -1 ? 0 : ConvertSet(gpCodeSet, id ? id->cCPGID : 256, 256, static_cast<uint16_t>(b));
+    return digit == 0xF9;
+}
+
 int16_t ReadNumberField(uint16_t* remaining) {
     if (*remaining != 6) return 16;
     const int16_t b = gpInStream->GetByte();
     --*remaining;
-    const CDCACGCSGID* id = gpDCAState->GetActiveCGCSGID();
-    const uint16_t digit = b == -1 ? 0 : ConvertSet(gpCodeSet, id ? id->cCPGID : 256, 256, static_cast<uint16_t>(b));
-    return digit == 0xF9 ? 14 : 0;
+    return IsNotesNumberDigit(b) ? 14 : 0;
 }
 
 int16_t ReadE205(uint16_t* remaining) {

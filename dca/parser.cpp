@@ -12,6 +12,7 @@
 #include "blackbox/text_items.h"
 #include "dca/containers.h"
 #include "dca/controls.h"
+#include "dca/dispatch.h"
 #include "dca/field.h"
 #include "dca/font_map.h"
 #include "dca/master.h"
@@ -476,6 +477,11 @@ int16_t LookAheadAfterPageEnd(int16_t lookIntoText, uint16_t remaining, uint16_t
         }
         if (in.cbShort) {
             *code = fieldcode::kEnd;
+            break;
+        }
+        // The numbers of the notes end the main text as the end prefix does.
+        if (c == fieldcode::kNumber && in.cBodyLength == 6 && IsNotesNumberDigit(gpInStream->PeekByte())) {
+            *code = fieldcode::kEndPrefix;
             break;
         }
         gpInStream->Skip(in.cBodyLength);

@@ -60,15 +60,12 @@ constexpr const char* kTabbedRows =
     "import gave a cell before its tab stays in the text";
 constexpr const char* kMarginEnd =
     "the import opens one more paragraph after a margin text's last paragraph end, so each trip adds a line";
-constexpr const char* kNotePage =
-    "the page end before the note texts comes back as a page break after the main text's last line";
 constexpr const char* kSymbol =
     "the import of the letter gives the dash as 'C' of a symbol typeface, which DCA keeps as that letter";
 constexpr const char* kNoCharacter = "U+2502 is in none of the code pages the export tries, so it is written as X'5C'";
 
 // clang-format off
 const Known kKnown[] = {
-    {"examples/letter.wp", "Enclosure:\tdelivery note", "Enclosure:\tdelivery note\n", kMarginEnd},
     {"examples/letter.wp", "Quillpad Filters \u2014 Example Letter", "Quillpad Filters C Example Letter", kSymbol},
     {"column_list.rft", "a1\tb1", "a1 \tb1", kTabbedRows},
     {"column_list.rft", "a2\tb2", "a2 \tb2", kTabbedRows},
@@ -76,10 +73,6 @@ const Known kKnown[] = {
     {"margin_two.rft", "Odd heading", "Odd heading\n", kMarginEnd},
     {"margin_two.rft", "Odd footing", "Odd footing\n", kMarginEnd},
     {"margin_two.rft", "Even heading", "Even heading\n", kMarginEnd},
-    {"note_digits_9.rft", "Note1", "Note1\n", kNotePage},
-    {"notes.rft", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11\n", kNotePage},
-    {"notes.dw", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11", "Notes follow word1 word2 word3 word4 word5 word6 word7 word8 word9 word10 word11\n", kNotePage},
-    {"notes_nested_8.rft", "Deep", "Deep\n", kNotePage},
     {"unicode.rft", "Line \u2502 done.", "Line * done.", kNoCharacter},
 };
 // clang-format on
@@ -306,7 +299,6 @@ const qptest::DumpForm& DcaDumpForm() {
             {"alternate-format", "a DW document always holds an alternate master format", false},
             {"unreferenced-contents", "the margin texts of the alternate master format are shown nowhere", false},
             {"last-paragraph-open", "the carrier return before the last page end is not read as a paragraph end", false},
-            {"note-page-break", "the page end before the note texts is read as a page break", false},
             {"revision-type", "a run's revision type 0 is what a run without one has", false},
             {"merge-runs", "run boundaries at the same state are not the document's", false},
             {"rename", "names the host counts per run", false},
@@ -327,8 +319,6 @@ struct Differs {
 
 constexpr const char* kMarginPlace =
     "a heading's depth and place come back from the master format's margin-text positions, with one more paragraph";
-constexpr const char* kNotesAgain =
-    "the page break the first trip reads before the note texts is written on the second, with a paragraph after it";
 
 // clang-format off
 const Differs kDiffers[] = {
@@ -345,10 +335,6 @@ const Differs kDiffers[] = {
     {"margin_two.rft", true, true, true, kMarginPlace},
     {"page_end_format.rft", true, true, true, "a format change within the page comes back as a layout of its own"},
     {"unicode.rft", true, true, true, "U+2502 is in none of the code pages the export tries"},
-    {"note_digits_9.rft", false, false, true, kNotesAgain},
-    {"notes.dw", false, false, true, kNotesAgain},
-    {"notes.rft", false, false, true, kNotesAgain},
-    {"notes_nested_8.rft", false, false, true, kNotesAgain},
 };
 // clang-format on
 
