@@ -89,8 +89,9 @@ void ExportTab(CFText* stream, CWPWriter* writer);
 // SPECIAL_TAB: the stream's tab as the filter's aligned tab code.
 void ExportSpecialTab(CFText* stream, CWPWriter* writer);
 // PARA_END, PARA_STREAM_END: the filter's paragraph end (with a paragraph
-// style's closing codes when they are due).
-void ExportParaEnd(CFText* stream, CWPWriter* writer);
+// style's closing codes when they are due); without its hard return where
+// a code written before it ends the paragraph.
+void ExportParaEnd(CFText* stream, int16_t withHardReturn, CWPWriter* writer);
 
 // The length of the first packet of the given type, with the stream at its
 // data; 0 when no such packet lies inside the file. The chain of index

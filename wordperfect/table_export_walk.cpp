@@ -147,9 +147,10 @@ bool EndsParagraph(token_type token) {
 }
 
 // The stream the table lies in, past its token. Parallel columns written as
-// columns take the paragraph end after them as the walk would, without its
-// hard return: the column-off code ends the paragraph, and a hard return
-// would read back as an empty paragraph more. A flat table with more of its
+// columns take the paragraph end after them as the walk would (a paragraph
+// style's closing codes included), without its hard return: the column-off
+// code ends the paragraph, and a hard return would read back as an empty
+// paragraph more. A flat table with more of its
 // paragraph after it ends its last row.
 CFText* AfterTable(CFBlackBox* blackBox, const CWPTable* table, CWPWriter* writer) {
     CFText* stream = blackBox->FetchNextObject();
@@ -164,7 +165,7 @@ CFText* AfterTable(CFBlackBox* blackBox, const CWPTable* table, CWPWriter* write
         writer->cbParagraphPending = 0;
     }
     if (CFText* characters = blackBox->GetTextOverrides()) ExportCharChanges(characters, writer);
-    if (writer->cbParaStyleAttributes) WriteParaStyleAttributes(stream, 0, writer);
+    ExportParaEnd(stream, 0, writer);
     writer->SetParagraphPending();
     return blackBox->FetchNextObject();
 }

@@ -246,7 +246,7 @@ void ExportToken(CFBlackBox* blackBox, CFText* stream, token_type token, CWPWrit
     switch (token) {
     case PARA_END:
     case PARA_STREAM_END:
-        ExportParaEnd(stream, writer);
+        ExportParaEnd(stream, 1, writer);
         writer->SetParagraphPending();
         break;
     case TAB:

@@ -145,7 +145,7 @@ TEST(Wp6StyleExport, AParagraphStyleGoesOnOncePerParagraph) {
             WriteParaStyle(head, &writer);
             writer.SetParagraphPending();
             WriteParaStyle(head, &writer);
-            ExportParaEnd(nullptr, &writer);
+            ExportParaEnd(nullptr, 1, &writer);
         }
         delete head;
         body = state.Body();

@@ -62,6 +62,7 @@ const std::vector<ExportCase> kCases = {
     {"fixtures/wp6/table_side_lines.wpd", "wp6filter", 124, {}},
     {"fixtures/wp6/newspaper_columns.wpd", "wp6filter", 124, {}},
     {"fixtures/wp6/parallel_columns.wpd", "wp6filter", 124, {}},
+    {"fixtures/wp6/parallel_columns_style.wpd", "wp6filter", 124, {}},
     {"fixtures/wp6/notes_number_style.wpd", "wp6filter", 124, {}},
     {"fixtures/wp6/header_even_footer.wpd", "wp6filter", 124, {{"Running head", "", kBothPages}}},
     {"fixtures/wp6/bookmark_pair.wpd", "wp6filter", 124, {}},

@@ -29,6 +29,7 @@ TEST(Wp6Fixtures, TheBodyHoldsTheWordsOfTheDocumentArea) {
         {"notes_number_style.wpd",    "A claim and a source. Footnote text. Endnote text."},
         {"page_paragraph_border.wpd", "Page with a border. Paragraph with side lines."},
         {"parallel_columns.wpd",      "Left one Right one Left two Right two After"},
+        {"parallel_columns_style.wpd", "Left one Right one After"},
         {"repeating_tab_set.wpd",     "one three"},
         {"style.wpd",                 "Styled title Some stressed words."},
         {"summary.wpd",               "Document with a summary."},

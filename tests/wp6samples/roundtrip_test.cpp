@@ -83,6 +83,7 @@ const RoundTrip kInputs[] = {
     {"fixtures/wp6/table_side_lines.wpd", nullptr},
     {"fixtures/wp6/newspaper_columns.wpd", nullptr},
     {"fixtures/wp6/parallel_columns.wpd", nullptr},
+    {"fixtures/wp6/parallel_columns_style.wpd", nullptr},
     {"fixtures/wp6/notes_number_style.wpd", nullptr},
     {"fixtures/wp6/header_even_footer.wpd", nullptr},
     {"fixtures/wp6/bookmark_pair.wpd", nullptr},

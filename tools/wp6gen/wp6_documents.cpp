@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/wp6gen/wp6_records.h"
+#include "tools/wp6gen/wp6_style_fixtures.h"
 #include "tools/wp6gen/wp6_table_fixtures.h"
 
 namespace wp6rec {
@@ -360,6 +361,7 @@ const std::vector<NamedDocument>& Fixtures() {
          "table cells before a row start, past the columns and after a row start in mid-row"},
         {"table_wide.wpd", TableWide, "a table definition with 70 column codes"},
         {"table_side_lines.wpd", TableSideLines, "a table border of a left and a right line by its side mask"},
+        {"parallel_columns_style.wpd", ParallelColumnsStyle, "parallel columns inside a paragraph style"},
     };
     return kFixtures;
 }

@@ -72,6 +72,7 @@ TEST(Wp6Gen, IndependentReaderReadsEveryDocument) {
         {f + "repeating_tab_set.wpd", {"one\tthree"}, {}},
         {f + "newspaper_columns.wpd", {"Left column", "Right column", "After"}, {}},
         {f + "parallel_columns.wpd", {"Left one", "Right one", "Left two", "Right two", "After"}, {}},
+        {f + "parallel_columns_style.wpd", {"Left one", "Right one", "After"}, {}},
         {f + "undo_groups.wpd", {"Head", "Kept text.", "Still kept after the header."}, {"undone", "lost"}},
         {f + "table_wide.wpd", {"first", "second", "After."}, {}},
         {f + "table_side_lines.wpd", {"Before.", "Lined", "After."}, {}},

@@ -61,15 +61,11 @@ void ExportSpecialTab(CFText* stream, CWPWriter* writer) {
     writer->Check(WriteFixedCode(kTabCode, values, 5));
 }
 
-void ExportParaEnd(CFText* stream, CWPWriter* writer) {
+void ExportParaEnd(CFText* stream, int16_t withHardReturn, CWPWriter* writer) {
     if (writer == nullptr) return;
-    if (writer->cbParaStyleAttributes) {
-        WriteParaStyleAttributes(stream, 0, writer);
-        writer->Check(WriteSingleByteCode(kCodes.cHardReturn));
-        writer->cbParaStyleAttributes = 0;
-        return;
-    }
-    writer->Check(WriteSingleByteCode(kCodes.cHardReturn));
+    if (writer->cbParaStyleAttributes) WriteParaStyleAttributes(stream, 0, writer);
+    writer->cbParaStyleAttributes = 0;
+    if (withHardReturn) writer->Check(WriteSingleByteCode(kCodes.cHardReturn));
 }
 
 // The 5.x export writes no bookmarks.

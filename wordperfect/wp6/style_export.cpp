@@ -217,22 +217,25 @@ int16_t WriteCharStyleOff(CWPWriter* writer) {
 }
 
 // Inside a paragraph style the hard return lies between the style's
-// paragraph-end code and its end codes; else it stands alone.
-void ExportParaEnd(CFText*, CWPWriter* writer) {
+// paragraph-end code and its end codes, marked on both sides; else it
+// stands alone.
+void ExportParaEnd(CFText*, int16_t withHardReturn, CWPWriter* writer) {
     if (writer == nullptr) return;
     const uint8_t hardReturn = FilterWriterCodes().cHardReturn;
     const uint16_t number = writer->cParaStyleNumber;
     writer->cParaStyleNumber = 0;
     if (!writer->cbParaStyleAttributes) {
-        writer->Check(WriteSingleByteCode(hardReturn));
+        if (withHardReturn) writer->Check(WriteSingleByteCode(hardReturn));
         return;
     }
     AddPacketUseCount(number, 1);
     CWPBuffer open;
     writer->Check(AppendStyleCode(kParagraphEnd, number, &open) && WriteBodyBytes(open.GetData(), open.GetLength()));
-    writer->Check(WriteSingleByteCode(kStyleParagraphMark));
-    writer->Check(WriteSingleByteCode(hardReturn));
-    writer->Check(WriteSingleByteCode(kStyleParagraphMark));
+    if (withHardReturn) {
+        writer->Check(WriteSingleByteCode(kStyleParagraphMark));
+        writer->Check(WriteSingleByteCode(hardReturn));
+        writer->Check(WriteSingleByteCode(kStyleParagraphMark));
+    }
     writer->Check(WriteStyleEndCodes(FindStyleByNumber(number, writer)));
     CWPBuffer close;
     writer->Check(AppendStyleCode(kParagraphEndEnd, number, &close) &&
