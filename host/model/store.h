@@ -264,9 +264,6 @@ public:
     // ---- end of footnotes ----
 
 private:
-
-
-
     using Target = PropertyVerbs::Target;
     Level RootLevel() { return SelectionStack::LevelOf(&tree_.Root()); }
     using NodeMap = ObjectTree::NodeMap;
@@ -301,6 +298,7 @@ private:
     std::vector<RootEntry> roots_;
     SelectionStack stack_;
     CheckLog checks_{stack_};
+    // The components that own verbs (verb_table.cpp), on the parts above.
     TextVerbs text_{stack_, states_, footnotes_, checks_};
     NameVerbs nameVerbs_{names_, stack_, tree_, roots_, checks_, text_, *this};
     PropertyVerbs props_{stack_, tree_, names_, footnotes_, defaults_, checks_, *this};
