@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/wp6gen/wp6_records.h"
+#include "tools/wp6gen/wp6_header_fixtures.h"
 #include "tools/wp6gen/wp6_style_fixtures.h"
 #include "tools/wp6gen/wp6_table_fixtures.h"
 
@@ -362,6 +363,9 @@ const std::vector<NamedDocument>& Fixtures() {
         {"table_wide.wpd", TableWide, "a table definition with 70 column codes"},
         {"table_side_lines.wpd", TableSideLines, "a table border of a left and a right line by its side mask"},
         {"parallel_columns_style.wpd", ParallelColumnsStyle, "parallel columns inside a paragraph style"},
+        {"header_odd_b_off.wpd", HeaderOddThenBOff, "header A on odd pages, then header B switched off"},
+        {"header_even_b_off.wpd", HeaderEvenThenBOff, "header A on even pages, then header B switched off"},
+        {"header_all_b_off.wpd", HeaderAllThenBOff, "header A on every page, then header B switched off"},
     };
     return kFixtures;
 }
