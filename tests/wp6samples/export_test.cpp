@@ -15,7 +15,9 @@ namespace {
 
 using qptest::KnownWords;
 
-constexpr const char* kHeaders = "headers and footers are not written yet";
+constexpr const char* kHeaderBOff =
+    "the reader keeps one header per set of pages, not headers A and B apart: header B's switched-off code "
+    "(packet ID 0) after header A on every page replaces A (see header_off_test)";
 constexpr const char* kDingbats =
     "sets 5 and 6 go through the code page, which lacks these shapes ('_'); the reader gives the "
     "shape, which the host shows only in the set 4 typeface";
@@ -25,9 +27,6 @@ constexpr const char* kPhonetic =
 constexpr const char* kBoxes = "the export writes no boxes";
 constexpr const char* kBothPages =
     "a header on every page is written for the odd and the even pages: the reader shows it twice";
-constexpr const char* kOpenHeaderLine =
-    "the header's last line, left open by an unclosed undo group, goes out without a paragraph end, and the "
-    "reader shows no line without one";
 
 const std::vector<KnownWords> kDingbatWords = {
     {"", "\u25CF", kDingbats}, {"", "\u25A0", kDingbats}, {"", "\u25A1", kDingbats}};
@@ -57,7 +56,7 @@ const std::vector<ExportCase> kCases = {
     {"wp6/charsets.wpd", "wp5filter", 123,
      With(kDingbatWords, {{"", "\u02C6", kPhonetic}, {"", "\u02DC", kPhonetic}})},
     {"examples/letter.wp", "wp6filter", 124,
-     {{"", "Quillpad Filters \u2014 Example Letter", kHeaders}}},
+     {{"", "Quillpad Filters \u2014 Example Letter", kHeaderBOff}}},
     {"fixtures/wp6/table_join_borders_fill.wpd", "wp6filter", 124, {}},
     {"fixtures/wp6/table_side_lines.wpd", "wp6filter", 124, {}},
     {"fixtures/wp6/newspaper_columns.wpd", "wp6filter", 124, {}},
@@ -72,7 +71,7 @@ const std::vector<ExportCase> kCases = {
     {"fixtures/wp6/comment.wpd", "wp6filter", 124, {}},
     {"fixtures/wp6/style.wpd", "wp6filter", 124, {}},
     {"fixtures/wp6/repeating_tab_set.wpd", "wp6filter", 124, {}},
-    {"fixtures/wp6/undo_groups.wpd", "wp6filter", 124, {{"", "Head", kOpenHeaderLine}}},
+    {"fixtures/wp6/undo_groups.wpd", "wp6filter", 124, {{"", "Head", kHeaderBOff}}},
 };
 // clang-format on
 
