@@ -6,29 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/mem_host.h"
 #include "tests/common/temp_dir.h"
 #include "tests/wp6samples/wp6_samples.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-std::string Hex(const Bytes& b) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string s;
-    for (uint8_t c : b) {
-        if (!s.empty()) s += ' ';
-        s += kDigits[c >> 4];
-        s += kDigits[c & 15];
-    }
-    return s;
-}
+using qptest::Cat;
 
 // The style codes naming packet 1 (Heading, the only style the export
 // writes): the opening ones with flags 0x82 (0x83 for the paragraph end),
@@ -67,7 +52,7 @@ TEST(Wp6StyleColumns, TheColumnOffCodeIsFollowedByTheStylesParagraphEnd) {
                                 Open(4), kBoldOn, Close(5), Second(6, 0x82), Close(7),
                                 Second(8, 0x83), {0x8C, 0xCC, 0x8C}, kBoldOff, Close(9),
                                 {'A', 'f', 't', 'e', 'r', 0xCC}});
-    EXPECT_EQ(Hex(Bytes(file.begin() + static_cast<std::ptrdiff_t>(after), file.end())), Hex(expected));
+    EXPECT_EQ(Bytes(file.begin() + static_cast<std::ptrdiff_t>(after), file.end()), expected);
 }
 
 }  // namespace
