@@ -273,12 +273,11 @@ private:
     void CompactText(const Table& t, const CellPlace& place, const CompactCell& cell, bool inCell,
                      std::string* out) {
         // Once, as WriteContent a content.
-        std::vector<std::vector<bool>>& shown = compactShown_[place.table];
-        if (shown.size() <= place.row) shown.resize(size_t{place.row} + 1);
-        std::vector<bool>& row = shown[place.row];
-        if (row.size() <= place.col) row.resize(t.compact[place.row].size());
-        if (row[place.col]) return;
-        row[place.col] = true;
+        std::vector<bool>& shown = compactShown_[place.table];
+        if (shown.empty()) shown.resize(size_t{t.rows} * t.cols);
+        const size_t at = size_t{place.row} * t.cols + place.col;
+        if (shown[at]) return;
+        shown[at] = true;
         const CellLook look = s_.CompactLook(place);
         if (cell.LoneRun()) {
             std::string line;
@@ -422,8 +421,8 @@ private:
     bool tableRead_[kSymbolFaceCount] = {};
     std::vector<const Content*> later_;
     std::set<const Content*> visited_;
-    // The compact cells whose text was written, by table, row and column.
-    std::map<uint32_t, std::vector<std::vector<bool>>> compactShown_;
+    // The compact cells whose text was written, by table, row by row.
+    std::map<uint32_t, std::vector<bool>> compactShown_;
     std::map<std::pair<const FormatState*, const FormatState*>, int> faces_;
     std::pair<const FormatState*, const FormatState*> lastStates_{nullptr, nullptr};
     int lastFace_ = -1;
