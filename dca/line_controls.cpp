@@ -154,7 +154,9 @@ int16_t NewLine(uint16_t remaining) {
         } else {
             if (!RunsOn(last)) AddText(0x20);
             s->LineStart();
-            return Current()->StartRow();
+            // A DMCT column's text goes on in its cell; a column list's
+            // next line starts at its first column.
+            return Kind() == containerkind::kDMCTTable ? 0 : Current()->StartRow();
         }
     }
     const Para* para = s->GetCurParaFmt();

@@ -399,6 +399,10 @@ TEST(DcaImport, ColumnListsAndDMCTsMakeTablesAndColumns) {
          Ebcdic("x") + "\x06" + list + Ebcdic("a") + "\x05" + Ebcdic("b") + "\x06", 3, nullptr, "cell 1 0"},
         {"an end of column moves to the next cell of a DMCT table",
          Ebcdic("x") + "\x06" + dmctTable + Ebcdic("a") + endOfColumn + Ebcdic("b") + "\x0C", 2, nullptr, "cell 0 1"},
+        // A column's line end goes on in its cell, as a space.
+        {"a new line inside a DMCT cell stays in that cell",
+         Ebcdic("x") + "\x06" + dmctTable + Ebcdic("a") + endOfColumn + Ebcdic("b1") + "\x15" + Ebcdic("b2") + "\x0C",
+         2, "x\na\tb1 b2\n\n\n", "cell 0 1"},
         {"a DMCT of newspaper columns sets balanced columns, one column ends them",
          Ebcdic("x") + "\x06" + newspaper + Ebcdic("a") + "\x06" +
              Control(0xD8, 0x50, Bytes().raw({3, 2, 1}).b) + Ebcdic("end"),
@@ -411,7 +415,7 @@ TEST(DcaImport, ColumnListsAndDMCTsMakeTablesAndColumns) {
         if (c.text != nullptr) {
             EXPECT_EQ(r.text, c.text) << c.what;
         }
-        EXPECT_NE(r.dump.find(c.inDump), std::string::npos) << c.what;
+        EXPECT_NE(r.dump.find(c.inDump), std::string::npos) << c.what << "\n" << r.dump;
     }
 }
 
