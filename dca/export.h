@@ -37,6 +37,9 @@ void ApplyAlignmentState(CFText* stream, const class CFStyle* style);
 // tab set `tabs` and character width `width`: the indent record, the
 // Para's margins, the tab-position offset and the indent characters.
 void ComputeIndent(int16_t a, int16_t f, int16_t r, int16_t g, CFTabSet* tabs, uint16_t width);
+// The indent at or below which host tab stops are not written: the
+// all-lines indent when the Para's margin moved for it, else 0.
+int16_t StopsLeftOutBelow();
 // The indent characters of the last computation, through the line buffer:
 // 0, or 16 on a failed write.
 int16_t WriteIndentCharacters();

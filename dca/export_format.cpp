@@ -303,7 +303,9 @@ CFTabSet* IndentTabSet(CFText* stream, CFStyle* style) {
 // Indent: a changed node (any node while all properties are due) or the
 // style's, when it differs from the indent record. The indent characters
 // follow from it; it counts as a change when the Para's margins moved.
-bool IndentChange(CFText* stream, CFStyle* style, bool styleChanged) {
+// `tabsMoved`: the tab stops in force must be made again (the tab-position
+// offset or the indent below which stops are left out changed).
+bool IndentChange(CFText* stream, CFStyle* style, bool styleChanged, bool* tabsMoved) {
     CDCAState* s = gpDCAState;
     CFChangeNode* node = stream ? stream->cChangeChain.GetNode(changekind::kIndent) : nullptr;
     const CFIndent* chosen = nullptr;
@@ -328,23 +330,26 @@ bool IndentChange(CFText* stream, CFStyle* style, bool styleChanged) {
         AssertFailed("0!=AveCharWidth", "dcaexp2", __LINE__);
     Para& para = OwnPara();
     const uint16_t left = para.cLeftMargin, right = para.cRightMargin;
+    const int16_t offset = s->cTabOffset, below = StopsLeftOutBelow();
     ComputeIndent(wanted.cAll, wanted.cFirst, wanted.cRest, wanted.cRight, IndentTabSet(stream, style), width);
+    *tabsMoved = s->cTabOffset != offset || StopsLeftOutBelow() != below;
     return para.cLeftMargin != left || para.cRightMargin != right;
 }
 
 // Tab set: a changed node against the state's own set, a reverting node or
-// a new style against the set in force.
-bool TabSetChange(CFText* stream, const CFStyle* style, bool styleChanged) {
+// a new style against the set in force; with `again` the node or the
+// style's set is made into stops again though it did not change.
+bool TabSetChange(CFText* stream, const CFStyle* style, bool styleChanged, bool again) {
     CDCAState* s = gpDCAState;
     CFChangeNode* node = stream ? stream->cChangeChain.GetNode(changekind::kTabSet) : nullptr;
     const CFTabSet* chosen = nullptr;
     bool revert = false;
-    if (node != nullptr && node->ChangeOn() && !node->IsRevertToStyle()) {
+    if (node != nullptr && (node->ChangeOn() || again) && !node->IsRevertToStyle()) {
         chosen = static_cast<const CFTabSet*>(node);
     } else if (node != nullptr && node->IsRevertToStyle()) {
         if (style == nullptr || !style->cUseStyleTabRuler) revert = true;
         else chosen = &style->cTabSet;
-    } else if (node == nullptr && styleChanged) {
+    } else if (node == nullptr && (styleChanged || again)) {
         CDCAContainer* container = s->CurrentContainer();
         chosen = (style && style->cUseStyleTabRuler) ? &style->cTabSet : (container ? container->GetTabSet() : nullptr);
     }
@@ -436,9 +441,10 @@ int16_t ExportAttributes(CFText* stream, uint8_t token) {
     if (style == nullptr) return 0;
     if (CDCAContainer* container = s->CurrentContainer()) container->UpdateIndents();
     const bool styleChanged = StyleChanged(stream);
-    const bool indent = IndentChange(stream, style, styleChanged);
+    bool tabsMoved = false;
+    const bool indent = IndentChange(stream, style, styleChanged, &tabsMoved);
     const bool spacing = LineSpacingChange(stream, style, styleChanged);
-    const bool tabs = TabSetChange(stream, style, styleChanged);
+    const bool tabs = TabSetChange(stream, style, styleChanged, tabsMoved);
     const int16_t changed = (indent || spacing || tabs || s->cbInPageMargins) ? 1 : 0;
     if (changed) WriteFormatChange();
     const int16_t written = WriteIndentCharacters();

@@ -82,6 +82,12 @@ void ComputeIndent(int16_t a, int16_t f, int16_t r, int16_t g, CFTabSet* tabs, u
     para.cRightMargin = static_cast<uint16_t>(right > 0 ? right : 0);
 }
 
+int16_t StopsLeftOutBelow() {
+    const CDCAState* s = gpDCAState;
+    // Stops left of a margin the indent moved go; those indent tabs reach stay.
+    return (s && s->cIndentCounts.cIndentTabs == 0) ? s->cIndent.cAll : 0;
+}
+
 int16_t WriteIndentCharacters() {
     static const uint8_t kWideHang[4] = {0x2B, 0xD2, 0x02, 0x0B};
     const CDCAIndentCounts& n = gpDCAState->cIndentCounts;

@@ -7,6 +7,7 @@
 #include "blackbox/style.h"
 #include "blackbox/tab.h"
 #include "blackbox/tab_set.h"
+#include "dca/export.h"
 #include "dca/font_map.h"
 #include "dca/master.h"
 #include "dca/state.h"
@@ -104,8 +105,7 @@ int16_t CDCATabSet::FromHost(const CFTabSet& host) {
     // A null tab set has no stops.
     if (host.cNumber == 0 || host.cNumber == CFTabSet::kNotSet) return 0;
     const CDCAState* s = gpDCAState;
-    // Stops left of a margin the indent moved go; those indent tabs reach stay.
-    const int16_t indent = (s && s->cIndentCounts.cIndentTabs == 0) ? s->cIndent.cAll : 0;
+    const int16_t indent = StopsLeftOutBelow();
     const int16_t offset = s ? s->cTabOffset : 0;
     const uint16_t w = ParagraphCharWidth();
     for (CFDoubleNode* node = host.cRuler.chead; node != nullptr && cCount < kMaxStops; node = node->NextLink()) {
