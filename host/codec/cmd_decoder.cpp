@@ -98,7 +98,7 @@ bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* reason) 
     }
     // Entry 0 is the verb, entry i argument i - 1.
     std::vector<Value>& args = out->args;
-    Value verb;
+    Value& verb = out->verbEntry;
     size_t size = args.size();
     for (uint32_t i = 0; i < count; ++i) {
         Value* v = &verb;

@@ -13,6 +13,7 @@ struct Command {
     uint16_t blockType = 0;
     uint16_t verb = 0;
     std::vector<Value> args;  // the arguments after the verb
+    Value verbEntry;          // entry 0 as read, its storage reused
 };
 
 }  // namespace qphost

@@ -24,7 +24,7 @@ void Store::PlaceRootTables() {
     Responses answer;
     const auto run = [this, &answer](uint16_t verb, std::vector<Value> args) {
         answer.clear();
-        return Execute(Command{0, verb, std::move(args)}, &answer);
+        return Execute(Command{0, verb, std::move(args), {}}, &answer);
     };
     ResetSelection();
     const Value* base = defaults_.Find(kKindApplication, kKindFoundry);
