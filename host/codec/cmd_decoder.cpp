@@ -34,7 +34,35 @@ void SetLong(Value* out, uint32_t v) {
     out->text.clear();
 }
 
-bool ReadItem(const CCommandForkData& fork, uint16_t i, Value* out, std::string* reason) {
+// The fork being read and the memory its blocks must come from (null: the
+// caller vouches for them); `checked` once they were found the host's.
+struct ForkReader {
+    const CCommandForkData& fork;
+    const HostMemory* memory;
+    bool checked;
+};
+
+// The argument fork's memory must be CBCallNew blocks at least as large as
+// the fork says. Checked before the first item is read: a command of cache
+// entries only reads none of it.
+bool ForkMemoryIsHosts(ForkReader& r, std::string* reason) {
+    if (r.checked || r.memory == nullptr) return true;
+    const CCommandForkData& fork = r.fork;
+    if (fork.cForkBlock != nullptr && !r.memory->Holds(fork.cForkBlock, fork.cForkSize)) {
+        *reason = "argument data is not a CBCallNew block of its size";
+        return false;
+    }
+    if (fork.cForkIndex != nullptr && !r.memory->Holds(fork.cForkIndex, 2u * fork.cIndexSize)) {
+        *reason = "argument index is not a CBCallNew block of its size";
+        return false;
+    }
+    r.checked = true;
+    return true;
+}
+
+bool ReadItem(ForkReader& r, uint16_t i, Value* out, std::string* reason) {
+    if (!ForkMemoryIsHosts(r, reason)) return false;
+    const CCommandForkData& fork = r.fork;
     if (fork.cDataSize > fork.cForkSize)
         return Refuse(reason, kNoNumber, "data size ", fork.cDataSize, " above fork size ", fork.cForkSize);
     if (fork.cForkIndex == nullptr || i >= fork.cIndexSize)
@@ -74,9 +102,9 @@ bool ReadItem(const CCommandForkData& fork, uint16_t i, Value* out, std::string*
 
 // Entry i (below cForkCount) into *out: a word or long of the cache, else
 // an item.
-bool ReadEntry(const CCommandForkData& fork, uint32_t i, Value* out, std::string* reason) {
+bool ReadEntry(ForkReader& r, uint32_t i, Value* out, std::string* reason) {
     if (i < cmdblock::kCacheEntries) {
-        const CCommandDWordData& c = fork.cCache[i];
+        const CCommandDWordData& c = r.fork.cCache[i];
         switch (c.cDataType) {
         case cmdblock::kNone: break;
         case cmdblock::kWord: SetWord(out, c.cWord1); return true;
@@ -84,13 +112,14 @@ bool ReadEntry(const CCommandForkData& fork, uint32_t i, Value* out, std::string
         default: return Refuse(reason, i, "cache entry of type ", c.cDataType);
         }
     }
-    return ReadItem(fork, static_cast<uint16_t>(i), out, reason);
+    return ReadItem(r, static_cast<uint16_t>(i), out, reason);
 }
 
 }  // namespace
 
-bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* reason) {
+bool DecodeCommand(const CCmdLogData& block, const HostMemory* memory, Command* out, std::string* reason) {
     const CCommandForkData& fork = block.cArgumentFork;
+    ForkReader reader{fork, memory, false};
     const uint32_t count = fork.cForkCount;
     if (count == 0) {
         *reason = "no verb";
@@ -109,7 +138,7 @@ bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* reason) 
             }
             v = args.data() + (i - 1);
         }
-        if (!ReadEntry(fork, i, v, reason)) {
+        if (!ReadEntry(reader, i, v, reason)) {
             if (i > 0) args.resize(i - 1);
             return false;
         }

@@ -10,6 +10,7 @@
 
 #include "blackbox/wire/command_block.h"
 #include "host/codec/command.h"
+#include "host/memory/host_memory.h"
 
 namespace qphost {
 
@@ -18,7 +19,10 @@ namespace qphost {
 // reason given. A Command decoded into again reuses its storage: the
 // arguments there are overwritten in place (their strings' storage kept),
 // and the vector grows one entry at a time, so a count the fork cannot
-// back costs nothing. After a failure its arguments are partial.
-bool DecodeCommand(const CCmdLogData& block, Command* out, std::string* reason);
+// back costs nothing. After a failure its arguments are partial. Before
+// the first item is read, the fork's data and index must be blocks of
+// `memory` at least as large as the fork says (null: not checked, the
+// caller vouches for them).
+bool DecodeCommand(const CCmdLogData& block, const HostMemory* memory, Command* out, std::string* reason);
 
 }  // namespace qphost

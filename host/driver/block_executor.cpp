@@ -8,20 +8,6 @@
 namespace qphost {
 namespace {
 
-// The argument fork's memory must be CBCallNew blocks at least as large as
-// the fork says.
-bool ForkMemoryIsHosts(const CCommandForkData& fork, const HostMemory& memory, std::string* reason) {
-    if (fork.cForkBlock != nullptr && !memory.Holds(fork.cForkBlock, fork.cForkSize)) {
-        *reason = "argument data is not a CBCallNew block of its size";
-        return false;
-    }
-    if (fork.cForkIndex != nullptr && !memory.Holds(fork.cForkIndex, 2u * fork.cIndexSize)) {
-        *reason = "argument index is not a CBCallNew block of its size";
-        return false;
-    }
-    return true;
-}
-
 int16_t Malformed(Conversion& conversion, const std::string& reason) {
     conversion.Fail("malformed command block: " + reason);
     conversion.AddTrace(std::string(conversion.store().Depth() * 2, ' ') + "MALFORMED " + reason +
@@ -41,8 +27,7 @@ int16_t ExecuteWith(Conversion& conversion, CCmdLogData* block, Conversion::Bloc
 
     Command& command = scratch.CommandFor(block->cArgumentFork.cForkCount);
     std::string* reason = &scratch.reason;
-    if (!ForkMemoryIsHosts(block->cArgumentFork, conversion.memory(), reason) ||
-        !DecodeCommand(*block, &command, reason)) {
+    if (!DecodeCommand(*block, &conversion.memory(), &command, reason)) {
         return Malformed(conversion, *reason);
     }
     Store& store = conversion.store();

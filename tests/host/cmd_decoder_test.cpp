@@ -111,7 +111,7 @@ TEST(CmdDecoder, ReadsHandWrittenBlocks) {
         HandBlock block(c.blockType, c.fork);
         Command cmd;
         std::string reason;
-        ASSERT_TRUE(qphost::DecodeCommand(*block.get(), &cmd, &reason)) << reason;
+        ASSERT_TRUE(qphost::DecodeCommand(*block.get(), nullptr, &cmd, &reason)) << reason;
         ExpectDecoded(cmd, c);
     }
 }
@@ -130,11 +130,11 @@ TEST(CmdDecoder, ACommandDecodedIntoAgainHoldsOnlyTheNewBlock) {
             HandBlock second(after.blockType, after.fork);
             Command cmd;
             std::string reason;
-            ASSERT_TRUE(qphost::DecodeCommand(*first.get(), &cmd, &reason)) << reason;
-            ASSERT_TRUE(qphost::DecodeCommand(*second.get(), &cmd, &reason)) << reason;
+            ASSERT_TRUE(qphost::DecodeCommand(*first.get(), nullptr, &cmd, &reason)) << reason;
+            ASSERT_TRUE(qphost::DecodeCommand(*second.get(), nullptr, &cmd, &reason)) << reason;
             ExpectDecoded(cmd, after);
-            EXPECT_FALSE(qphost::DecodeCommand(*refused.get(), &cmd, &reason));
-            ASSERT_TRUE(qphost::DecodeCommand(*second.get(), &cmd, &reason)) << reason;
+            EXPECT_FALSE(qphost::DecodeCommand(*refused.get(), nullptr, &cmd, &reason));
+            ASSERT_TRUE(qphost::DecodeCommand(*second.get(), nullptr, &cmd, &reason)) << reason;
             ExpectDecoded(cmd, after);
         }
     }
@@ -173,7 +173,7 @@ TEST(CmdDecoder, RefusesMalformedBlocks) {
         HandBlock block(2, c.fork);
         Command cmd;
         std::string reason;
-        EXPECT_FALSE(qphost::DecodeCommand(*block.get(), &cmd, &reason));
+        EXPECT_FALSE(qphost::DecodeCommand(*block.get(), nullptr, &cmd, &reason));
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     }
 }
