@@ -2,6 +2,7 @@
 // (0x87), column off (0x88) and the column break (0x0C).
 #include "wordperfect/wp5/columns.h"
 #include "wordperfect/wp5/var_codes.h"
+#include "wordperfect/wp_bytes.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_state.h"
@@ -13,11 +14,6 @@ namespace {
 bool ExportMode() {
     CWPState* state = WPState();
     return state != nullptr && state->cMode == CWPState::kModeExport;
-}
-
-void PutWord(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value & 0xFF);
-    at[1] = static_cast<uint8_t>(value >> 8);
 }
 
 // The type byte: the count, 64 for parallel columns, 128 instead with block

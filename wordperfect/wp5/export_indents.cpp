@@ -6,6 +6,7 @@
 #include "blackbox/tab_set.h"
 #include "blackbox/text.h"
 #include "wordperfect/wp5/export_format.h"
+#include "wordperfect/wp_bytes.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_units.h"
@@ -15,11 +16,6 @@ namespace {
 
 enum : uint8_t { kIndentCode = 0xC2, kTabCode = 0xC1, kFormatGroup = 0xD0, kTabSetSubfunction = 4 };
 constexpr uint8_t kMarginRelease = 0x80;
-
-void PutWord(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value & 0xFF);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
 
 // One ExportIndents call: where the left edge stands (WordPerfect units from
 // the column's left edge), how many stops of the working tab set lie behind

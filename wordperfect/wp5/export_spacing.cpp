@@ -8,6 +8,7 @@
 #include "blackbox/para_spacing.h"
 #include "blackbox/text.h"
 #include "wordperfect/wp5/export_format.h"
+#include "wordperfect/wp_bytes.h"
 #include "wordperfect/wp_spacing.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_state.h"
@@ -23,11 +24,6 @@ enum : uint8_t {
     kMiscGroup = 0xD9,
     kLeadingSubfunction = 5,
 };
-
-void PutWord(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value & 0xFF);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
 
 // A prepared variable code with data words at the given offsets.
 int16_t WriteWords(CWPVarCode* code, uint16_t dataBytes, std::initializer_list<std::pair<uint16_t, uint16_t>> words) {

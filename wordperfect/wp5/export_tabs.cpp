@@ -7,6 +7,7 @@
 #include "blackbox/tag.h"
 #include "blackbox/text.h"
 #include "wordperfect/wp5/export_format.h"
+#include "wordperfect/wp_bytes.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_units.h"
@@ -30,11 +31,6 @@ enum : uint16_t {
     kLastStopPosition = 0xFFFE,
 };
 enum : uint8_t { kEndType = 0x0F, kEndTypes = 0xFF };
-
-void PutWord(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value & 0xFF);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "wordperfect/wp5/notes.h"
 #include "wordperfect/note_numbers.h"
 #include "wordperfect/wp5/page_export.h"
+#include "wordperfect/wp_bytes.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_stream.h"
@@ -25,11 +26,6 @@ enum : uint8_t {
     kFootnoteNumberSubfunction = 2,
     kEndnoteNumberSubfunction = 3,
 };
-
-void PutWord(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value & 0xFF);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
 
 // 0xD3/2 (footnotes) or 0xD3/3 (endnotes) with the number at data 2.
 int16_t WriteNoteNumberCode(bool endnote, uint16_t number) {

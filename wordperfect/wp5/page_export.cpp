@@ -6,6 +6,7 @@
 #include "blackbox/text.h"
 #include "wordperfect/header_footer_export.h"
 #include "wordperfect/wp5/export_format.h"
+#include "wordperfect/wp_bytes.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_page.h"
@@ -40,11 +41,6 @@ enum : uint16_t {
 constexpr uint16_t kHeaderLeadZeros = 7;
 constexpr uint16_t kHeaderTailZeros = 10;
 constexpr uint16_t kHeaderTailZerosOff = 6;
-
-void PutWord(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value & 0xFF);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
 
 // A code of the 0xD0 group with words at data 4 and 6.
 int16_t WriteTwoWordCode(uint8_t subfunction, uint16_t first, uint16_t second) {

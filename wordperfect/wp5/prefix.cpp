@@ -6,6 +6,7 @@
 #include "filtlib/alloc.h"
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/wp5/password.h"
+#include "wordperfect/wp_bytes.h"
 #include "wordperfect/wp_packet.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_stream.h"
@@ -22,14 +23,6 @@ uint32_t Dword(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-void PutWord(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v & 0xFF);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void PutDword(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>((v >> (8 * i)) & 0xFF);
-}
-
 void Wipe(void* p, size_t n) {
     volatile uint8_t* b = static_cast<volatile uint8_t*>(p);
     while (n-- > 0) *b++ = 0;

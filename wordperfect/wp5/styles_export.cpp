@@ -10,6 +10,7 @@
 #include "filtlib/alloc.h"
 #include "wordperfect/wp5/styles.h"
 #include "wordperfect/wp_buffer.h"
+#include "wordperfect/wp_bytes.h"
 #include "wordperfect/wp_packet.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_writer.h"
@@ -50,11 +51,6 @@ uint16_t NameLength(const unsigned char* name, uint16_t max) {
     if (name != nullptr)
         while (n < max && name[n] != 0) ++n;
     return n;
-}
-
-void PutWord(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value & 0xFF);
-    at[1] = static_cast<uint8_t>(value >> 8);
 }
 
 int16_t WriteBuffer(const CWPBuffer& buffer) {

@@ -3,6 +3,7 @@
 // behind it.
 #include "filtlib/alloc.h"
 #include "wordperfect/wp6/prefix.h"
+#include "wordperfect/wp_bytes.h"
 #include "wordperfect/wp_packet.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_stream.h"
@@ -20,15 +21,6 @@ constexpr uint32_t kEntryCountField = 18;
 // header: flags 2, a count of 1, ten zeros.
 const uint8_t kTemplate[kExportPrefixSize] = {0xFF, 'W', 'P', 'C', 0x1E, 0, 0, 0, 1, 10, 2, 0, 0, 0, 0, 0,
                                               2,    0,   1,   0,   0,    0, 0, 0, 0, 0,  0, 0, 0, 0};
-
-void PutWord(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v & 0xFF);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void PutDword(uint8_t* p, uint32_t v) {
-    PutWord(p, static_cast<uint16_t>(v & 0xFFFF));
-    PutWord(p + 2, static_cast<uint16_t>(v >> 16));
-}
 
 // The length of a stream, with its read position put at its start.
 uint32_t LengthFromStart(CWPStream* stream) {

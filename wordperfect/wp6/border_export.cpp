@@ -6,6 +6,7 @@
 #include "blackbox/basic_layout.h"
 #include "filtlib/alloc.h"
 #include "wordperfect/wp6/borders.h"
+#include "wordperfect/wp_bytes.h"
 #include "wordperfect/wp_packet.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_units.h"
@@ -31,11 +32,6 @@ public:
     CBuffer& operator=(const CBuffer&) = delete;
     uint8_t* cp;
 };
-
-void PutWord(uint8_t* out, uint16_t v) {
-    out[0] = static_cast<uint8_t>(v & 0xFF);
-    out[1] = static_cast<uint8_t>(v >> 8);
-}
 
 // A colour (red in the low byte) and the shade byte.
 void PutColour(uint8_t* out, uint32_t rgb) {

@@ -14,6 +14,7 @@
 #include "blackbox/text_attributes.h"
 #include "wordperfect/export_changes.h"
 #include "wordperfect/wp6/export_format.h"
+#include "wordperfect/wp_bytes.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_page.h"
 #include "wordperfect/wp_spacing.h"
@@ -58,11 +59,6 @@ constexpr CWPLanguageLetters kLanguages[] = {
 const CWPChangeCodes kCodes = {0xF2, 0xF3, 0xD4, 24, 0xD4, 2, 0xD4, 28, kValuesAt, kLanguages,
                                static_cast<uint8_t>(sizeof kLanguages / sizeof kLanguages[0]),
                                0xD3, 4, 0xD3, 5, kValuesAt};
-
-void PutWord(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value & 0xFF);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
 
 // The code's buffer holds its values up to data offset end.
 bool Holds(const CWPVarCode* code, uint32_t end) {

@@ -3,6 +3,7 @@
 // sub-document packet (type 8) of its own, written as a packet text.
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/wp6/mark_codes_export.h"
+#include "wordperfect/wp_bytes.h"
 #include "wordperfect/wp_packet.h"
 #include "wordperfect/wp_state.h"
 #include "wordperfect/wp_stream.h"
@@ -14,15 +15,6 @@ constexpr uint8_t kHeaderFooterGroup = 0xD6;
 constexpr uint16_t kCodeSize = 14;
 constexpr uint16_t kSubDocumentPacket = 8;
 constexpr uint32_t kTextOffset = 10;  // the packet's word 1, offset and length
-
-void PutWord(uint8_t* at, uint16_t v) {
-    at[0] = static_cast<uint8_t>(v & 0xFF);
-    at[1] = static_cast<uint8_t>(v >> 8);
-}
-void PutDword(uint8_t* at, uint32_t v) {
-    PutWord(at, static_cast<uint16_t>(v & 0xFFFF));
-    PutWord(at + 2, static_cast<uint16_t>(v >> 16));
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "filtlib/alloc.h"
 #include "wordperfect/record_store.h"
+#include "wordperfect/wp_bytes.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_packet.h"
 #include "wordperfect/wp_state.h"
@@ -25,11 +26,6 @@ enum : uint16_t {
     kBookmarkNameChars = 38,
     kBookmarkBuckets = 101,
 };
-
-void PutWord(uint8_t* at, uint16_t v) {
-    at[0] = static_cast<uint8_t>(v & 0xFF);
-    at[1] = static_cast<uint8_t>(v >> 8);
-}
 
 // A code of the group's default length: flags, then the packet ID list
 // (one ID, flags bit 7) or the non-deletable size and its bytes.

@@ -6,6 +6,7 @@
 #include "wordperfect/code_handlers.h"
 #include "wordperfect/export_changes.h"
 #include "wordperfect/wp6/export_format.h"
+#include "wordperfect/wp_bytes.h"
 #include "wordperfect/wp_code.h"
 #include "wordperfect/wp_columns.h"
 #include "wordperfect/wp_page.h"
@@ -31,11 +32,6 @@ enum : uint8_t {
 enum : uint16_t { kPaperFirst = 6, kPaperLandscape = 11, kPaperNonDeletable = 82 };
 
 constexpr uint16_t kValuesAt = 3;
-
-void PutWord(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value & 0xFF);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
 
 int16_t WritePageWord(uint8_t subgroup, uint16_t value) {
     CWPVarCode code(kPageGroup, subgroup);
