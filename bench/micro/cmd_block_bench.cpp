@@ -34,7 +34,7 @@ int16_t HostSend(CCmdLogData* block) {
     if (!gDecode) return 1;
     qphost::Command command;
     std::string reason;
-    if (!qphost::DecodeCommand(*block, gMemory, &command, &reason)) return 0;
+    if (!qphost::DecodeCommand(*block, *gMemory, &command, &reason)) return 0;
     gDecodedArgs += command.args.size();
     return 1;
 }
@@ -164,7 +164,7 @@ void Decode(benchmark::State& st, Make make, int64_t bytes) {
     for (auto _ : st) {
         qphost::Command command;
         std::string reason;
-        if (!qphost::DecodeCommand(*block, gMemory, &command, &reason)) {
+        if (!qphost::DecodeCommand(*block, *gMemory, &command, &reason)) {
             st.SkipWithError(reason.c_str());
             break;
         }

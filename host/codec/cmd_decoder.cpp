@@ -48,11 +48,11 @@ void SetLong(Value* out, uint32_t v) {
     out->text.clear();
 }
 
-// The fork being read and the memory its blocks must come from (null: the
-// caller vouches for them); `checked` once they were found the host's.
+// The fork being read and the memory its blocks must come from; `checked`
+// once they were found the host's.
 struct ForkReader {
     const CCommandForkData& fork;
-    const HostMemory* memory;
+    const HostMemory& memory;
     bool checked;
 };
 
@@ -60,12 +60,12 @@ struct ForkReader {
 // the fork says. Checked before the first item is read: a command of cache
 // entries only reads none of it.
 bool ForkMemoryIsHosts(ForkReader& r, Refusal* why) {
-    if (r.checked || r.memory == nullptr) return true;
+    if (r.checked) return true;
     const CCommandForkData& fork = r.fork;
-    if (fork.cForkBlock != nullptr && !r.memory->Holds(fork.cForkBlock, fork.cForkSize)) {
+    if (fork.cForkBlock != nullptr && !r.memory.Holds(fork.cForkBlock, fork.cForkSize)) {
         return Refuse(why, kNoNumber, "argument data is not a CBCallNew block of its size");
     }
-    if (fork.cForkIndex != nullptr && !r.memory->Holds(fork.cForkIndex, 2u * fork.cIndexSize)) {
+    if (fork.cForkIndex != nullptr && !r.memory.Holds(fork.cForkIndex, 2u * fork.cIndexSize)) {
         return Refuse(why, kNoNumber, "argument index is not a CBCallNew block of its size");
     }
     r.checked = true;
@@ -129,7 +129,7 @@ bool ReadEntry(ForkReader& r, uint32_t i, Value* out, Refusal* why) {
 
 }  // namespace
 
-bool DecodeCommand(const CCmdLogData& block, const HostMemory* memory, Command* out, std::string* reason) {
+bool DecodeCommand(const CCmdLogData& block, const HostMemory& memory, Command* out, std::string* reason) {
     const CCommandForkData& fork = block.cArgumentFork;
     ForkReader reader{fork, memory, false};
     Refusal why;

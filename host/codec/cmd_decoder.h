@@ -21,8 +21,7 @@ namespace qphost {
 // and the vector grows one entry at a time, so a count the fork cannot
 // back costs nothing. After a failure its arguments are partial. Before
 // the first item is read, the fork's data and index must be blocks of
-// `memory` at least as large as the fork says (null: not checked, the
-// caller vouches for them).
-bool DecodeCommand(const CCmdLogData& block, const HostMemory* memory, Command* out, std::string* reason);
+// `memory` at least as large as the fork says.
+bool DecodeCommand(const CCmdLogData& block, const HostMemory& memory, Command* out, std::string* reason);
 
 }  // namespace qphost

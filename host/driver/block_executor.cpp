@@ -27,7 +27,7 @@ int16_t ExecuteWith(Conversion& conversion, CCmdLogData* block, Conversion::Bloc
 
     Command& command = scratch.CommandFor(block->cArgumentFork.cForkCount);
     std::string* reason = &scratch.reason;
-    if (!DecodeCommand(*block, &conversion.memory(), &command, reason)) {
+    if (!DecodeCommand(*block, conversion.memory(), &command, reason)) {
         return Malformed(conversion, *reason);
     }
     Store& store = conversion.store();

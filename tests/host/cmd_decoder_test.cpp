@@ -108,10 +108,11 @@ void ExpectDecoded(const Command& cmd, const DecodeCase& c) {
 TEST(CmdDecoder, ReadsHandWrittenBlocks) {
     for (const DecodeCase& c : Cases()) {
         SCOPED_TRACE(c.name);
-        HandBlock block(c.blockType, c.fork);
+        qphost::HostMemory memory;
+        HandBlock block(c.blockType, c.fork, &memory);
         Command cmd;
         std::string reason;
-        ASSERT_TRUE(qphost::DecodeCommand(*block.get(), nullptr, &cmd, &reason)) << reason;
+        ASSERT_TRUE(qphost::DecodeCommand(*block.get(), memory, &cmd, &reason)) << reason;
         ExpectDecoded(cmd, c);
     }
 }
@@ -120,21 +121,24 @@ TEST(CmdDecoder, ReadsHandWrittenBlocks) {
 // block before (more arguments, a longer string, a string where a word now
 // is, the partial arguments of a refused block) may show in the next one.
 TEST(CmdDecoder, ACommandDecodedIntoAgainHoldsOnlyTheNewBlock) {
+    qphost::HostMemory memory;
     // Entry 1 is a string, entry 2 cuts short: refused after one argument.
-    HandBlock refused(2, ForkBytes{3, {W(16)}, {0x03, 0x00, 0x04, 0x00, 'q', 'r', 's', 0x00, 0x01, 0x00},
-                                   {0xEE, 0xEE, 0x00, 0x00, 0x08, 0x00}});
+    HandBlock refused(2,
+                      ForkBytes{3, {W(16)}, {0x03, 0x00, 0x04, 0x00, 'q', 'r', 's', 0x00, 0x01, 0x00},
+                                {0xEE, 0xEE, 0x00, 0x00, 0x08, 0x00}},
+                      &memory);
     for (const DecodeCase& before : Cases()) {
         for (const DecodeCase& after : Cases()) {
             SCOPED_TRACE(std::string(before.name) + " then " + after.name);
-            HandBlock first(before.blockType, before.fork);
-            HandBlock second(after.blockType, after.fork);
+            HandBlock first(before.blockType, before.fork, &memory);
+            HandBlock second(after.blockType, after.fork, &memory);
             Command cmd;
             std::string reason;
-            ASSERT_TRUE(qphost::DecodeCommand(*first.get(), nullptr, &cmd, &reason)) << reason;
-            ASSERT_TRUE(qphost::DecodeCommand(*second.get(), nullptr, &cmd, &reason)) << reason;
+            ASSERT_TRUE(qphost::DecodeCommand(*first.get(), memory, &cmd, &reason)) << reason;
+            ASSERT_TRUE(qphost::DecodeCommand(*second.get(), memory, &cmd, &reason)) << reason;
             ExpectDecoded(cmd, after);
-            EXPECT_FALSE(qphost::DecodeCommand(*refused.get(), nullptr, &cmd, &reason));
-            ASSERT_TRUE(qphost::DecodeCommand(*second.get(), nullptr, &cmd, &reason)) << reason;
+            EXPECT_FALSE(qphost::DecodeCommand(*refused.get(), memory, &cmd, &reason));
+            ASSERT_TRUE(qphost::DecodeCommand(*second.get(), memory, &cmd, &reason)) << reason;
             ExpectDecoded(cmd, after);
         }
     }
@@ -170,10 +174,11 @@ TEST(CmdDecoder, RefusesMalformedBlocks) {
     };
     for (const MalformedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        HandBlock block(2, c.fork);
+        qphost::HostMemory memory;
+        HandBlock block(2, c.fork, &memory);
         Command cmd;
         std::string reason;
-        EXPECT_FALSE(qphost::DecodeCommand(*block.get(), nullptr, &cmd, &reason));
+        EXPECT_FALSE(qphost::DecodeCommand(*block.get(), memory, &cmd, &reason));
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     }
 }

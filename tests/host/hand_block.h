@@ -50,12 +50,12 @@ public:
         for (size_t i = 0; i < args.cache.size() && i < cmdblock::kCacheEntries; ++i) {
             f.cCache[i] = args.cache[i];
         }
-        f.cForkBlock = Place(args.data, &dataStore_);
-        f.cForkIndex = Place(args.index, &indexStore_);
         f.cForkSize = args.forkSize == kAuto ? static_cast<uint16_t>(args.data.size()) : args.forkSize;
         f.cDataSize = args.dataSize == kAuto ? static_cast<uint16_t>(args.data.size()) : args.dataSize;
         f.cIndexSize =
             args.indexSize == kAuto ? static_cast<uint16_t>(args.index.size() / 2) : args.indexSize;
+        f.cForkBlock = Place(args.data, f.cForkSize, &dataStore_);
+        f.cForkIndex = Place(args.index, 2u * f.cIndexSize, &indexStore_);
     }
     ~HandBlock() {
         if (memory_ == nullptr) return;
@@ -81,13 +81,16 @@ public:
     CCommandForkData& responses() { return log_.cResponseFork; }
 
 private:
-    uint8_t* Place(const std::vector<uint8_t>& bytes, std::vector<uint8_t>* store) {
+    // The bytes in a block of at least `declared` bytes (the size the fork
+    // gives for it), the rest zero.
+    uint8_t* Place(const std::vector<uint8_t>& bytes, uint32_t declared, std::vector<uint8_t>* store) {
         if (bytes.empty()) return nullptr;
         if (memory_ == nullptr) {
             *store = bytes;
             return store->data();
         }
-        auto* p = static_cast<uint8_t*>(memory_->Allocate(static_cast<uint16_t>(bytes.size())));
+        const size_t size = bytes.size() > declared ? bytes.size() : declared;
+        auto* p = static_cast<uint8_t*>(memory_->Allocate(static_cast<uint16_t>(size)));
         std::memcpy(p, bytes.data(), bytes.size());
         return p;
     }
