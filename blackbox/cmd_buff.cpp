@@ -48,45 +48,10 @@ void CCmdbuff::CloseCmdBuff() {
     cPooled = 0;
 }
 
-CCmdLog* CCmdbuff::NewCmd(uint16_t type) {
-    for (uint16_t i = 0; cPooled && i < cBlockCount; ++i) {
-        CCmdLog* block = cBlocks[i];
-        if (!block) continue;
-        cBlocks[i] = nullptr;
-        --cPooled;
-        block->cBlockType = type;
-        return block;
-    }
-    return QpNew<CCmdLog>(cpLogging, type);
-}
+CCmdLog* CCmdbuff::NewBlock(uint16_t type) { return QpNew<CCmdLog>(cpLogging, type); }
 
-void CCmdbuff::DeleteCmd(CCmdLog* block) {
-    if (!block) return;
-    CCommandFork::Clear(block->cArgumentFork);
-    CCommandFork::Clear(block->cResponseFork);
-    if (!cBlocks) {
-        delete block;
-        return;
-    }
-    // The first free slot, and the pooled blocks until each was seen: a
-    // block given back twice is pooled already.
-    uint16_t freeSlot = cBlockCount;
-    uint16_t seen = 0;
-    for (uint16_t i = 0; i < cBlockCount && (seen < cPooled || freeSlot == cBlockCount); ++i) {
-        if (!cBlocks[i]) {
-            if (freeSlot == cBlockCount) freeSlot = i;
-        } else if (cBlocks[i] == block) {
-            return;
-        } else {
-            ++seen;
-        }
-    }
-    if (freeSlot < cBlockCount) {
-        cBlocks[freeSlot] = block;
-        ++cPooled;
-        return;
-    }
-    CCmdLog** grown = cBlockCount < 0xFFFF ? QpNewArray<CCmdLog*>(cBlockCount + 1u) : nullptr;
+void CCmdbuff::PoolInNewSlot(CCmdLog* block) {
+    CCmdLog** grown = cBlocks && cBlockCount < 0xFFFF ? QpNewArray<CCmdLog*>(cBlockCount + 1u) : nullptr;
     if (!grown) {
         delete block;
         return;
