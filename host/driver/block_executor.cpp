@@ -1,5 +1,7 @@
 #include "host/driver/block_executor.h"
 
+#include <memory>
+
 #include "host/codec/cmd_decoder.h"
 #include "host/codec/response_writer.h"
 #include "host/codec/trace_format.h"
@@ -58,37 +60,27 @@ int16_t ExecuteWith(Conversion& conversion, CCmdLogData* block, Conversion::Bloc
     return answer == 1 ? 1 : 0;
 }
 
-// A block executed while another is (never in the roads as they are) gets
-// a scratch of its own.
-int16_t ExecuteNested(Conversion& conversion, CCmdLogData* block) {
-    Conversion::BlockScratch own;
-    own.busy = true;
-    return ExecuteWith(conversion, block, own);
-}
+}  // namespace
 
-// ExecuteBlock, for both entries.
-int16_t Execute(Conversion& conversion, CCmdLogData* block) {
+int16_t ExecuteCurrentBlock(CCmdLogData* block) {
+    Conversion* current = CurrentConversion();
+    if (current == nullptr) return 0;
+    Conversion& conversion = *current;
     if (block == nullptr) {
         conversion.Fail("CBSendMessage with a null block");
         return 0;
     }
     // The conversion's scratch, kept from one block to the next so that its
-    // storage is reused.
-    Conversion::BlockScratch& scratch = conversion.blockScratch();
-    if (scratch.busy) return ExecuteNested(conversion, block);
+    // storage is reused; a block executed while another is (never in the
+    // roads as they are) gets a scratch of its own.
+    Conversion::BlockScratch& shared = conversion.blockScratch();
+    std::unique_ptr<Conversion::BlockScratch> own;
+    if (shared.busy) own = std::make_unique<Conversion::BlockScratch>();
+    Conversion::BlockScratch& scratch = own ? *own : shared;
     scratch.busy = true;
     const int16_t answer = ExecuteWith(conversion, block, scratch);
     scratch.busy = false;
     return answer;
-}
-
-}  // namespace
-
-int16_t ExecuteBlock(Conversion& conversion, CCmdLogData* block) { return Execute(conversion, block); }
-
-int16_t ExecuteCurrentBlock(CCmdLogData* block) {
-    Conversion* c = CurrentConversion();
-    return c != nullptr ? Execute(*c, block) : 0;
 }
 
 }  // namespace qphost

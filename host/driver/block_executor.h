@@ -9,11 +9,10 @@
 
 namespace qphost {
 
-// 1 when the command succeeded, else 0. A malformed block (or one whose
-// memory is not the host's) is answered 0 and recorded as a check failure.
-int16_t ExecuteBlock(Conversion& conversion, CCmdLogData* block);
-
-// CBSendMessage: ExecuteBlock in the current conversion; 0 without one.
+// CBSendMessage: the block executed in the current conversion; 0 without
+// one. 1 when the command succeeded, else 0. A malformed block (or one
+// whose memory is not the host's) is answered 0 and recorded as a check
+// failure.
 int16_t ExecuteCurrentBlock(CCmdLogData* block);
 
 }  // namespace qphost
