@@ -10,11 +10,11 @@ void CheckLog::Clear() {
 }
 
 void CheckLog::Fail(const std::string& what) const {
-    if (sink_) sink_(what + " at \"" + stack_.Path() + "\"");
+    if (sink_) sink_(what + " at \"" + stack_.Path(tree_) + "\"");
 }
 
 void CheckLog::NoteUnmodelled(const std::string& what) {
-    std::string entry = what + " @ " + stack_.Path();
+    std::string entry = what + " @ " + stack_.Path(tree_);
     if (seen_.insert(entry).second) unmodelled_.push_back(entry);
 }
 

@@ -11,13 +11,14 @@
 
 namespace qphost {
 
+class ObjectTree;
 class SelectionStack;
 
 class CheckLog {
 public:
     using FailureSink = std::function<void(const std::string&)>;
 
-    explicit CheckLog(const SelectionStack& stack) : stack_(stack) {}
+    CheckLog(const SelectionStack& stack, const ObjectTree& tree) : stack_(stack), tree_(tree) {}
 
     void SetSink(FailureSink sink) { sink_ = std::move(sink); }
     void Clear();
@@ -31,6 +32,7 @@ public:
 
 private:
     const SelectionStack& stack_;
+    const ObjectTree& tree_;
     FailureSink sink_;
     std::vector<std::string> unmodelled_;
     std::set<std::string> seen_;

@@ -12,27 +12,6 @@
 namespace qphost {
 namespace {
 
-// The first segment of `path` below `prefix` ("" when `path` is not below
-// it); object paths hold numbers only, so '/' always separates.
-std::string NextSegment(const std::string& path, const std::string& prefix) {
-    std::string rest;
-    if (prefix.empty()) {
-        rest = path;
-    } else if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
-               path[prefix.size()] == '/') {
-        rest = path.substr(prefix.size() + 1);
-    } else {
-        return std::string();
-    }
-    const size_t slash = rest.find('/');
-    return slash == std::string::npos ? rest : rest.substr(0, slash);
-}
-
-bool NumericLess(const std::string& a, const std::string& b) {
-    const uint16_t ka = LastKind(a), kb = LastKind(b);
-    return ka != kb ? ka < kb : a < b;
-}
-
 // A segment with the name of its kind.
 std::string SegmentLine(uint16_t kind, const std::string& segment) {
     const char* name = KindName(kind);
@@ -62,7 +41,7 @@ const char* FribWord(FribKind kind) {
 
 class DumpWriter {
 public:
-    explicit DumpWriter(const Store& store) : s_(store) {
+    explicit DumpWriter(const Store& store) : s_(store), paths_(store.Tree().Paths()) {
         // Compact cells are written where their whole form would stand: the
         // cell's node under its table's content, the node that selected its
         // text by name, its text at its place among the contents.
@@ -121,7 +100,7 @@ private:
     struct Child {
         uint16_t kind = 0;
         std::string segment;
-        std::string parentObject;
+        PathId parentObject = PathTable::kSelf;
         const Node* node = nullptr;
         const Table* table = nullptr;  // a compact cell of this table, at `place`
         CellPlace place;
@@ -155,13 +134,13 @@ private:
         for (const auto& st : s_.StyleOrder()) {
             const Node* node = s_.FindStyle(st.first);
             Line(1, "style " + Quoted(st.first) + (st.second == 39 ? " character" : " paragraph") +
-                        " @ " + (node != nullptr ? ObjectTree::PathOf(node) : std::string()));
+                        " @ " + (node != nullptr ? s_.Tree().PathOf(node) : std::string()));
         }
         for (const auto& n : s_.NamedObjects()) {
             if (n->role != NamedRole::Cell) WriteNamedObject(*n);  // with their table
         }
         for (const UserField& f : s_.UserFields()) {
-            const ObjectData* data = f.node->objects.Find("");
+            const ObjectData* data = f.node->objects.Find(PathTable::kSelf);
             const Value* contents = nullptr;
             if (data != nullptr && data->props.count(kPropContent) != 0) contents = &data->props.at(kPropContent);
             Line(1, "user-field " + Quoted(f.name) + " = " +
@@ -170,29 +149,30 @@ private:
         for (const Bookmark& b : s_.Bookmarks()) {
             Line(1, "bookmark " + Quoted(b.name) + " mark " + Quoted(b.mark));
         }
-        std::sort(markedOthers.begin(), markedOthers.end(), [](const Node* a, const Node* b) {
-            return ObjectTree::PathOf(a) < ObjectTree::PathOf(b);
+        std::sort(markedOthers.begin(), markedOthers.end(), [this](const Node* a, const Node* b) {
+            return s_.Tree().PathOf(a) < s_.Tree().PathOf(b);
         });
         for (const Node* node : markedOthers) {
-            Line(1, "marks @ " + ObjectTree::PathOf(node) + Names(s_.MarksOn().at(node)));
+            Line(1, "marks @ " + s_.Tree().PathOf(node) + Names(s_.MarksOn().at(node)));
         }
     }
 
     void WriteNamedObject(const Named& n) {
         std::string head = std::string(NamedKind(n.role).word) + ' ' + Quoted(n.name);
         if (n.role == NamedRole::LayoutStyle) head += ' ' + std::to_string(n.createKind);
-        Line(1, head + " @ " + ObjectTree::PathOf(n.node));
+        Line(1, head + " @ " + s_.Tree().PathOf(n.node));
         if (n.owner != nullptr) {
-            Line(2, "of " + Quoted(n.owner->name) + (n.page.empty() ? "" : " page " + n.page));
+            Line(2, "of " + Quoted(n.owner->name) +
+                        (n.page == PathTable::kSelf ? "" : " page " + paths_.Text(n.page)));
         }
         if (IsLayoutRole(n.role)) {
             std::string content;
-            if (const ObjectData* data = n.node->objects.Find("")) {
+            if (const ObjectData* data = n.node->objects.Find(PathTable::kSelf)) {
                 auto it = data->props.find(kPropContent);
                 if (it != data->props.end()) content = FormatTraceValue(it->second);
             }
             if (content.empty()) {
-                if (const Content* own = s_.OwnContent(n.node, "")) content = Quoted(own->name);
+                if (const Content* own = s_.OwnContent(n.node)) content = Quoted(own->name);
             }
             Line(2, "kind " + Quoted(s_.ContentKind(n)) +
                         (content.empty() ? "" : " content " + content));
@@ -263,17 +243,20 @@ private:
     // A page layout's headers and footers: per page ("" the layout itself,
     // then 16 and 14), the presence property and the sub-layout.
     void WriteHeadFoot(const Named& n) {
-        for (const char* page : {"", "16", "14"}) {
+        for (uint16_t pageKind : {uint16_t{0}, uint16_t{kKindRightPage}, uint16_t{kKindLeftPage}}) {
+            const std::optional<PathId> page =
+                pageKind == 0 ? PathTable::kSelf : paths_.FindChild(PathTable::kSelf, pageKind);
+            if (!page) continue;  // nothing was ever set there
             for (uint16_t kind : {uint16_t{107}, uint16_t{108}}) {
                 const Named* sub = nullptr;
-                auto child = n.node->children.find(JoinPath(page, std::to_string(kind)));
+                auto child = n.node->children.find(s_.Tree().Key(*page, std::to_string(kind)));
                 if (child != n.node->children.end()) sub = s_.NamedOf(child->second.get());
-                const ObjectData* data = n.node->objects.Find(page);
+                const ObjectData* data = n.node->objects.Find(*page);
                 const Value* present = nullptr;
                 if (data != nullptr && data->props.count(kind) != 0) present = &data->props.at(kind);
                 if (sub == nullptr && present == nullptr) continue;
                 std::string text = kind == kKindHeader ? "header" : "footer";
-                if (*page != '\0') text += std::string(" on ") + page;
+                if (pageKind != 0) text += " on " + std::to_string(pageKind);
                 text += ' ' + (sub != nullptr ? Quoted(sub->name) : std::string("-"));
                 const bool on = present != nullptr && present->type != Value::Type::String &&
                                 present->number == 1;
@@ -322,8 +305,7 @@ private:
         }
     }
 
-    void Commands(int depth, const std::vector<StoredCommand>& commands,
-                  const std::string& objectPath) {
+    void Commands(int depth, const std::vector<StoredCommand>& commands, PathId objectPath) {
         for (const StoredCommand& c : commands) {
             if (c.objectPath == objectPath) {
                 Line(depth, "command " + c.text + (c.unmodelled ? " unmodelled" : ""));
@@ -333,23 +315,36 @@ private:
 
     // The objects of a node below `prefix`, its commands there and the
     // child nodes hanging from there.
-    void WriteObjects(const FormatState& objects, const std::vector<StoredCommand>& commands,
-                      const std::vector<Child>& children, const std::string& prefix, int depth) {
-        std::set<std::string, decltype(&NumericLess)> next(&NumericLess);
-        auto add = [&](const std::string& path) {
-            const std::string seg = NextSegment(path, prefix);
-            if (!seg.empty()) next.insert(seg);
-        };
-        for (const auto& o : objects.objects()) {
-            if (!o.second.Empty()) add(o.first);
+    // The objects one segment below `prefix` on the way to `paths`, by
+    // object number.
+    std::vector<PathId> NextObjects(const std::vector<PathId>& paths, PathId prefix) const {
+        std::vector<PathId> next;
+        for (PathId path : paths) {
+            if (std::optional<PathId> below = paths_.Below(path, prefix)) next.push_back(*below);
         }
-        for (const Child& child : children) add(child.parentObject);
-        for (const StoredCommand& c : commands) add(c.objectPath);
-        for (const std::string& seg : next) {
-            const std::string path = JoinPath(prefix, seg);
-            Line(depth, SegmentLine(LastKind(path), seg));
+        std::sort(next.begin(), next.end(),
+                  [this](PathId a, PathId b) { return paths_.Kind(a) < paths_.Kind(b); });
+        next.erase(std::unique(next.begin(), next.end()), next.end());
+        return next;
+    }
+
+    std::string SegmentLineOf(PathId path) const {
+        const uint16_t kind = paths_.Kind(path);
+        return SegmentLine(kind, std::to_string(kind));
+    }
+
+    void WriteObjects(const FormatState& objects, const std::vector<StoredCommand>& commands,
+                      const std::vector<Child>& children, PathId prefix, int depth) {
+        std::vector<PathId> reached;
+        for (const auto& o : objects.objects()) {
+            if (!o.second.Empty()) reached.push_back(o.first);
+        }
+        for (const Child& child : children) reached.push_back(child.parentObject);
+        for (const StoredCommand& c : commands) reached.push_back(c.objectPath);
+        for (PathId path : NextObjects(reached, prefix)) {
+            Line(depth, SegmentLineOf(path));
             if (const ObjectData* data = objects.Find(path)) {
-                Data(depth + 1, LastKind(path), false, *data, "local");
+                Data(depth + 1, paths_.Kind(path), false, *data, "local");
             }
             Commands(depth + 1, commands, path);
             WriteObjects(objects, commands, children, path, depth + 1);
@@ -412,45 +407,40 @@ private:
                    const std::vector<StoredCommand>& commands, const std::vector<Child>& children,
                    int depth) {
         if (content != nullptr) Line(depth, "content " + Quoted(*content));
-        if (const ObjectData* self = objects.Find("")) {
+        if (const ObjectData* self = objects.Find(PathTable::kSelf)) {
             Data(depth, kind, content != nullptr, *self, "local");
         }
-        Commands(depth, commands, "");
-        WriteObjects(objects, commands, children, "", depth);
+        Commands(depth, commands, PathTable::kSelf);
+        WriteObjects(objects, commands, children, PathTable::kSelf, depth);
     }
 
     // A position's objects of `scope` below `prefix`, each value with where
     // it comes from. The position's own values ("") come first, local only.
     void WritePosition(const std::vector<Source>& sources, Scope scope, int depth) {
-        if (const ObjectData* self = sources.front().state->Find("")) {
+        if (const ObjectData* self = sources.front().state->Find(PathTable::kSelf)) {
             Data(depth, 0, true, *self, "local");
         }
-        WritePositionObjects(sources, scope, "", depth);
+        WritePositionObjects(sources, scope, PathTable::kSelf, depth);
     }
 
-    void WritePositionObjects(const std::vector<Source>& sources, Scope scope,
-                              const std::string& prefix, int depth) {
-        std::set<std::string, decltype(&NumericLess)> next(&NumericLess);
+    void WritePositionObjects(const std::vector<Source>& sources, Scope scope, PathId prefix,
+                              int depth) {
+        std::vector<PathId> reached;
         for (const Source& src : sources) {
             for (const auto& o : src.state->objects()) {
-                if (o.second.Empty()) continue;
-                const std::string seg = NextSegment(o.first, prefix);
-                if (seg.empty()) continue;
-                const KindInfo* info = FindKind(LastKind(seg));
-                if (prefix.empty() && (info == nullptr || info->scope != scope)) continue;
-                next.insert(seg);
+                if (!o.second.Empty()) reached.push_back(o.first);
             }
         }
-        for (const std::string& seg : next) {
-            const std::string path = JoinPath(prefix, seg);
-            Line(depth, SegmentLine(LastKind(path), seg));
-            WriteValues(sources, path, LastKind(path), depth + 1);
+        for (PathId path : NextObjects(reached, prefix)) {
+            const KindInfo* info = FindKind(paths_.Kind(path));
+            if (prefix == PathTable::kSelf && (info == nullptr || info->scope != scope)) continue;
+            Line(depth, SegmentLineOf(path));
+            WriteValues(sources, path, paths_.Kind(path), depth + 1);
             WritePositionObjects(sources, scope, path, depth + 1);
         }
     }
 
-    void WriteValues(const std::vector<Source>& sources, const std::string& path, uint16_t kind,
-                     int depth) {
+    void WriteValues(const std::vector<Source>& sources, PathId path, uint16_t kind, int depth) {
         bool wroteTabs = false;
         std::set<uint16_t> done;
         for (const Source& src : sources) {
@@ -475,7 +465,7 @@ private:
                                   const FormatState* para, bool character) const {
         std::vector<Source> sources{Source{own, ""}};
         auto style = [&](const FormatState* state, uint16_t property) {
-            const ObjectData* self = state == nullptr ? nullptr : state->Find("");
+            const ObjectData* self = state == nullptr ? nullptr : state->Find(PathTable::kSelf);
             if (self == nullptr || self->props.count(property) == 0) return;
             const std::string& name = self->props.at(property).text;
             if (const Node* node = s_.FindStyle(name)) {
@@ -491,8 +481,11 @@ private:
         Line(depth, "content " + Quoted(c.name));
         if (c.cursor) Line(depth + 1, "cursor " + std::to_string(*c.cursor));
         for (const StoredCommand& cmd : c.commands) {
-            Line(depth + 1, "command " + (cmd.objectPath.empty() ? "" : cmd.objectPath + ": ") +
-                                cmd.text + (cmd.unmodelled ? " unmodelled" : ""));
+            Line(
+                depth + 1,
+                "command " +
+                    (cmd.objectPath == PathTable::kSelf ? "" : paths_.Text(cmd.objectPath) + ": ") +
+                    cmd.text + (cmd.unmodelled ? " unmodelled" : ""));
         }
         WriteFribs(c.fribs, 0, c.fribs.size(), &c.paraState,
                    [&](size_t end) { return s_.ParagraphStateAt(c, end); }, depth);
@@ -559,12 +552,15 @@ private:
     // A text run written in `chars` in a paragraph of `para`.
     void WriteText(std::string_view run, const FormatState* chars, const FormatState* para, int depth) {
         std::string text = std::string(FribWord(FribKind::Text)) + ' ' + Quoted(std::string(run));
-        if (chars->HasAnyAt("28")) text += " own-font";
+        if (chars->HasAnyAt(paths_, paths_.FindChild(PathTable::kSelf, kKindFont))) {
+            text += " own-font";
+        }
         Line(depth, text);
         WritePosition(SourcesOf(chars, chars, para, true), Scope::Character, depth + 1);
     }
 
     const Store& s_;
+    const PathTable& paths_;
     std::ostringstream out_;
     // The compact cells' nodes by the node they hang from; their texts by
     // their place among the contents.

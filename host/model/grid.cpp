@@ -1,7 +1,6 @@
 #include "host/model/grid.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "host/model/tree.h"
 #include "host/model/vocabulary.h"
@@ -31,21 +30,12 @@ void Shift(uint16_t* first, uint16_t* size, uint16_t at, uint16_t count) {
 }  // namespace
 
 std::string GridSegment(uint16_t part, uint16_t row, uint16_t col) {
-    // "6(25,r,c)" at the most: 5 + 5 + 1 + 5 + 1 characters.
-    char text[20];
-    size_t used = 0;
-    auto put = [&](const char* s) {
-        while (*s != '\0') text[used++] = *s++;
-    };
-    auto number = [&](uint16_t n) {
-        used = static_cast<size_t>(std::to_chars(text + used, text + sizeof text, n).ptr - text);
-    };
-    put(part == kPartRow ? "6(24," : part == kPartColumn ? "6(43," : "6(25,");
-    if (part != kPartColumn) number(row);
-    if (part != kPartRow && part != kPartColumn) text[used++] = ',';
-    if (part != kPartRow) number(col);
-    text[used++] = ')';
-    return std::string(text, used);
+    std::string text = part == kPartRow ? "6(24," : part == kPartColumn ? "6(43," : "6(25,";
+    if (part != kPartColumn) text += std::to_string(row);
+    if (part != kPartRow && part != kPartColumn) text += ',';
+    if (part != kPartRow) text += std::to_string(col);
+    text += ')';
+    return text;
 }
 
 void Grid::Clear() {

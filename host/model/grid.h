@@ -87,7 +87,7 @@ struct CellLook {
 // hung from, below which object, as which object number.
 struct AliasSite {
     Node* parent = nullptr;
-    std::string parentObject;
+    PathId parentObject = PathTable::kSelf;
     uint16_t kind = 0;
 };
 

@@ -77,7 +77,7 @@ uint16_t NameVerbs::Enum(const Command& c, Responses* r) {
         if (kind == kKindLayoutFrames) {
             const Named* n = nullptr;
             if (!stack_.Empty() && !stack_.Top().failed() && !stack_.Top().contentLevel &&
-                stack_.Top().scope == Scope::None && stack_.Top().objectPath.empty()) {
+                stack_.Top().scope == Scope::None && stack_.Top().objectPath == PathTable::kSelf) {
                 n = stack_.Top().node->named;
             }
             return n == nullptr ? 1 : names(n->frames);
@@ -105,7 +105,8 @@ uint16_t NameVerbs::AddItem(const Command& c, Responses* r) {
         return host_.DoGeneric(c, r);
     }
     const Level& top = stack_.Top();
-    const uint16_t at = top.objectPath.empty() ? top.node->kind : LastKind(top.objectPath);
+    const uint16_t at =
+        top.objectPath == PathTable::kSelf ? top.node->kind : tree_.Paths().Kind(top.objectPath);
     if (at == kKindBookmarks && a.size() == 2 && IsString(a, 0) && IsString(a, 1)) {
         if (a[0].text.empty()) {
             checks_.Fail("bookmark without a name");
@@ -135,10 +136,10 @@ uint16_t NameVerbs::AddItem(const Command& c, Responses* r) {
                              kKindUserField);
             names_.UserFields().push_back(UserField{name, node});
         }
-        node->objects.At("").props[kPropContent] = a[1];
+        node->objects.At(PathTable::kSelf).props[kPropContent] = a[1];
         return 1;
     }
-    if (top.objectPath.empty() && a.size() == 1 && IsString(a, 0)) {
+    if (top.objectPath == PathTable::kSelf && a.size() == 1 && IsString(a, 0)) {
         Named* n = top.node->named;
         if (n != nullptr && IsLayoutRole(n->role)) {
             if (std::find(n->frames.begin(), n->frames.end(), a[0].text) == n->frames.end()) {
@@ -167,7 +168,8 @@ uint16_t NameVerbs::Lookup(const Command& c, Responses* r) {
         if (Table* t = host_.TableAt(stack_.Top())) return host_.DoCellExists(*t, c, r);
     }
     if (!markForm || stack_.Empty() || stack_.Top().contentLevel ||
-        stack_.Top().scope != Scope::None || LastKind(stack_.Top().objectPath) != kKindBookmarks) {
+        stack_.Top().scope != Scope::None ||
+        tree_.Paths().Kind(stack_.Top().objectPath) != kKindBookmarks) {
         return host_.DoGeneric(c, r);
     }
     for (const Bookmark& b : names_.Bookmarks()) {
@@ -236,7 +238,7 @@ uint16_t NameVerbs::ListMarks(const Command& c, Responses* r) {
         return host_.DoGeneric(c, r);
     }
     const Level& top = stack_.Top();
-    if (LastKind(top.objectPath) == kKindBookmarks) {
+    if (tree_.Paths().Kind(top.objectPath) == kKindBookmarks) {
         for (const Bookmark& b : names_.Bookmarks()) r->push_back(Value::String(b.mark));
         return 1;
     }
@@ -254,7 +256,7 @@ uint16_t NameVerbs::ListMarks(const Command& c, Responses* r) {
 uint16_t NameVerbs::Picture(const Command& c, Responses* r) {
     host_.DoLogged(c, r);
     if (stack_.Empty() || stack_.Top().contentLevel || stack_.Top().scope != Scope::None ||
-        !stack_.Top().objectPath.empty()) {
+        stack_.Top().objectPath != PathTable::kSelf) {
         return 1;
     }
     Named* n = stack_.Top().node->named;
@@ -276,7 +278,7 @@ const Named* NameVerbs::FrameBelow(size_t index) const {
     for (size_t i = index; i-- > 0;) {
         const Level& level = stack_.At(i);
         if (level.failed() || level.contentLevel || level.scope != Scope::None ||
-            !level.objectPath.empty()) {
+            level.objectPath != PathTable::kSelf) {
             continue;
         }
         const Named* n = level.node->named;
@@ -293,7 +295,8 @@ const Named* NameVerbs::FrameBelow(size_t index) const {
 // natural size equal to the frame's, keeping the ratio changes nothing.
 std::pair<uint32_t, uint32_t> NameVerbs::FrameSize(const Named* frame, uint16_t code,
                                                    uint32_t percent) {
-    const ObjectData* data = frame == nullptr ? nullptr : frame->node->objects.Find("");
+    const ObjectData* data =
+        frame == nullptr ? nullptr : frame->node->objects.Find(PathTable::kSelf);
     auto unit = [data](uint16_t property, uint32_t otherwise) {
         if (data == nullptr) return otherwise;
         auto it = data->props.find(property);
@@ -334,14 +337,14 @@ uint16_t NameVerbs::PictureSize(const Command& c, Responses* r) {
 
 // The node and object path a create hangs its object from: the selected
 // object; at a text position, the content's node itself.
-Node* NameVerbs::CreateParent(std::string* objectPath) {
+Node* NameVerbs::CreateParent(PathId* objectPath) {
     if (stack_.Empty()) {
-        objectPath->clear();
+        *objectPath = PathTable::kSelf;
         return &tree_.Root();
     }
     const Level& top = stack_.Top();
     const bool position = top.contentLevel || top.scope != Scope::None;
-    *objectPath = position ? std::string() : top.objectPath;
+    *objectPath = position ? PathTable::kSelf : top.objectPath;
     return top.node;
 }
 
@@ -367,7 +370,7 @@ uint16_t NameVerbs::Create(const Command& c, Responses* r) {
 uint16_t NameVerbs::CreateNamed(const Command& c, Responses* r) {
     const std::vector<Value>& a = c.args;
     const uint16_t kind = static_cast<uint16_t>(a[0].number);
-    std::string objectPath;
+    PathId objectPath = PathTable::kSelf;
     Node* parent = CreateParent(&objectPath);
     auto answer = [r](const std::string& name) {
         r->push_back(Value::String(name));
@@ -408,7 +411,9 @@ uint16_t NameVerbs::CreateNamed(const Command& c, Responses* r) {
     Named* n = make(info->role, word != 0 ? word : kind, info->prefix, info->selectKind);
     if (info->ownText != 0) {
         n->content = host_.AddContent(host_.NewName("Text"));
-        host_.AttachContent(tree_.Child(n->node, "", std::to_string(info->ownText), info->ownText), n->content);
+        host_.AttachContent(
+            tree_.Child(n->node, PathTable::kSelf, std::to_string(info->ownText), info->ownText),
+            n->content);
     }
     if (info->role == NamedRole::Table || info->role == NamedRole::ParallelColumns) {
         host_.MakeTable(n, info->role == NamedRole::ParallelColumns);

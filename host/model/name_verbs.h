@@ -80,7 +80,7 @@ public:
 
 private:
     // The node and object path a create hangs its object from.
-    Node* CreateParent(std::string* objectPath);
+    Node* CreateParent(PathId* objectPath);
     // The creates the registry knows; 0 (nothing done) for any other form.
     uint16_t CreateNamed(const Command& c, Responses* r);
     // The frame of the selection below stack_.At(index): the nearest layout

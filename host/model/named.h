@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/model/path_table.h"
+
 namespace qphost {
 
 struct Node;
@@ -31,7 +33,7 @@ struct Named {
     Node* node = nullptr;
     Content* content = nullptr;       // a note's or bullet definition's text
     const Named* owner = nullptr;     // a header/footer: its page layout
-    std::string page;                 // ... and the page ("", "14", "16")
+    PathId page = PathTable::kSelf;   // ... and the page (itself, "14", "16")
     std::vector<std::string> frames;  // frames added with verb 7
     std::string pictureFile;          // a graphic: verb 13's file
     bool pictureSent = false, pictureCopied = false;

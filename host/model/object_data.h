@@ -1,8 +1,7 @@
 // What the model stores per object: typed properties, arrays keyed by
 // (property, index) and, for a ruler, its tab list; and a FormatState, the
 // objects below one point (a tree node, a text position, a paragraph) keyed
-// by their object path relative to it ("" the point itself, "28", "28/53",
-// "37/76/384").
+// by the id of their object path relative to it (path_table.h).
 #pragma once
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/model/path_table.h"
 #include "host/qphost.h"
 
 namespace qphost {
@@ -104,34 +104,37 @@ struct ObjectData {
     }
 };
 
-// Joins two object paths ("" is the identity).
+// Joins two paths of nodes ("" is the identity).
 std::string JoinPath(const std::string& a, const std::string& b);
-// base + "/" + the object number (the number alone under an empty base).
-std::string ChildPath(const std::string& base, uint16_t kind);
-// The object number of the last segment of a path (0 for "").
-uint16_t LastKind(const std::string& path);
 
-// The objects in one sorted vector of (object path, data): a state holds a
+// The objects in one vector of (path id, data) sorted by id: a state holds a
 // few, and copying one (a snapshot, a pooled state changed) is one block.
 // References into it last until the next At of a new path, ClearObject or
 // Prune.
 class FormatState {
 public:
-    using Entry = std::pair<std::string, ObjectData>;
+    using Entry = std::pair<PathId, ObjectData>;
 
-    const ObjectData* Find(const std::string& path) const;
-    ObjectData& At(const std::string& path);
+    const ObjectData* Find(PathId path) const;
+    // Null for a path the table does not hold.
+    const ObjectData* Find(const std::optional<PathId>& path) const {
+        return path ? Find(*path) : nullptr;
+    }
+    ObjectData& At(PathId path);
     // Removes the object at `path` and every object below it.
-    void ClearObject(const std::string& path);
+    void ClearObject(const PathTable& paths, PathId path);
     // Whether any object at or below `path` holds a value.
-    bool HasAnyAt(const std::string& path) const;
-    // Whether any object other than the point itself ("") holds a value.
+    bool HasAnyAt(const PathTable& paths, PathId path) const;
+    bool HasAnyAt(const PathTable& paths, const std::optional<PathId>& path) const {
+        return path && HasAnyAt(paths, *path);
+    }
+    // Whether any object other than the point itself holds a value.
     bool HasAnyObject() const;
     // Drops objects left empty.
     void Prune();
     void Clear() { objects_.clear(); }
 
-    // In order of their paths.
+    // In order of their ids.
     const std::vector<Entry>& objects() const { return objects_; }
     bool operator==(const FormatState& o) const { return objects_ == o.objects_; }
     // Equality and a hash that both ignore objects left empty (what Prune
@@ -140,8 +143,7 @@ public:
     size_t ValueHash() const;
 
 private:
-    static bool Under(const std::string& path, const std::string& prefix);
-    std::vector<Entry>::const_iterator LowerBound(const std::string& path) const;
+    std::vector<Entry>::const_iterator LowerBound(PathId path) const;
     std::vector<Entry> objects_;
 };
 

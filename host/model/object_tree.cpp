@@ -6,18 +6,17 @@ namespace qphost {
 
 void ObjectTree::Clear() {
     root_ = std::make_unique<Node>();
+    paths_.Clear();
     spare_.clear();
 }
 
-const std::string& ObjectTree::Key(const std::string& parentObject, const std::string& segment) {
-    if (parentObject.empty()) return segment;  // below the node itself: the segment
-    keyScratch_.assign(parentObject).append(1, '/').append(segment);
-    return keyScratch_;
+std::string ObjectTree::Key(PathId parentObject, const std::string& segment) const {
+    return JoinPath(paths_.Text(parentObject), segment);
 }
 
-Node* ObjectTree::Child(Node* parent, const std::string& parentObject, const std::string& segment,
+Node* ObjectTree::Child(Node* parent, PathId parentObject, const std::string& segment,
                         uint16_t kind) {
-    const std::string& relative = Key(parentObject, segment);
+    const std::string relative = Key(parentObject, segment);
     auto found = parent->children.lower_bound(relative);
     bool made = false;
     if (found == parent->children.end() || found->first != relative) {
@@ -50,12 +49,12 @@ void ObjectTree::Recycle(NodeMap& children, NodeMap::iterator it) {
     if (it == children.end()) return;
     NodeMap::node_type taken = children.extract(it);
     if (spare_.size() >= kSpareNodes || !taken.mapped() || !taken.mapped()->children.empty()) return;
-    // As a new one, its strings' room kept.
+    // As a new one, its segment's room kept.
     Node& node = *taken.mapped();
     node.kind = 0;
     node.parent = nullptr;
     node.objects.Clear();
-    node.parentObject.clear();
+    node.parentObject = PathTable::kSelf;
     node.segment.clear();
     node.content = nullptr;
     node.commands.clear();
@@ -64,9 +63,9 @@ void ObjectTree::Recycle(NodeMap& children, NodeMap::iterator it) {
     spare_.push_back(std::move(taken));
 }
 
-std::string ObjectTree::PathOf(const Node* node) {
+std::string ObjectTree::PathOf(const Node* node) const {
     if (node->parent == nullptr) return std::string();
-    return JoinPath(PathOf(node->parent), JoinPath(node->parentObject, node->segment));
+    return JoinPath(PathOf(node->parent), Key(node->parentObject, node->segment));
 }
 
 void ObjectTree::Walk(const std::function<void(const Node&, const std::string&)>& visit) const {

@@ -25,27 +25,29 @@ public:
     Node& Root() { return *root_; }
     const Node& Root() const { return *root_; }
 
+    // The object paths of the tree's format states.
+    PathTable& Paths() { return paths_; }
+    const PathTable& Paths() const { return paths_; }
+
     // The key of a child in its parent's children: the segment below the
-    // node itself, else the object path joined with it (in a buffer the
-    // next call reuses).
-    const std::string& Key(const std::string& parentObject, const std::string& segment);
+    // node itself, else the object's path joined with it.
+    std::string Key(PathId parentObject, const std::string& segment) const;
     // The child of `parent` at (parentObject, segment), made of `kind` when
     // there is none.
-    Node* Child(Node* parent, const std::string& parentObject, const std::string& segment,
-                uint16_t kind);
+    Node* Child(Node* parent, PathId parentObject, const std::string& segment, uint16_t kind);
     // Takes a node out of its parent's children; one without children is
     // kept, emptied, for the next node Child makes (a few are kept).
     void Recycle(NodeMap& children, NodeMap::iterator it);
 
     // A node's path ("522/84/6:Table1/106"), from its parents' segments.
-    static std::string PathOf(const Node* node);
+    std::string PathOf(const Node* node) const;
     // Visits every node with its path, parents first.
     void Walk(const std::function<void(const Node&, const std::string&)>& visit) const;
 
 private:
     std::unique_ptr<Node> root_;
+    PathTable paths_;
     std::vector<NodeMap::node_type> spare_;  // emptied nodes, with their map entries
-    std::string keyScratch_;
 };
 
 }  // namespace qphost

@@ -24,11 +24,16 @@ const FormatState* ParagraphStateAt(const Content& c, size_t frib) {
     return c.paraStates[static_cast<size_t>(end - c.paraEnds.begin())];
 }
 
+uint16_t PropertyVerbs::KindAt(const Level& level) const {
+    return level.objectPath == PathTable::kSelf ? level.node->kind
+                                                : tree_.Paths().Kind(level.objectPath);
+}
+
 PropertyVerbs::Target PropertyVerbs::MakeTarget(Level& level) const {
     Target t;
     t.level = &level;
     t.objectPath = level.objectPath;
-    t.kind = level.objectPath.empty() ? level.node->kind : LastKind(level.objectPath);
+    t.kind = KindAt(level);
     if (level.contentLevel) {
         t.position = true;
         return t;
@@ -72,34 +77,41 @@ void PropertyVerbs::NoteProperty(const Target& t, uint16_t property) {
 std::vector<Layer> PropertyVerbs::PositionLayers(const FormatState* charState,
                                          const FormatState* paraState, Scope scope,
                                          bool localView) const {
+    const PathTable& paths = tree_.Paths();
+    const std::optional<PathId> documentDefaults = paths.Find(PathTable::kSelf, PathKinds{1, 45});
     std::vector<Layer> layers;
     const FormatState* own = scope == Scope::Character ? charState : paraState;
-    layers.push_back(Layer{own, "", true});
+    layers.push_back(Layer{own, PathTable::kSelf, true});
     if (localView) return layers;
     auto styleLayer = [&](const FormatState* state, uint16_t property, bool paragraph) {
-        const ObjectData* self = state == nullptr ? nullptr : state->Find("");
+        const ObjectData* self = state == nullptr ? nullptr : state->Find(PathTable::kSelf);
         std::string name;
         if (self != nullptr && self->props.count(property) != 0) {
             name = self->props.at(property).text;
         }
         if (name.empty() && paragraph) {
-            const ObjectData* d = tree_.Root().objects.Find("1/45");
+            const ObjectData* d = tree_.Root().objects.Find(documentDefaults);
             name = d != nullptr && d->props.count(9) ? d->props.at(9).text
                                                      : std::string(kDefaultParagraphStyle);
         }
-        if (const Node* style = names_.Style(name)) layers.push_back(Layer{&style->objects, "", false});
+        if (const Node* style = names_.Style(name)) {
+            layers.push_back(Layer{&style->objects, PathTable::kSelf, false});
+        }
     };
     if (scope == Scope::Character) styleLayer(charState, kPropCharacterStyle, false);
     styleLayer(paraState, kPropStyle, true);
-    layers.push_back(Layer{&tree_.Root().objects, "1/45", false});
-    if (scope == Scope::Character) layers.push_back(Layer{&tree_.Root().objects, "522/131", false});
+    if (documentDefaults) layers.push_back(Layer{&tree_.Root().objects, *documentDefaults, false});
+    if (scope == Scope::Character) {
+        const std::optional<PathId> fonts = paths.Find(PathTable::kSelf, PathKinds{522, 131});
+        if (fonts) layers.push_back(Layer{&tree_.Root().objects, *fonts, false});
+    }
     return layers;
 }
 
 std::vector<Layer> PropertyVerbs::Layers(const Target& t) const {
     const Level& level = *t.level;
     if (level.scope == Scope::None) {
-        std::vector<Layer> layers{Layer{t.local, "", true}};
+        std::vector<Layer> layers{Layer{t.local, PathTable::kSelf, true}};
         if (!level.contentLevel && !level.failed()) host_.AddCellStyleLayers(level.node, &layers);
         return layers;
     }
@@ -115,7 +127,7 @@ std::vector<Layer> PropertyVerbs::Layers(const Target& t) const {
 }
 
 const std::vector<TabStop>* PropertyVerbs::RulerInForce(const Target& t) const {
-    return ResolveRuler(Layers(t), t.objectPath);
+    return ResolveRuler(tree_.Paths(), Layers(t), tree_.Paths().Kinds(t.objectPath));
 }
 
 // ---- one property --------------------------------------------------------------
@@ -145,7 +157,7 @@ uint16_t PropertyVerbs::SetOne(Target& t, uint16_t property, const Value& value)
         const Scope scope = PositionPropertyScope(property);
         if (scope == Scope::None) {
             NoteProperty(t, property);
-            level.node->objects.At("").props[property] = value;
+            level.node->objects.At(PathTable::kSelf).props[property] = value;
             return 1;
         }
         if (level.reading) {
@@ -154,7 +166,7 @@ uint16_t PropertyVerbs::SetOne(Target& t, uint16_t property, const Value& value)
         }
         FormatState& state =
             scope == Scope::Character ? level.content->charState : level.content->paraState;
-        state.At("").props[property] = value;
+        state.At(PathTable::kSelf).props[property] = value;
         Changed(level);
         return 1;
     }
@@ -170,7 +182,8 @@ uint16_t PropertyVerbs::SetOne(Target& t, uint16_t property, const Value& value)
             // Read, then written back: the whole mask; unnamed sides go.
             for (const SideInfo& side : info->sides) {
                 if ((mask & side.bit) == 0) {
-                    t.state->ClearObject(JoinPath(t.objectPath, std::to_string(side.kind)));
+                    PathTable& paths = tree_.Paths();
+                    t.state->ClearObject(paths, paths.Child(t.objectPath, side.kind));
                 }
             }
         } else {
@@ -200,20 +213,20 @@ void PropertyVerbs::RevertOne(Target& t, uint16_t property) {
         const Scope scope = PositionPropertyScope(property);
         if (scope == Scope::None) {
             if (property == 0) {
-                level.node->objects.ClearObject("");
+                level.node->objects.ClearObject(tree_.Paths(), PathTable::kSelf);
             } else {
-                level.node->objects.At("").Remove(property);
+                level.node->objects.At(PathTable::kSelf).Remove(property);
             }
             return;
         }
         FormatState& state =
             scope == Scope::Character ? level.content->charState : level.content->paraState;
-        state.At("").Remove(property);
+        state.At(PathTable::kSelf).Remove(property);
         Changed(level);
         return;
     }
     if (property == 0) {
-        t.state->ClearObject(t.objectPath);
+        t.state->ClearObject(tree_.Paths(), t.objectPath);
         Changed(level);
         return;
     }
@@ -240,7 +253,8 @@ std::optional<PositionValue> PropertyVerbs::Get(const Target& t, uint16_t proper
             level.reading && at < c.fribs.size() ? c.charAt[at] : &c.charState;
         switch (property) {
         case kPropLocalRuler: {
-            const ObjectData* ruler = para->Find("152");
+            const ObjectData* ruler =
+                para->Find(tree_.Paths().FindChild(PathTable::kSelf, kKindRuler));
             return PositionValue{Value::Word(ruler != nullptr && ruler->tabs ? 1 : 0), false};
         }
         case kPropNoLocalFormat:
@@ -250,14 +264,15 @@ std::optional<PositionValue> PropertyVerbs::Get(const Target& t, uint16_t proper
         }
         const Scope scope = PositionPropertyScope(property);
         if (scope != Scope::None) {
-            const ObjectData* self = (scope == Scope::Character ? chars : para)->Find("");
+            const ObjectData* self =
+                (scope == Scope::Character ? chars : para)->Find(PathTable::kSelf);
             if (self != nullptr && self->props.count(property) != 0) {
                 return PositionValue{self->props.at(property), true};
             }
             return PositionValue{property == kPropFlowBreak ? Value::Word(0) : Value::String(""),
                                  false};
         }
-        const ObjectData* own = level.node->objects.Find("");
+        const ObjectData* own = level.node->objects.Find(PathTable::kSelf);
         if (own != nullptr && own->props.count(property) != 0) {
             return PositionValue{own->props.at(property), true};
         }
@@ -267,17 +282,18 @@ std::optional<PositionValue> PropertyVerbs::Get(const Target& t, uint16_t proper
         }
         return std::nullopt;
     }
+    const PathKinds path = tree_.Paths().Kinds(t.objectPath);
     DefaultView view = DefaultView::Any;
     if (level.localView) {
         view = DefaultView::LocalView;
-    } else if (level.scope == Scope::Character &&
-               (t.objectPath == "28" || t.objectPath.compare(0, 3, "28/") == 0)) {
+    } else if (level.scope == Scope::Character && !path.empty() && path.front() == kKindFont) {
         view = DefaultView::InForce;
     }
-    std::optional<PositionValue> v = Resolve(Layers(t), t.objectPath, property, view, defaults_);
+    std::optional<PositionValue> v =
+        Resolve(tree_.Paths(), Layers(t), path, property, view, defaults_);
     // The object itself (a layout, a page): the defaults of a table's part,
     // else of its own kind.
-    if (!v && t.objectPath.empty()) {
+    if (!v && t.objectPath == PathTable::kSelf) {
         if (std::optional<Value> g = host_.GridDefaultOf(level, property)) {
             v = PositionValue{*g, false};
         } else if (const Value* d = defaults_.Find(t.kind, property, view)) {
@@ -337,7 +353,7 @@ uint16_t PropertyVerbs::Why(const Command& c, Responses* r) {
         const KindInfo* info = FindKind(t.kind);
         const GroupInfo* group = info != nullptr ? FindGroup(info->whyGroups, property) : nullptr;
         if (property == 0 || (group != nullptr && group->members.size() == 0)) {
-            local = t.local->HasAnyAt(t.objectPath);
+            local = t.local->HasAnyAt(tree_.Paths(), t.objectPath);
         } else if (group != nullptr) {
             for (uint16_t member : group->members) local = local || (data && data->Has(member));
         } else {
@@ -374,7 +390,7 @@ uint16_t PropertyVerbs::SetArray(const Command& c, Responses*) {
     Target t = MakeTarget(stack_.Empty() ? root : stack_.Top());
     if (t.position) {
         t.state = &t.level->node->objects;
-        t.objectPath.clear();
+        t.objectPath = PathTable::kSelf;
     }
     if (!Writable(t, "SETARRAY")) return 0;
     NoteProperty(t, WordOf(c.args[0]));
@@ -393,7 +409,7 @@ uint16_t PropertyVerbs::GetArray(const Command& c, Responses* r) {
     Target t = MakeTarget(stack_.Empty() ? root : stack_.Top());
     if (t.position) {
         t.local = &t.level->node->objects;
-        t.objectPath.clear();
+        t.objectPath = PathTable::kSelf;
     }
     r->push_back(Value::Word(key.first));
     const ObjectData* data = t.local->Find(t.objectPath);
@@ -459,9 +475,10 @@ uint16_t PropertyVerbs::ObjectSet(const Command& c, Responses*) {
         return SetProp(c);
     }
     const Level& top = stack_.Top();
-    Named* bullet = top.contentLevel || top.scope != Scope::None || !top.objectPath.empty()
-                        ? nullptr
-                        : top.node->named;
+    Named* bullet =
+        top.contentLevel || top.scope != Scope::None || top.objectPath != PathTable::kSelf
+            ? nullptr
+            : top.node->named;
     if (bullet == nullptr || bullet->role != NamedRole::Bullet) return SetProp(c);
     const std::string& name = c.args[1].text;
     if (name == bullet->name) return 1;
@@ -480,9 +497,10 @@ uint16_t PropertyVerbs::OutlineCountAt(uint16_t level) const {
     if (at == nullptr || level == 0) return 0;
     const Content& c = *at->content;
     const size_t end = at->reading ? c.cursor.value_or(c.fribs.size()) : c.fribs.size();
+    const PathKinds outline{432};
     auto levelOf = [&](const FormatState* para) {
         std::optional<PositionValue> v =
-            Resolve(PositionLayers(nullptr, para, Scope::Paragraph, false), "432",
+            Resolve(tree_.Paths(), PositionLayers(nullptr, para, Scope::Paragraph, false), outline,
                     kPropOutlineLevel, DefaultView::Any, defaults_);
         return v && v->value.type != Value::Type::String ? v->value.number : 0u;
     };

@@ -57,7 +57,7 @@ public:
         Level* level = nullptr;
         FormatState* state = nullptr;        // where writes go; null: read-only
         const FormatState* local = nullptr;  // local values
-        std::string objectPath;
+        PathId objectPath = PathTable::kSelf;
         uint16_t kind = 0;
         bool position = false;  // the text position itself
     };
@@ -79,6 +79,8 @@ public:
     uint16_t OutlineCount(const Command& c, Responses* r);  // verb 133
 
     Target MakeTarget(Level& level) const;
+    // The object number of what the level selects.
+    uint16_t KindAt(const Level& level) const;
     // Whether the target takes writes; a check failure of `verb` if not.
     bool Writable(const Target& t, const char* verb) const;
     // The level's running states changed: their snapshots are stale.

@@ -68,7 +68,7 @@ const Level* ReadVerbs::ReadingLevel(const char* verb) const {
 bool ReadVerbs::FindField(const std::string& name, const ObjectData** data) const {
     const Named* field = host_.FindNamed(kKindField, name);
     if (field == nullptr) return false;
-    if (data != nullptr) *data = field->node->objects.Find("");
+    if (data != nullptr) *data = field->node->objects.Find(PathTable::kSelf);
     return true;
 }
 
@@ -130,7 +130,8 @@ void ReadVerbs::PowerFieldAnswer(const std::string& name, uint16_t flags, Respon
 //   outline number (87)   "ParaNumber"   words 2, 3 as sent
 void ReadVerbs::FribAnswer(const Content& c, size_t at, Responses* r) const {
     const FormatState& chars = at < c.fribs.size() ? *c.charAt[at] : c.charState;
-    const uint16_t flags = chars.HasAnyAt("28") ? 1 : 0;
+    const uint16_t flags =
+        chars.HasAnyAt(paths_, paths_.FindChild(PathTable::kSelf, kKindFont)) ? 1 : 0;
     r->clear();
     if (at >= c.fribs.size()) {
         *r = {S("EOP"), W(flags), W(1)};

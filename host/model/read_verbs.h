@@ -39,8 +39,9 @@ public:
         ~Host() = default;
     };
 
-    ReadVerbs(const SelectionStack& stack, const CheckLog& checks, RulerVerbs& rulers, Host& host)
-        : stack_(stack), checks_(checks), rulers_(rulers), host_(host) {}
+    ReadVerbs(const SelectionStack& stack, const PathTable& paths, const CheckLog& checks,
+              RulerVerbs& rulers, Host& host)
+        : stack_(stack), paths_(paths), checks_(checks), rulers_(rulers), host_(host) {}
 
     uint16_t CurrentFrib(const Command& c, Responses* r);  // verb 61
     uint16_t Step(const Command& c, Responses* r);         // verb 38
@@ -59,6 +60,7 @@ private:
     bool FindField(const std::string& name, const ObjectData** data) const;
 
     const SelectionStack& stack_;
+    const PathTable& paths_;
     const CheckLog& checks_;
     RulerVerbs& rulers_;  // verb 61 elsewhere: the ruler's listing
     Host& host_;

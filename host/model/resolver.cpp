@@ -7,19 +7,17 @@
 namespace qphost {
 namespace {
 
-const ObjectData* At(const Layer& layer, const std::string& path) {
-    return layer.state == nullptr ? nullptr : layer.state->Find(JoinPath(layer.prefix, path));
+const ObjectData* At(const PathTable& paths, const Layer& layer, const PathKinds& path) {
+    return layer.state == nullptr ? nullptr : layer.state->Find(paths.Find(layer.prefix, path));
 }
 
-std::string Parent(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
+uint16_t KindOf(const PathKinds& path) { return path.empty() ? 0 : path.back(); }
 
 // The font a font-info object (40) describes.
-std::string FontOf(const std::string& infoPath) {
-    const std::string parent = Parent(infoPath);
-    return LastKind(parent) == kKindFont ? parent : JoinPath(parent, "28");
+PathKinds FontOf(const PathKinds& infoPath) {
+    PathKinds font(infoPath.begin(), infoPath.end() - 1);
+    if (KindOf(font) != kKindFont) font.push_back(kKindFont);
+    return font;
 }
 
 uint32_t Number(const std::optional<PositionValue>& v) {
@@ -31,13 +29,13 @@ uint32_t Scale(uint32_t size, uint32_t numerator, uint32_t denominator) {
     return static_cast<uint32_t>(static_cast<int32_t>(s * numerator / denominator));
 }
 
-std::optional<PositionValue> Derived(const std::vector<Layer>& layers, const std::string& path,
-                                     uint16_t property, DefaultView view,
+std::optional<PositionValue> Derived(const PathTable& paths, const std::vector<Layer>& layers,
+                                     const PathKinds& path, uint16_t property, DefaultView view,
                                      const HostDefaults& defaults) {
-    const uint16_t kind = LastKind(path);
-    auto inForce = [&](const std::string& p, uint16_t prop) {
-        return Resolve(layers, p, prop, view == DefaultView::LocalView ? DefaultView::Any : view,
-                       defaults);
+    const uint16_t kind = KindOf(path);
+    auto inForce = [&](const PathKinds& p, uint16_t prop) {
+        return Resolve(paths, layers, p, prop,
+                       view == DefaultView::LocalView ? DefaultView::Any : view, defaults);
     };
     const SizePart* part = kind == kKindFont ? FontMetricPart(property) : nullptr;
     if (part != nullptr) {
@@ -45,7 +43,7 @@ std::optional<PositionValue> Derived(const std::vector<Layer>& layers, const std
         return PositionValue{Value::Long(Scale(size, part->numerator, part->denominator)), false};
     }
     if (kind == kKindFontInfo) {
-        const std::string font = FontOf(path);
+        const PathKinds font = FontOf(path);
         switch (property) {
         case 27: return PositionValue{Value::Word(kFontInfoTrueType), false};
         case 32:
@@ -66,7 +64,7 @@ std::optional<PositionValue> Derived(const std::vector<Layer>& layers, const std
         }
     }
     if (kind == kKindRuler && property == 151) {
-        const std::vector<TabStop>* tabs = ResolveRuler(layers, path);
+        const std::vector<TabStop>* tabs = ResolveRuler(paths, layers, path);
         return PositionValue{Value::Word(tabs == nullptr ? 0 : static_cast<uint16_t>(tabs->size())),
                              false};
     }
@@ -79,14 +77,14 @@ bool Contains(const std::string& haystack, const char* needle) {
 
 }  // namespace
 
-std::optional<PositionValue> Resolve(const std::vector<Layer>& layers, const std::string& path,
-                                     uint16_t property, DefaultView view,
+std::optional<PositionValue> Resolve(const PathTable& paths, const std::vector<Layer>& layers,
+                                     const PathKinds& path, uint16_t property, DefaultView view,
                                      const HostDefaults& defaults) {
-    const KindInfo* info = FindKind(LastKind(path));
+    const KindInfo* info = FindKind(KindOf(path));
     const bool exclusive = info != nullptr && view != DefaultView::LocalView &&
                            InList(info->exclusive, property);
     for (const Layer& layer : layers) {
-        const ObjectData* data = At(layer, path);
+        const ObjectData* data = At(paths, layer, path);
         if (data == nullptr) continue;
         auto it = data->props.find(property);
         if (it != data->props.end()) return PositionValue{it->second, layer.local};
@@ -96,17 +94,19 @@ std::optional<PositionValue> Resolve(const std::vector<Layer>& layers, const std
             }
         }
     }
-    if (std::optional<PositionValue> d = Derived(layers, path, property, view, defaults)) return d;
-    if (const Value* v = defaults.Find(LastKind(path), property, view)) {
+    if (std::optional<PositionValue> d = Derived(paths, layers, path, property, view, defaults)) {
+        return d;
+    }
+    if (const Value* v = defaults.Find(KindOf(path), property, view)) {
         return PositionValue{*v, false};
     }
     return std::nullopt;
 }
 
-const std::vector<TabStop>* ResolveRuler(const std::vector<Layer>& layers,
-                                         const std::string& path) {
+const std::vector<TabStop>* ResolveRuler(const PathTable& paths, const std::vector<Layer>& layers,
+                                         const PathKinds& path) {
     for (const Layer& layer : layers) {
-        const ObjectData* data = At(layer, path);
+        const ObjectData* data = At(paths, layer, path);
         if (data != nullptr && data->tabs) return &*data->tabs;
     }
     return nullptr;

@@ -1,4 +1,5 @@
-// Values in force: a property of an object path looked up through layers
+// Values in force: a property of an object path, named by its object
+// numbers (it need not be in the table yet), looked up through layers
 // (the position's own state first, then its styles, then the document
 // defaults), then the derived answers, then the host defaults.
 //
@@ -21,17 +22,17 @@ namespace qphost {
 
 struct Layer {
     const FormatState* state;
-    std::string prefix;  // the layer's objects sit under this path of `state`
+    PathId prefix;  // the layer's objects sit under this path of `state`
     bool local;
 };
 
-std::optional<PositionValue> Resolve(const std::vector<Layer>& layers, const std::string& path,
-                                     uint16_t property, DefaultView view,
+std::optional<PositionValue> Resolve(const PathTable& paths, const std::vector<Layer>& layers,
+                                     const PathKinds& path, uint16_t property, DefaultView view,
                                      const HostDefaults& defaults);
 
 // The ruler in force at `path`: the first layer that holds one; null: none.
-const std::vector<TabStop>* ResolveRuler(const std::vector<Layer>& layers,
-                                         const std::string& path);
+const std::vector<TabStop>* ResolveRuler(const PathTable& paths, const std::vector<Layer>& layers,
+                                         const PathKinds& path);
 
 // Windows pitch and family for a typeface name: fixed modern for typewriter
 // faces, variable swiss, decorative or script by name, else variable roman.

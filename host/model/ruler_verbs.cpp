@@ -11,13 +11,6 @@
 #include "host/model/text_verbs.h"
 
 namespace qphost {
-namespace {
-
-bool IsRuler(const std::string& objectPath, uint16_t nodeKind) {
-    return objectPath.empty() ? nodeKind == kKindRuler : LastKind(objectPath) == kKindRuler;
-}
-
-}  // namespace
 
 // Verb 5: tabs under a ruler (l position, w alignment, w leader, w, w per
 // tab), added in position order, replacing a tab at the same position;
@@ -27,7 +20,7 @@ bool IsRuler(const std::string& objectPath, uint16_t nodeKind) {
 uint16_t RulerVerbs::Insert(const Command& c, Responses* r) {
     Level root = properties_.RootLevel();
     Level& level = stack_.Empty() ? root : stack_.Top();
-    if (!level.contentLevel && IsRuler(level.objectPath, level.node->kind)) {
+    if (!level.contentLevel && properties_.KindAt(level) == kKindRuler) {
         if (c.args.size() % 5 != 0 ||
             !std::all_of(c.args.begin(), c.args.end(), [](const Value& v) { return IsNumber(v); })) {
             checks_.Fail("tab list of " + std::to_string(c.args.size()) + " arguments");
@@ -72,7 +65,7 @@ uint16_t RulerVerbs::Insert(const Command& c, Responses* r) {
 uint16_t RulerVerbs::List(const Command& c, Responses* r) {
     Level root = properties_.RootLevel();
     Level& level = stack_.Empty() ? root : stack_.Top();
-    if (level.contentLevel || !IsRuler(level.objectPath, level.node->kind)) {
+    if (level.contentLevel || properties_.KindAt(level) != kKindRuler) {
         return host_.DoGeneric(c, r);
     }
     if (c.args.size() != 2 || !IsWord(c.args, 0) || !IsWord(c.args, 1)) {
@@ -98,7 +91,7 @@ uint16_t RulerVerbs::List(const Command& c, Responses* r) {
 uint16_t RulerVerbs::Clear(const Command& c, Responses* r) {
     Level root = properties_.RootLevel();
     Level& level = stack_.Empty() ? root : stack_.Top();
-    if (c.args.empty() && !level.contentLevel && IsRuler(level.objectPath, level.node->kind)) {
+    if (c.args.empty() && !level.contentLevel && properties_.KindAt(level) == kKindRuler) {
         PropertyVerbs::Target t = properties_.MakeTarget(level);
         if (!properties_.Writable(t, "tab clear")) return 0;
         t.state->At(t.objectPath).tabs.emplace();

@@ -18,9 +18,11 @@ const Level* SelectionStack::InnermostContent(const std::string& name) const {
     return nullptr;
 }
 
-std::string SelectionStack::Path() const {
+std::string SelectionStack::Path(const ObjectTree& tree) const {
     for (auto it = levels_.rbegin(); it != levels_.rend(); ++it) {
-        if (!it->failed()) return JoinPath(ObjectTree::PathOf(it->node), it->objectPath);
+        if (!it->failed()) {
+            return JoinPath(tree.PathOf(it->node), tree.Paths().Text(it->objectPath));
+        }
     }
     return std::string();
 }

@@ -10,15 +10,17 @@
 #include <vector>
 
 #include "host/model/catalogue.h"
+#include "host/model/path_table.h"
 
 namespace qphost {
 
+class ObjectTree;
 struct Node;
 struct Content;
 
 struct Level {
     Node* node = nullptr;  // null: a failed selection
-    std::string objectPath;
+    PathId objectPath = PathTable::kSelf;
     Content* content = nullptr;  // the content of a text position
     bool contentLevel = false;   // the position itself (the content's selection)
     Scope scope = Scope::None;   // a position object: character or paragraph
@@ -69,7 +71,7 @@ public:
     const Level* InnermostContent() const;
     const Level* InnermostContent(const std::string& name) const;
     // The path of the innermost selected object ("" when nothing is).
-    std::string Path() const;
+    std::string Path(const ObjectTree& tree) const;
 
 private:
     std::vector<Level> levels_;

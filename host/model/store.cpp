@@ -65,7 +65,8 @@ void Store::Clear() {
     lookIndex_.clear();
     PlacementChanged();
     // A new document has a page layout, the root of kind 6.
-    Node* page = tree_.Child(&tree_.Root(), "", "6:" + std::string(kDefaultPageLayout), kKindLayout);
+    Node* page = tree_.Child(&tree_.Root(), PathTable::kSelf,
+                             "6:" + std::string(kDefaultPageLayout), kKindLayout);
     AddNamed(NamedRole::PageLayout, kCreatePage, kDefaultPageLayout, page);
     roots_.push_back(RootEntry{kKindLayout, kDefaultPageLayout});
 }
@@ -85,7 +86,7 @@ void Store::BeginConversion(bool exporting) {
     }
 }
 
-std::string Store::CurrentPath() const { return stack_.Path(); }
+std::string Store::CurrentPath() const { return stack_.Path(tree_); }
 
 Content* Store::FindContent(const std::string& name) {
     if (Content* c = contents_.Find(name)) return c;
@@ -170,7 +171,7 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         // The document is one object, whatever is selected around it: its
         // settings sent from inside a text are the ones an export reads.
         level.node = &tree_.Root();
-        level.objectPath = std::to_string(kKindDocument);
+        level.objectPath = tree_.Paths().Child(PathTable::kSelf, kKindDocument);
         stack_.Push(std::move(level));
         return 1;
     }
@@ -236,17 +237,17 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
         const bool page = layout != nullptr &&
                           (layout->role == NamedRole::PageLayout ||
                            (layout->role == NamedRole::LayoutStyle && layout->createKind == kCreatePage));
-        if (page && (top.objectPath.empty() || top.objectPath == "14" || top.objectPath == "16")) {
+        if (page && IsPageObject(top.objectPath)) {
             level.node = HeadFoot(*layout, top.objectPath, kind)->node;
             stack_.Push(std::move(level));
             return 1;
         }
     }
-    if (plainLevel && kind == kKindText && top.objectPath.empty()) {
+    if (plainLevel && kind == kKindText && top.objectPath == PathTable::kSelf) {
         // The text of a note or bullet definition.
         const Named* owner = NamedOf(top.node);
         if (owner != nullptr && owner->content != nullptr) {
-            level.node = tree_.Child(top.node, "", "18", kKindText);
+            level.node = tree_.Child(top.node, PathTable::kSelf, "18", kKindText);
             AttachContent(level.node, owner->content);
             level.content = owner->content;
             level.contentLevel = true;
@@ -265,17 +266,17 @@ uint16_t Store::DoSelect(const Command& c, Responses*) {
     const bool ignoreIds = info != nullptr && info->ignoreIds;
     const bool view = info != nullptr && info->viewOf != 0;
     // The object path a bare object number (or a view) gives under `base`.
-    auto subPath = [&](const std::string& base) {
-        if (!view) return ChildPath(base, kind);
-        const std::string of = std::to_string(info->viewOf);
-        return LastKind(base) == info->viewOf ? base : JoinPath(base, of);
+    PathTable& paths = tree_.Paths();
+    auto subPath = [&](PathId base) {
+        if (!view) return paths.Child(base, kind);
+        return paths.Kind(base) == info->viewOf ? base : paths.Child(base, info->viewOf);
     };
     if (top.contentLevel && info != nullptr && info->scope != Scope::None &&
         (name == nullptr || view)) {
         level = top;
         level.contentLevel = false;
         level.scope = info->scope;
-        level.objectPath = subPath("");
+        level.objectPath = subPath(PathTable::kSelf);
         level.localView = view;
         level.maskRead = false;
         stack_.Push(std::move(level));
@@ -328,9 +329,11 @@ std::vector<std::string> Store::ContentNames() const {
 
 std::vector<std::string> Store::Paths() const {
     std::vector<std::string> paths;
-    auto add = [&paths](const FormatState& objects, const std::string& path) {
+    auto add = [&](const FormatState& objects, const std::string& path) {
         for (const auto& object : objects.objects()) {
-            if (!object.second.Empty()) paths.push_back(JoinPath(path, object.first));
+            if (!object.second.Empty()) {
+                paths.push_back(JoinPath(path, tree_.Paths().Text(object.first)));
+            }
         }
     };
     tree_.Walk([&add](const Node& n, const std::string& path) { add(n.objects, path); });
@@ -345,7 +348,7 @@ std::vector<std::string> Store::Paths() const {
 bool Store::CompactObjectAt(const std::string& path, const ObjectData** found) const {
     for (const auto& t : grid_.All()) {
         if (t->compactCount == 0) continue;
-        const std::string cells = ObjectTree::PathOf(t->contentNode) + "/6(25,";
+        const std::string cells = tree_.PathOf(t->contentNode) + "/6(25,";
         if (path.compare(0, cells.size(), cells) != 0) continue;
         // "r,c)" and what follows.
         const char* p = path.data() + cells.size();
@@ -367,14 +370,14 @@ bool Store::CompactObjectAt(const std::string& path, const ObjectData** found) c
             return true;
         }
         const CellLook look = CompactLook(CellPlace{t->number, row, col});
-        *found = look.objects != nullptr ? look.objects->Find(object) : nullptr;
+        *found = look.objects != nullptr ? look.objects->Find(tree_.Paths().Find(object)) : nullptr;
         return true;
     }
     return false;
 }
 
-std::string Store::CompactCellPath(const Table& t, const CellPlace& place) {
-    return JoinPath(ObjectTree::PathOf(t.contentNode), GridSegment(kPartCell, place.row, place.col));
+std::string Store::CompactCellPath(const Table& t, const CellPlace& place) const {
+    return JoinPath(tree_.PathOf(t.contentNode), GridSegment(kPartCell, place.row, place.col));
 }
 
 // The object at a full path: below the node of the longest path that is a
@@ -397,7 +400,7 @@ const ObjectData* Store::ObjectAt(const std::string& path) const {
     const std::string object = bestLength == path.size() ? std::string()
                                : bestLength == 0          ? path
                                                           : path.substr(bestLength + 1);
-    return best->objects.Find(object);
+    return best->objects.Find(tree_.Paths().Find(object));
 }
 
 const Value* Store::Property(const std::string& path, uint16_t property) const {

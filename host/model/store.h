@@ -129,7 +129,7 @@ public:
     const Named* FindNamed(uint16_t selectKind, const std::string& name) const override;
     Named* NamedOf(const Node* node) const;
     std::string ContentKind(const Named& named) const;
-    Content* OwnContent(const Node* node, const std::string& objectPath) const;
+    Content* OwnContent(const Node* node) const;
     const GridObject* FindGridCell(const Table& t, uint16_t row, uint16_t col) const;
     // The text content of a cell for reading (dump, text view): null when none.
     const Content* CellText(const GridObject& cell) const;
@@ -150,7 +150,7 @@ public:
     }
     // CharacterValue for a frib written in `chars` in a paragraph of `para`.
     std::optional<PositionValue> CharacterValueIn(const FormatState* chars, const FormatState* para,
-                                                  const std::string& objectPath,
+                                                  const PathKinds& objectPath,
                                                   uint16_t property) const;
     // The compact cell a layout name or a text name belongs to.
     bool CompactCellNamed(const std::string& name, CellPlace* place = nullptr) const;
@@ -191,7 +191,9 @@ private:
     bool NameTakenElsewhere(const std::string& name) const;
     void NoteNameTaken(const std::string& name);
     // The header (107) or footer (108) sub-layout of a page of `layout`.
-    Named* HeadFoot(Named& layout, const std::string& page, uint16_t kind);
+    Named* HeadFoot(Named& layout, PathId page, uint16_t kind);
+    // A page layout itself or its left or right page (14, 16).
+    bool IsPageObject(PathId path) const;
     // SELECT(106) with no name on a layout level: pushes the level.
     uint16_t SelectLayoutContent(const Level& top);
     std::string LevelContentKind(size_t index) const;
@@ -297,13 +299,13 @@ private:
     StatePool states_;
     std::vector<RootEntry> roots_;
     SelectionStack stack_;
-    CheckLog checks_{stack_};
+    CheckLog checks_{stack_, tree_};
     // The components that own verbs (verb_table.cpp), on the parts above.
     TextVerbs text_{stack_, states_, footnotes_, checks_};
     NameVerbs nameVerbs_{names_, stack_, tree_, roots_, checks_, text_, *this};
     PropertyVerbs props_{stack_, tree_, names_, footnotes_, defaults_, checks_, *this};
     RulerVerbs rulers_{stack_, props_, text_, footnotes_, checks_, *this};
-    ReadVerbs readVerbs_{stack_, checks_, rulers_, *this};
+    ReadVerbs readVerbs_{stack_, tree_.Paths(), checks_, rulers_, *this};
     const VerbOwners owners_{this, &text_, &nameVerbs_, &readVerbs_, &props_, &rulers_};
 
     // ---- compact cells (store_compact.cpp) ----
@@ -328,7 +330,7 @@ private:
     // Where the compact cell of layout "Cell<n>" is (cellPlaces_).
     bool CellPlaceOf(uint32_t n, CellPlace* place) const;
     // The path of a compact cell's node.
-    static std::string CompactCellPath(const Table& t, const CellPlace& place);
+    std::string CompactCellPath(const Table& t, const CellPlace& place) const;
     // Whether `path` is at or below a compact cell's node: *found, what is
     // there (null: nothing).
     bool CompactObjectAt(const std::string& path, const ObjectData** found) const;
@@ -387,7 +389,7 @@ private:
     struct SetMemo {
         const FormatState* from = nullptr;
         const FormatState* to = nullptr;
-        std::string objectPath;
+        PathId objectPath = PathTable::kSelf;
         uint16_t kind = 0, property = 0;
         Value value;
         uint16_t answer = 0;
@@ -397,8 +399,9 @@ private:
     static constexpr size_t kSetMemo = 16 * kSetWays;
     SetMemo setMemo_[kSetMemo];
     uint8_t setNext_[kSetMemo / kSetWays] = {};  // the way each set replaces next
-    const FormatState* SetPooled(Level& level, const FormatState* from, const std::string& objectPath,
-                                 uint16_t kind, uint16_t property, const Value& value, uint16_t* answer);
+    const FormatState* SetPooled(Level& level, const FormatState* from, PathId objectPath,
+                                 uint16_t kind, uint16_t property, const Value& value,
+                                 uint16_t* answer);
     FormatState setScratch_;  // SetPooled's state, its storage reused
     bool OpenCellsOn() const { return compactLimit_ != 0 && !exporting_; }
     // Open levels at the cell at (row, col) of t (inside the grid), made

@@ -161,7 +161,7 @@ GridObject* Store::Materialise(const CellPlace& where) {
     g.row = place.row;
     g.col = place.col;
     const CellLook look = looks_[cc.look];
-    g.node = tree_.Child(t.contentNode, "", GridSegmentOf(g), kKindLayout);
+    g.node = tree_.Child(t.contentNode, PathTable::kSelf, GridSegmentOf(g), kKindLayout);
     if (look.objects != nullptr) g.node->objects = *look.objects;
     g.node->grid = &g;
     g.layout = AddNamed(NamedRole::Cell, kPartCell, NameRegistry::Numbered(kCellPrefix, cc.cellNumber), g.node,
@@ -191,7 +191,8 @@ GridObject* Store::Materialise(const CellPlace& where) {
         contents_.Put(std::move(made));
         NoteNameTaken(c->name);
         g.content = c;
-        AttachContent(tree_.Child(g.node, "", std::to_string(kKindContent), kKindContent), c);
+        AttachContent(
+            tree_.Child(g.node, PathTable::kSelf, std::to_string(kKindContent), kKindContent), c);
         if (look.alias != 0) {
             const AliasSite& site = t.aliasSites[look.alias - 1];
             AttachContent(tree_.Child(site.parent, site.parentObject,
@@ -236,8 +237,8 @@ bool Store::Compact(GridObject& g) {
     const Named* n = g.layout;
     if (g.part != kPartCell || !g.formula.empty() || n == nullptr || n->role != NamedRole::Cell ||
         n->createKind != kPartCell || n->node != g.node || n->content != nullptr ||
-        n->owner != nullptr || !n->page.empty() || !n->frames.empty() || !n->pictureFile.empty() ||
-        n->pictureSent || n->pictureCopied || n->table != nullptr) {
+        n->owner != nullptr || n->page != PathTable::kSelf || !n->frames.empty() ||
+        !n->pictureFile.empty() || n->pictureSent || n->pictureCopied || n->table != nullptr) {
         return false;
     }
     const uint32_t cellNumber = NameRegistry::NameNumber(n->name, kCellPrefix);
@@ -246,10 +247,10 @@ bool Store::Compact(GridObject& g) {
     }
     Node& node = *g.node;
     if (node.content != nullptr || !node.commands.empty() || node.parent != t.contentNode ||
-        !node.parentObject.empty() || node.segment != GridSegmentOf(g)) {
+        node.parentObject != PathTable::kSelf || node.segment != GridSegmentOf(g)) {
         return false;
     }
-    if (const ObjectData* self = node.objects.Find("")) {
+    if (const ObjectData* self = node.objects.Find(PathTable::kSelf)) {
         if (self->props.count(kPropContent) != 0) return false;  // its text is another content
     }
     auto bare = [](const Node& x) {

@@ -43,13 +43,13 @@ bool Store::CompactMain(CellPlace* place) const {
 
 const Content* Store::PlacedText(const Named& named) const {
     if (named.content != nullptr) return named.content;
-    if (const ObjectData* data = named.node->objects.Find("")) {
+    if (const ObjectData* data = named.node->objects.Find(PathTable::kSelf)) {
         auto it = data->props.find(kPropContent);
         if (it != data->props.end() && it->second.type == Value::Type::String) {
             if (const Content* c = FindContent(it->second.text)) return c;
         }
     }
-    return OwnContent(named.node, "");
+    return OwnContent(named.node);
 }
 
 std::vector<std::string> Store::FootnoteOrder() const { return CurrentFootnoteOrder().Order(); }
@@ -93,7 +93,8 @@ const qphost::FootnoteOrder& Store::CurrentFootnoteOrder() const {
     std::vector<std::pair<std::string, size_t>> notes;
     for (const std::string& name : order) {
         const Named* note = FindNamed(kKindFootnote, name);
-        const ObjectData* data = note != nullptr ? note->node->objects.Find("") : nullptr;
+        const ObjectData* data =
+            note != nullptr ? note->node->objects.Find(PathTable::kSelf) : nullptr;
         const Value* placement = nullptr;
         if (data != nullptr) {
             auto it = data->props.find(kPropPlacement);

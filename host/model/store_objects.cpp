@@ -51,7 +51,7 @@ EmbeddedKind Store::EmbeddedKindOf(const std::string& name) const {
 
 // ---- selection helpers --------------------------------------------------------------
 
-Named* Store::HeadFoot(Named& layout, const std::string& page, uint16_t kind) {
+Named* Store::HeadFoot(Named& layout, PathId page, uint16_t kind) {
     Node* node = tree_.Child(layout.node, page, std::to_string(kind), kind);
     if (Named* existing = NamedOf(node)) return existing;
     const bool header = kind == kKindHeader;
@@ -62,8 +62,15 @@ Named* Store::HeadFoot(Named& layout, const std::string& page, uint16_t kind) {
     return sub;
 }
 
-Content* Store::OwnContent(const Node* node, const std::string& objectPath) const {
-    auto it = node->children.find(JoinPath(objectPath, "106"));
+bool Store::IsPageObject(PathId path) const {
+    const PathTable& paths = tree_.Paths();
+    return path == PathTable::kSelf ||
+           (paths.Depth(path) == 1 &&
+            (paths.Kind(path) == kKindLeftPage || paths.Kind(path) == kKindRightPage));
+}
+
+Content* Store::OwnContent(const Node* node) const {
+    auto it = node->children.find(std::to_string(kKindContent));
     return it == node->children.end() ? nullptr : it->second->content;
 }
 
@@ -92,7 +99,7 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
         stack_.Push(std::move(level));  // a 106 naming nothing: a failed level
         return stack_.Top().failed() ? 0 : 1;
     }
-    if (top.objectPath.empty()) {  // a table cell's text has a name of its own
+    if (top.objectPath == PathTable::kSelf) {  // a table cell's text has a name of its own
         GridObject* grid = top.node->grid;
         if (grid != nullptr && grid->layout != nullptr) {
             CellContent(*grid);
@@ -101,7 +108,7 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
     level.node = tree_.Child(top.node, top.objectPath, "106", kKindContent);
     if (level.node->content == nullptr) {
         // Named by its path; a path a moved table cell once had may be taken.
-        const std::string path = ObjectTree::PathOf(level.node);
+        const std::string path = tree_.PathOf(level.node);
         AttachContent(level.node, AddContent(FindContent(path) == nullptr ? path : NewName("Text")));
         level.node->content->owner = top.node;
     }
@@ -117,7 +124,7 @@ uint16_t Store::SelectLayoutContent(const Level& top) {
 std::string Store::ContentKind(const Named& n) const {
     const char* fixed = NamedKind(n.role).contentKind;
     if (fixed != nullptr && *fixed != '\0') return fixed;
-    const ObjectData* data = n.node->objects.Find("");
+    const ObjectData* data = n.node->objects.Find(PathTable::kSelf);
     if (data != nullptr) {
         auto it = data->props.find(kPropContent);
         if (it != data->props.end() && it->second.type == Value::Type::String) {
@@ -134,7 +141,7 @@ std::string Store::LevelContentKind(size_t index) const {
     if (index > 0) {
         const Level& below = stack_.At(index - 1);
         if (!below.failed() && !below.contentLevel && below.scope == Scope::None &&
-            below.objectPath.empty()) {
+            below.objectPath == PathTable::kSelf) {
             const Named* n = NamedOf(below.node);
             if (n != nullptr && IsLayoutRole(n->role)) return ContentKind(*n);
         }
@@ -149,7 +156,8 @@ std::string Store::LevelContentKind(size_t index) const {
 std::optional<Value> Store::Derived(size_t index, uint16_t property) const {
     const Level& level = stack_.At(index);
     if (level.failed()) return std::nullopt;
-    const ObjectData* own = level.node->objects.Find(level.contentLevel ? "" : level.objectPath);
+    const ObjectData* own =
+        level.node->objects.Find(level.contentLevel ? PathTable::kSelf : level.objectPath);
     const bool stored = own != nullptr && own->props.count(property) != 0;
     if (level.contentLevel) {
         if (property == kPropContentKind) return Value::String(LevelContentKind(index));
@@ -157,18 +165,20 @@ std::optional<Value> Store::Derived(size_t index, uint16_t property) const {
         return std::nullopt;
     }
     if (level.scope != Scope::None) return std::nullopt;
-    if (level.node->kind == kKindStyle && level.objectPath.empty() && property == kPropLocalRuler) {
-        const ObjectData* ruler = level.node->objects.Find("152");
+    if (level.node->kind == kKindStyle && level.objectPath == PathTable::kSelf &&
+        property == kPropLocalRuler) {
+        const ObjectData* ruler =
+            level.node->objects.Find(tree_.Paths().FindChild(PathTable::kSelf, kKindRuler));
         return Value::Word(ruler != nullptr && ruler->tabs ? 1 : 0);
     }
     const Named* n = NamedOf(level.node);
     if (n == nullptr) return std::nullopt;
     const bool layout = IsLayoutRole(n->role);
-    if (n->role == NamedRole::Footnote && level.objectPath.empty() &&
+    if (n->role == NamedRole::Footnote && level.objectPath == PathTable::kSelf &&
         (!stored || property == kPropNumber)) {
         if (std::optional<Value> v = FootnoteAnswer(*n, property)) return v;
     }
-    if (level.objectPath.empty()) {
+    if (level.objectPath == PathTable::kSelf) {
         if (property == kPropContentKind && NamedKind(n->role).contentKind != nullptr) {
             return Value::String(ContentKind(*n));
         }
@@ -177,7 +187,7 @@ std::optional<Value> Store::Derived(size_t index, uint16_t property) const {
             return Value::String(n->name);
         }
         if (property == kPropContent && layout) {
-            if (const Content* content = OwnContent(level.node, "")) {
+            if (const Content* content = OwnContent(level.node)) {
                 return Value::String(content->name);
             }
         }
@@ -191,13 +201,13 @@ std::optional<Value> Store::Derived(size_t index, uint16_t property) const {
     if (stored) return std::nullopt;
     const bool page = n->role == NamedRole::PageLayout ||
                       (n->role == NamedRole::LayoutStyle && n->createKind == kCreatePage);
-    const bool pageObject = level.objectPath.empty() ||
-                            level.objectPath == std::to_string(kKindLeftPage) ||
-                            level.objectPath == std::to_string(kKindRightPage);
-    if (page && pageObject && (property == kKindHeader || property == kKindFooter)) {
+    if (page && IsPageObject(level.objectPath) &&
+        (property == kKindHeader || property == kKindFooter)) {
         return Value::Word(0);
     }
-    if (page && level.objectPath.empty() && property == kPropFacing) return Value::Word(0);
+    if (page && level.objectPath == PathTable::kSelf && property == kPropFacing) {
+        return Value::Word(0);
+    }
     return std::nullopt;
 }
 

@@ -157,14 +157,15 @@ bool Store::OpenCommand(const Command& c, Responses* r, uint16_t* answer) {
     case kVerbGetProp: {
         // The names: the layout's (unless one is stored) and the text's.
         if (c.args.size() != 1 || !IsWord(c.args, 0) || c.args[0].number != kPropName ||
-            !top.objectPath.empty() || top.scope != Scope::None) {
+            top.objectPath != PathTable::kSelf || top.scope != Scope::None) {
             return false;
         }
         std::string name;
         if (top.openText) {
             name = NameRegistry::Numbered(kTextPrefix, cc.textNumber);
         } else {
-            const ObjectData* self = o.look.objects != nullptr ? o.look.objects->Find("") : nullptr;
+            const ObjectData* self =
+                o.look.objects != nullptr ? o.look.objects->Find(PathTable::kSelf) : nullptr;
             if (self != nullptr && self->props.count(kPropName) != 0) return false;
             name = NameRegistry::Numbered(kCellPrefix, cc.cellNumber);
         }
@@ -194,9 +195,10 @@ bool Store::OpenSelect(const Command& c) {
     Level level = top;
     level.maskRead = false;
     if (!top.openText) {
-        if (kind == kKindContent && top.objectPath.empty()) {
+        if (kind == kKindContent && top.objectPath == PathTable::kSelf) {
             // The cell's own text (none is named by a 106 of its own).
-            const ObjectData* self = o.look.objects != nullptr ? o.look.objects->Find("") : nullptr;
+            const ObjectData* self =
+                o.look.objects != nullptr ? o.look.objects->Find(PathTable::kSelf) : nullptr;
             if (self != nullptr && self->props.count(kPropContent) != 0) return false;
             CompactCell& cc = t.compact[o.place.row][o.place.col];
             if (cc.textNumber == 0) {
@@ -213,17 +215,18 @@ bool Store::OpenSelect(const Command& c) {
         } else if (SelectsElsewhere(kind)) {
             return false;
         } else {
-            level.objectPath = ChildPath(top.objectPath, kind);  // an object of the layout
+            level.objectPath =
+                tree_.Paths().Child(top.objectPath, kind);  // an object of the layout
         }
     } else if (top.contentLevel) {
         // A paragraph or character object of the text.
         if (info == nullptr || info->scope == Scope::None || SelectsElsewhere(kind)) return false;
         level.contentLevel = false;
         level.scope = info->scope;
-        level.objectPath = ChildPath(std::string(), kind);
+        level.objectPath = tree_.Paths().Child(PathTable::kSelf, kind);
     } else {
         if (SelectsElsewhere(kind)) return false;
-        level.objectPath = ChildPath(top.objectPath, kind);  // an object below it
+        level.objectPath = tree_.Paths().Child(top.objectPath, kind);  // an object below it
     }
     PushOpenLevel(std::move(level));
     return true;
@@ -234,12 +237,15 @@ bool Store::OpenSet(const Command& c, uint16_t* answer) {
     if (c.verb == kVerbSetProp ? a.size() != 2 : a.size() % 2 != 0) return false;
     Level& top = stack_.Top();
     if (top.openText && top.scope == Scope::None) return false;  // the text position itself
-    const uint16_t kind = top.objectPath.empty() ? uint16_t{kKindLayout} : LastKind(top.objectPath);
+    const uint16_t kind = top.objectPath == PathTable::kSelf ? uint16_t{kKindLayout}
+                                                             : tree_.Paths().Kind(top.objectPath);
     for (size_t i = 0; i < a.size(); i += 2) {
         if (!IsWord(a, i)) return false;
         const uint16_t property = static_cast<uint16_t>(a[i].number);
         // Not the 106 naming another text, nor what would be noted unmodelled.
-        if (property == kPropContent && !top.openText && top.objectPath.empty()) return false;
+        if (property == kPropContent && !top.openText && top.objectPath == PathTable::kSelf) {
+            return false;
+        }
         if (!IsModelled(kind, property, false)) return false;
     }
     OpenCell& o = openCells_[top.open - 1];
@@ -255,10 +261,11 @@ bool Store::OpenSet(const Command& c, uint16_t* answer) {
     return true;
 }
 
-const FormatState* Store::SetPooled(Level& level, const FormatState* from, const std::string& objectPath,
-                                    uint16_t kind, uint16_t property, const Value& value, uint16_t* answer) {
+const FormatState* Store::SetPooled(Level& level, const FormatState* from, PathId objectPath,
+                                    uint16_t kind, uint16_t property, const Value& value,
+                                    uint16_t* answer) {
     uint64_t key = (uint64_t{kind} << 48) ^ (uint64_t{property} << 32) ^ value.number ^
-                   std::hash<std::string>()(objectPath);
+                   (uint64_t{objectPath} << 8);
     key *= 0x9E3779B97F4A7C15ull;
     const size_t set = (key >> 40) % (kSetMemo / kSetWays);
     SetMemo* ways = setMemo_ + set * kSetWays;

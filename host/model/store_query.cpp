@@ -6,16 +6,14 @@ namespace qphost {
 namespace {
 
 // The scope an object path of a position belongs to (its first object).
-Scope ScopeOf(const std::string& objectPath) {
-    const size_t slash = objectPath.find('/');
-    const uint16_t first = LastKind(slash == std::string::npos ? objectPath : objectPath.substr(0, slash));
-    const KindInfo* info = FindKind(first);
+Scope ScopeOf(const PathKinds& objectPath) {
+    const KindInfo* info = objectPath.empty() ? nullptr : FindKind(objectPath.front());
     return info == nullptr ? Scope::None : info->scope;
 }
 
-DefaultView ViewOf(const std::string& objectPath) {
-    return objectPath == "28" || objectPath.compare(0, 3, "28/") == 0 ? DefaultView::InForce
-                                                                      : DefaultView::Any;
+DefaultView ViewOf(const PathKinds& objectPath) {
+    return !objectPath.empty() && objectPath.front() == kKindFont ? DefaultView::InForce
+                                                                  : DefaultView::Any;
 }
 
 }  // namespace
@@ -23,9 +21,11 @@ DefaultView ViewOf(const std::string& objectPath) {
 std::optional<PositionValue> Store::CharacterValue(const std::string& content, size_t frib,
                                                    const std::string& objectPath,
                                                    uint16_t property) const {
+    const std::optional<PathKinds> path = PathTable::Spell(objectPath);
+    if (!path) return std::nullopt;
     if (const Content* c = FindContent(content)) {
         if (frib >= c->fribs.size()) return std::nullopt;
-        return CharacterValueIn(c->charAt[frib], ParagraphStateAt(*c, frib), objectPath, property);
+        return CharacterValueIn(c->charAt[frib], ParagraphStateAt(*c, frib), *path, property);
     }
     CellPlace place;
     if (!CompactTextNamed(content, &place)) return std::nullopt;
@@ -35,28 +35,30 @@ std::optional<PositionValue> Store::CharacterValue(const std::string& content, s
     if (frib >= fribs) return std::nullopt;
     const FormatState* chars = cell.LoneRun() ? CompactLook(place).runState
                                               : t.compactFribs->State(cell.fribFirst + frib);
-    return CharacterValueIn(chars, CompactParagraphStateAt(place, frib), objectPath, property);
+    return CharacterValueIn(chars, CompactParagraphStateAt(place, frib), *path, property);
 }
 
 std::optional<PositionValue> Store::CharacterValueIn(const FormatState* chars,
                                                      const FormatState* para,
-                                                     const std::string& objectPath,
+                                                     const PathKinds& objectPath,
                                                      uint16_t property) const {
     if (objectPath.empty()) {
-        const ObjectData* self = chars->Find("");
+        const ObjectData* self = chars->Find(PathTable::kSelf);
         if (self != nullptr && self->props.count(property) != 0) {
             return PositionValue{self->props.at(property), true};
         }
         return std::nullopt;
     }
     if (ScopeOf(objectPath) != Scope::Character) return std::nullopt;
-    return Resolve(PositionLayers(chars, para, Scope::Character, false), objectPath, property,
-                   ViewOf(objectPath), defaults_);
+    return Resolve(tree_.Paths(), PositionLayers(chars, para, Scope::Character, false), objectPath,
+                   property, ViewOf(objectPath), defaults_);
 }
 
 std::optional<PositionValue> Store::ParagraphValue(const std::string& content, size_t paragraph,
                                                    const std::string& objectPath,
                                                    uint16_t property) const {
+    const std::optional<PathKinds> path = PathTable::Spell(objectPath);
+    if (!path) return std::nullopt;
     const Content* c = FindContent(content);
     CellPlace place;
     if (c == nullptr && !CompactTextNamed(content, &place)) return std::nullopt;
@@ -66,8 +68,8 @@ std::optional<PositionValue> Store::ParagraphValue(const std::string& content, s
                               : paragraph == ended ? &c->paraState
                                                    : nullptr;
     if (para == nullptr) return std::nullopt;
-    if (objectPath.empty()) {
-        const ObjectData* self = para->Find("");
+    if (path->empty()) {
+        const ObjectData* self = para->Find(PathTable::kSelf);
         if (self != nullptr && self->props.count(property) != 0) {
             return PositionValue{self->props.at(property), true};
         }
@@ -75,14 +77,15 @@ std::optional<PositionValue> Store::ParagraphValue(const std::string& content, s
             return PositionValue{Value::Word(para->HasAnyObject() ? 0 : 1), false};
         }
         if (property == kPropLocalRuler) {
-            const ObjectData* ruler = para->Find("152");
+            const ObjectData* ruler =
+                para->Find(tree_.Paths().FindChild(PathTable::kSelf, kKindRuler));
             return PositionValue{Value::Word(ruler != nullptr && ruler->tabs ? 1 : 0), false};
         }
         return std::nullopt;
     }
-    if (ScopeOf(objectPath) != Scope::Paragraph) return std::nullopt;
-    return Resolve(PositionLayers(nullptr, para, Scope::Paragraph, false), objectPath, property,
-                   DefaultView::Any, defaults_);
+    if (ScopeOf(*path) != Scope::Paragraph) return std::nullopt;
+    return Resolve(tree_.Paths(), PositionLayers(nullptr, para, Scope::Paragraph, false), *path,
+                   property, DefaultView::Any, defaults_);
 }
 
 size_t Store::ParagraphCount(const std::string& content) const {

@@ -15,11 +15,11 @@ uint16_t Store::DoFormula(const Command& c, Responses* r) {
                            c.args[1].type == Value::Type::Word;
     if (!fieldForm || stack_.Empty() || stack_.Top().failed()) return DoGeneric(c, r);
     Level& top = stack_.Top();
-    if (top.scope != Scope::None || top.contentLevel || !top.objectPath.empty() ||
+    if (top.scope != Scope::None || top.contentLevel || top.objectPath != PathTable::kSelf ||
         top.node->kind != kKindField) {
         return DoGeneric(c, r);
     }
-    ObjectData& data = top.node->objects.At("");
+    ObjectData& data = top.node->objects.At(PathTable::kSelf);
     data.arrays[std::make_pair(kVerbFormula, uint16_t{0})] = c.args[0];
     data.arrays[std::make_pair(kVerbFormula, uint16_t{1})] = c.args[1];
     return 1;

@@ -14,7 +14,7 @@ namespace {
 constexpr uint16_t kContentTypeParallelColumns = 5;
 
 const Value* Own(const FormatState& objects, uint16_t property) {
-    const ObjectData* data = objects.Find("");
+    const ObjectData* data = objects.Find(PathTable::kSelf);
     if (data == nullptr) return nullptr;
     auto it = data->props.find(property);
     return it == data->props.end() ? nullptr : &it->second;
@@ -27,14 +27,18 @@ const Value* Own(const FormatState& objects, uint16_t property) {
 std::string Store::GridSegmentOf(const GridObject& g) { return GridSegment(g.part, g.row, g.col); }
 
 Table* Store::MakeTable(Named* named, bool parallel) {
-    Table* t = grid_.Add(named, tree_.Child(named->node, "", std::to_string(kKindContent), kKindContent),
-                         parallel);
+    Table* t = grid_.Add(
+        named,
+        tree_.Child(named->node, PathTable::kSelf, std::to_string(kKindContent), kKindContent),
+        parallel);
     named->table = t;
     return t;
 }
 
 Table* Store::TableAt(const Level& level) const {
-    if (level.failed() || !level.objectPath.empty() || level.scope != Scope::None) return nullptr;
+    if (level.failed() || level.objectPath != PathTable::kSelf || level.scope != Scope::None) {
+        return nullptr;
+    }
     Table* t = grid_.Of(level.node);
     // The layout as itself, or the content (as a text position or not).
     if (t == nullptr || (level.contentLevel && level.node != t->contentNode)) return nullptr;
@@ -43,7 +47,7 @@ Table* Store::TableAt(const Level& level) const {
 
 Table* Store::FormulaTableAt(const Level& level) const {
     if (level.failed() || level.contentLevel || level.scope != Scope::None ||
-        level.objectPath != std::to_string(kKindFormula)) {
+        level.objectPath != tree_.Paths().FindChild(PathTable::kSelf, kKindFormula)) {
         return nullptr;
     }
     if (const GridObject* grid = GridOf(level.node)) return grid->table;
@@ -65,7 +69,8 @@ GridObject* Store::GridRow(Table& t, uint16_t row) {
         slot->table = &t;
         slot->part = kPartRow;
         slot->row = row;
-        slot->node = tree_.Child(t.contentNode, "", GridSegmentOf(*slot), kKindLayout);
+        slot->node =
+            tree_.Child(t.contentNode, PathTable::kSelf, GridSegmentOf(*slot), kKindLayout);
         slot->node->grid = slot.get();
     }
     return slot.get();
@@ -79,7 +84,8 @@ GridObject* Store::GridColumn(Table& t, uint16_t col) {
         slot->table = &t;
         slot->part = kPartColumn;
         slot->col = col;
-        slot->node = tree_.Child(t.contentNode, "", GridSegmentOf(*slot), kKindLayout);
+        slot->node =
+            tree_.Child(t.contentNode, PathTable::kSelf, GridSegmentOf(*slot), kKindLayout);
         slot->node->grid = slot.get();
     }
     return slot.get();
@@ -97,7 +103,8 @@ GridObject* Store::GridCell(Table& t, uint16_t row, uint16_t col) {
         slot->part = kPartCell;
         slot->row = row;
         slot->col = col;
-        slot->node = tree_.Child(t.contentNode, "", GridSegmentOf(*slot), kKindLayout);
+        slot->node =
+            tree_.Child(t.contentNode, PathTable::kSelf, GridSegmentOf(*slot), kKindLayout);
         slot->node->grid = slot.get();
         slot->layout = AddNamed(NamedRole::Cell, kPartCell, NewName("Cell"), slot->node,
                                 &slot->layoutName);
@@ -115,8 +122,9 @@ Content* Store::CellContent(GridObject& cell) {
     if (cell.content == nullptr) {
         cell.content = AddContent(NewName("Text"));
         cell.content->owner = cell.node;
-        AttachContent(tree_.Child(cell.node, "", std::to_string(kKindContent), kKindContent),
-                      cell.content);
+        AttachContent(
+            tree_.Child(cell.node, PathTable::kSelf, std::to_string(kKindContent), kKindContent),
+            cell.content);
     }
     return cell.content;
 }
@@ -214,7 +222,8 @@ uint16_t Store::DoRangeMark(Table& t, const Command& c, Responses* r) {
     if (!Grid::Fits(t, range)) return 0;
     const std::string name = NewName("Mark");
     grid_.AddMark(t, range, name,
-                  tree_.Child(t.contentNode, "", std::to_string(kKindRangeMark) + ':' + name, kKindRangeMark));
+                  tree_.Child(t.contentNode, PathTable::kSelf,
+                              std::to_string(kKindRangeMark) + ':' + name, kKindRangeMark));
     r->push_back(Value::String(name));
     return 1;
 }
@@ -254,7 +263,7 @@ uint16_t Store::DoCellFormula(Table& t, const Command& c, Responses* r) {
 
 std::optional<Value> Store::TableAnswer(size_t index, uint16_t property) {
     const Level& level = stack_.At(index);
-    if (level.failed() || !level.objectPath.empty() || level.scope != Scope::None) {
+    if (level.failed() || level.objectPath != PathTable::kSelf || level.scope != Scope::None) {
         return std::nullopt;
     }
     if (!level.contentLevel) {
@@ -295,7 +304,7 @@ std::optional<Value> Store::TableAnswer(size_t index, uint16_t property) {
 }
 
 std::optional<Value> Store::GridDefaultOf(const Level& level, uint16_t property) const {
-    if (level.failed() || !level.objectPath.empty() || level.scope != Scope::None) {
+    if (level.failed() || level.objectPath != PathTable::kSelf || level.scope != Scope::None) {
         return std::nullopt;
     }
     auto fixed = [property](GridPart part) -> std::optional<Value> {
@@ -355,7 +364,7 @@ void Store::AddCellStyleLayers(const Node* node, std::vector<Layer>* layers) con
         if (name == nullptr || name->type != Value::Type::String || name->text.empty()) return;
         const Named* style = FindNamed(kKindLayout, name->text);
         if (style == nullptr || style->node == node || style->node == added) return;
-        layers->push_back(Layer{&style->node->objects, "", false});
+        layers->push_back(Layer{&style->node->objects, PathTable::kSelf, false});
         added = style->node;
     };
     add(Own(node->objects, kPropStyle));

@@ -206,14 +206,14 @@ private:
     const Content* LayoutContent(const Node& node) const {
         const Named* n = s_.NamedOf(&node);
         if (n != nullptr && n->content != nullptr) return n->content;
-        const ObjectData* data = node.objects.Find("");
+        const ObjectData* data = node.objects.Find(PathTable::kSelf);
         if (data != nullptr) {
             auto it = data->props.find(kKindContent);
             if (it != data->props.end() && it->second.type == Value::Type::String) {
                 if (const Content* c = s_.FindContent(it->second.text)) return c;
             }
         }
-        return s_.OwnContent(&node, "");
+        return s_.OwnContent(&node);
     }
 
     // The symbol typeface in force in a frib written in `chars` in a
@@ -227,7 +227,7 @@ private:
             found = known->second;
         } else {
             const std::optional<PositionValue> face =
-                s_.CharacterValueIn(chars, para, "28", kPropName);
+                s_.CharacterValueIn(chars, para, PathKinds{kKindFont}, kPropName);
             if (face && face->value.type == Value::Type::String) {
                 for (size_t i = 0; i < kSymbolFaceCount; ++i) {
                     if (face->value.text == kSymbolFaces[i].typeface) found = static_cast<int>(i);

@@ -24,7 +24,7 @@ struct Node;
 // A verb the model only keeps: where it came, as traced, and whether the
 // model knows it at all.
 struct StoredCommand {
-    std::string objectPath;
+    PathId objectPath;
     std::string text;
     bool unmodelled;
 };
@@ -84,9 +84,9 @@ struct Content {
 struct Node {
     uint16_t kind = 0;
     Node* parent = nullptr;
-    FormatState objects;  // "" is the node itself
+    FormatState objects;                                    // PathTable::kSelf is the node itself
     std::map<std::string, std::unique_ptr<Node>> children;  // by relative path
-    std::string parentObject;  // the object path of the parent it hangs from
+    PathId parentObject = PathTable::kSelf;  // the object of the parent it hangs from
     std::string segment;       // "18:Text1", "6(24,3)"
     Content* content = nullptr;
     std::vector<StoredCommand> commands;

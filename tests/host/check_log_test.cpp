@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/model/object_tree.h"
 #include "host/model/selection_stack.h"
-#include "host/model/tree.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ protected:
     }
     qphost::Node root, layout;
     qphost::SelectionStack stack;
-    qphost::CheckLog log{stack};
+    qphost::ObjectTree tree;
+    qphost::CheckLog log{stack, tree};
 };
 
 TEST_F(CheckLogTest, UnmodelledCommandsAreNotedOnceAtEachPath) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/model/tree.h"
+#include "host/model/object_tree.h"
 
 namespace {
 
@@ -19,41 +19,49 @@ protected:
         foundry.parent = &root;
         foundry.segment = "522";
         text.parent = &foundry;
-        text.parentObject = "84";
+        text.parentObject = Path("84");
         text.segment = "18:Text1";
         body.name = "Text1";
         other.name = "Text2";
     }
-    static Level At(qphost::Node* node, const std::string& objectPath = "",
-                    qphost::Content* content = nullptr) {
+    // The id of an object path made of its numbers.
+    qphost::PathId Path(const std::string& text) {
+        const qphost::PathKinds kinds = qphost::PathTable::Spell(text).value();
+        qphost::PathId id = qphost::PathTable::kSelf;
+        for (uint16_t kind : kinds) id = tree.Paths().Child(id, kind);
+        return id;
+    }
+    Level At(qphost::Node* node, const std::string& objectPath = "",
+             qphost::Content* content = nullptr) {
         Level level;
         level.node = node;
-        level.objectPath = objectPath;
+        level.objectPath = Path(objectPath);
         level.content = content;
         return level;
     }
+    qphost::ObjectTree tree;
     qphost::Node root, foundry, text;
     qphost::Content body, other;
 };
 
 TEST_F(SelectionStackTest, ThePathAndTheContentsPassOverFailedLevels) {
     SelectionStack s;
-    EXPECT_EQ(s.Path(), "");
+    EXPECT_EQ(s.Path(tree), "");
     EXPECT_FALSE(s.Absorbing());
     EXPECT_EQ(s.InnermostContent(), nullptr);
     s.Push(At(&foundry));
-    EXPECT_EQ(s.Path(), "522");
+    EXPECT_EQ(s.Path(tree), "522");
     s.Push(At(&text, "", &body));
     s.Push(At(&text, "146/53", &body));
-    EXPECT_EQ(s.Path(), "522/84/18:Text1/146/53");
+    EXPECT_EQ(s.Path(tree), "522/84/18:Text1/146/53");
     s.Push(At(&foundry, "2/210"));
-    EXPECT_EQ(s.Path(), "522/2/210");
+    EXPECT_EQ(s.Path(tree), "522/2/210");
     EXPECT_EQ(s.InnermostContent(), &s.At(2)) << "the innermost level with a content";
     s.PushAbsorbing();
     s.PushAbsorbing();
     EXPECT_TRUE(s.Absorbing());
     EXPECT_EQ(s.Depth(), 6u);
-    EXPECT_EQ(s.Path(), "522/2/210") << "failed levels select nothing";
+    EXPECT_EQ(s.Path(tree), "522/2/210") << "failed levels select nothing";
     EXPECT_EQ(s.InnermostContent(), &s.At(2));
     EXPECT_EQ(s.InnermostContent("Text1"), &s.At(2));
     EXPECT_EQ(s.InnermostContent("Text2"), nullptr);
@@ -65,7 +73,7 @@ TEST_F(SelectionStackTest, ThePathAndTheContentsPassOverFailedLevels) {
     EXPECT_EQ(s.InnermostContent("Text2"), &s.Top());
     s.Clear();
     EXPECT_TRUE(s.Empty());
-    EXPECT_EQ(s.Path(), "");
+    EXPECT_EQ(s.Path(tree), "");
 }
 
 TEST_F(SelectionStackTest, ItIsFullAtItsBound) {

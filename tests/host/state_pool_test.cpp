@@ -10,10 +10,12 @@ using qphost::FormatState;
 using qphost::StatePool;
 using qphost::Value;
 
+// States of the font (28) and paragraph lines (37) objects.
 FormatState State(uint16_t property, uint32_t value, bool emptyObject) {
+    qphost::PathTable paths;
     FormatState s;
-    s.At("28").props[property] = Value::Word(value);
-    if (emptyObject) s.At("37");
+    s.At(paths.Child(qphost::PathTable::kSelf, 28)).props[property] = Value::Word(value);
+    if (emptyObject) s.At(paths.Child(qphost::PathTable::kSelf, 37));
     return s;
 }
 

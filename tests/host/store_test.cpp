@@ -264,6 +264,15 @@ TEST_F(StoreTest, UnknownVerbsAreStoredAndReportedOnce) {
 
 namespace {
 
+// The id of an object path made of its numbers, in one table for the cases.
+qphost::PathId P(const std::string& text) {
+    static qphost::PathTable paths;
+    const qphost::PathKinds kinds = qphost::PathTable::Spell(text).value();
+    qphost::PathId id = qphost::PathTable::kSelf;
+    for (uint16_t kind : kinds) id = paths.Child(id, kind);
+    return id;
+}
+
 // Two format states are the same values when they differ only in objects
 // left empty; equal states hash alike.
 TEST(FormatStateValues, EqualOnlyWhenEveryValueIsTheSame) {
@@ -271,59 +280,80 @@ TEST(FormatStateValues, EqualOnlyWhenEveryValueIsTheSame) {
     using qphost::TabStop;
     using Edit = void (*)(FormatState*);
     const Edit base = [](FormatState* s) {
-        s->At("28").props[31] = Value::Word(1);
-        s->At("").props[9] = Value::String("Body");
+        s->At(P("28")).props[31] = Value::Word(1);
+        s->At(P("")).props[9] = Value::String("Body");
     };
     struct Case {
         const char* what;
         Edit other;
         bool same;
     } cases[] = {
-        {"the same values", [](FormatState* s) {
-             s->At("").props[9] = Value::String("Body");
-             s->At("28").props[31] = Value::Word(1);
-         }, true},
-        {"an empty object more", [](FormatState* s) {
-             s->At("28").props[31] = Value::Word(1);
-             s->At("").props[9] = Value::String("Body");
-             s->At("28/53");
-         }, true},
-        {"a word as a long", [](FormatState* s) {
-             s->At("28").props[31] = Value::Long(1);
-             s->At("").props[9] = Value::String("Body");
-         }, false},
-        {"another word", [](FormatState* s) {
-             s->At("28").props[31] = Value::Word(2);
-             s->At("").props[9] = Value::String("Body");
-         }, false},
-        {"another text", [](FormatState* s) {
-             s->At("28").props[31] = Value::Word(1);
-             s->At("").props[9] = Value::String("Bodz");
-         }, false},
-        {"another property", [](FormatState* s) {
-             s->At("28").props[32] = Value::Word(1);
-             s->At("").props[9] = Value::String("Body");
-         }, false},
-        {"another object", [](FormatState* s) {
-             s->At("463").props[31] = Value::Word(1);
-             s->At("").props[9] = Value::String("Body");
-         }, false},
-        {"a value missing", [](FormatState* s) { s->At("28").props[31] = Value::Word(1); }, false},
-        {"an array entry more", [](FormatState* s) {
-             s->At("28").props[31] = Value::Word(1);
-             s->At("").props[9] = Value::String("Body");
-             s->At("28").arrays[{31, 0}] = Value::Word(1);
-         }, false},
-        {"a ruler with no tab", [](FormatState* s) {
-             s->At("28").props[31] = Value::Word(1);
-             s->At("").props[9] = Value::String("Body");
-             s->At("152").tabs.emplace();
-         }, false},
-        {"a ruler with a tab", [](FormatState* s) {
-             s->At("28").props[31] = Value::Word(1);
-             s->At("").props[9] = Value::String("Body");
-             s->At("152").tabs.emplace(1, TabStop{720, 0, 0, 0, 0});
-         }, false},
+        {"the same values",
+         [](FormatState* s) {
+             s->At(P("")).props[9] = Value::String("Body");
+             s->At(P("28")).props[31] = Value::Word(1);
+         },
+         true},
+        {"an empty object more",
+         [](FormatState* s) {
+             s->At(P("28")).props[31] = Value::Word(1);
+             s->At(P("")).props[9] = Value::String("Body");
+             s->At(P("28/53"));
+         },
+         true},
+        {"a word as a long",
+         [](FormatState* s) {
+             s->At(P("28")).props[31] = Value::Long(1);
+             s->At(P("")).props[9] = Value::String("Body");
+         },
+         false},
+        {"another word",
+         [](FormatState* s) {
+             s->At(P("28")).props[31] = Value::Word(2);
+             s->At(P("")).props[9] = Value::String("Body");
+         },
+         false},
+        {"another text",
+         [](FormatState* s) {
+             s->At(P("28")).props[31] = Value::Word(1);
+             s->At(P("")).props[9] = Value::String("Bodz");
+         },
+         false},
+        {"another property",
+         [](FormatState* s) {
+             s->At(P("28")).props[32] = Value::Word(1);
+             s->At(P("")).props[9] = Value::String("Body");
+         },
+         false},
+        {"another object",
+         [](FormatState* s) {
+             s->At(P("463")).props[31] = Value::Word(1);
+             s->At(P("")).props[9] = Value::String("Body");
+         },
+         false},
+        {"a value missing", [](FormatState* s) { s->At(P("28")).props[31] = Value::Word(1); },
+         false},
+        {"an array entry more",
+         [](FormatState* s) {
+             s->At(P("28")).props[31] = Value::Word(1);
+             s->At(P("")).props[9] = Value::String("Body");
+             s->At(P("28")).arrays[{31, 0}] = Value::Word(1);
+         },
+         false},
+        {"a ruler with no tab",
+         [](FormatState* s) {
+             s->At(P("28")).props[31] = Value::Word(1);
+             s->At(P("")).props[9] = Value::String("Body");
+             s->At(P("152")).tabs.emplace();
+         },
+         false},
+        {"a ruler with a tab",
+         [](FormatState* s) {
+             s->At(P("28")).props[31] = Value::Word(1);
+             s->At(P("")).props[9] = Value::String("Body");
+             s->At(P("152")).tabs.emplace(1, TabStop{720, 0, 0, 0, 0});
+         },
+         false},
     };
     FormatState a;
     base(&a);

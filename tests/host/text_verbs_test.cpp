@@ -9,6 +9,7 @@
 
 #include "host/model/check_log.h"
 #include "host/model/footnote_order.h"
+#include "host/model/object_tree.h"
 #include "host/model/selection_stack.h"
 #include "host/model/vocabulary.h"
 
@@ -45,7 +46,8 @@ protected:
     qphost::SelectionStack stack;
     qphost::StatePool pool;
     qphost::FootnoteOrder footnotes;
-    qphost::CheckLog checks{stack};
+    qphost::ObjectTree tree;
+    qphost::CheckLog checks{stack, tree};
     qphost::TextVerbs verbs{stack, pool, footnotes, checks};
     std::vector<Value> responses;
     std::vector<std::string> failures;
