@@ -11,7 +11,7 @@ void PathTable::Clear() {
 }
 
 PathId PathTable::Child(PathId parent, uint16_t kind) {
-    auto made = children_.emplace(Key(parent, kind), static_cast<PathId>(entries_.size()));
+    auto made = children_.try_emplace(Key(parent, kind), static_cast<PathId>(entries_.size()));
     if (made.second) entries_.push_back(Entry{parent, kind, entries_[parent].depth + 1});
     return made.first->second;
 }
@@ -72,11 +72,16 @@ PathKinds PathTable::Kinds(PathId path) const {
 
 std::string PathTable::Text(PathId path) const {
     std::string text;
-    for (uint16_t kind : Kinds(path)) {
-        if (!text.empty()) text.push_back('/');
-        text += std::to_string(kind);
-    }
+    AppendText(path, &text);
     return text;
+}
+
+void PathTable::AppendText(PathId path, std::string* text) const {
+    if (path == kSelf) return;
+    AppendText(Parent(path), text);
+    if (!text->empty()) text->push_back('/');
+    char digits[8];
+    text->append(digits, std::to_chars(digits, digits + sizeof digits, Kind(path)).ptr);
 }
 
 PathId PathTable::Ancestor(PathId path, uint32_t depth) const {

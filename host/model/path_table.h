@@ -61,6 +61,7 @@ private:
     };
     static uint64_t Key(PathId parent, uint16_t kind) { return (uint64_t{parent} << 16) | kind; }
     PathId Ancestor(PathId path, uint32_t depth) const;
+    void AppendText(PathId path, std::string* text) const;
 
     std::vector<Entry> entries_;
     std::unordered_map<uint64_t, PathId> children_;
