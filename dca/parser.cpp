@@ -21,7 +21,6 @@
 #include "dca/stream_mngr.h"
 #include "dca/styles.h"
 #include "filtlib/char_set.h"
-#include "filtlib/lib_helpers.h"
 #include "win16/win16.h"
 
 namespace {
@@ -115,10 +114,9 @@ struct CParse {
 
     void HandOver() {
         if (cCount == 0) return;
-        cBuffer[cCount] = 0;
         CFText* text = gpDCAState->GetText();
         if (text != nullptr) {
-            text->Add(cBuffer, LIBstrlen(cBuffer));
+            text->Add(cBuffer, cCount);
             text->Send();
         }
         cCount = 0;

@@ -364,18 +364,13 @@ void CDCAState::SetPendingControl(uint16_t code, int16_t isByte) {
         SetPendingByte(static_cast<uint8_t>(code));
         return;
     }
-    static const struct {
-        uint8_t id, byte;
-    } kCodes[] = {{0, 0x16},  {1, 0x15},  {2, 0x2B},  {3, 0x05},  {4, 0x60},  {5, 0x25},  {6, 0x33},
-                  {7, 0x39},  {8, 0x36},  {9, 0x00},  {10, 0xE1}, {11, 0x0C}, {13, 0x06}, {14, 0x3A},
-                  {15, 0x41}, {16, 0x38}, {17, 0xCA}, {18, 0x40}, {19, 0x09}, {20, 0x2F}, {21, 0x3F},
-                  {22, 0x1A}, {23, 0x23}, {24, 0x0D}, {59, 0xFF}};
-    for (const auto& c : kCodes) {
-        if (c.id == code) {
-            cLastControl = c.byte;
-            cbLastControlValid = 1;
-            return;
-        }
+    // The byte of each single-byte control id 0-24 (12 has none), and of 59.
+    static const int16_t kBytes[] = {0x16, 0x15, 0x2B, 0x05, 0x60, 0x25, 0x33, 0x39, 0x36, 0x00, 0xE1, 0x0C, -1,
+                                     0x06, 0x3A, 0x41, 0x38, 0xCA, 0x40, 0x09, 0x2F, 0x3F, 0x1A, 0x23, 0x0D};
+    const int16_t byte = code < sizeof kBytes / sizeof kBytes[0] ? kBytes[code] : code == 59 ? 0xFF : -1;
+    if (byte >= 0) {
+        SetPendingByte(static_cast<uint8_t>(byte));
+        return;
     }
     cbLastControlValid = 0;
 }
