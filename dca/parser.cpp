@@ -362,18 +362,53 @@ int16_t ReadGraphicRun(CParse* parse, int16_t b, uint16_t* remaining) {
     CStreamBuf* const in = gpInStream;
     state->SetFlagBit2(0);
     state->cLineFlags &= static_cast<uint16_t>(~lineflag::kLineStart);
+    // The bytes are read where the block holds them, and the counts kept in
+    // locals: store() puts both back before anything else may look at them,
+    // load() takes them up again after.
+    uint16_t left = *remaining;
+    uint16_t count = parse->cCount;
+    int16_t appended = parse->cAppended;
+    int16_t underscoreAt = parse->cUnderscoreStart;
+    uint16_t horz = state->cHorzPos;
+    int16_t last = -1;  // the last byte kept, not yet recorded
+    uint8_t* const buffer = parse->cBuffer;
+    uint32_t held = 0;
+    const uint8_t* at = in->Held(&held);
+    const uint8_t* taken = at;
+    const uint8_t* end = at + held;
+    auto store = [&] {
+        in->Take(static_cast<uint32_t>(at - taken));
+        taken = at;
+        *remaining = left;
+        parse->cCount = count;
+        parse->cAppended = appended;
+        state->cHorzPos = horz;
+        if (last >= 0) state->SetPendingByte(static_cast<uint8_t>(last));
+        last = -1;
+    };
+    auto load = [&] {
+        count = parse->cCount;
+        appended = parse->cAppended;
+        underscoreAt = parse->cUnderscoreStart;
+        horz = state->cHorzPos;
+        at = taken = in->Held(&held);
+        end = at + held;
+    };
     for (;;) {
         // b was looked at: it is held in the block.
-        --*remaining;
-        in->Take(1);
+        --left;
+        ++at;
         uint16_t ch = host[b];
         if (ch == 0 && b == 0xAD && font != nullptr && font->cCGCSGID.cCPGID == 259) {
-            const int16_t next = *remaining > 0 ? in->PeekByte() : 0;
+            store();
+            const int16_t next = left > 0 ? in->PeekByte() : 0;
             if (next == -1) return 4;
             if (IsDashNeighbour(next) || (state->cbLastControlValid && IsDashNeighbour(state->cLastControl)))
                 ch = ConvertSet(gpCodeSet, 1252, gpCodeSet->GetPlatSet(), 151);
+            load();
         }
         if (ch == 0) {
+            store();
             if (parse->cCount) parse->HandOver();
             else state->FlushWhiteSpace();
             CFUNICODE* item = new (std::nothrow)
@@ -383,21 +418,40 @@ int16_t ReadGraphicRun(CParse* parse, int16_t b, uint16_t* remaining) {
             if (CFText* text = state->GetText()) text->Send(item, CFText::MARK_STARTANDEND);
             else delete item;
             state->SetPendingControl(static_cast<uint8_t>(b), 1);
+            load();
         }
-        state->cHorzPos = static_cast<uint16_t>(state->cHorzPos + width);
+        horz = static_cast<uint16_t>(horz + width);
         if (kept && ch != 0 && ch != 0xAD) {
-            state->SetPendingByte(static_cast<uint8_t>(b));
-            parse->cBuffer[parse->cCount++] = static_cast<uint8_t>(ch);
-            ++parse->cAppended;
+            last = b;
+            buffer[count++] = static_cast<uint8_t>(ch);
+            ++appended;
         }
-        if (parse->cCount >= kHandOver || (parse->cCount >= kHandOverAtSpace && b == 0x40)) parse->HandOver();
-        if (*remaining == 0) return 0;
-        b = in->PeekByte();
-        if (b == -1) return 4;
-        if (b < 0x40 || b == 0x41 || b == 0xCA) return 0;
-        if (parse->UnderscoreDue()) {
+        if (count >= kHandOver || (count >= kHandOverAtSpace && b == 0x40)) {
+            store();
+            parse->HandOver();
+            load();
+        }
+        if (left == 0) {
+            store();
+            return 0;
+        }
+        if (at == end) {
+            store();
+            b = in->PeekByte();
+            if (b == -1) return 4;
+            load();
+        } else {
+            b = *at;
+        }
+        if (b < 0x40 || b == 0x41 || b == 0xCA) {
+            store();
+            return 0;
+        }
+        if (underscoreAt >= 0 && underscoreAt == appended) {
+            store();
             const int16_t underscore = StartPlannedUnderscore(parse);
             if (underscore != 0) return underscore;
+            load();
         }
     }
 }

@@ -28,6 +28,14 @@ ParaValues Unadjusted() {
 
 std::string ScgTo500() { return Control(0xD1, 0x01, Bytes().u16(697).u16(500).b); }
 
+// More characters than the parser holds before handing them over: a word
+// longer than its buffer, then words whose spaces fall past its mark.
+std::string LongRun() {
+    std::string text(1200, 'a');
+    for (int i = 0; i < 500; ++i) text += " bc";
+    return text;
+}
+
 TEST(DcaImport, TextUnitsGiveTheirText) {
     struct Case {
         const char* what;
@@ -46,6 +54,7 @@ TEST(DcaImport, TextUnitsGiveTheirText) {
          "Abc\ndef\n"},
         {"paragraphs run across text units", Document(Pmf(), {Ebcdic("Abc"), Ebcdic(" def") + "\x06"}),
          "Abc def\n"},
+        {"a run longer than the parser's buffer", Document(Pmf(), {Ebcdic(LongRun()) + "\x06"}), LongRun() + "\n"},
         {"a tab before the last stop", Document(Pmf(ParaValues(), {{0, 2880}}), {Ebcdic("A") + "\x05" + Ebcdic("B")}),
          "A\tB\n"},
         {"a right stop beyond 32767 twips in a style",
