@@ -77,6 +77,10 @@ TEST_F(PositionTest, EachRunKeepsTheCharacterStateItWasWrittenIn) {
     EXPECT_FALSE(store.CharacterValue(text, 6, "28", 31)) << "no such frib";
     EXPECT_FALSE(store.CharacterValue(text, 0, "146", 146)) << "not a character object";
     EXPECT_FALSE(store.CharacterValue("Nope", 0, "28", 31));
+    // Frib 1 is bold; a text that only looks like "28" names no object.
+    for (const char* notAPath : {"028", " 28", "28/", "+28"}) {
+        EXPECT_FALSE(store.CharacterValue(text, 1, notAPath, 31)) << '"' << notAPath << '"';
+    }
 }
 
 // Runs and paragraphs written in states that come back (and in states
