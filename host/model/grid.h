@@ -114,6 +114,9 @@ struct Table {
     std::unordered_map<uint32_t, uint32_t> compactParaFirst;  // by cell number
     std::vector<const FormatState*> compactParaStates;
     std::vector<AliasSite> aliasSites;
+    // The whole frib views (Store::ContentFribs) of compact cells' texts,
+    // by cell number: a cell made whole takes its view along.
+    mutable std::unordered_map<uint32_t, std::unique_ptr<std::vector<Frib>>> compactViews;
 };
 
 // Every table in creation order, found by its layout's or its content's

@@ -80,9 +80,9 @@ public:
 
     // Read access to the tree.
     std::vector<std::string> ContentNames() const;
-    // A content's fribs as whole values, kept on the content; a compact
-    // cell's text is made whole for it.
-    const std::vector<Frib>* ContentFribs(const std::string& name);
+    // A content's fribs as whole values, kept on the content (a compact
+    // cell's on its table, until the cell is made whole).
+    const std::vector<Frib>* ContentFribs(const std::string& name) const;
     const std::vector<RootEntry>& Roots() const { return roots_; }
     std::vector<std::string> Paths() const;
     const Value* Property(const std::string& path, uint16_t property) const;

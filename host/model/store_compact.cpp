@@ -188,6 +188,11 @@ GridObject* Store::Materialise(const CellPlace& where) {
         }
         c->charState = *look.charState;
         c->paraState = *look.paraState;
+        auto view = t.compactViews.find(cc.cellNumber);
+        if (view != t.compactViews.end()) {
+            c->wholeView = std::move(view->second);  // rebuilt at the next read
+            t.compactViews.erase(view);
+        }
         contents_.Put(std::move(made));
         NoteNameTaken(c->name);
         g.content = c;

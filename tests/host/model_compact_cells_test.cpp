@@ -66,6 +66,19 @@ public:  // for the cases of the tests below
     static std::string Shown(const std::optional<qphost::PositionValue>& v) {
         return v ? qphost::FormatTraceValue(v->value) + (v->local ? " local" : "") : "none";
     }
+    // A content's whole frib view, each frib as its kind, text and arguments.
+    static std::vector<std::string> Fribs(const qphost::Store& store, const std::string& name) {
+        std::vector<std::string> shown;
+        const std::vector<qphost::Frib>* fribs = store.ContentFribs(name);
+        if (fribs == nullptr) return {"none"};
+        for (const qphost::Frib& f : *fribs) {
+            std::string text = std::to_string(static_cast<int>(f.kind)) + ' ' + f.text;
+            for (uint32_t w : f.words) text += ' ' + std::to_string(w);
+            for (const Value& v : f.args) text += ' ' + qphost::FormatTraceValue(v);
+            shown.push_back(std::move(text));
+        }
+        return shown;
+    }
     static std::vector<std::string> Texts(const std::vector<Value>& values) {
         std::vector<std::string> texts;
         for (const Value& v : values) texts.push_back(qphost::FormatTraceValue(v));
@@ -99,6 +112,9 @@ public:  // for the cases of the tests below
                           Shown(whole_.CharacterValue(text, frib, "28", 30)))
                     << when << " in " << text << " frib " << frib;
             }
+        }
+        for (const std::string& text : whole_.ContentNames()) {
+            EXPECT_EQ(Fribs(compact_, text), Fribs(whole_, text)) << when << " in " << text;
         }
         for (int n = 1; n < 40; ++n) {
             for (const char* prefix : {"Cell", "Text"}) {
@@ -168,6 +184,28 @@ TEST_F(CompactCellsTest, AWorksheetsCellsReadTheSameTakenApart) {
     WriteTable();
     ExpectSameDocument("after the cells are written");
     EXPECT_TRUE(failures_.empty()) << failures_[0];
+}
+
+// A compact cell's frib view is read where the cell is, and stays the one
+// view of its text once the cell is made whole.
+TEST_F(CompactCellsTest, AFribViewOfACompactTextLastsWhenTheCellIsMadeWhole) {
+    WriteTable();
+    const size_t compact = compact_.CompactCellCount();
+    const std::vector<qphost::Frib>* view = compact_.ContentFribs("Text2");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->size(), 1u);
+    EXPECT_EQ((*view)[0].text, "r0c1");  // the second cell's text
+    EXPECT_EQ(compact_.CompactCellCount(), compact);
+    // A paragraph end is more than a compact cell holds: the cell is made whole.
+    Foundry();
+    EXPECT_EQ(Select({W(106), S("Text2")}), 1);
+    Run(35);
+    Deselect(3);
+    EXPECT_LT(compact_.CompactCellCount(), compact);
+    EXPECT_EQ(compact_.ContentFribs("Text2"), view);
+    EXPECT_EQ(Fribs(compact_, "Text2"), Fribs(whole_, "Text2"));
+    ASSERT_EQ(view->size(), 2u);
+    EXPECT_EQ((*view)[1].kind, qphost::FribKind::ParaEnd);
 }
 
 // Every way back to a compact cell makes it whole as it was, and what is
