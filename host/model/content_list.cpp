@@ -6,6 +6,7 @@ void ContentList::Clear() {
     spare_.clear();
     contents_.clear();
     byName_.clear();
+    fribs_.clear();
 }
 
 Content* ContentList::Add(const std::string& name) {
@@ -18,6 +19,7 @@ Content* ContentList::Add(const std::string& name) {
     }
     Content* c = made.get();
     c->name = name;
+    c->fribs.Bind(&fribs_);
     c->aliases.reserve(2);  // its own node and one it is selected at, mostly
     c->slot = contents_.Add(std::move(made));
     byName_[c->name] = c;
@@ -34,9 +36,9 @@ void ContentList::Remove(Content* content) {
     byName_.erase(content->name);
     std::unique_ptr<Content> taken = contents_.Take(content->slot);
     constexpr size_t kSpare = 4;
-    if (taken == nullptr || spare_.size() >= kSpare || !taken->fribs.Reuse()) return;
-    // As a new one: every member as Content() has it (its fribs emptied
-    // above, their first chunks kept).
+    if (taken == nullptr || spare_.size() >= kSpare) return;
+    // As a new one: every member as Content() has it (its fribs as Add
+    // binds them).
     Content& c = *taken;
     c.name.clear();
     c.owner = nullptr;

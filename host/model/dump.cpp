@@ -487,8 +487,8 @@ private:
                     (cmd.objectPath == PathTable::kSelf ? "" : paths_.Text(cmd.objectPath) + ": ") +
                     cmd.text + (cmd.unmodelled ? " unmodelled" : ""));
         }
-        WriteFribs(c.fribs, 0, c.fribs.size(), &c.paraState,
-                   [&](size_t end) { return s_.ParagraphStateAt(c, end); }, depth);
+        WriteFribs(c.fribs.List(), c.fribs.First(), c.fribs.size(), &c.paraState,
+                   [&](size_t end) { return s_.ParagraphStateAt(c, end - c.fribs.First()); }, depth);
     }
 
     // A compact cell's text, read where its table keeps it.
@@ -500,11 +500,11 @@ private:
             Line(depth + 1, "paragraph 0 open");
             WritePosition(SourcesOf(look.paraState, nullptr, look.paraState, false), Scope::Paragraph,
                           depth + 2);
-            WriteText(t.compactFribs->CharsAt(cell.fribFirst, cell.fribCount), look.runState,
+            WriteText(s_.Fribs().CharsAt(cell.fribFirst, cell.fribCount), look.runState,
                       look.paraState, depth + 2);
             return;
         }
-        WriteFribs(*t.compactFribs, cell.fribFirst, cell.fribCount, look.paraState,
+        WriteFribs(s_.Fribs(), cell.fribFirst, cell.fribCount, look.paraState,
                    [&](size_t end) { return s_.CompactParagraphStateAt(place, end - cell.fribFirst); }, depth);
     }
 

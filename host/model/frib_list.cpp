@@ -7,7 +7,7 @@ namespace {
 
 // The place for `count` items at `offset` of chunk `chunk` (the end of the
 // list). Chunks hold `full` items, but the first starts small and doubles
-// as it fills, so a content of a few runs (a worksheet cell) costs little.
+// as it fills, so a document of a few runs costs little.
 template <typename T>
 T* Slot(std::vector<std::unique_ptr<T[]>>& chunks, size_t* firstCap, size_t chunk, size_t offset, size_t count,
         size_t full) {
@@ -87,13 +87,20 @@ bool FribList::Pack(const Frib& frib, uint32_t* index) {
     return true;
 }
 
-void FribList::PushRecord(const Record& rec) {
+void FribList::PlaceRecord(size_t at, const Record& rec) {
+    if (at < size_) {
+        records_[at >> kRecordShift][at & (kRecordChunk - 1)] = rec;
+        return;
+    }
     *Slot(records_, &recordsCap_, size_ >> kRecordShift, size_ & (kRecordChunk - 1), 1, kRecordChunk) = rec;
     ++size_;
-    ++generation_;
 }
 
-void FribList::Append(Frib frib, const FormatState* state) {
+void FribList::Reserve(size_t count) {
+    for (size_t i = 0; i < count; ++i) PlaceRecord(size_, Record{nullptr, 0, 0});
+}
+
+void FribList::Put(size_t at, Frib frib, const FormatState* state) {
     Record rec{state, 0, static_cast<uint32_t>(frib.kind)};
     bool aside = false;
     if (!frib.words.empty() || !frib.args.empty()) {
@@ -109,19 +116,10 @@ void FribList::Append(Frib frib, const FormatState* state) {
         rec.ref = asideCount_++;
         rec.info |= kAside;
     }
-    PushRecord(rec);
+    PlaceRecord(at, rec);
 }
 
-void FribList::AppendFrom(const FribList& from, size_t i) {
-    const Record& source = from.Rec(i);
-    if ((source.info & (kAside | kPacked)) != 0) {
-        Append(from[i], source.state);
-        return;
-    }
-    AppendRun(static_cast<FribKind>(source.info & kKindMask), from.Text(i), source.state);
-}
-
-void FribList::AppendRun(FribKind kind, std::string_view text, const FormatState* state) {
+void FribList::PutRun(size_t at, FribKind kind, std::string_view text, const FormatState* state) {
     // A run of text alone: its characters copied, no Frib built.
     Record rec{state, 0, static_cast<uint32_t>(kind)};
     if (!text.empty()) {
@@ -129,23 +127,12 @@ void FribList::AppendRun(FribKind kind, std::string_view text, const FormatState
             Frib frib;
             frib.kind = kind;
             frib.text = std::string(text);
-            Append(std::move(frib), state);
+            Put(at, std::move(frib), state);
             return;
         }
         rec.info |= static_cast<uint32_t>(text.size()) << kLengthShift;
     }
-    PushRecord(rec);
-}
-
-bool FribList::Reuse() {
-    if (records_.size() > 1 || chars_.size() > 1 || !numbers_.empty() || !packed_.empty() ||
-        !aside_.empty()) {
-        return false;
-    }
-    charsUsed_ = 0;
-    size_ = 0;
-    ++generation_;
-    return true;
+    PlaceRecord(at, rec);
 }
 
 void FribList::clear() {
@@ -159,7 +146,6 @@ void FribList::clear() {
     aside_.clear();
     asideCount_ = 0;
     size_ = 0;
-    ++generation_;
 }
 
 std::string_view FribList::CharsAt(uint32_t place, size_t length) const {
@@ -229,13 +215,6 @@ Frib FribList::operator[](size_t i) const {
         frib.args = Args(i);
     }
     return frib;
-}
-
-std::vector<Frib> FribList::Whole() const {
-    std::vector<Frib> out;
-    out.reserve(size_);
-    for (size_t i = 0; i < size_; ++i) out.push_back((*this)[i]);
-    return out;
 }
 
 }  // namespace qphost

@@ -11,8 +11,8 @@
 
 namespace qphost {
 
-// The fribs of a content, each with the character state it was written
-// in. A frib is a 16-byte record: the state, its kind, and its text as a
+// The fribs of every content (each content's a FribRange of them), each
+// with the character state it was written in. A frib is a 16-byte record: the state, its kind, and its text as a
 // place in chunked character storage. A frib with numbers adds a packed
 // record: its text, its numbers' place in chunked number storage and its
 // arguments' types; one that packing cannot hold (several strings, a
@@ -36,27 +36,26 @@ public:
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    void Append(Frib frib, const FormatState* state);
-    // Appends frib i of another list, with its state.
-    void AppendFrom(const FribList& from, size_t i);
-    // Appends a run of `kind` that holds only `text`.
-    void AppendRun(FribKind kind, std::string_view text, const FormatState* state);
+    // Writes a frib at `at`: the end (it is appended) or a place Reserve made.
+    void Put(size_t at, Frib frib, const FormatState* state);
+    // Writes there a run of `kind` that holds only `text`.
+    void PutRun(size_t at, FribKind kind, std::string_view text, const FormatState* state);
+    // Appends `count` empty places for Put.
+    void Reserve(size_t count);
     // Whether frib i holds nothing but its kind and text.
     bool PlainAt(size_t i) const { return (Rec(i).info & (kAside | kPacked)) == 0; }
     // Characters kept without a frib: `text` placed in the list's
     // characters (false when it does not fit a chunk), and read back.
+    // `text` must not be the list's own characters.
     bool PlaceText(std::string_view text, uint32_t* place);
     std::string_view CharsAt(uint32_t place, size_t length) const;
+    // Where the characters of a plain frib i are (for CharsAt).
+    uint32_t TextPlace(size_t i) const { return Rec(i).ref; }
     // About how many characters the list keeps.
     size_t CharsHeld() const {
         return chars_.empty() ? 0 : (chars_.size() - 1) * kTextChunk + charsUsed_;
     }
     void clear();
-    // Empty again, keeping the first chunks of records and characters
-    // (false, and nothing changed, when it holds more than those).
-    bool Reuse();
-    // Changes with every append and clear.
-    uint64_t Generation() const { return generation_; }
 
     FribKind Kind(size_t i) const { return static_cast<FribKind>(Rec(i).info & kKindMask); }
     const FormatState* State(size_t i) const { return Rec(i).state; }
@@ -67,21 +66,6 @@ public:
     uint32_t Word0(size_t i, uint32_t otherwise) const;
 
     Frib operator[](size_t i) const;
-    std::vector<Frib> Whole() const;
-
-    class const_iterator {
-    public:
-        const_iterator(const FribList* list, size_t i) : list_(list), i_(i) {}
-        Frib operator*() const { return (*list_)[i_]; }
-        const_iterator& operator++() { ++i_; return *this; }
-        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
-        bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
-    private:
-        const FribList* list_;
-        size_t i_;
-    };
-    const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, size_); }
 
 private:
     struct Record {
@@ -120,8 +104,8 @@ private:
     const Packed& PackedAt(uint32_t index) const {
         return packed_[index / kPackedChunk][index % kPackedChunk];
     }
-    // Appends a record at the end.
-    void PushRecord(const Record& rec);
+    // Writes a record at `at` (the end, or a reserved place).
+    void PlaceRecord(size_t at, const Record& rec);
     // The packed record of `frib`; false when packing cannot hold it.
     bool Pack(const Frib& frib, uint32_t* index);
 
@@ -137,7 +121,6 @@ private:
     // The first chunk's room (it grows until it is a full chunk).
     size_t recordsCap_ = 0, charsCap_ = 0, numbersCap_ = 0, packedCap_ = 0, asideCap_ = 0;
     size_t size_ = 0;
-    uint64_t generation_ = 0;
 };
 
 }  // namespace qphost

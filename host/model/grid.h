@@ -50,8 +50,8 @@ struct CompactCell {
     uint32_t cellNumber = 0;   // its layout "Cell<n>"; 0: no compact cell here
     uint32_t textNumber = 0;   // its text "Text<n>"; 0: no text
     uint32_t contentSlot = 0;  // the text's place in contents_
-    // Its fribs in the table's compactFribs; a text of one plain run
-    // keeps no frib there, only the run's characters (LoneRun).
+    // Its fribs in the contents' list; a text of one plain run keeps no
+    // frib there, only the run's characters (LoneRun).
     uint32_t fribFirst = 0;    // the first frib, or the run's characters
     uint32_t look = 0;         // its CellLook in looks_
     uint16_t fribCount = 0;    // the fribs, or the run's length
@@ -109,7 +109,6 @@ struct Table {
     // Compact cells by row, then column, and what their texts hold.
     std::vector<std::vector<CompactCell>> compact;
     size_t compactCount = 0;
-    std::unique_ptr<FribList> compactFribs;
     std::vector<uint32_t> compactParaEnds;  // from the cell's first frib
     std::unordered_map<uint32_t, uint32_t> compactParaFirst;  // by cell number
     std::vector<const FormatState*> compactParaStates;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "host/model/index_iterator.h"
+
 namespace qphost {
 
 template <typename T>
@@ -61,20 +63,7 @@ public:
         size_ = 0;
     }
 
-    class const_iterator {
-    public:
-        const_iterator(const SlotList* list, size_t i) : list_(list), i_(i) {}
-        T* operator*() const { return (*list_)[i_]; }
-        const_iterator& operator++() {
-            ++i_;
-            return *this;
-        }
-        bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
-
-    private:
-        const SlotList* list_;
-        size_t i_;
-    };
+    using const_iterator = IndexIterator<SlotList, T*>;
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, size_); }
 

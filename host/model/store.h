@@ -114,6 +114,8 @@ public:
     const Node& RootNode() const { return tree_.Root(); }
     // Every content in creation order (a compact cell's text: an empty slot).
     const SlotList<Content>& Contents() const { return contents_.All(); }
+    // The fribs of every content and compact cell's text.
+    const FribList& Fribs() const { return contents_.Fribs(); }
     const std::vector<std::unique_ptr<Named>>& NamedObjects() const { return names_.All(); }
     // Styles in creation order: name, 35 (paragraph) or 39 (character).
     const std::vector<std::pair<std::string, uint16_t>>& StyleOrder() const { return names_.StyleOrder(); }
@@ -312,12 +314,11 @@ private:
     //
     // A table cell that holds nothing but plain values and a text of plain
     // runs is kept compact once no selection reaches it: its node, layout
-    // name and text are taken apart into a CompactCell of its table, the
-    // text's fribs into the table's own list, its states into a pool of
-    // exact copies. A verb that reaches it again (by its place in the grid,
-    // its layout's or its text's name) makes it whole first, exactly as it
-    // was; the reads (the dump, the text view, paths, positional values)
-    // take it where it is, and only the whole frib view makes it whole.
+    // name and text are taken apart into a CompactCell of its table (the
+    // text's fribs stay where they are in the contents' list), its states
+    // into a pool of exact copies. A verb that reaches it again (by its
+    // place in the grid, its layout's or its text's name) makes it whole
+    // first, exactly as it was; every read takes it where it is.
 public:
     // How many cells may stay whole before a DESELECT makes the idle ones
     // compact; 0 keeps every cell whole.

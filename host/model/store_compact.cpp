@@ -11,7 +11,7 @@
 namespace qphost {
 namespace {
 
-// The compact fribs of one table stay well inside the list's places.
+// A compact cell's fribs stay well inside 32-bit places of the list.
 constexpr size_t kMaxCompactFribs = size_t{1} << 30;
 
 // Runs that name no other object: a text of nothing else has no part in
@@ -172,11 +172,13 @@ GridObject* Store::Materialise(const CellPlace& where) {
         c->name = NameRegistry::Numbered(kTextPrefix, cc.textNumber);
         c->owner = g.node;
         c->slot = cc.contentSlot;
-        const FribList& fribs = *t.compactFribs;
+        FribList& fribs = contents_.Fribs();
+        c->fribs.Bind(&fribs);
         if (cc.LoneRun()) {
-            c->fribs.AppendRun(FribKind::Text, fribs.CharsAt(cc.fribFirst, cc.fribCount), look.runState);
+            const std::string run(fribs.CharsAt(cc.fribFirst, cc.fribCount));  // placed again in the list
+            c->fribs.AppendRun(FribKind::Text, run, look.runState);
         } else {
-            for (uint32_t i = 0; i < cc.fribCount; ++i) c->fribs.AppendFrom(fribs, cc.fribFirst + i);
+            c->fribs.Take(cc.fribFirst, cc.fribCount);
         }
         if (cc.paraCount != 0 && !cc.LoneRun()) {
             auto first = t.compactParaFirst.find(cc.cellNumber);
@@ -292,8 +294,7 @@ bool Store::Compact(GridObject& g) {
              !KindAndName(alias->segment, alias->kind, c->name))) {
             return false;
         }
-        if (!t.compactFribs) t.compactFribs = std::make_unique<FribList>();
-        if (t.compactFribs->size() + c->fribs.size() > kMaxCompactFribs ||
+        if (c->fribs.First() + c->fribs.size() > kMaxCompactFribs ||
             c->fribs.size() > 0xFFFF || c->paraEnds.size() >= CompactCell::kLoneRun) {
             return false;
         }
@@ -308,16 +309,15 @@ bool Store::Compact(GridObject& g) {
         cc.contentSlot = static_cast<uint32_t>(c->slot);
         const bool lone = c->fribs.size() == 1 && c->paraEnds.empty() &&
                           c->fribs.Kind(0) == FribKind::Text && c->fribs.PlainAt(0) &&
-                          c->fribs.Text(0).size() <= 0xFFFF &&
-                          t.compactFribs->PlaceText(c->fribs.Text(0), &cc.fribFirst);
+                          c->fribs.Text(0).size() <= 0xFFFF;
         if (lone) {
+            cc.fribFirst = contents_.Fribs().TextPlace(c->fribs.First());  // its characters, where they are
             cc.fribCount = static_cast<uint16_t>(c->fribs.Text(0).size());
             cc.paraCount = CompactCell::kLoneRun;
             look.runState = c->fribs.State(0);
         } else {
-            cc.fribFirst = static_cast<uint32_t>(t.compactFribs->size());
+            cc.fribFirst = static_cast<uint32_t>(c->fribs.First());
             cc.fribCount = static_cast<uint16_t>(c->fribs.size());
-            for (size_t i = 0; i < c->fribs.size(); ++i) t.compactFribs->AppendFrom(c->fribs, i);
             cc.paraCount = static_cast<uint16_t>(c->paraEnds.size());
             if (cc.paraCount != 0) {
                 t.compactParaFirst[cellNumber] = static_cast<uint32_t>(t.compactParaEnds.size());

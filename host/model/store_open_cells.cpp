@@ -205,7 +205,6 @@ bool Store::OpenSelect(const Command& c) {
                 cc.textNumber = NewCompactNumber(kTextPrefix);
                 if (cc.textNumber == 0) return false;
                 cc.contentSlot = static_cast<uint32_t>(contents_.Reserve());
-                if (!t.compactFribs) t.compactFribs = std::make_unique<FribList>();  // as Compact leaves it
                 if (cc.textNumber != cc.cellNumber) textByNumber_[cc.textNumber] = o.place;
                 o.changed = true;  // its text's states are kept from now
             }
@@ -315,9 +314,8 @@ bool Store::OpenText(const Command& c) {
         c.args[0].text.size() > 0xFFFF) {
         return false;
     }
-    if (!t.compactFribs) t.compactFribs = std::make_unique<FribList>();
     uint32_t first = 0;
-    if (!t.compactFribs->PlaceText(c.args[0].text, &first)) return false;
+    if (!contents_.Fribs().PlaceText(c.args[0].text, &first)) return false;
     cc.fribFirst = first;
     cc.fribCount = static_cast<uint16_t>(c.args[0].text.size());
     cc.paraCount = CompactCell::kLoneRun;

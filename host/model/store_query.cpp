@@ -34,7 +34,7 @@ std::optional<PositionValue> Store::CharacterValue(const std::string& content, s
     const size_t fribs = cell.LoneRun() ? 1 : cell.fribCount;
     if (frib >= fribs) return std::nullopt;
     const FormatState* chars = cell.LoneRun() ? CompactLook(place).runState
-                                              : t.compactFribs->State(cell.fribFirst + frib);
+                                              : Fribs().State(cell.fribFirst + frib);
     return CharacterValueIn(chars, CompactParagraphStateAt(place, frib), *path, property);
 }
 
@@ -92,13 +92,14 @@ size_t Store::ParagraphCount(const std::string& content) const {
     const FribList* fribs = nullptr;
     size_t first = 0, count = 0;
     if (const Content* c = FindContent(content)) {
-        fribs = &c->fribs;
+        fribs = &c->fribs.List();
+        first = c->fribs.First();
         count = c->fribs.size();
     } else if (CellPlace place; CompactTextNamed(content, &place)) {
         const Table& t = *grid_.Numbered(place.table);
         const CompactCell& cell = t.compact[place.row][place.col];
         if (cell.LoneRun()) return 1;
-        fribs = t.compactFribs.get();
+        fribs = &Fribs();
         first = cell.fribFirst;
         count = cell.fribCount;
     } else {

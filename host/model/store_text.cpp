@@ -31,10 +31,10 @@ const std::vector<Frib>* Store::ContentFribs(const std::string& name) const {
     view->clear();
     if (cell.LoneRun()) {
         Frib run;
-        run.text = std::string(t.compactFribs->CharsAt(cell.fribFirst, cell.fribCount));
+        run.text = std::string(Fribs().CharsAt(cell.fribFirst, cell.fribCount));
         view->push_back(std::move(run));
     } else {
-        for (uint32_t i = 0; i < cell.fribCount; ++i) view->push_back((*t.compactFribs)[cell.fribFirst + i]);
+        for (uint32_t i = 0; i < cell.fribCount; ++i) view->push_back(Fribs()[cell.fribFirst + i]);
     }
     return view.get();
 }

@@ -167,20 +167,9 @@ private:
         return nullptr;
     }
 
-    // About the size of the view: the bytes of every text run.
-    size_t TextSize() const {
-        size_t size = 0;
-        auto add = [&size](const FribList& fribs) {
-            for (size_t i = 0; i < fribs.size(); ++i) size += fribs.Text(i).size() + 1;
-        };
-        for (const Content* c : s_.Contents()) {
-            if (c != nullptr) add(c->fribs);
-        }
-        for (const auto& t : s_.Tables().All()) {
-            if (t->compactFribs) size += t->compactFribs->CharsHeld() + t->compactCount;
-        }
-        return size;
-    }
+    // About the size of the view: the characters the fribs hold, and a
+    // line's end each.
+    size_t TextSize() const { return s_.Fribs().CharsHeld() + s_.Fribs().size(); }
 
     // The node of an object placed in the text: a layout, comment note or
     // footnote the host named, or a footnote selected by name; or null.
@@ -263,7 +252,7 @@ private:
     // Text of a content; `inCell` joins its paragraphs with spaces.
     void WriteContent(const Content& c, bool inCell, std::string* out) {
         if (!visited_.insert(&c).second) return;  // a content placed in itself
-        Runs(c.fribs, 0, c.fribs.size(), inCell, out, [&](size_t i) {
+        Runs(c.fribs.List(), c.fribs.First(), c.fribs.size(), inCell, out, [&](size_t i) {
             return SymbolFace(c.charAt[i], s_.ParagraphStateAt(c, i));
         });
     }
@@ -281,13 +270,13 @@ private:
         const CellLook look = s_.CompactLook(place);
         if (cell.LoneRun()) {
             std::string line;
-            PutRun(t.compactFribs->CharsAt(cell.fribFirst, cell.fribCount),
+            PutRun(s_.Fribs().CharsAt(cell.fribFirst, cell.fribCount),
                    SymbolFace(look.runState, look.paraState), &line);
             EndLine(inCell, &line, out);
             return;
         }
-        Runs(*t.compactFribs, cell.fribFirst, cell.fribCount, inCell, out, [&](size_t i) {
-            return SymbolFace(t.compactFribs->State(cell.fribFirst + i), s_.CompactParagraphStateAt(place, i));
+        Runs(s_.Fribs(), cell.fribFirst, cell.fribCount, inCell, out, [&](size_t i) {
+            return SymbolFace(s_.Fribs().State(cell.fribFirst + i), s_.CompactParagraphStateAt(place, i));
         });
     }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/model/frib_list.h"
+#include "host/model/frib_range.h"
 #include "host/model/object_data.h"
 #include "host/model/state_pool.h"
 
@@ -32,14 +33,14 @@ struct StoredCommand {
 // The character state per frib, as an indexable view of the fribs.
 class StateView {
 public:
-    explicit StateView(const FribList* fribs) : fribs_(fribs) {}
+    explicit StateView(const FribRange* fribs) : fribs_(fribs) {}
     StateView(const StateView&) = delete;
     StateView& operator=(const StateView&) = delete;
     const FormatState* operator[](size_t i) const { return fribs_->State(i); }
     size_t size() const { return fribs_->size(); }
     void clear() {}  // the fribs' clear empties it
 private:
-    const FribList* fribs_;
+    const FribRange* fribs_;
 };
 
 // A text content: fribs, each with the character state it was written
@@ -49,7 +50,7 @@ private:
 struct Content {
     std::string name;
     Node* owner = nullptr;  // the layout whose 106 this is, or null
-    FribList fribs;
+    FribRange fribs;  // in the contents' list (ContentList)
     StateView charAt{&fribs};  // per frib
     // The fribs as whole Frib values (ContentFribs), built when asked
     // and rebuilt in place when the fribs changed since.

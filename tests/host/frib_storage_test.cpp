@@ -126,6 +126,38 @@ TEST_F(FribStorage, ManyFribsOverManyChunks) {
     EXPECT_EQ(store.ParagraphCount(name), 5000u);
 }
 
+// Texts written in turns share the storage: each keeps its own fribs in
+// order, whatever was written between them, and its paragraphs' states.
+TEST_F(FribStorage, TextsWrittenInTurnsReadBackAsSent) {
+    const std::string first = NewText(), second = NewText(), third = NewText();
+    std::vector<Frib> expected[3];
+    const std::string names[3] = {first, second, third};
+    for (uint32_t round = 0; round < 40; ++round) {
+        for (size_t t = 0; t < 3; ++t) {
+            // A few fribs each turn, more in later rounds, of every stored form.
+            std::vector<Sent> sent;
+            for (uint32_t i = 0; i <= round % 7 + t; ++i) {
+                switch ((round + i) % 5) {
+                case 0: sent.push_back({16, {S(Letters(1 + (round * 7 + i) % 40, 'a'))}, FribKind::Text}); break;
+                case 1: sent.push_back({48, {L(round), W(1), W(46), W(0), W(0)}, FribKind::SpecialTab}); break;
+                case 2: sent.push_back({3, {W(1), S("app"), S("topic"), S("item")}, FribKind::Dde}); break;
+                case 3: sent.push_back({16, {S(Letters(70000, 'x'))}, FribKind::Text}); break;
+                default: sent.push_back({35, {}, FribKind::ParaEnd}); break;
+                }
+            }
+            for (Frib& f : Send(names[t], sent)) expected[t].push_back(std::move(f));
+        }
+    }
+    for (size_t t = 0; t < 3; ++t) {
+        ExpectFribs(names[t], expected[t]);
+        size_t ends = 0;
+        for (const Frib& f : expected[t]) ends += f.kind == FribKind::ParaEnd;
+        const bool open = expected[t].back().kind != FribKind::ParaEnd;
+        EXPECT_EQ(store.ParagraphCount(names[t]), ends + (open ? 1 : 0)) << names[t];
+    }
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(FribStorage, TheViewFollowsAppendsAndClears) {
     const std::string name = NewText();
     std::vector<Frib> expected = Send(name, {{16, {S("one")}, FribKind::Text}});

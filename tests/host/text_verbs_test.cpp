@@ -24,6 +24,7 @@ protected:
         text.parent = &root;
         text.segment = "18:Text1";
         body.name = "Text1";
+        body.fribs.Bind(&fribs);
         checks.SetSink([this](const std::string& m) { failures.push_back(m); });
     }
     void SelectBody(bool reading) {
@@ -42,6 +43,7 @@ protected:
     }
 
     qphost::Node root, text;
+    qphost::FribList fribs;
     qphost::Content body;
     qphost::SelectionStack stack;
     qphost::StatePool pool;
