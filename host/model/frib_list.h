@@ -51,10 +51,6 @@ public:
     std::string_view CharsAt(uint32_t place, size_t length) const;
     // Where the characters of a plain frib i are (for CharsAt).
     uint32_t TextPlace(size_t i) const { return Rec(i).ref; }
-    // About how many characters the list keeps.
-    size_t CharsHeld() const {
-        return chars_.empty() ? 0 : (chars_.size() - 1) * kTextChunk + charsUsed_;
-    }
     void clear();
 
     FribKind Kind(size_t i) const { return static_cast<FribKind>(Rec(i).info & kKindMask); }

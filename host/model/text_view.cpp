@@ -167,9 +167,24 @@ private:
         return nullptr;
     }
 
-    // About the size of the view: the characters the fribs hold, and a
-    // line's end each.
-    size_t TextSize() const { return s_.Fribs().CharsHeld() + s_.Fribs().size(); }
+    // About the size of the view: the bytes of every text run.
+    size_t TextSize() const {
+        size_t size = 0;
+        auto add = [&size](const FribList& fribs, size_t first, size_t count) {
+            for (size_t i = first; i < first + count; ++i) size += fribs.Text(i).size() + 1;
+        };
+        for (const Content* c : s_.Contents()) {
+            if (c != nullptr) add(c->fribs.List(), c->fribs.First(), c->fribs.size());
+        }
+        s_.EachCompactCell([&](const Table&, const CellPlace&, const CompactCell& cell) {
+            if (cell.LoneRun()) {
+                size += cell.fribCount + 1;
+            } else {
+                add(s_.Fribs(), cell.fribFirst, cell.fribCount);
+            }
+        });
+        return size;
+    }
 
     // The node of an object placed in the text: a layout, comment note or
     // footnote the host named, or a footnote selected by name; or null.
