@@ -85,36 +85,37 @@ void CNumber::SetNumBuff(double value, CFBlackBox* bbox, CCell* cell, CStyleAttr
     }
     CFTableNumbers* numbers = NumbersOf(cell, merge);
     const bool styled = Styled(styles) && cell != nullptr;
-    if (styled && styles->IsDateTime(*cell)) {
-        numtext::SetNumberToDateTime(value, cNumBuff, kNumBuffSize, DateTimeByte(styles->GetFormat(*cell)), bbox);
+    const CFormatType format = {styled ? styles->GetFormat(*cell) : CFormatType::kGeneral};
+    if (format.IsDateTime()) {
+        numtext::SetNumberToDateTime(value, cNumBuff, kNumBuffSize, DateTimeByte(format.type), bbox);
         return;
     }
-    if (styled && styles->IsPlusMinus(*cell)) return;  // the bar is drawn when the cell is sent
-    if (!styled || styles->IsGeneral(*cell)) {
+    if (styled && styles->IsPlusMinus(format.type, *cell)) return;  // the bar is drawn when the cell is sent
+    if (format.IsGeneral()) {
         // Fifteen significant digits; merge data drops the trailing zeros.
         const numtext::CNumberSymbols symbols = {DecimalChar(), THOUSSTR[0]};
         numtext::SetNumBuff(value, nullptr, symbols, bbox, merge, cNumBuff, &cSign);
         if (numbers != nullptr) numbers->SetDecimalPlaces(numtext::kTableDecimals);
         return;
     }
-    const uint16_t decimals = styles->GetDecimalCount(*cell);
+    const uint16_t decimals = format.DecimalCount();
     int16_t exponent = 0;
     if (merge) {
-        if (styles->IsPercent(*cell)) {
+        if (format.IsPercent()) {
             value *= 100.0;
             if (!std::isfinite(value)) {
                 std::memcpy(cNumBuff, kErrText, sizeof kErrText);
                 return;
             }
-        } else if (styles->IsSciDigit(*cell)) {
+        } else if (format.IsSciDigit()) {
             exponent = numtext::SetNumberToSciDigit(&value);
         }
     }
     cSign = value < 0 ? 1 : 0;
     FixedText(std::fabs(value), decimals, cNumBuff);
     if (merge) {
-        if (styles->IsComma(*cell) || styles->IsCurrency(*cell)) numtext::PutComma(cNumBuff, kNumBuffSize, THOUSSTR[0]);
-        else if (styles->IsSciDigit(*cell)) numtext::AddExponent(exponent, cNumBuff, kNumBuffSize);
+        if (format.IsComma() || format.IsCurrency()) numtext::PutComma(cNumBuff, kNumBuffSize, THOUSSTR[0]);
+        else if (format.IsSciDigit()) numtext::AddExponent(exponent, cNumBuff, kNumBuffSize);
         return;
     }
     if (numbers != nullptr) numbers->SetDecimalPlaces(decimals);
@@ -125,16 +126,17 @@ void CNumber::SetNumBuff(int16_t value, CStyleAttributeFile* styles, CFBlackBox*
     cNumBuff[0] = 0;
     cSign = 0;
     const bool styled = Styled(styles) && cell != nullptr;
-    if (styled && styles->IsDateTime(*cell)) {
-        numtext::SetNumberToDateTime(static_cast<double>(value), cNumBuff, kNumBuffSize,
-                                     DateTimeByte(styles->GetFormat(*cell)), bbox);
+    const CFormatType format = {styled ? styles->GetFormat(*cell) : CFormatType::kGeneral};
+    if (format.IsDateTime()) {
+        numtext::SetNumberToDateTime(static_cast<double>(value), cNumBuff, kNumBuffSize, DateTimeByte(format.type),
+                                     bbox);
         return;
     }
-    if (styled && merge && (styles->IsSciDigit(*cell) || styles->IsPercent(*cell))) {
+    if (merge && (format.IsSciDigit() || format.IsPercent())) {
         SetNumBuff(static_cast<double>(value), bbox, cell, styles, merge);
         return;
     }
-    if (styled && styles->IsPlusMinus(*cell)) return;
+    if (styled && styles->IsPlusMinus(format.type, *cell)) return;
     int32_t magnitude = value;
     if (magnitude < 0) {
         cSign = 1;
@@ -144,12 +146,12 @@ void CNumber::SetNumBuff(int16_t value, CStyleAttributeFile* styles, CFBlackBox*
     *std::to_chars(digits, digits + kNumBuffSize - 1, magnitude).ptr = 0;
     if (!styled) return;
     CFTableNumbers* numbers = NumbersOf(cell, merge);
-    const uint16_t decimals = styles->IsGeneral(*cell) ? 0 : styles->GetDecimalCount(*cell);
+    const uint16_t decimals = format.DecimalCount();
     if (decimals != 0) {
         if (merge) numtext::PutDecimal(0, cNumBuff, kNumBuffSize, decimals, 1, DecimalChar());
         else if (numbers != nullptr) numbers->SetDecimalPlaces(decimals);
     }
-    if (styles->IsComma(*cell) || styles->IsCurrency(*cell)) {
+    if (format.IsComma() || format.IsCurrency()) {
         if (merge) numtext::PutComma(cNumBuff, kNumBuffSize, THOUSSTR[0]);
         else if (numbers != nullptr) numbers->SetCellFormat(CFTableNumbers::CELL_FMT_COMMA);
     }
@@ -179,13 +181,14 @@ void CNumber::SendNumberToHost(CCell* cell, CStyleAttributeFile* styles, uint32_
         return;
     }
     const bool styled = Styled(styles);
-    const bool dateTime = styled && styles->IsDateTime(*cell);
-    const bool plusMinus = styled && styles->IsPlusMinus(*cell);
+    const CFormatType format = {styled ? styles->GetFormat(*cell) : CFormatType::kGeneral};
+    const bool dateTime = format.IsDateTime();
+    const bool plusMinus = styled && styles->IsPlusMinus(format.type, *cell);
     const bool paren = styled && styles->IsParen(*cell);
-    const bool comma = styled && styles->IsComma(*cell);
-    const bool currency = styled && styles->IsCurrency(*cell);
-    const bool percent = styled && styles->IsPercent(*cell);
-    const bool scientific = styled && styles->IsSciDigit(*cell);
+    const bool comma = format.IsComma();
+    const bool currency = format.IsCurrency();
+    const bool percent = format.IsPercent();
+    const bool scientific = format.IsSciDigit();
     CFTableNumbers* numbers = NumbersOf(cell, merge);
 
     if (!merge) {

@@ -223,42 +223,14 @@ uint32_t CStyleAttributeFile::FindNonDefaultLongValue(uint16_t offset, const CCe
 
 uint16_t CStyleAttributeFile::GetFormat(const CCell& cell) { return FindNonDefaultWordValue(kFormatType, cell); }
 
-int16_t CStyleAttributeFile::IsSciDigit(const CCell& cell) {
-    const uint16_t t = GetFormat(cell);
-    return t >= 100 && t <= 199;
-}
-
-int16_t CStyleAttributeFile::IsComma(const CCell& cell) {
-    const uint16_t t = GetFormat(cell);
-    return t >= 200 && t <= 299;
-}
-
-int16_t CStyleAttributeFile::IsCurrency(const CCell& cell) {
-    const uint16_t t = GetFormat(cell);
-    return t >= 300 && t <= 399;
-}
-
-int16_t CStyleAttributeFile::IsPercent(const CCell& cell) {
-    const uint16_t t = GetFormat(cell);
-    return t >= 400 && t <= 499;
-}
-
-int16_t CStyleAttributeFile::IsDateTime(const CCell& cell) {
-    const uint16_t t = GetFormat(cell);
-    return t >= 601 && t <= 613;
-}
-
-int16_t CStyleAttributeFile::IsGeneral(const CCell& cell) { return GetFormat(cell) == kGeneral; }
-
-int16_t CStyleAttributeFile::IsPlusMinus(const CCell& cell) {
-    return GetFormat(cell) == kPlusMinusType && FindNonDefaultByteValue(kPlusMinus, cell) == 3;
-}
-
-uint16_t CStyleAttributeFile::GetDecimalCount(const CCell& cell) {
-    const uint16_t t = GetFormat(cell);
-    if (t == kGeneral) return 0;
-    const uint16_t v = static_cast<uint16_t>(t % 100);
+uint16_t CFormatType::DecimalCount() const {
+    if (type == kGeneral) return 0;
+    const uint16_t v = static_cast<uint16_t>(type % 100);
     return v >= 1 && v <= 16 ? static_cast<uint16_t>(v - 1) : 0;
+}
+
+int16_t CStyleAttributeFile::IsPlusMinus(uint16_t format, const CCell& cell) {
+    return format == CFormatType::kPlusMinus && FindNonDefaultByteValue(kPlusMinus, cell) == 3;
 }
 
 int16_t CStyleAttributeFile::IsParen(const CCell& cell) {
@@ -270,26 +242,13 @@ uint8_t CStyleAttributeFile::GetAlignment(int16_t label, const CCell& cell) {
     return FindNonDefaultByteValue(label ? kLabelAlign : kNumberAlign, cell);
 }
 
-namespace {
-
-int16_t HasAttribute(uint8_t attributes, uint8_t bit) { return attributes != 0xFF && (attributes & bit) != 0; }
-
-}  // namespace
-
-int16_t CStyleAttributeFile::IsBold(const CCell& cell) {
-    return HasAttribute(FindNonDefaultByteValue(kFontAttributes, cell), 0x20);
+uint8_t CStyleAttributeFile::GetFontAttributes(const CCell& cell) {
+    const uint8_t attributes = FindNonDefaultByteValue(kFontAttributes, cell);
+    return attributes == 0xFF ? 0 : attributes;
 }
 
-int16_t CStyleAttributeFile::IsItalic(const CCell& cell) {
-    return HasAttribute(FindNonDefaultByteValue(kFontAttributes, cell), 0x01);
-}
-
-int16_t CStyleAttributeFile::IsUnderline(const CCell& cell) {
-    return HasAttribute(FindNonDefaultByteValue(kFontAttributes, cell), 0x02);
-}
-
-int16_t CStyleAttributeFile::IsStrikeThru(const CCell& cell) {
-    return HasAttribute(FindNonDefaultByteValue(kFontAttributes, cell), 0x10);
+uint8_t CStyleAttributeFile::GetFontIndex(const CCell& cell) {
+    return static_cast<uint8_t>(FindNonDefaultWordValue(kFontIndex, cell) & 0xFF);
 }
 
 uint32_t CStyleAttributeFile::GetTextColor(attr_type kind, const CCell& cell) {
@@ -317,14 +276,12 @@ int16_t CStyleAttributeFile::IsRightLine(const CCell& cell) {
     return IsLine(FindNonDefaultLongValue(kRightLine, cell));
 }
 
-int16_t CStyleAttributeFile::FontFor(const CCell& cell) {
-    if (cpFontRecords == nullptr) return 0;
-    const uint8_t index = static_cast<uint8_t>(FindNonDefaultWordValue(kFontIndex, cell) & 0xFF);
-    return cpFontRecords->FindFontRecord(index);
+int16_t CStyleAttributeFile::FontRecord(uint8_t fontIndex) {
+    return cpFontRecords != nullptr && cpFontRecords->FindFontRecord(fontIndex);
 }
 
-const uint8_t* CStyleAttributeFile::GetFontName(uint32_t codePage, const CCell& cell) {
-    if (!FontFor(cell)) return nullptr;
+const uint8_t* CStyleAttributeFile::GetFontName(uint32_t codePage, uint8_t fontIndex) {
+    if (!FontRecord(fontIndex)) return nullptr;
     const CCelsioRecord& font = *cpFontRecords;
     uint16_t n = 0;
     if (!TextLength(font, kFontStringAt, &n)) return nullptr;
@@ -334,8 +291,8 @@ const uint8_t* CStyleAttributeFile::GetFontName(uint32_t codePage, const CCell& 
     return cCurrentFont;
 }
 
-int32_t CStyleAttributeFile::GetFontPointSize(const CCell& cell) {
-    if (!FontFor(cell)) return 0;
+int32_t CStyleAttributeFile::GetFontPointSize(uint8_t fontIndex) {
+    if (!FontRecord(fontIndex)) return 0;
     const CCelsioRecord& font = *cpFontRecords;
     uint16_t n = 0;
     uint16_t m = 0;
@@ -365,23 +322,23 @@ constexpr uint32_t kNoColor = 0xFFFFFF;
 
 void SetFontAttributes(CCell* cell, CStyleAttributeFile* styles, attr_type kind, uint32_t codePage) {
     if (cell == nullptr || styles == nullptr || !styles->HasCurrent() || cell->GetHostCell() == nullptr) return;
-    const uint8_t* face = styles->GetFontName(codePage, *cell);
-    const int32_t points = styles->GetFontPointSize(*cell);
-    const int16_t bold = styles->IsBold(*cell);
-    const int16_t italic = styles->IsItalic(*cell);
-    const int16_t underline = styles->IsUnderline(*cell);
-    const int16_t strike = styles->IsStrikeThru(*cell);
+    const uint8_t fontIndex = styles->GetFontIndex(*cell);
+    const uint8_t* face = styles->GetFontName(codePage, fontIndex);
+    const int32_t points = styles->GetFontPointSize(fontIndex);
+    const uint8_t attributes = styles->GetFontAttributes(*cell);
     const uint32_t color = styles->GetTextColor(kind, *cell);
+    const uint8_t shown = CStyleAttributeFile::kBold | CStyleAttributeFile::kItalic | CStyleAttributeFile::kUnderline |
+                          CStyleAttributeFile::kStrikeThru;
     // A cell whose style gives none of them keeps the text's font.
-    if (face == nullptr && points == 0 && !bold && !italic && !underline && !strike && color >= kNoColor) return;
+    if (face == nullptr && points == 0 && (attributes & shown) == 0 && color >= kNoColor) return;
     auto* font = static_cast<CFFont*>(cell->GetHostCell()->GetObject(changekind::kFont, nullptr));
     if (font == nullptr) return;
     font->SetTypeface(face, 1);
     if (points != 0) font->SetPoints(points, 1);
-    if (bold) font->SetBold(1);
-    if (italic) font->SetItalic(1);
-    if (underline) font->SetUnderline(1);
-    if (strike) font->Set(CFFontAttributes::STRIKETHRU, 1, 1);
+    if (attributes & CStyleAttributeFile::kBold) font->SetBold(1);
+    if (attributes & CStyleAttributeFile::kItalic) font->SetItalic(1);
+    if (attributes & CStyleAttributeFile::kUnderline) font->SetUnderline(1);
+    if (attributes & CStyleAttributeFile::kStrikeThru) font->Set(CFFontAttributes::STRIKETHRU, 1, 1);
     if (color < kNoColor) SetRGB(&font->cColor, color);
 }
 
@@ -396,7 +353,7 @@ void SetAlignment(CCell* cell, CStyleAttributeFile* styles, int16_t label) {
         case 3: align->SetRightAlign(); break;
         case 4: align->SetJustify(100); break;
         default:
-            if (label || (styled && styles->IsPlusMinus(*cell))) align->SetLeftAlign();
+            if (label || (styled && styles->IsPlusMinus(styles->GetFormat(*cell), *cell))) align->SetLeftAlign();
             else align->SetRightAlign();
             break;
     }

@@ -42,6 +42,24 @@ public:
     uint8_t cDimensionType;
 };
 
+// A resolved format type: 100-199 scientific, 200-299 comma, 300-399
+// currency, 400-499 percent, 601-613 date and time, each with its decimal
+// count + 1 in the last two digits; general; +/-.
+struct CFormatType {
+    static constexpr uint16_t kGeneral = 0xFFFF;
+    static constexpr uint16_t kPlusMinus = 0xFFFC;
+
+    uint16_t type;
+
+    bool IsSciDigit() const { return type >= 100 && type <= 199; }
+    bool IsComma() const { return type >= 200 && type <= 299; }
+    bool IsCurrency() const { return type >= 300 && type <= 399; }
+    bool IsPercent() const { return type >= 400 && type <= 499; }
+    bool IsDateTime() const { return type >= 601 && type <= 613; }
+    bool IsGeneral() const { return type == kGeneral; }
+    uint16_t DecimalCount() const;
+};
+
 // The style store reads its own temporary stream of style records (or,
 // for the font store, font records); the current record is the cell's.
 class CStyleAttributeFile : public CCelsioRecord {
@@ -68,9 +86,6 @@ public:
         kFontIndex = 59,
         kFontAttributes = 61,
     };
-    // Resolved format types.
-    static constexpr uint16_t kGeneral = 0xFFFF;
-    static constexpr uint16_t kPlusMinusType = 0xFFFC;
 
     // A new temporary stream from the worksheet stream's callbacks.
     explicit CStyleAttributeFile(CMyFileIO* stream);
@@ -97,32 +112,30 @@ public:
     uint16_t FindNonDefaultWordValue(uint16_t offset, const CCell& cell);
     uint32_t FindNonDefaultLongValue(uint16_t offset, const CCell& cell);
 
+    // The cell's resolved format type (see CFormatType).
     uint16_t GetFormat(const CCell& cell);
-    int16_t IsSciDigit(const CCell& cell);
-    int16_t IsComma(const CCell& cell);
-    int16_t IsCurrency(const CCell& cell);
-    int16_t IsPercent(const CCell& cell);
-    int16_t IsDateTime(const CCell& cell);
-    int16_t IsGeneral(const CCell& cell);
-    int16_t IsPlusMinus(const CCell& cell);
-    uint16_t GetDecimalCount(const CCell& cell);
+    // 1 for a +/- bar: the format type's +/- kind with bars chosen.
+    int16_t IsPlusMinus(uint16_t format, const CCell& cell);
     int16_t IsParen(const CCell& cell);
     uint8_t GetAlignment(int16_t label, const CCell& cell);
-    int16_t IsBold(const CCell& cell);
-    int16_t IsItalic(const CCell& cell);
-    int16_t IsUnderline(const CCell& cell);
-    int16_t IsStrikeThru(const CCell& cell);
+    // The resolved font attribute bits (kBold ...), 0 when open.
+    uint8_t GetFontAttributes(const CCell& cell);
+    // The resolved font index, its low byte.
+    uint8_t GetFontIndex(const CCell& cell);
     uint32_t GetTextColor(attr_type kind, const CCell& cell);
     uint32_t GetBackGroundColor(attr_type kind, const CCell& cell);
     int16_t IsTopLine(const CCell& cell);
     int16_t IsBottomLine(const CCell& cell);
     int16_t IsLeftLine(const CCell& cell);
     int16_t IsRightLine(const CCell& cell);
-    // The face of the resolved font, converted into cCurrentFont; null
-    // without a font record of that index.
-    const uint8_t* GetFontName(uint32_t codePage, const CCell& cell);
-    // In host units; 0 without a font record.
-    int32_t GetFontPointSize(const CCell& cell);
+    // The face of the font record of that index, converted into
+    // cCurrentFont; null without a font record of that index.
+    const uint8_t* GetFontName(uint32_t codePage, uint8_t fontIndex);
+    // In host units; 0 without a font record of that index.
+    int32_t GetFontPointSize(uint8_t fontIndex);
+
+    // Font attribute bits.
+    enum : uint8_t { kItalic = 0x01, kUnderline = 0x02, kStrikeThru = 0x10, kBold = 0x20 };
 
     CStyleAttributeFile(const CStyleAttributeFile&) = delete;
     CStyleAttributeFile& operator=(const CStyleAttributeFile&) = delete;
@@ -150,8 +163,8 @@ private:
     // The value of the style index's entry into *value: 1, or 0 when that
     // style or entry is missing. May leave another record current.
     int16_t ValueOf(uint8_t index, uint8_t entry, uint16_t offset, uint16_t width, uint32_t* value);
-    // The font record for the cell's resolved font index current: 1 or 0.
-    int16_t FontFor(const CCell& cell);
+    // The font record of that index current: 1 or 0.
+    int16_t FontRecord(uint8_t fontIndex);
 
     int16_t cbHaveCurrent;
     uint8_t cEntry;
