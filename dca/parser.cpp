@@ -362,10 +362,10 @@ int16_t ReadGraphicRun(CParse* parse, int16_t b, uint16_t* remaining) {
     CStreamBuf* const in = gpInStream;
     state->SetFlagBit2(0);
     state->cLineFlags &= static_cast<uint16_t>(~lineflag::kLineStart);
-    // The bytes are read where the block holds them, and the counts kept in
-    // locals: store() puts both back before anything else may look at them,
-    // load() takes them up again after.
-    uint16_t left = *remaining;
+    // The bytes are read where the block holds them, up to stop (the end of
+    // what it holds or of the unit), and the counts kept in locals: store()
+    // puts both back before anything else may look at them, load() takes
+    // them up again after.
     uint16_t count = parse->cCount;
     int16_t appended = parse->cAppended;
     int16_t underscoreAt = parse->cUnderscoreStart;
@@ -375,11 +375,12 @@ int16_t ReadGraphicRun(CParse* parse, int16_t b, uint16_t* remaining) {
     uint32_t held = 0;
     const uint8_t* at = in->Held(&held);
     const uint8_t* taken = at;
-    const uint8_t* end = at + held;
+    const uint8_t* stop = at + std::min<uint32_t>(held, *remaining);
     auto store = [&] {
-        in->Take(static_cast<uint32_t>(at - taken));
+        const uint32_t n = static_cast<uint32_t>(at - taken);
+        in->Take(n);
         taken = at;
-        *remaining = left;
+        *remaining = static_cast<uint16_t>(*remaining - n);
         parse->cCount = count;
         parse->cAppended = appended;
         state->cHorzPos = horz;
@@ -392,16 +393,15 @@ int16_t ReadGraphicRun(CParse* parse, int16_t b, uint16_t* remaining) {
         underscoreAt = parse->cUnderscoreStart;
         horz = state->cHorzPos;
         at = taken = in->Held(&held);
-        end = at + held;
+        stop = at + std::min<uint32_t>(held, *remaining);
     };
     for (;;) {
         // b was looked at: it is held in the block.
-        --left;
         ++at;
         uint16_t ch = host[b];
         if (ch == 0 && b == 0xAD && font != nullptr && font->cCGCSGID.cCPGID == 259) {
             store();
-            const int16_t next = left > 0 ? in->PeekByte() : 0;
+            const int16_t next = *remaining > 0 ? in->PeekByte() : 0;
             if (next == -1) return 4;
             if (IsDashNeighbour(next) || (state->cbLastControlValid && IsDashNeighbour(state->cLastControl)))
                 ch = ConvertSet(gpCodeSet, 1252, gpCodeSet->GetPlatSet(), 151);
@@ -431,12 +431,9 @@ int16_t ReadGraphicRun(CParse* parse, int16_t b, uint16_t* remaining) {
             parse->HandOver();
             load();
         }
-        if (left == 0) {
+        if (at == stop) {
             store();
-            return 0;
-        }
-        if (at == end) {
-            store();
+            if (*remaining == 0) return 0;
             b = in->PeekByte();
             if (b == -1) return 4;
             load();
