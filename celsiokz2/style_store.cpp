@@ -183,6 +183,15 @@ uint32_t CStyleAttributeFile::Resolve(uint16_t offset, uint16_t width, const CCe
     if (!IsOpen(v, width)) return v;
     const uint8_t ownIndex = cStyleIndex;
     const uint8_t ownEntry = cEntry;
+    // Another style entry's value, when it has one, replaces v; the cell's
+    // own entry was read above and is not read again.
+    bool moved = false;
+    auto consult = [&](uint8_t index, uint8_t entry) {
+        if (index == ownIndex && entry == ownEntry) return;
+        moved = true;
+        uint32_t w = 0;
+        if (ValueOf(index, entry, offset, width, &w)) v = w;
+    };
     // The tables hold the records' 1-based numbers.
     const uint16_t ws = static_cast<uint16_t>(cell.GetWorksheet() + 1);
     struct Level {
@@ -197,15 +206,11 @@ uint32_t CStyleAttributeFile::Resolve(uint16_t offset, uint16_t width, const CCe
     for (const Level& level : levels) {
         uint8_t style = 0;
         if (level.table == nullptr || !level.table->FindDimension(ws, level.key, &style)) continue;
-        uint32_t w = 0;
-        if (ValueOf(style, 0, offset, width, &w)) v = w;
+        consult(style, 0);
         if (!IsOpen(v, width)) break;
     }
-    if (IsOpen(v, width) && cbHaveDefault) {
-        uint32_t w = 0;
-        if (ValueOf(cDefaultAttribute, cDefaultAttributeIndex, offset, width, &w)) v = w;
-    }
-    FindAttributeRecord(ownIndex, ownEntry);
+    if (IsOpen(v, width) && cbHaveDefault) consult(cDefaultAttribute, cDefaultAttributeIndex);
+    if (moved) FindAttributeRecord(ownIndex, ownEntry);
     return v;
 }
 

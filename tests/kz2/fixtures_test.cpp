@@ -462,6 +462,44 @@ TEST_F(Kz2Fixture, StyledNumbersAsMergeText) {
     EXPECT_EQ(r.text, expected);
 }
 
+// An open entry takes its value from the worksheet's inherited style, then
+// from the default style, whether either is the cell's own entry, another
+// entry of its style record, or another record.
+TEST_F(Kz2Fixture, OpenEntriesFallBackThroughInheritanceAndTheDefaultStyle) {
+    struct Case {
+        const char* what;
+        StyleRef own;
+        StyleRef byDefault;
+        int inherited;  // the style worksheet 1 inherits (its entry 0); -1 none
+        const char* text;
+    };
+    // Style 3: entry 0 open, entry 1 percent with one decimal; style 4:
+    // comma with three decimals; style 5 open.
+    const Case cases[] = {
+        {"the default is another entry of the cell's record", {3, 0}, {3, 1}, -1, "25.0%"},
+        {"the default is the cell's own entry", {3, 0}, {3, 0}, -1, "0.25"},
+        {"inherited where the default is the cell's own entry", {3, 0}, {3, 0}, 4, "0.250"},
+        {"the inherited style is the cell's own entry", {3, 0}, {3, 1}, 3, "25.0%"},
+        {"the inherited style comes before the default", {3, 0}, {3, 1}, 4, "0.250"},
+        {"an open inherited style leaves it to the default", {3, 0}, {3, 1}, 5, "25.0%"},
+        {"the cell's own value comes first", {3, 1}, {4, 0}, 4, "25.0%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Kz2Writer s;
+        s.Style(3, {StyleEntry(), Format(402)});
+        s.Style(4, {Format(204)});
+        s.Style(5, {StyleEntry()});
+        s.DefaultStyle(c.byDefault);
+        if (c.inherited >= 0) s.Inherit(1, 1, 0, static_cast<uint8_t>(c.inherited));
+        s.Formula({1, 1, 1}, Bytes().ext80(0.25), c.own);
+        s.End();
+        const Imported r = Import(s, Macro("merge"));
+        ExpectClean(r);
+        EXPECT_EQ(r.text, std::string(c.text) + "\n");
+    }
+}
+
 // Where the host places the currency symbol after the number, a currency
 // cell's symbol follows it: in the merge text, and as the number's text
 // after in a table.
