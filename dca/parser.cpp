@@ -426,7 +426,7 @@ int16_t ReadGraphicRun(CParse* parse, int16_t b, uint16_t* remaining) {
             buffer[count++] = static_cast<uint8_t>(ch);
             ++appended;
         }
-        if (count >= kHandOver || (count >= kHandOverAtSpace && b == 0x40)) {
+        if (count >= kHandOverAtSpace && (count >= kHandOver || b == 0x40)) {
             store();
             parse->HandOver();
             load();
