@@ -102,7 +102,7 @@ uint16_t NameVerbs::Enum(const Command& c, Responses* r) {
 uint16_t NameVerbs::AddItem(const Command& c, Responses* r) {
     const std::vector<Value>& a = c.args;
     if (stack_.Empty() || stack_.Top().contentLevel || stack_.Top().scope != Scope::None) {
-        return host_.DoGeneric(c, r);
+        return checks_.Generic(c, r);
     }
     const Level& top = stack_.Top();
     const uint16_t at =
@@ -148,13 +148,13 @@ uint16_t NameVerbs::AddItem(const Command& c, Responses* r) {
             return 1;
         }
     }
-    return host_.DoGeneric(c, r);
+    return checks_.Generic(c, r);
 }
 
 uint16_t NameVerbs::QueryStyle(const Command& c, Responses* r) {
     if (c.args.size() != 2 || !IsWord(c.args, 0) || c.args[0].number != kKindStyle ||
         !IsString(c.args, 1)) {
-        return host_.DoGeneric(c, r);
+        return checks_.Generic(c, r);
     }
     r->push_back(Value::Word(names_.Style(c.args[1].text) != nullptr ? 1 : 0));
     return 1;
@@ -170,7 +170,7 @@ uint16_t NameVerbs::Lookup(const Command& c, Responses* r) {
     if (!markForm || stack_.Empty() || stack_.Top().contentLevel ||
         stack_.Top().scope != Scope::None ||
         tree_.Paths().Kind(stack_.Top().objectPath) != kKindBookmarks) {
-        return host_.DoGeneric(c, r);
+        return checks_.Generic(c, r);
     }
     for (const Bookmark& b : names_.Bookmarks()) {
         if (b.mark == c.args[1].text) {
@@ -235,7 +235,7 @@ uint16_t NameVerbs::ListMarks(const Command& c, Responses* r) {
     }
     if (!markForm || stack_.Empty() || stack_.Top().contentLevel ||
         stack_.Top().scope != Scope::None) {
-        return host_.DoGeneric(c, r);
+        return checks_.Generic(c, r);
     }
     const Level& top = stack_.Top();
     if (tree_.Paths().Kind(top.objectPath) == kKindBookmarks) {
@@ -254,7 +254,7 @@ uint16_t NameVerbs::ListMarks(const Command& c, Responses* r) {
 // Verb 13 (s file, l, l size, s, l, l) and 102 at a graphic: recorded, and
 // kept for the linked-file answers (379, 380).
 uint16_t NameVerbs::Picture(const Command& c, Responses* r) {
-    host_.DoLogged(c, r);
+    checks_.Logged(c, r);
     if (stack_.Empty() || stack_.Top().contentLevel || stack_.Top().scope != Scope::None ||
         stack_.Top().objectPath != PathTable::kSelf) {
         return 1;

@@ -36,10 +36,6 @@ public:
         virtual std::string NewName(std::string_view prefix) = 0;
         // The footnotes in document order.
         virtual std::vector<std::string> FootnoteOrder() const = 0;
-        // The command stored where it was sent, and noted unmodelled.
-        virtual uint16_t DoGeneric(const Command& c, Responses* r) = 0;
-        // The command stored where it was sent.
-        virtual uint16_t DoLogged(const Command& c, Responses* r) = 0;
         // The table a level is (its content or its layout), or null; and
         // the table forms of v93 and v68 there.
         virtual Table* TableAt(const Level& level) const = 0;

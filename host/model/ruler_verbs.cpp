@@ -57,7 +57,7 @@ uint16_t RulerVerbs::Insert(const Command& c, Responses* r) {
     if (!c.args.empty() && c.args[0].type == Value::Type::String) {
         return text_.Append(c, FribKind::Unicode, true);
     }
-    return host_.DoGeneric(c, r);
+    return checks_.Generic(c, r);
 }
 
 // Verb 61 under a ruler: (w first, w count) lists the tabs in force, five
@@ -66,7 +66,7 @@ uint16_t RulerVerbs::List(const Command& c, Responses* r) {
     Level root = properties_.RootLevel();
     Level& level = stack_.Empty() ? root : stack_.Top();
     if (level.contentLevel || properties_.KindAt(level) != kKindRuler) {
-        return host_.DoGeneric(c, r);
+        return checks_.Generic(c, r);
     }
     if (c.args.size() != 2 || !IsWord(c.args, 0) || !IsWord(c.args, 1)) {
         checks_.Fail("tab listing needs a first tab and a count");
@@ -99,7 +99,7 @@ uint16_t RulerVerbs::Clear(const Command& c, Responses* r) {
         return 1;
     }
     if (c.args.size() != 1 || !IsWord(c.args, 0) || c.args[0].number != kClearText) {
-        return host_.DoGeneric(c, r);
+        return checks_.Generic(c, r);
     }
     const Level* at = stack_.InnermostContent();
     if (at == nullptr) {

@@ -25,7 +25,6 @@ public:
     // What the verbs need of the rest of the model.
     class Host {
     public:
-        virtual uint16_t DoGeneric(const Command& c, Responses* r) = 0;
         // The table a level is (its content or its layout), or null; and
         // rows or columns inserted there.
         virtual Table* TableAt(const Level& level) const = 0;
@@ -36,7 +35,7 @@ public:
     };
 
     RulerVerbs(SelectionStack& stack, PropertyVerbs& properties, TextVerbs& text,
-               FootnoteOrder& footnotes, const CheckLog& checks, Host& host)
+               FootnoteOrder& footnotes, CheckLog& checks, Host& host)
         : stack_(stack), properties_(properties), text_(text), footnotes_(footnotes),
           checks_(checks), host_(host) {}
 
@@ -49,7 +48,7 @@ private:
     PropertyVerbs& properties_;
     TextVerbs& text_;
     FootnoteOrder& footnotes_;  // a text cleared places nothing
-    const CheckLog& checks_;
+    CheckLog& checks_;
     Host& host_;
 };
 

@@ -116,15 +116,6 @@ std::string Store::NewName(std::string_view prefix) {
 
 void Store::NoteNameTaken(const std::string& name) { names_.NoteTaken(name); }
 
-void Store::StoreCommand(Level& level, const std::string& text, bool unmodelled) {
-    StoredCommand command{level.objectPath, text, unmodelled};
-    if (level.scope != Scope::None && level.content != nullptr) {
-        level.content->commands.push_back(std::move(command));
-    } else {
-        level.node->commands.push_back(std::move(command));
-    }
-}
-
 uint16_t Store::Execute(const Command& command, Responses* responses) {
     if (!stack_.Empty() && stack_.Top().open != 0) {
         uint16_t answer = 0;
@@ -136,7 +127,7 @@ uint16_t Store::Execute(const Command& command, Responses* responses) {
         return 0;  // absorbed by a failed selection
     }
     const VerbEntry* entry = FindVerb(command.verb);
-    if (entry == nullptr) return DoGeneric(command, responses);
+    if (entry == nullptr) return checks_.Generic(command, responses);
     return entry->handler(owners_, command, responses);
 }
 

@@ -174,8 +174,6 @@ public:
     uint16_t DoSelect(const Command& c, Responses* r);
     uint16_t DoDeselect(const Command& c, Responses* r);
     uint16_t DoRoot(const Command& c, Responses* r);
-    uint16_t DoLogged(const Command& c, Responses* r) override;
-    uint16_t DoGeneric(const Command& c, Responses* r) override;
 
     // ---- named objects (store_objects.cpp) ----
     // Named objects: MODEL.md, "Named objects".
@@ -282,7 +280,6 @@ private:
     std::string NewName(std::string_view prefix) override;
     void Fail(const std::string& what) { checks_.Fail(what); }
     void NoteUnmodelled(const std::string& what) { checks_.NoteUnmodelled(what); }
-    void StoreCommand(Level& level, const std::string& text, bool unmodelled);
 
     // The property verbs' values, for the reads and the cells.
     uint16_t SetOne(Target& t, uint16_t property, const Value& value) {
@@ -308,7 +305,7 @@ private:
     PropertyVerbs props_{stack_, tree_, names_, footnotes_, defaults_, checks_, *this};
     RulerVerbs rulers_{stack_, props_, text_, footnotes_, checks_, *this};
     ReadVerbs readVerbs_{stack_, tree_.Paths(), checks_, rulers_, *this};
-    const VerbOwners owners_{this, &text_, &nameVerbs_, &readVerbs_, &props_, &rulers_};
+    const VerbOwners owners_{this, &text_, &nameVerbs_, &readVerbs_, &props_, &rulers_, &checks_};
 
     // ---- compact cells (store_compact.cpp) ----
     //

@@ -13,11 +13,11 @@ uint16_t Store::DoFormula(const Command& c, Responses* r) {
     }
     const bool fieldForm = c.args.size() == 2 && c.args[0].type == Value::Type::String &&
                            c.args[1].type == Value::Type::Word;
-    if (!fieldForm || stack_.Empty() || stack_.Top().failed()) return DoGeneric(c, r);
+    if (!fieldForm || stack_.Empty() || stack_.Top().failed()) return checks_.Generic(c, r);
     Level& top = stack_.Top();
     if (top.scope != Scope::None || top.contentLevel || top.objectPath != PathTable::kSelf ||
         top.node->kind != kKindField) {
-        return DoGeneric(c, r);
+        return checks_.Generic(c, r);
     }
     ObjectData& data = top.node->objects.At(PathTable::kSelf);
     data.arrays[std::make_pair(kVerbFormula, uint16_t{0})] = c.args[0];

@@ -206,7 +206,7 @@ uint16_t Store::DoTableInsert(Table& t, const Command& c, Responses*) {
 
 uint16_t Store::DoJoin(const Command& c, Responses* r) {
     Table* t = stack_.Empty() ? nullptr : TableAt(stack_.Top());
-    if (t == nullptr) return DoGeneric(c, r);
+    if (t == nullptr) return checks_.Generic(c, r);
     if (!AllWords(c.args, 4)) {
         Fail("join takes four words");
         return 0;

@@ -1,11 +1,8 @@
-// A content's fribs for reading, roots, and the commands the model only
-// logs or stores generically.
+// A content's fribs for reading, and roots.
 #include <memory>
 
-#include "host/codec/trace_format.h"
 #include "host/model/command_args.h"
 #include "host/model/store.h"
-#include "host/model/verb_table.h"
 
 namespace qphost {
 
@@ -62,31 +59,6 @@ uint16_t Store::DoRoot(const Command& c, Responses*) {
         }
     }
     roots_.push_back(entry);
-    return 1;
-}
-
-// ---- everything else ---------------------------------------------------------------
-
-namespace {
-
-std::string CommandText(const Command& c) {
-    std::string text = VerbName(c.verb);
-    for (const Value& v : c.args) text += ' ' + FormatTraceValue(v);
-    return text;
-}
-
-}  // namespace
-
-uint16_t Store::DoLogged(const Command& c, Responses*) {
-    Level root = RootLevel();
-    StoreCommand(stack_.Empty() ? root : stack_.Top(), CommandText(c), false);
-    return 1;
-}
-
-uint16_t Store::DoGeneric(const Command& c, Responses*) {
-    Level root = RootLevel();
-    StoreCommand(stack_.Empty() ? root : stack_.Top(), CommandText(c), true);
-    NoteUnmodelled(VerbName(c.verb));
     return 1;
 }
 

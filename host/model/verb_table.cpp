@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/model/catalogue.h"
+#include "host/model/check_log.h"
 #include "host/model/name_verbs.h"
 #include "host/model/property_verbs.h"
 #include "host/model/read_verbs.h"
@@ -25,6 +26,7 @@ constexpr auto kNames = &VerbOwners::names;
 constexpr auto kReading = &VerbOwners::reading;
 constexpr auto kProperties = &VerbOwners::properties;
 constexpr auto kRulers = &VerbOwners::rulers;
+constexpr auto kChecks = &VerbOwners::checks;
 
 const VerbEntry kVerbs[] = {
     {kVerbSelect, "SELECT", &Call<kStore, &Store::DoSelect>},
@@ -43,7 +45,7 @@ const VerbEntry kVerbs[] = {
     {kVerbGoToEnd, "GOTOEND", &Call<kText, &TextVerbs::GoToEnd>},
     {kVerbStep, nullptr, &Call<kReading, &ReadVerbs::Step>},
     {kVerbJoin, nullptr, &Call<kStore, &Store::DoJoin>},
-    {kVerbMacroPurge, "MACROPURGE", &Call<kStore, &Store::DoLogged>},
+    {kVerbMacroPurge, "MACROPURGE", &Call<kChecks, &CheckLog::Logged>},
     {kVerbTab, "TAB", &Call<kText, &TextVerbs::Tab>},
     {kVerbEmbed, "EMBED", &Call<kText, &TextVerbs::Embed>},
     {kVerbWhy, "WHY", &Call<kProperties, &PropertyVerbs::Why>},
@@ -55,7 +57,7 @@ const VerbEntry kVerbs[] = {
     {kVerbMark, "MARK", &Call<kNames, &NameVerbs::Mark>},
     {kVerbSetArray, "SETARRAY", &Call<kProperties, &PropertyVerbs::SetArray>},
     {kVerbGetArray, "GETARRAY", &Call<kProperties, &PropertyVerbs::GetArray>},
-    {kVerbLogged71, nullptr, &Call<kStore, &Store::DoLogged>},
+    {kVerbLogged71, nullptr, &Call<kChecks, &CheckLog::Logged>},
     {kVerbSetAll, "SETALL", &Call<kProperties, &PropertyVerbs::SetAll>},
     {kVerbOutlineNumber, nullptr, &Call<kText, &TextVerbs::Item>},
     {kVerbLookup, nullptr, &Call<kNames, &NameVerbs::Lookup>},
@@ -68,10 +70,10 @@ const VerbEntry kVerbs[] = {
     {kVerbPageNumber, nullptr, &Call<kText, &TextVerbs::Item>},
     {kVerbDocVariable, nullptr, &Call<kText, &TextVerbs::Item>},
     {kVerbRoot, "ROOT", &Call<kStore, &Store::DoRoot>},
-    {kVerbOle1, nullptr, &Call<kStore, &Store::DoLogged>},
-    {kVerbOle2, nullptr, &Call<kStore, &Store::DoLogged>},
-    {kVerbPictureInfo, nullptr, &Call<kStore, &Store::DoLogged>},
-    {kVerbMacroPlay, "MACROPLAY", &Call<kStore, &Store::DoLogged>},
+    {kVerbOle1, nullptr, &Call<kChecks, &CheckLog::Logged>},
+    {kVerbOle2, nullptr, &Call<kChecks, &CheckLog::Logged>},
+    {kVerbPictureInfo, nullptr, &Call<kChecks, &CheckLog::Logged>},
+    {kVerbMacroPlay, "MACROPLAY", &Call<kChecks, &CheckLog::Logged>},
 };
 
 }  // namespace

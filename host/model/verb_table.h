@@ -12,6 +12,7 @@
 
 namespace qphost {
 
+class CheckLog;
 class Store;
 class NameVerbs;
 class PropertyVerbs;
@@ -27,6 +28,7 @@ struct VerbOwners {
     ReadVerbs* reading;
     PropertyVerbs* properties;
     RulerVerbs* rulers;
+    CheckLog* checks;
 };
 
 using VerbHandler = uint16_t (*)(const VerbOwners&, const Command&, std::vector<Value>*);
