@@ -41,6 +41,7 @@
 #include "host/model/state_pool.h"
 #include "host/model/slot_list.h"
 #include "host/model/text_verbs.h"
+#include "host/model/tree_verbs.h"
 #include "host/model/verb_table.h"
 #include "host/qphost.h"
 
@@ -49,7 +50,7 @@ namespace qphost {
 struct Layer;
 
 class Store final : private NameVerbs::Host, private ReadVerbs::Host, private PropertyVerbs::Host,
-                    private RulerVerbs::Host {
+                    private RulerVerbs::Host, private TreeVerbs::Host {
 public:
     using Responses = std::vector<Value>;
     using FailureSink = CheckLog::FailureSink;
@@ -173,7 +174,6 @@ public:
     // The verbs the store handles itself (verb_table.cpp).
     uint16_t DoSelect(const Command& c, Responses* r);
     uint16_t DoDeselect(const Command& c, Responses* r);
-    uint16_t DoRoot(const Command& c, Responses* r);
 
     // ---- named objects (store_objects.cpp) ----
     // Named objects: MODEL.md, "Named objects".
@@ -305,7 +305,8 @@ private:
     PropertyVerbs props_{stack_, tree_, names_, footnotes_, defaults_, checks_, *this};
     RulerVerbs rulers_{stack_, props_, text_, footnotes_, checks_, *this};
     ReadVerbs readVerbs_{stack_, tree_.Paths(), checks_, rulers_, *this};
-    const VerbOwners owners_{this, &text_, &nameVerbs_, &readVerbs_, &props_, &rulers_, &checks_};
+    TreeVerbs treeVerbs_{roots_, footnotes_, checks_, *this};
+    const VerbOwners owners_{this, &text_, &nameVerbs_, &readVerbs_, &props_, &rulers_, &checks_, &treeVerbs_};
 
     // ---- compact cells (store_compact.cpp) ----
     //

@@ -1,4 +1,4 @@
-// A content's fribs for reading, and roots.
+// A content's fribs for reading.
 #include <memory>
 
 #include "host/model/command_args.h"
@@ -34,32 +34,6 @@ const std::vector<Frib>* Store::ContentFribs(const std::string& name) const {
         for (uint32_t i = 0; i < cell.fribCount; ++i) view->push_back(Fribs()[cell.fribFirst + i]);
     }
     return view.get();
-}
-
-// ---- roots ----------------------------------------------------------------------
-
-uint16_t Store::DoRoot(const Command& c, Responses*) {
-    if (c.args.size() < 2 || !IsWord(c.args, 0) || c.args[1].type != Value::Type::String) {
-        Fail("ROOT needs a kind and a name");
-        return 0;
-    }
-    const RootEntry entry{static_cast<uint16_t>(c.args[0].number), c.args[1].text};
-    PlacementChanged();
-    // The document has one page layout: a new one takes the old one's place.
-    // A fixed frame is a root of the same kind beside it.
-    const Named* named = entry.kind == kKindLayout ? FindNamed(kKindLayout, entry.name) : nullptr;
-    const bool frame = named != nullptr && named->role == NamedRole::Frame;
-    if (entry.kind == kKindLayout && !frame) {
-        for (RootEntry& root : roots_) {
-            if (root.kind != kKindLayout) continue;
-            const Named* old = FindNamed(kKindLayout, root.name);
-            if (old != nullptr && old->role == NamedRole::Frame) continue;
-            root = entry;
-            return 1;
-        }
-    }
-    roots_.push_back(entry);
-    return 1;
 }
 
 }  // namespace qphost

@@ -10,6 +10,7 @@
 #include "host/model/ruler_verbs.h"
 #include "host/model/store.h"
 #include "host/model/text_verbs.h"
+#include "host/model/tree_verbs.h"
 
 namespace qphost {
 namespace {
@@ -27,6 +28,7 @@ constexpr auto kReading = &VerbOwners::reading;
 constexpr auto kProperties = &VerbOwners::properties;
 constexpr auto kRulers = &VerbOwners::rulers;
 constexpr auto kChecks = &VerbOwners::checks;
+constexpr auto kTree = &VerbOwners::tree;
 
 const VerbEntry kVerbs[] = {
     {kVerbSelect, "SELECT", &Call<kStore, &Store::DoSelect>},
@@ -69,7 +71,7 @@ const VerbEntry kVerbs[] = {
     {kVerbOutlineCount, nullptr, &Call<kProperties, &PropertyVerbs::OutlineCount>},
     {kVerbPageNumber, nullptr, &Call<kText, &TextVerbs::Item>},
     {kVerbDocVariable, nullptr, &Call<kText, &TextVerbs::Item>},
-    {kVerbRoot, "ROOT", &Call<kStore, &Store::DoRoot>},
+    {kVerbRoot, "ROOT", &Call<kTree, &TreeVerbs::Root>},
     {kVerbOle1, nullptr, &Call<kChecks, &CheckLog::Logged>},
     {kVerbOle2, nullptr, &Call<kChecks, &CheckLog::Logged>},
     {kVerbPictureInfo, nullptr, &Call<kChecks, &CheckLog::Logged>},

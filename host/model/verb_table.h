@@ -19,6 +19,7 @@ class PropertyVerbs;
 class RulerVerbs;
 class ReadVerbs;
 class TextVerbs;
+class TreeVerbs;
 
 // The components that own verbs, as the store holds them.
 struct VerbOwners {
@@ -29,6 +30,7 @@ struct VerbOwners {
     PropertyVerbs* properties;
     RulerVerbs* rulers;
     CheckLog* checks;
+    TreeVerbs* tree;
 };
 
 using VerbHandler = uint16_t (*)(const VerbOwners&, const Command&, std::vector<Value>*);
