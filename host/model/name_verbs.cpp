@@ -9,6 +9,7 @@
 #include "host/model/name_registry.h"
 #include "host/model/object_tree.h"
 #include "host/model/selection_stack.h"
+#include "host/model/table_verbs.h"
 #include "host/model/text_verbs.h"
 
 namespace qphost {
@@ -165,7 +166,7 @@ uint16_t NameVerbs::Lookup(const Command& c, Responses* r) {
                           c.args[0].number == kMarkBookmark && IsString(c.args, 1);
     if (!markForm && c.args.size() == 2 && IsWord(c.args, 0) && IsWord(c.args, 1) &&
         !stack_.Empty()) {
-        if (Table* t = host_.TableAt(stack_.Top())) return host_.DoCellExists(*t, c, r);
+        if (Table* t = host_.TableAt(stack_.Top())) return tables_.CellExists(*t, c, r);
     }
     if (!markForm || stack_.Empty() || stack_.Top().contentLevel ||
         stack_.Top().scope != Scope::None ||
@@ -194,7 +195,7 @@ uint16_t NameVerbs::Mark(const Command& c, Responses* r) {
         Table* t = host_.TableAt(stack_.Top());
         bool words = true;
         for (const Value& v : c.args) words = words && v.type == Value::Type::Word;
-        if (t != nullptr && words) return host_.DoRangeMark(*t, c, r);
+        if (t != nullptr && words) return tables_.RangeMark(*t, c, r);
     }
     const bool textForm = c.args.size() == 3 && IsWord(c.args, 0) &&
                           c.args[1].type == Value::Type::String && IsWord(c.args, 2);

@@ -17,6 +17,7 @@
 namespace qphost {
 
 class CheckLog;
+class TableVerbs;
 class NameRegistry;
 class ObjectTree;
 class SelectionStack;
@@ -36,11 +37,8 @@ public:
         virtual std::string NewName(std::string_view prefix) = 0;
         // The footnotes in document order.
         virtual std::vector<std::string> FootnoteOrder() const = 0;
-        // The table a level is (its content or its layout), or null; and
-        // the table forms of v93 and v68 there.
+        // The table a level is (its content or its layout), or null.
         virtual Table* TableAt(const Level& level) const = 0;
-        virtual uint16_t DoCellExists(Table& t, const Command& c, Responses* r) = 0;
-        virtual uint16_t DoRangeMark(Table& t, const Command& c, Responses* r) = 0;
         // A new content of that name; a node made to stand for a content.
         virtual Content* AddContent(const std::string& name) = 0;
         virtual void AttachContent(Node* node, Content* content) = 0;
@@ -56,9 +54,10 @@ public:
     };
 
     NameVerbs(NameRegistry& names, const SelectionStack& stack, ObjectTree& tree,
-              const std::vector<RootEntry>& roots, CheckLog& checks, TextVerbs& text, Host& host)
+              const std::vector<RootEntry>& roots, CheckLog& checks, TextVerbs& text,
+              TableVerbs& tables, Host& host)
         : names_(names), stack_(stack), tree_(tree), roots_(roots), checks_(checks), text_(text),
-          host_(host) {}
+          tables_(tables), host_(host) {}
 
     uint16_t Create(const Command& c, Responses* r);
     uint16_t Enum(const Command& c, Responses* r);
@@ -92,6 +91,7 @@ private:
     const std::vector<RootEntry>& roots_;
     CheckLog& checks_;
     TextVerbs& text_;
+    TableVerbs& tables_;  // the table forms of v93 and v68
     Host& host_;
 };
 

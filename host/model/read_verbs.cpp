@@ -6,6 +6,7 @@
 #include "host/model/check_log.h"
 #include "host/model/ruler_verbs.h"
 #include "host/model/selection_stack.h"
+#include "host/model/table_verbs.h"
 #include "host/model/verb_table.h"
 
 namespace qphost {
@@ -229,7 +230,7 @@ void ReadVerbs::FribAnswer(const Content& c, size_t at, Responses* r) const {
 // cell's formula. Elsewhere: the ruler's listing.
 uint16_t ReadVerbs::CurrentFrib(const Command& c, Responses* r) {
     if (!stack_.Empty()) {
-        if (Table* t = host_.FormulaTableAt(stack_.Top())) return host_.DoCellFormula(*t, c, r);
+        if (Table* t = host_.FormulaTableAt(stack_.Top())) return tables_.CellFormula(*t, c, r);
     }
     if (stack_.Empty() || !stack_.Top().contentLevel) return rulers_.List(c, r);
     const Level* level = ReadingLevel("FRIB");

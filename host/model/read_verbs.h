@@ -17,6 +17,7 @@ namespace qphost {
 class CheckLog;
 class RulerVerbs;
 class SelectionStack;
+class TableVerbs;
 struct Level;
 struct ObjectData;
 
@@ -27,10 +28,8 @@ public:
     // What the verbs need of the rest of the model.
     class Host {
     public:
-        // The table of a formula object (318) at the level, or null; and a
-        // cell's formula asked there (verbs 94 and 61).
+        // The table of a formula object (318) at the level, or null.
         virtual Table* FormulaTableAt(const Level& level) const = 0;
-        virtual uint16_t DoCellFormula(Table& t, const Command& c, Responses* r) = 0;
         // What an embedded name places, and a named object by select kind.
         virtual EmbeddedKind EmbeddedKindOf(const std::string& name) const = 0;
         virtual const Named* FindNamed(uint16_t selectKind, const std::string& name) const = 0;
@@ -40,8 +39,9 @@ public:
     };
 
     ReadVerbs(const SelectionStack& stack, const PathTable& paths, const CheckLog& checks,
-              RulerVerbs& rulers, Host& host)
-        : stack_(stack), paths_(paths), checks_(checks), rulers_(rulers), host_(host) {}
+              RulerVerbs& rulers, TableVerbs& tables, Host& host)
+        : stack_(stack), paths_(paths), checks_(checks), rulers_(rulers), tables_(tables),
+          host_(host) {}
 
     uint16_t CurrentFrib(const Command& c, Responses* r);  // verb 61
     uint16_t Step(const Command& c, Responses* r);         // verb 38
@@ -63,6 +63,7 @@ private:
     const PathTable& paths_;
     const CheckLog& checks_;
     RulerVerbs& rulers_;  // verb 61 elsewhere: the ruler's listing
+    TableVerbs& tables_;  // verb 61 at a formula object: a cell's formula
     Host& host_;
 };
 

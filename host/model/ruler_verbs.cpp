@@ -8,6 +8,7 @@
 #include "host/model/footnote_order.h"
 #include "host/model/property_verbs.h"
 #include "host/model/selection_stack.h"
+#include "host/model/table_verbs.h"
 #include "host/model/text_verbs.h"
 
 namespace qphost {
@@ -52,7 +53,7 @@ uint16_t RulerVerbs::Insert(const Command& c, Responses* r) {
             c.args.size() == 5 && std::all_of(c.args.begin(), c.args.end(), [](const Value& v) {
                 return v.type == Value::Type::Word;
             }) && (c.args[0].number == kPartRow || c.args[0].number == kPartColumn);
-        if (insertForm) return host_.DoTableInsert(*table, c, r);
+        if (insertForm) return tables_.Insert(*table, c, r);
     }
     if (!c.args.empty() && c.args[0].type == Value::Type::String) {
         return text_.Append(c, FribKind::Unicode, true);

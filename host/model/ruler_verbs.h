@@ -15,6 +15,7 @@ class CheckLog;
 class FootnoteOrder;
 class PropertyVerbs;
 class SelectionStack;
+class TableVerbs;
 class TextVerbs;
 struct Level;
 
@@ -25,19 +26,17 @@ public:
     // What the verbs need of the rest of the model.
     class Host {
     public:
-        // The table a level is (its content or its layout), or null; and
-        // rows or columns inserted there.
+        // The table a level is (its content or its layout), or null.
         virtual Table* TableAt(const Level& level) const = 0;
-        virtual uint16_t DoTableInsert(Table& t, const Command& c, Responses* r) = 0;
 
     protected:
         ~Host() = default;
     };
 
     RulerVerbs(SelectionStack& stack, PropertyVerbs& properties, TextVerbs& text,
-               FootnoteOrder& footnotes, CheckLog& checks, Host& host)
+               FootnoteOrder& footnotes, CheckLog& checks, TableVerbs& tables, Host& host)
         : stack_(stack), properties_(properties), text_(text), footnotes_(footnotes),
-          checks_(checks), host_(host) {}
+          checks_(checks), tables_(tables), host_(host) {}
 
     uint16_t Insert(const Command& c, Responses* r);  // verb 5
     uint16_t List(const Command& c, Responses* r);    // verb 61 under a ruler
@@ -49,6 +48,7 @@ private:
     TextVerbs& text_;
     FootnoteOrder& footnotes_;  // a text cleared places nothing
     CheckLog& checks_;
+    TableVerbs& tables_;  // verb 5 at a table
     Host& host_;
 };
 

@@ -40,6 +40,7 @@
 #include "host/model/selection_stack.h"
 #include "host/model/state_pool.h"
 #include "host/model/slot_list.h"
+#include "host/model/table_verbs.h"
 #include "host/model/text_verbs.h"
 #include "host/model/tree_verbs.h"
 #include "host/model/verb_table.h"
@@ -50,7 +51,8 @@ namespace qphost {
 struct Layer;
 
 class Store final : private NameVerbs::Host, private ReadVerbs::Host, private PropertyVerbs::Host,
-                    private RulerVerbs::Host, private TreeVerbs::Host {
+                    private RulerVerbs::Host, private TreeVerbs::Host,
+                    private TableVerbs::Host {
 public:
     using Responses = std::vector<Value>;
     using FailureSink = CheckLog::FailureSink;
@@ -133,7 +135,7 @@ public:
     Named* NamedOf(const Node* node) const;
     std::string ContentKind(const Named& named) const;
     Content* OwnContent(const Node* node) const;
-    const GridObject* FindGridCell(const Table& t, uint16_t row, uint16_t col) const;
+    const GridObject* FindGridCell(const Table& t, uint16_t row, uint16_t col) const override;
     // The text content of a cell for reading (dump, text view): null when none.
     const Content* CellText(const GridObject& cell) const;
     // Whether the text a cell's 106 names is a compact cell's: *place, that cell.
@@ -204,12 +206,8 @@ private:
 public:
     // ---- end of named objects ----
 
-    // Verb 94 at a field (store_read.cpp) or a table's formula object.
-    uint16_t DoFormula(const Command& c, Responses* r);
-
     // ---- tables (store_tables.cpp) ----
     // Tables: MODEL.md, "Tables".
-    uint16_t DoJoin(const Command& c, Responses* r);  // verb 45
 
 
 private:
@@ -223,20 +221,16 @@ private:
     uint16_t SelectGridObject(Table& t, const std::vector<Value>& args);
     GridObject* GridRow(Table& t, uint16_t row);
     GridObject* GridColumn(Table& t, uint16_t col);
-    GridObject* GridCell(Table& t, uint16_t row, uint16_t col);
+    GridObject* GridCell(Table& t, uint16_t row, uint16_t col) override;
     // Grows the grid to hold (rows, cols); false beyond the limits.
     bool GrowGrid(Table& t, uint32_t rows, uint32_t cols);
-    bool InsertGrid(Table& t, bool rows, uint16_t count, uint16_t after);
+    bool InsertGrid(Table& t, bool rows, uint16_t count, uint16_t after) override;
     void MoveGridNodes(Table& t);
     // The row, column or cell a node is (null for none or no node).
     static GridObject* GridOf(const Node* node) { return node == nullptr ? nullptr : node->grid; }
     // The path segment of a grid object at its place ("6(25,r,c)").
     static std::string GridSegmentOf(const GridObject& g);
     Content* CellContent(GridObject& cell);
-    uint16_t DoTableInsert(Table& t, const Command& c, Responses* r) override;
-    uint16_t DoRangeMark(Table& t, const Command& c, Responses* r) override;
-    uint16_t DoCellExists(Table& t, const Command& c, Responses* r) override;
-    uint16_t DoCellFormula(Table& t, const Command& c, Responses* r) override;  // 94 and 61
     // A GET the grid answers (derived), before anything stored.
     std::optional<Value> TableAnswer(size_t index, uint16_t property) override;
     // A default of a grid object, a cell's layers (Get), at level `level`.
@@ -301,12 +295,13 @@ private:
     CheckLog checks_{stack_, tree_};
     // The components that own verbs (verb_table.cpp), on the parts above.
     TextVerbs text_{stack_, states_, footnotes_, checks_};
-    NameVerbs nameVerbs_{names_, stack_, tree_, roots_, checks_, text_, *this};
+    TableVerbs tableVerbs_{grid_, stack_, tree_, checks_, *this};
+    NameVerbs nameVerbs_{names_, stack_, tree_, roots_, checks_, text_, tableVerbs_, *this};
     PropertyVerbs props_{stack_, tree_, names_, footnotes_, defaults_, checks_, *this};
-    RulerVerbs rulers_{stack_, props_, text_, footnotes_, checks_, *this};
-    ReadVerbs readVerbs_{stack_, tree_.Paths(), checks_, rulers_, *this};
+    RulerVerbs rulers_{stack_, props_, text_, footnotes_, checks_, tableVerbs_, *this};
+    ReadVerbs readVerbs_{stack_, tree_.Paths(), checks_, rulers_, tableVerbs_, *this};
     TreeVerbs treeVerbs_{roots_, footnotes_, checks_, *this};
-    const VerbOwners owners_{this, &text_, &nameVerbs_, &readVerbs_, &props_, &rulers_, &checks_, &treeVerbs_};
+    const VerbOwners owners_{this, &text_, &nameVerbs_, &readVerbs_, &props_, &rulers_, &checks_, &treeVerbs_, &tableVerbs_};
 
     // ---- compact cells (store_compact.cpp) ----
     //

@@ -1,6 +1,6 @@
 // Tables: the grid of a table or of parallel columns (rows, columns,
-// cells), inserts, joins, formulas and range marks, and what the grid
-// answers. store.h ("tables") describes the behaviour.
+// cells), their selection, and what the grid answers. MODEL.md ("Tables")
+// describes the behaviour; table_verbs.cpp holds the verbs.
 #include <algorithm>
 #include <charconv>
 
@@ -197,67 +197,6 @@ uint16_t Store::SelectGridObject(Table& t, const std::vector<Value>& args) {
 }
 
 // ---- verbs -------------------------------------------------------------------------
-
-// Verb 5 (w24|43, w1, w count, w after, w0) at a table.
-uint16_t Store::DoTableInsert(Table& t, const Command& c, Responses*) {
-    return InsertGrid(t, WordOf(c.args[0]) == kPartRow, WordOf(c.args[2]), WordOf(c.args[3])) ? 1
-                                                                                              : 0;
-}
-
-uint16_t Store::DoJoin(const Command& c, Responses* r) {
-    Table* t = stack_.Empty() ? nullptr : TableAt(stack_.Top());
-    if (t == nullptr) return checks_.Generic(c, r);
-    if (!AllWords(c.args, 4)) {
-        Fail("join takes four words");
-        return 0;
-    }
-    return Grid::Join(*t, WordOf(c.args[0]), WordOf(c.args[1]), WordOf(c.args[2]), WordOf(c.args[3]))
-               ? 1
-               : 0;
-}
-
-// Verb 68 (w309, w r, w c, w rows, w cols) at a table.
-uint16_t Store::DoRangeMark(Table& t, const Command& c, Responses* r) {
-    const GridRange range{WordOf(c.args[1]), WordOf(c.args[2]), WordOf(c.args[3]), WordOf(c.args[4])};
-    if (!Grid::Fits(t, range)) return 0;
-    const std::string name = NewName("Mark");
-    grid_.AddMark(t, range, name,
-                  tree_.Child(t.contentNode, PathTable::kSelf,
-                              std::to_string(kKindRangeMark) + ':' + name, kKindRangeMark));
-    r->push_back(Value::String(name));
-    return 1;
-}
-
-// Verb 93 (w r, w c) at a table.
-uint16_t Store::DoCellExists(Table& t, const Command& c, Responses* r) {
-    r->push_back(Value::Word(Grid::CellExists(t, WordOf(c.args[0]), WordOf(c.args[1])) ? 1 : 0));
-    return 1;
-}
-
-// Verbs 94 (w r, w c, s) and 61 (w r, w c) at a formula object.
-uint16_t Store::DoCellFormula(Table& t, const Command& c, Responses* r) {
-    const bool get = c.verb == kVerbFrib;
-    const std::vector<Value>& a = c.args;
-    const bool shape = get ? AllWords(a, 2)
-                           : a.size() == 3 && a[0].type == Value::Type::Word &&
-                                 a[1].type == Value::Type::Word && a[2].type == Value::Type::String;
-    if (!shape) {
-        Fail(std::string("cell formula ") + (get ? "query takes two words" :
-                                                   "takes two words and a string"));
-        return 0;
-    }
-    const uint16_t row = WordOf(a[0]), col = WordOf(a[1]);
-    if (row >= t.rows || col >= t.cols) return 0;
-    if (get) {
-        const GridObject* cell = FindGridCell(t, row, col);
-        r->push_back(Value::String(cell == nullptr ? std::string() : cell->formula));
-        return 1;
-    }
-    GridObject* cell = GridCell(t, row, col);
-    if (cell == nullptr) return 0;
-    cell->formula = a[2].text;
-    return 1;
-}
 
 // ---- answers -----------------------------------------------------------------------
 

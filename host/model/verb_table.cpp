@@ -9,6 +9,7 @@
 #include "host/model/read_verbs.h"
 #include "host/model/ruler_verbs.h"
 #include "host/model/store.h"
+#include "host/model/table_verbs.h"
 #include "host/model/text_verbs.h"
 #include "host/model/tree_verbs.h"
 
@@ -29,6 +30,7 @@ constexpr auto kProperties = &VerbOwners::properties;
 constexpr auto kRulers = &VerbOwners::rulers;
 constexpr auto kChecks = &VerbOwners::checks;
 constexpr auto kTree = &VerbOwners::tree;
+constexpr auto kTables = &VerbOwners::tables;
 
 const VerbEntry kVerbs[] = {
     {kVerbSelect, "SELECT", &Call<kStore, &Store::DoSelect>},
@@ -46,7 +48,7 @@ const VerbEntry kVerbs[] = {
     {kVerbPara, "PARA", &Call<kText, &TextVerbs::Para>},
     {kVerbGoToEnd, "GOTOEND", &Call<kText, &TextVerbs::GoToEnd>},
     {kVerbStep, nullptr, &Call<kReading, &ReadVerbs::Step>},
-    {kVerbJoin, nullptr, &Call<kStore, &Store::DoJoin>},
+    {kVerbJoin, nullptr, &Call<kTables, &TableVerbs::Join>},
     {kVerbMacroPurge, "MACROPURGE", &Call<kChecks, &CheckLog::Logged>},
     {kVerbTab, "TAB", &Call<kText, &TextVerbs::Tab>},
     {kVerbEmbed, "EMBED", &Call<kText, &TextVerbs::Embed>},
@@ -63,7 +65,7 @@ const VerbEntry kVerbs[] = {
     {kVerbSetAll, "SETALL", &Call<kProperties, &PropertyVerbs::SetAll>},
     {kVerbOutlineNumber, nullptr, &Call<kText, &TextVerbs::Item>},
     {kVerbLookup, nullptr, &Call<kNames, &NameVerbs::Lookup>},
-    {kVerbFormula, nullptr, &Call<kStore, &Store::DoFormula>},
+    {kVerbFormula, nullptr, &Call<kTables, &TableVerbs::Formula>},
     {kVerbNamedProp, "NAMEDPROP", &Call<kProperties, &PropertyVerbs::NamedProp>},
     {kVerbCopyPicture, nullptr, &Call<kNames, &NameVerbs::Picture>},
     {kVerbPictureSize, nullptr, &Call<kNames, &NameVerbs::PictureSize>},

@@ -18,6 +18,7 @@ class NameVerbs;
 class PropertyVerbs;
 class RulerVerbs;
 class ReadVerbs;
+class TableVerbs;
 class TextVerbs;
 class TreeVerbs;
 
@@ -31,6 +32,7 @@ struct VerbOwners {
     RulerVerbs* rulers;
     CheckLog* checks;
     TreeVerbs* tree;
+    TableVerbs* tables;
 };
 
 using VerbHandler = uint16_t (*)(const VerbOwners&, const Command&, std::vector<Value>*);
