@@ -89,13 +89,10 @@ void CFColor::SendColor(uint8_t context) {
     } else if (cbTransparent) {
         SETSIMPLEPROPERTY(kPropKind, kKindTransparent);
     } else {
-        // The kind and the three components in one command.
-        CCmdLog* block = STARTSETALLCOMMAND();
-        SETSIMPLEPROPERTYINCOMMAND(block, kPropKind, kKindRGB);
-        SETSIMPLEPROPERTYINCOMMAND(block, kPropRed, static_cast<uint16_t>(cRed * 257));
-        SETSIMPLEPROPERTYINCOMMAND(block, kPropGreen, static_cast<uint16_t>(cGreen * 257));
-        SETSIMPLEPROPERTYINCOMMAND(block, kPropBlue, static_cast<uint16_t>(cBlue * 257));
-        FINISHSETALLCOMMAND(block);
+        SETSIMPLEPROPERTY(kPropKind, kKindRGB);
+        SETSIMPLEPROPERTY(kPropRed, static_cast<uint16_t>(cRed * 257));
+        SETSIMPLEPROPERTY(kPropGreen, static_cast<uint16_t>(cGreen * 257));
+        SETSIMPLEPROPERTY(kPropBlue, static_cast<uint16_t>(cBlue * 257));
     }
     DESELECT();
 }

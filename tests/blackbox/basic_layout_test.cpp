@@ -178,8 +178,9 @@ TEST_F(BasicLayoutTest, BackgroundIsSentForAPatternOrChangedColours) {
     colours.cColor.SetRGB(255, 0, 0, 1);
     colours.cPatternColor.SetRGB(0, 0, 255, 1);
     colours.SendLayout(27);
-    EXPECT_EQ(Trace(), (Lines{"SELECT 81", "  SELECT 99", "    SETALL 80 0 77 0 78 0 79 65535", "    DESELECT",
-                              "  SELECT 53", "    SETALL 80 0 77 65535 78 0 79 0", "    DESELECT",
+    EXPECT_EQ(Trace(), (Lines{"SELECT 81", "  SELECT 99", "    SETPROP 80 0", "    SETPROP 77 0", "    SETPROP 78 0",
+                              "    SETPROP 79 65535", "    DESELECT", "  SELECT 53", "    SETPROP 80 0",
+                              "    SETPROP 77 65535", "    SETPROP 78 0", "    SETPROP 79 0", "    DESELECT",
                               "  SETPROP 42 1", "  DESELECT"}));
 }
 

@@ -19,7 +19,7 @@ using BorderLineTest = bbfake::ConversionTest;
 // A solid black side of 1 pt, inside its object at depth 2.
 Lines SolidSide(const std::string& object) {
     return {"  SELECT " + object, "    SETPROP 42 20", "    SETPROP 11 65536L", "    SELECT 53",
-            "      SETALL 80 0 77 0 78 0 79 0",
+            "      SETPROP 80 0", "      SETPROP 77 0", "      SETPROP 78 0", "      SETPROP 79 0",
             "      DESELECT", "    DESELECT"};
 }
 Lines NoSide(const std::string& object) {

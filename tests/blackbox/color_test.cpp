@@ -27,7 +27,7 @@ TEST_F(ColorTest, SendColorByStateAndContext) {
     CFColor transparent;
     transparent.SetTransparent(1);
     CFColor rgb = SetColor(1, 0x80, 255);
-    const Lines kRGB = {"  SETALL 80 0 77 257 78 32896 79 65535"};
+    const Lines kRGB = {"  SETPROP 80 0", "  SETPROP 77 257", "  SETPROP 78 32896", "  SETPROP 79 65535"};
     struct Case {
         const char* name;
         CFColor color;

@@ -89,10 +89,11 @@ TEST_F(CommentNoteTest, SendSendsWhatIsSetOnlyWhenSomethingChanged) {
         {"empty initials clear and mark", 0, "", nullptr, false, {}},
         {"everything", -2, "JS", "Jo Smith", true,
          {"    SETPROP 198 4294967294L", "    SETPROP 51 \"JS\"", "    SETPROP 29 \"Jo Smith\"", "    SELECT 53",
-          "      SETALL 80 0 77 65535 78 0 79 0",
+          "      SETPROP 80 0", "      SETPROP 77 65535", "      SETPROP 78 0", "      SETPROP 79 0",
           "      DESELECT"}},
         {"only the colour", 0, nullptr, nullptr, true,
-         {"    SELECT 53", "      SETALL 80 0 77 65535 78 0 79 0", "      DESELECT"}},
+         {"    SELECT 53", "      SETPROP 80 0", "      SETPROP 77 65535", "      SETPROP 78 0",
+          "      SETPROP 79 0", "      DESELECT"}},
     };
     for (const Case& c : cases) {
         CFCOMMENTNOTE note;

@@ -57,8 +57,8 @@ TEST_F(FontTest, SendsEveryChangedPart) {
     EXPECT_EQ(font.IsRevertToStyle(), 0);
     EXPECT_EQ(SendBody(font), (Lines{"SETPROP 30 655360L", "SETPROP 29 \"Arial\"", "SETPROP 174 65526",
                                      "SETPROP 31 1", "SETPROP 32 0", "SETPROP 33 1", "SETPROP 167 2",
-                                     "SETPROP 178 120L", "SELECT 53", "  SETALL 80 0 77 65535 78 0 79 0",
-                                     "  DESELECT", "SELECT 99",
+                                     "SETPROP 178 120L", "SELECT 53", "  SETPROP 80 0", "  SETPROP 77 65535",
+                                     "  SETPROP 78 0", "  SETPROP 79 0", "  DESELECT", "SELECT 99",
                                      "  SETPROP 80 100", "  DESELECT"}));
     EXPECT_EQ(font.ChangeOn(), 0);
     // Nothing changed: only the selection.
@@ -399,7 +399,7 @@ TEST_F(FontTest, InAChain) {
     font->cColor.SetRGB(1, 2, 3, 1);
     conv.host.ClearTrace();
     chain.SendChange(0, 1);
-    EXPECT_EQ(Body().size(), 4u);
+    EXPECT_EQ(Body().size(), 7u);
     EXPECT_EQ(chain.GetNode(changekind::kFont), font);
 
     // A copy sends everything it holds.

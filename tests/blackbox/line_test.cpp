@@ -61,8 +61,8 @@ TEST_F(LineTest, SendAndFetch) {
     line.Set(CFLine::LINE_DOUBLE1, 1);
     line.SetRGB(0, 0, 255, 1);
     line.Send();
-    EXPECT_EQ(Trace(), (Lines{"SETPROP 42 21", "SETPROP 11 131072L", "SELECT 53", "  SETALL 80 0 77 0 78 0 79 65535",
-                              "  DESELECT"}));
+    EXPECT_EQ(Trace(), (Lines{"SETPROP 42 21", "SETPROP 11 131072L", "SELECT 53", "  SETPROP 80 0",
+                              "  SETPROP 77 0", "  SETPROP 78 0", "  SETPROP 79 65535", "  DESELECT"}));
 
     conv.host.ClearTrace();
     conv.host.SetWordProperty(42, 26);
@@ -99,11 +99,11 @@ TEST_F(LineTest, Gutter) {
     const Case cases[] = {
         {CFLine::LINE_SOLID, 27,
          {"SELECT 125", "  SELECT 383", "    SETPROP 100 15", "    SETPROP 42 20", "    SETPROP 11 32768L",
-          "    SELECT 53", "      SETALL 80 0 77 0 78 0 79 0",
+          "    SELECT 53", "      SETPROP 80 0", "      SETPROP 77 0", "      SETPROP 78 0", "      SETPROP 79 0",
           "      DESELECT", "    DESELECT", "  DESELECT"}},
         {CFLine::NO_LINE, 1,
          {"SELECT 125", "  SELECT 383", "    SETPROP 100 0", "    SETPROP 42 20", "    SETPROP 11 0L",
-          "    SELECT 53", "      SETALL 80 0 77 0 78 0 79 0",
+          "    SELECT 53", "      SETPROP 80 0", "      SETPROP 77 0", "      SETPROP 78 0", "      SETPROP 79 0",
           "      DESELECT", "    DESELECT", "  DESELECT"}},
     };
     for (const Case& c : cases) {

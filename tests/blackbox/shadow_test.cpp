@@ -56,7 +56,8 @@ TEST_F(ShadowTest, SendComputesTheOffsets) {
             conv.host.ClearTrace();
             shadow.Send(1);
             EXPECT_EQ(Trace(), (Lines{"SELECT 82", "  SETPROP 89 " + Unit(c.sentX), "  SETPROP 90 " + Unit(c.sentY),
-                                      "  SELECT 53", "    SETALL 80 0 77 0 78 0 79 0", "    DESELECT", "  DESELECT"}))
+                                      "  SELECT 53", "    SETPROP 80 0", "    SETPROP 77 0", "    SETPROP 78 0",
+                                      "    SETPROP 79 0", "    DESELECT", "  DESELECT"}))
                 << c.location << " " << c.depth << " pass " << pass;
         }
     }

@@ -22,8 +22,10 @@ using TableNumbersTest = bbfake::ConversionTest;
 // The colour block of a part sent as an RGB colour.
 Lines ColorLines(const std::string& indent, uint8_t r, uint8_t g, uint8_t b) {
     return {indent + "SELECT 53",
-            indent + "  SETALL 80 0 77 " + std::to_string(r * 257) + " 78 " + std::to_string(g * 257) + " 79 " +
-                std::to_string(b * 257),
+            indent + "  SETPROP 80 0",
+            indent + "  SETPROP 77 " + std::to_string(r * 257),
+            indent + "  SETPROP 78 " + std::to_string(g * 257),
+            indent + "  SETPROP 79 " + std::to_string(b * 257),
             indent + "  DESELECT"};
 }
 
