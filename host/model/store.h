@@ -37,6 +37,7 @@
 #include "host/model/property_verbs.h"
 #include "host/model/read_verbs.h"
 #include "host/model/ruler_verbs.h"
+#include "host/model/select_verbs.h"
 #include "host/model/selection_stack.h"
 #include "host/model/state_pool.h"
 #include "host/model/slot_list.h"
@@ -52,7 +53,7 @@ struct Layer;
 
 class Store final : private NameVerbs::Host, private ReadVerbs::Host, private PropertyVerbs::Host,
                     private RulerVerbs::Host, private TreeVerbs::Host,
-                    private TableVerbs::Host {
+                    private TableVerbs::Host, private SelectVerbs::Host {
 public:
     using Responses = std::vector<Value>;
     using FailureSink = CheckLog::FailureSink;
@@ -147,7 +148,7 @@ public:
     // *place, that cell.
     bool CompactMain(CellPlace* place) const;
     const ObjectTree& Tree() const { return tree_; }
-    Content* FindContent(const std::string& name);
+    Content* FindContent(const std::string& name) override;
     const Content* FindContent(const std::string& name) const;
     const Node* FindStyle(const std::string& name) const;
     const FormatState* ParagraphStateAt(const Content& c, size_t frib) const {
@@ -173,10 +174,6 @@ public:
     void EachCompactCell(
         const std::function<void(const Table&, const CellPlace&, const CompactCell&)>& visit) const;
 
-    // The verbs the store handles itself (verb_table.cpp).
-    uint16_t DoSelect(const Command& c, Responses* r);
-    uint16_t DoDeselect(const Command& c, Responses* r);
-
     // ---- named objects (store_objects.cpp) ----
     // Named objects: MODEL.md, "Named objects".
     //
@@ -192,12 +189,6 @@ private:
     // cell's layout or text.
     bool NameTakenElsewhere(const std::string& name) const;
     void NoteNameTaken(const std::string& name);
-    // The header (107) or footer (108) sub-layout of a page of `layout`.
-    Named* HeadFoot(Named& layout, PathId page, uint16_t kind);
-    // A page layout itself or its left or right page (14, 16).
-    bool IsPageObject(PathId path) const;
-    // SELECT(106) with no name on a layout level: pushes the level.
-    uint16_t SelectLayoutContent(const Level& top);
     std::string LevelContentKind(size_t index) const;
     std::optional<Value> Derived(size_t index, uint16_t property) const override;
 
@@ -218,7 +209,7 @@ private:
     Table* FormulaTableAt(const Level& level) const override;
     // SELECT (6, 24, r), (6, 43, c), (6, 25, r, c) at a table: pushes the
     // level; 0 when it fails.
-    uint16_t SelectGridObject(Table& t, const std::vector<Value>& args);
+    uint16_t SelectGridObject(Table& t, const std::vector<Value>& args) override;
     GridObject* GridRow(Table& t, uint16_t row);
     GridObject* GridColumn(Table& t, uint16_t col);
     GridObject* GridCell(Table& t, uint16_t row, uint16_t col) override;
@@ -230,7 +221,7 @@ private:
     static GridObject* GridOf(const Node* node) { return node == nullptr ? nullptr : node->grid; }
     // The path segment of a grid object at its place ("6(25,r,c)").
     static std::string GridSegmentOf(const GridObject& g);
-    Content* CellContent(GridObject& cell);
+    Content* CellContent(GridObject& cell) override;
     // A GET the grid answers (derived), before anything stored.
     std::optional<Value> TableAnswer(size_t index, uint16_t property) override;
     // A default of a grid object, a cell's layers (Get), at level `level`.
@@ -261,7 +252,6 @@ public:
 
 private:
     using Target = PropertyVerbs::Target;
-    Level RootLevel() { return SelectionStack::LevelOf(&tree_.Root()); }
     using NodeMap = ObjectTree::NodeMap;
     const ObjectData* ObjectAt(const std::string& path) const;
     Content* AddContent(const std::string& name) override;
@@ -287,6 +277,7 @@ private:
 
     HostDefaults defaults_;
     bool exporting_ = false;
+    bool Exporting() const override { return exporting_; }
     ObjectTree tree_;
     ContentList contents_;  // a compact cell's text leaves its place empty
     StatePool states_;
@@ -301,7 +292,8 @@ private:
     RulerVerbs rulers_{stack_, props_, text_, footnotes_, checks_, tableVerbs_, *this};
     ReadVerbs readVerbs_{stack_, tree_.Paths(), checks_, rulers_, tableVerbs_, *this};
     TreeVerbs treeVerbs_{roots_, footnotes_, checks_, *this};
-    const VerbOwners owners_{this, &text_, &nameVerbs_, &readVerbs_, &props_, &rulers_, &checks_, &treeVerbs_, &tableVerbs_};
+    SelectVerbs selectVerbs_{stack_, tree_, names_, grid_, checks_, *this};
+    const VerbOwners owners_{&selectVerbs_, &text_, &nameVerbs_, &readVerbs_, &props_, &rulers_, &checks_, &treeVerbs_, &tableVerbs_};
 
     // ---- compact cells (store_compact.cpp) ----
     //
@@ -337,6 +329,8 @@ private:
     bool Compact(GridObject& g);
     bool Reached(const GridObject& g) const;
     void CompactIdleCells();
+    // After a DESELECT: the idle cells made compact once enough are whole.
+    void Deselected() override;
 
     // The slot of the compact cell at (row, col), made room for.
     static CompactCell& CompactSlot(Table& t, uint16_t row, uint16_t col);
@@ -402,8 +396,8 @@ private:
     // compact when new; at a compact cell's layout by its name; at a compact
     // cell's text selected by name at `top` as `kind`. False: nothing done.
     bool SelectOpenCell(Table& t, uint16_t row, uint16_t col);
-    bool SelectOpenLayout(const std::string& name);
-    bool SelectOpenText(const Level& top, uint16_t kind, const std::string& name);
+    bool SelectOpenLayout(const std::string& name) override;
+    bool SelectOpenText(const Level& top, uint16_t kind, const std::string& name) override;
     // The number of a new name "<prefix><n>" (noted taken), or 0 when the
     // counter is near what NameNumber reads.
     uint32_t NewCompactNumber(std::string_view prefix);

@@ -379,6 +379,10 @@ CompactCell& Store::CompactSlot(Table& t, uint16_t row, uint16_t col) {
     return cells[col];
 }
 
+void Store::Deselected() {
+    if (compactLimit_ != 0 && wholeCells_.size() >= compactLimit_) CompactIdleCells();
+}
+
 void Store::CompactIdleCells() {
     // Those a selection reaches stay listed, in order (taking a cell apart
     // lists nothing).

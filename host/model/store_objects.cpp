@@ -49,74 +49,9 @@ EmbeddedKind Store::EmbeddedKindOf(const std::string& name) const {
     return EmbeddedKind::Unknown;
 }
 
-// ---- selection helpers --------------------------------------------------------------
-
-Named* Store::HeadFoot(Named& layout, PathId page, uint16_t kind) {
-    Node* node = tree_.Child(layout.node, page, std::to_string(kind), kind);
-    if (Named* existing = NamedOf(node)) return existing;
-    const bool header = kind == kKindHeader;
-    const NamedRole role = header ? NamedRole::Header : NamedRole::Footer;
-    Named* sub = AddNamed(role, kind, NewName(NamedKind(role).prefix), node);
-    sub->owner = &layout;
-    sub->page = page;
-    return sub;
-}
-
-bool Store::IsPageObject(PathId path) const {
-    const PathTable& paths = tree_.Paths();
-    return path == PathTable::kSelf ||
-           (paths.Depth(path) == 1 &&
-            (paths.Kind(path) == kKindLeftPage || paths.Kind(path) == kKindRightPage));
-}
-
 Content* Store::OwnContent(const Node* node) const {
     auto it = node->children.find(std::to_string(kKindContent));
     return it == node->children.end() ? nullptr : it->second->content;
-}
-
-uint16_t Store::SelectLayoutContent(const Level& top) {
-    const ObjectData* data = top.node->objects.Find(top.objectPath);
-    std::string named;
-    if (data != nullptr) {
-        auto it = data->props.find(kPropContent);
-        if (it != data->props.end() && it->second.type == Value::Type::String) {
-            named = it->second.text;
-        }
-    }
-    Level level;
-    if (!named.empty()) {
-        if (Content* content = FindContent(named)) {
-            level.node = tree_.Child(top.node, top.objectPath, "106:" + named, kKindContent);
-            AttachContent(level.node, content);
-            level.content = content;
-            level.contentLevel = true;
-            level.reading = exporting_ && content->cursor.has_value();
-        } else if (Named* picture = FindNamed(kKindPicture, named)) {
-            level.node = picture->node;
-        } else if (Named* ole = FindNamed(kKindOle, named)) {
-            level.node = ole->node;
-        }
-        stack_.Push(std::move(level));  // a 106 naming nothing: a failed level
-        return stack_.Top().failed() ? 0 : 1;
-    }
-    if (top.objectPath == PathTable::kSelf) {  // a table cell's text has a name of its own
-        GridObject* grid = top.node->grid;
-        if (grid != nullptr && grid->layout != nullptr) {
-            CellContent(*grid);
-        }
-    }
-    level.node = tree_.Child(top.node, top.objectPath, "106", kKindContent);
-    if (level.node->content == nullptr) {
-        // Named by its path; a path a moved table cell once had may be taken.
-        const std::string path = tree_.PathOf(level.node);
-        AttachContent(level.node, AddContent(FindContent(path) == nullptr ? path : NewName("Text")));
-        level.node->content->owner = top.node;
-    }
-    level.content = level.node->content;
-    level.contentLevel = true;
-    level.reading = exporting_ && level.content->cursor.has_value();
-    stack_.Push(std::move(level));
-    return 1;
 }
 
 // ---- derived answers --------------------------------------------------------------
@@ -201,7 +136,7 @@ std::optional<Value> Store::Derived(size_t index, uint16_t property) const {
     if (stored) return std::nullopt;
     const bool page = n->role == NamedRole::PageLayout ||
                       (n->role == NamedRole::LayoutStyle && n->createKind == kCreatePage);
-    if (page && IsPageObject(level.objectPath) &&
+    if (page && SelectVerbs::IsPageObject(tree_.Paths(), level.objectPath) &&
         (property == kKindHeader || property == kKindFooter)) {
         return Value::Word(0);
     }

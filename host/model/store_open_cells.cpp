@@ -148,7 +148,7 @@ bool Store::OpenCommand(const Command& c, Responses* r, uint16_t* answer) {
             for (const OpenCell& other : openCells_) any = any || other.levels != 0;
             if (!any) openCells_.clear();
         }
-        *answer = DoDeselect(c, r);  // the level goes as any other
+        *answer = selectVerbs_.Deselect(c, r);  // the level goes as any other
         return true;
     case kVerbSelect:
         if (!OpenSelect(c)) return false;

@@ -8,7 +8,7 @@
 #include "host/model/property_verbs.h"
 #include "host/model/read_verbs.h"
 #include "host/model/ruler_verbs.h"
-#include "host/model/store.h"
+#include "host/model/select_verbs.h"
 #include "host/model/table_verbs.h"
 #include "host/model/text_verbs.h"
 #include "host/model/tree_verbs.h"
@@ -22,7 +22,7 @@ uint16_t Call(const VerbOwners& owners, const Command& c, std::vector<Value>* r)
     return ((owners.*Owner)->*Handler)(c, r);
 }
 
-constexpr auto kStore = &VerbOwners::store;
+constexpr auto kSelection = &VerbOwners::selection;
 constexpr auto kText = &VerbOwners::text;
 constexpr auto kNames = &VerbOwners::names;
 constexpr auto kReading = &VerbOwners::reading;
@@ -33,8 +33,8 @@ constexpr auto kTree = &VerbOwners::tree;
 constexpr auto kTables = &VerbOwners::tables;
 
 const VerbEntry kVerbs[] = {
-    {kVerbSelect, "SELECT", &Call<kStore, &Store::DoSelect>},
-    {kVerbDeselect, "DESELECT", &Call<kStore, &Store::DoDeselect>},
+    {kVerbSelect, "SELECT", &Call<kSelection, &SelectVerbs::Select>},
+    {kVerbDeselect, "DESELECT", &Call<kSelection, &SelectVerbs::Deselect>},
     {kVerbDde, nullptr, &Call<kText, &TextVerbs::Item>},
     {kVerbInsert, nullptr, &Call<kRulers, &RulerVerbs::Insert>},
     {kVerbAddItem, nullptr, &Call<kNames, &NameVerbs::AddItem>},

@@ -13,7 +13,7 @@
 namespace qphost {
 
 class CheckLog;
-class Store;
+class SelectVerbs;
 class NameVerbs;
 class PropertyVerbs;
 class RulerVerbs;
@@ -24,7 +24,7 @@ class TreeVerbs;
 
 // The components that own verbs, as the store holds them.
 struct VerbOwners {
-    Store* store;
+    SelectVerbs* selection;
     TextVerbs* text;
     NameVerbs* names;
     ReadVerbs* reading;
