@@ -1,9 +1,9 @@
 // The document model that command blocks build: a tree of objects, text
 // contents of fribs with positional formatting, roots, and the selection
 // stack the verbs act on. The store holds the model's parts and dispatches
-// each verb to the component that owns it (verb_table.cpp); it handles the
-// selections, roots and logged commands itself, and gives the components
-// what crosses them (their Host interfaces). MODEL.md describes each verb.
+// each verb to the component that owns it (verb_table.cpp), and gives the
+// components what crosses them (their Host interfaces). MODEL.md describes
+// each verb.
 #pragma once
 
 #include <cstdint>
