@@ -1,5 +1,7 @@
 #include "celsiokz2/style_store.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "blackbox/alignment.h"
@@ -44,33 +46,48 @@ bool TextLength(const CCelsioRecord& record, uint16_t offset, uint16_t* length) 
 
 // ---- CInheritRecord ------------------------------------------------------------------------
 
-CInheritRecord::CInheritRecord(uint8_t kind, CMyFileIO* stream)
-    : cInheritFile(stream != nullptr ? stream->GetATempFile() : nullptr), cDimensionType(kind) {}
+CInheritRecord::CInheritRecord(uint8_t kind)
+    : cDimensionType(kind), cEntries(nullptr), cCount(0), cCapacity(0), cOrdered(0) {}
 
-CInheritRecord::~CInheritRecord() { delete cInheritFile; }
+CInheritRecord::~CInheritRecord() { delete[] cEntries; }
+
+uint32_t CInheritRecord::Key(uint16_t worksheet, uint16_t rowOrColumn) const {
+    return static_cast<uint32_t>(worksheet) << 16 | (cDimensionType != 1 ? rowOrColumn : 0u);
+}
 
 void CInheritRecord::AddDimension(const CCelsioRecord& record) {
-    if (cInheritFile == nullptr) return;
-    cInheritFile->PutWord(record.GetWordFromInformation(3));
-    if (cDimensionType != 1) cInheritFile->PutWord(record.GetWordFromInformation(5));
-    cInheritFile->PutWord(record.GetByteFromInformation(9));
+    if (cCount == cCapacity) {
+        if (cCapacity > UINT32_MAX / 2) return;
+        const uint32_t capacity = cCapacity == 0 ? 16 : 2 * cCapacity;
+        Entry* grown = QpNewArray<Entry>(capacity);
+        if (grown == nullptr) return;
+        std::copy(cEntries, cEntries + cCount, grown);
+        delete[] cEntries;
+        cEntries = grown;
+        cCapacity = capacity;
+    }
+    cEntries[cCount++] = Entry{Key(record.GetWordFromInformation(3), record.GetWordFromInformation(5)),
+                               record.GetByteFromInformation(9)};
+}
+
+void CInheritRecord::Order() {
+    if (cOrdered == cCount) return;
+    // Stable, so that the first of equal keys stays first and is kept.
+    std::stable_sort(cEntries, cEntries + cCount, [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    Entry* end = std::unique(cEntries, cEntries + cCount, [](const Entry& a, const Entry& b) { return a.key == b.key; });
+    cCount = static_cast<uint32_t>(end - cEntries);
+    cOrdered = cCount;
 }
 
 int16_t CInheritRecord::FindDimension(uint16_t worksheet, uint16_t rowOrColumn, uint8_t* style) {
-    if (cInheritFile == nullptr) return 0;
-    cInheritFile->SeekToBegin();
-    const uint16_t words = cDimensionType == 1 ? 2 : 3;
-    const uint16_t size = static_cast<uint16_t>(2 * words);
-    uint8_t entry[6];
-    while (cInheritFile->GetNumberOfBytes(entry, size) == size) {
-        const uint16_t w = static_cast<uint16_t>(entry[0] | (entry[1] << 8));
-        const uint16_t rc = words == 3 ? static_cast<uint16_t>(entry[2] | (entry[3] << 8)) : rowOrColumn;
-        if (w == worksheet && rc == rowOrColumn) {
-            *style = entry[size - 2];
-            return 1;
-        }
-    }
-    return 0;
+    Order();
+    const uint32_t key = Key(worksheet, rowOrColumn);
+    const Entry* end = cEntries + cCount;
+    const Entry* at = std::lower_bound(static_cast<const Entry*>(cEntries), end, key,
+                                       [](const Entry& e, uint32_t k) { return e.key < k; });
+    if (at == end || at->key != key) return 0;
+    *style = at->style;
+    return 1;
 }
 
 // ---- CStyleAttributeFile --------------------------------------------------------------------
@@ -118,7 +135,7 @@ void CStyleAttributeFile::AddDimensionRecord(const CCelsioRecord& record) {
         case 3: table = &cRowInherit; break;
         default: return;
     }
-    if (*table == nullptr) *table = QpNew<CInheritRecord>(kind, cFormatFile);
+    if (*table == nullptr) *table = QpNew<CInheritRecord>(kind);
     if (*table != nullptr) (*table)->AddDimension(record);
 }
 

@@ -1,7 +1,7 @@
-// The KZ2 style store: the worksheet's style, font, default-style and
-// inheritance records kept in temporary streams, and the look of a cell
-// resolved through its own style entry, the worksheet, column and row
-// inheritance and the default style.
+// The KZ2 style store: the worksheet's style, font and default-style
+// records kept in temporary streams, its inheritance records in memory,
+// and the look of a cell resolved through its own style entry, the
+// worksheet, column and row inheritance and the default style.
 #pragma once
 
 #include <cstdint>
@@ -20,26 +20,42 @@ class CMyFileIO;
 // Colour kinds.
 enum attr_type : uint8_t { ATTRLABEL = 1, ATTRPOS = 2, ATTRNEG = 3 };
 
-// One inheritance table (kind 1 worksheet, 2 column, 3 row) in its own
-// temporary stream: 16-bit words, worksheet, the column or row (kinds 2
-// and 3), the style index; numbers as the records store them (1-based).
+// One inheritance table (kind 1 worksheet, 2 column, 3 row): the entries
+// of its 0x310 records, worksheet, the column or row (kinds 2 and 3) and
+// the style index, numbers as the records store them (1-based). Kept in
+// memory ordered by worksheet and column or row, so that a lookup is one
+// search; of entries with the same numbers the first one read counts.
 class CInheritRecord {
 public:
-    CInheritRecord(uint8_t kind, CMyFileIO* stream);
+    explicit CInheritRecord(uint8_t kind);
     ~CInheritRecord();
 
-    // Appends the entry of a 0x310 record.
+    // Adds the entry of a 0x310 record (dropped without memory).
     void AddDimension(const CCelsioRecord& record);
     // The style index of the entry for the worksheet (and column or row);
     // 0 when no entry has them.
     int16_t FindDimension(uint16_t worksheet, uint16_t rowOrColumn, uint8_t* style);
-    int16_t HaveFile() const { return cInheritFile != nullptr; }
 
     CInheritRecord(const CInheritRecord&) = delete;
     CInheritRecord& operator=(const CInheritRecord&) = delete;
 
-    CMyFileIO* cInheritFile;
     uint8_t cDimensionType;
+
+private:
+    struct Entry {
+        uint32_t key;  // worksheet in the high word, column or row (kinds 2, 3) in the low
+        uint8_t style;
+    };
+    uint32_t Key(uint16_t worksheet, uint16_t rowOrColumn) const;
+    // Orders the entries added since the last lookup and drops the later
+    // of equal keys.
+    void Order();
+
+    Entry* cEntries;
+    uint32_t cCount;
+    uint32_t cCapacity;
+    // How many entries were there when they were last ordered.
+    uint32_t cOrdered;
 };
 
 // A resolved format type: 100-199 scientific, 200-299 comma, 300-399

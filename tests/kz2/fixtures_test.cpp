@@ -8,6 +8,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -498,6 +500,55 @@ TEST_F(Kz2Fixture, OpenEntriesFallBackThroughInheritanceAndTheDefaultStyle) {
         ExpectClean(r);
         EXPECT_EQ(r.text, std::string(c.text) + "\n");
     }
+}
+
+// Column and row inheritance: the entry of the cell's own worksheet and
+// column or row counts, the first of two for the same one, whatever order
+// the records come in; a worksheet entry's column word is not read.
+TEST_F(Kz2Fixture, ColumnAndRowInheritanceTakeTheFirstMatchingEntry) {
+    Kz2Writer s;
+    s.Style(3, {StyleEntry()});
+    s.Style(4, {Format(204)});  // 0.250
+    s.Style(6, {Format(402)});  // 25.0%
+    s.Inherit(2, 1, 3, 4).Inherit(2, 2, 2, 4).Inherit(2, 1, 2, 6).Inherit(2, 1, 2, 4);
+    s.Inherit(3, 1, 4, 4).Inherit(3, 1, 1, 5).Inherit(1, 2, 7, 6);
+    const Bytes quarter = Bytes().ext80(0.25);
+    s.Formula({1, 1, 1}, quarter, {3, 0}).Formula({1, 1, 2}, quarter, {3, 0}).Formula({1, 1, 3}, quarter, {3, 0});
+    s.Formula({1, 4, 1}, quarter, {3, 0}).Formula({2, 1, 1}, quarter, {3, 0});
+    s.End();
+    const Imported r = Import(s, Macro("merge"));
+    ExpectClean(r);
+    // Row 1's entry names a style without a record: general.
+    EXPECT_EQ(r.text, "0.25\t25.0%\t0.250\n0.250\n25.0%\n");
+}
+
+// Many inheritance entries, none of them the cells', and as many cells
+// whose style leaves every value open, in a table: twice the entries and
+// cells take about twice the time (a walk over the entries for every value
+// of every cell takes four times as long).
+TEST_F(Kz2Fixture, ManyInheritanceEntriesImportInLinearTime) {
+    auto seconds = [this](uint16_t count) {
+        Kz2Writer s;
+        s.Style(1, {StyleEntry()});
+        for (uint16_t i = 0; i < count; ++i) s.Inherit(2, 2, static_cast<uint16_t>(i + 1), 1);
+        for (uint16_t i = 0; i < count; ++i) {
+            s.Label({1, static_cast<uint16_t>(i / 200 + 1), static_cast<uint16_t>(i % 200 + 1)}, "x", {1, 0});
+        }
+        s.End();
+        double best = 0;
+        for (int run = 0; run < 2; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            const Imported r = Import(s);
+            const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ExpectClean(r);
+            EXPECT_EQ(std::count(r.text.begin(), r.text.end(), 'x'), count);  // one per cell
+            best = run == 0 ? t : std::min(best, t);
+        }
+        return best;
+    };
+    const double once = seconds(20000);
+    const double twice = seconds(40000);
+    EXPECT_LT(twice, 3 * once) << once << " s, then " << twice << " s";
 }
 
 // Where the host places the currency symbol after the number, a currency
