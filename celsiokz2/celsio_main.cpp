@@ -188,6 +188,7 @@ void CCelsioMain::ParseWholeFile(CMyFileIO* stream) {
             default: break;
         }
     }
+    if (StyleAttrRecord != nullptr) StyleAttrRecord->OrderInheritance();
     // The cell loop reads the worksheet again from its BOF.
     record.RewindRecordFile();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "blackbox/alignment.h"
 #include "blackbox/cell.h"
@@ -47,7 +48,7 @@ bool TextLength(const CCelsioRecord& record, uint16_t offset, uint16_t* length) 
 // ---- CInheritRecord ------------------------------------------------------------------------
 
 CInheritRecord::CInheritRecord(uint8_t kind)
-    : cDimensionType(kind), cEntries(nullptr), cCount(0), cCapacity(0), cOrdered(0) {}
+    : cDimensionType(kind), cEntries(nullptr), cCount(0), cCapacity(0) {}
 
 CInheritRecord::~CInheritRecord() { delete[] cEntries; }
 
@@ -71,16 +72,13 @@ void CInheritRecord::AddDimension(const CCelsioRecord& record) {
 }
 
 void CInheritRecord::Order() {
-    if (cOrdered == cCount) return;
     // Stable, so that the first of equal keys stays first and is kept.
     std::stable_sort(cEntries, cEntries + cCount, [](const Entry& a, const Entry& b) { return a.key < b.key; });
     Entry* end = std::unique(cEntries, cEntries + cCount, [](const Entry& a, const Entry& b) { return a.key == b.key; });
     cCount = static_cast<uint32_t>(end - cEntries);
-    cOrdered = cCount;
 }
 
 int16_t CInheritRecord::FindDimension(uint16_t worksheet, uint16_t rowOrColumn, uint8_t* style) {
-    Order();
     const uint32_t key = Key(worksheet, rowOrColumn);
     const Entry* end = cEntries + cCount;
     const Entry* at = std::lower_bound(static_cast<const Entry*>(cEntries), end, key,
@@ -137,6 +135,12 @@ void CStyleAttributeFile::AddDimensionRecord(const CCelsioRecord& record) {
     }
     if (*table == nullptr) *table = QpNew<CInheritRecord>(kind);
     if (*table != nullptr) (*table)->AddDimension(record);
+}
+
+void CStyleAttributeFile::OrderInheritance() {
+    for (CInheritRecord* table : {cSheetInherit, cColumnInherit, cRowInherit}) {
+        if (table != nullptr) table->Order();
+    }
 }
 
 void CStyleAttributeFile::SetDefaultType(const CCelsioRecord& record) {

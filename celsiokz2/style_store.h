@@ -23,8 +23,8 @@ enum attr_type : uint8_t { ATTRLABEL = 1, ATTRPOS = 2, ATTRNEG = 3 };
 // One inheritance table (kind 1 worksheet, 2 column, 3 row): the entries
 // of its 0x310 records, worksheet, the column or row (kinds 2 and 3) and
 // the style index, numbers as the records store them (1-based). Kept in
-// memory ordered by worksheet and column or row, so that a lookup is one
-// search; of entries with the same numbers the first one read counts.
+// memory; once ordered by worksheet and column or row a lookup is one
+// search. Of entries with the same numbers the first one read counts.
 class CInheritRecord {
 public:
     explicit CInheritRecord(uint8_t kind);
@@ -32,6 +32,9 @@ public:
 
     // Adds the entry of a 0x310 record (dropped without memory).
     void AddDimension(const CCelsioRecord& record);
+    // Orders the entries and drops the later of equal ones; done after the
+    // last AddDimension, before the first FindDimension.
+    void Order();
     // The style index of the entry for the worksheet (and column or row);
     // 0 when no entry has them.
     int16_t FindDimension(uint16_t worksheet, uint16_t rowOrColumn, uint8_t* style);
@@ -47,15 +50,10 @@ private:
         uint8_t style;
     };
     uint32_t Key(uint16_t worksheet, uint16_t rowOrColumn) const;
-    // Orders the entries added since the last lookup and drops the later
-    // of equal keys.
-    void Order();
 
     Entry* cEntries;
     uint32_t cCount;
     uint32_t cCapacity;
-    // How many entries were there when they were last ordered.
-    uint32_t cOrdered;
 };
 
 // A resolved format type: 100-199 scientific, 200-299 comma, 300-399
@@ -112,6 +110,8 @@ public:
     void AddRecordToFile(const CCelsioRecord& record);
     void AddFontRecordToFile(const CCelsioRecord& record);
     void AddDimensionRecord(const CCelsioRecord& record);
+    // Orders the inheritance tables once every record is added.
+    void OrderInheritance();
     void SetDefaultType(const CCelsioRecord& record);
 
     // Makes the style record of that index and the entry current: 1, or 0
