@@ -75,9 +75,9 @@ namespace {
 
 void Mix(size_t* h, size_t v) { *h ^= v + 0x9e3779b97f4a7c15ull + (*h << 6) + (*h >> 2); }
 
-void MixValue(size_t* h, const Value& v) {
-    Mix(h, static_cast<size_t>(v.type));
-    Mix(h, v.number);
+// A value with the number it is kept under: key, type and number in one word.
+void MixValue(size_t* h, size_t key, const Value& v) {
+    Mix(h, (key << 40) | (size_t{static_cast<uint8_t>(v.type)} << 32) | v.number);
     if (v.type == Value::Type::String) Mix(h, std::hash<std::string>()(v.text));
 }
 
@@ -104,13 +104,10 @@ size_t FormatState::ValueHash() const {
         const ObjectData& d = entry.second;
         if (d.Empty()) continue;
         Mix(&h, entry.first);
-        for (const auto& p : d.props) {
-            Mix(&h, p.first);
-            MixValue(&h, p.second);
-        }
+        for (const auto& p : d.props) MixValue(&h, p.first, p.second);
         for (const auto& a : d.arrays) {
-            Mix(&h, (size_t{a.first.first} << 16) | a.first.second);
-            MixValue(&h, a.second);
+            Mix(&h, a.first.first);
+            MixValue(&h, a.first.second, a.second);
         }
         if (d.tabs) {
             Mix(&h, d.tabs->size() + 1);
