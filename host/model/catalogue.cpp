@@ -275,15 +275,18 @@ const PropertyInfo* FindProperty(const KindInfo* info, uint16_t property) {
     return it == byNumber.end() ? nullptr : it->second;
 }
 
-bool IsModelled(uint16_t kind, uint16_t property, bool position) {
+bool IsModelled(const KindInfo* info, uint16_t property, bool position) {
     if (position) {
         for (const PropertyInfo& p : kPositionProperties) {
             if (p.number == property) return true;
         }
     }
-    const KindInfo* info = FindKind(kind);
     if (info != nullptr && info->viewOf != 0) info = FindKind(info->viewOf);
     return FindProperty(info, property) != nullptr;
+}
+
+bool IsModelled(uint16_t kind, uint16_t property, bool position) {
+    return IsModelled(FindKind(kind), property, position);
 }
 
 Scope PositionPropertyScope(uint16_t property) {

@@ -79,6 +79,7 @@ std::vector<const Entry*> IndexByNumber(const Entry (&table)[N], Number number) 
 }
 const PropertyInfo* FindProperty(const KindInfo* info, uint16_t property);
 // Whether `property` is known for a kind (at a text position: `position`).
+bool IsModelled(const KindInfo* info, uint16_t property, bool position);
 bool IsModelled(uint16_t kind, uint16_t property, bool position);
 // The scope a property of the text position itself belongs to.
 Scope PositionPropertyScope(uint16_t property);

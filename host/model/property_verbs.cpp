@@ -34,6 +34,7 @@ PropertyVerbs::Target PropertyVerbs::MakeTarget(Level& level) const {
     t.level = &level;
     t.objectPath = level.objectPath;
     t.kind = KindAt(level);
+    t.info = FindKind(t.kind);
     if (level.contentLevel) {
         t.position = true;
         return t;
@@ -69,7 +70,7 @@ void PropertyVerbs::Changed(const Level& level) {
 }
 
 void PropertyVerbs::NoteProperty(const Target& t, uint16_t property) {
-    if (!IsModelled(t.kind, property, t.position)) {
+    if (!IsModelled(t.info, property, t.position)) {
         checks_.NoteUnmodelled("SETPROP " + std::to_string(property));
     }
 }
@@ -173,7 +174,7 @@ uint16_t PropertyVerbs::SetOne(Target& t, uint16_t property, const Value& value)
     if (!Writable(t, "SETPROP")) return 0;
     NoteProperty(t, property);
     ObjectData& data = t.state->At(t.objectPath);
-    const KindInfo* info = FindKind(t.kind);
+    const KindInfo* info = t.info;
     if (info != nullptr && info->sideMask == property && IsNumber(value)) {
         auto it = data.props.find(property);
         const uint16_t old = it != data.props.end() && IsNumber(it->second) ? WordOf(it->second) : 0;
@@ -231,7 +232,7 @@ void PropertyVerbs::RevertOne(Target& t, uint16_t property) {
         return;
     }
     ObjectData& data = t.state->At(t.objectPath);
-    const KindInfo* info = FindKind(t.kind);
+    const KindInfo* info = t.info;
     if (info != nullptr && InList(info->exclusive, property)) {
         for (uint16_t member : info->exclusive) data.Remove(member);
     } else if (const GroupInfo* g = info != nullptr ? FindGroup(info->revertGroups, property)
@@ -325,7 +326,7 @@ uint16_t PropertyVerbs::GetProp(const Command& c, Responses* r) {
     Level root = RootLevel();
     Level& level = stack_.Empty() ? root : stack_.Top();
     const Target t = MakeTarget(level);
-    const KindInfo* info = FindKind(t.kind);
+    const KindInfo* info = t.info;
     if (info != nullptr && info->sideMask == property && !t.position) level.maskRead = true;
     r->push_back(Value::Word(property));
     if (std::optional<PositionValue> v = Get(t, property)) {
@@ -350,7 +351,7 @@ uint16_t PropertyVerbs::Why(const Command& c, Responses* r) {
         local = v && v->local;
     } else {
         const ObjectData* data = t.local->Find(t.objectPath);
-        const KindInfo* info = FindKind(t.kind);
+        const KindInfo* info = t.info;
         const GroupInfo* group = info != nullptr ? FindGroup(info->whyGroups, property) : nullptr;
         if (property == 0 || (group != nullptr && group->members.size() == 0)) {
             local = t.local->HasAnyAt(tree_.Paths(), t.objectPath);

@@ -59,6 +59,7 @@ public:
         const FormatState* local = nullptr;  // local values
         PathId objectPath = PathTable::kSelf;
         uint16_t kind = 0;
+        const KindInfo* info = nullptr;  // the catalogue's entry of `kind`; null: none
         bool position = false;  // the text position itself
     };
 

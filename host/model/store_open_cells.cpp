@@ -289,6 +289,7 @@ const FormatState* Store::SetPooled(Level& level, const FormatState* from, PathI
     t.level = &level;
     t.objectPath = objectPath;
     t.kind = kind;
+    t.info = FindKind(kind);
     t.state = &state;
     t.local = &state;
     *answer = SetOne(t, property, value);
