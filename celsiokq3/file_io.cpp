@@ -1,5 +1,6 @@
 #include "celsiokq3/file_io.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "filtlib/alloc.h"
@@ -236,6 +237,16 @@ int16_t CMyFileIO::SeekToEnd() {
         return 0;
     }
     return Callbacks->SeekToEndStream(StreamID) == 0 ? ok : 0;
+}
+
+int16_t CMyFileIO::SeekTo(uint32_t offset) {
+    const int16_t ok = WriteFromBuffer();
+    EmptyBuffer();
+    cbHaveResume = 0;
+    if (Callbacks == nullptr || StreamID == nullptr || Callbacks->SeekStream == nullptr || offset > INT32_MAX) {
+        return 0;
+    }
+    return Callbacks->SeekStream(StreamID, static_cast<int32_t>(offset), kSeekSet) == 0 ? ok : 0;
 }
 
 }  // namespace QP_WORKSHEET_NS

@@ -69,9 +69,11 @@ public:
     // Unbuffered: pending bytes first, then these, at the end.
     int16_t WriteToFile(const uint8_t* buffer, uint16_t count);
 
-    // Positioning; both write pending bytes out and empty the buffer.
+    // Positioning; each writes pending bytes out and empties the buffer.
     int16_t SeekToBegin();
     int16_t SeekToEnd();
+    // To offset bytes from the start.
+    int16_t SeekTo(uint32_t offset);
 
     CMyFileIO(const CMyFileIO&) = delete;
     CMyFileIO& operator=(const CMyFileIO&) = delete;

@@ -112,7 +112,7 @@ int16_t CCelsioMain::IsCelsioFile(CFilterInformation* info) {
 
 CStyleAttributeFile* CCelsioMain::Styles(CMyFileIO* stream) {
     if (StyleAttrRecord == nullptr) {
-        StyleAttrRecord = QpNew<CStyleAttributeFile>(stream);
+        StyleAttrRecord = QpNew<CStyleAttributeFile>(stream, 1);
         if (StyleAttrRecord != nullptr && !StyleAttrRecord->IsUsable()) {
             delete StyleAttrRecord;
             StyleAttrRecord = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "blackbox/alignment.h"
 #include "blackbox/cell.h"
@@ -90,7 +91,7 @@ int16_t CInheritRecord::FindDimension(uint16_t worksheet, uint16_t rowOrColumn, 
 
 // ---- CStyleAttributeFile --------------------------------------------------------------------
 
-CStyleAttributeFile::CStyleAttributeFile(CMyFileIO* stream)
+CStyleAttributeFile::CStyleAttributeFile(CMyFileIO* stream, uint16_t indexByte)
     : CCelsioRecord(stream != nullptr ? stream->GetATempFile() : nullptr),
       cStyleIndex(0),
       cDefaultAttribute(0),
@@ -102,9 +103,12 @@ CStyleAttributeFile::CStyleAttributeFile(CMyFileIO* stream)
       cRowInherit(nullptr),
       cIndexToRecord(kFirstEntry),
       cbHaveCurrent(0),
-      cEntry(0) {
+      cEntry(0),
+      cIndexByte(indexByte),
+      cWritten(0) {
     cFormatFile = GetRecordFile();
     std::memset(cCurrentFont, 0, sizeof cCurrentFont);
+    std::fill(std::begin(cFirstRecordAt), std::end(cFirstRecordAt), kNoRecord);
 }
 
 // The temporary stream goes with the reader part.
@@ -116,11 +120,21 @@ CStyleAttributeFile::~CStyleAttributeFile() {
 }
 
 void CStyleAttributeFile::AddRecordToFile(const CCelsioRecord& record) {
-    WriteRecordToFile(const_cast<CCelsioRecord*>(&record));
+    const uint32_t at = cWritten;
+    if (!WriteRecordToFile(const_cast<CCelsioRecord*>(&record))) {
+        cWritten = kNoRecord;
+        return;
+    }
+    if (at == kNoRecord) return;
+    const uint16_t length = std::min(record.GetRecordLength(), kMaxRecordLength);
+    cWritten = at + kHeaderLength + length;
+    if (length > cIndexByte && cFirstRecordAt[record.cRecordInfo[cIndexByte]] == kNoRecord) {
+        cFirstRecordAt[record.cRecordInfo[cIndexByte]] = at;
+    }
 }
 
 void CStyleAttributeFile::AddFontRecordToFile(const CCelsioRecord& record) {
-    if (cpFontRecords == nullptr) cpFontRecords = QpNew<CStyleAttributeFile>(cFormatFile);
+    if (cpFontRecords == nullptr) cpFontRecords = QpNew<CStyleAttributeFile>(cFormatFile, kFontIndexByte);
     if (cpFontRecords != nullptr) cpFontRecords->AddRecordToFile(record);
 }
 
@@ -150,13 +164,19 @@ void CStyleAttributeFile::SetDefaultType(const CCelsioRecord& record) {
     cbHaveDefault = cDefaultAttribute != 0;
 }
 
+int16_t CStyleAttributeFile::ReadFirstRecord(uint8_t index) {
+    cbHaveCurrent = 0;
+    const uint32_t at = cFirstRecordAt[index];
+    if (at == kNoRecord || cFormatFile == nullptr) return 0;
+    cbStopped = 0;
+    cReadState = kReadOk;
+    if (!cFormatFile->SeekTo(at) || !GetNextRecord()) return 0;
+    return GetRecordLength() > cIndexByte && cRecordInfo[cIndexByte] == index;
+}
+
 int16_t CStyleAttributeFile::FindAttributeRecord(uint8_t index, uint8_t entry) {
     if (!cbHaveCurrent || index != cStyleIndex) {
-        cbHaveCurrent = 0;
-        RewindRecordFile();
-        bool found = false;
-        while (!found && GetNextRecord()) found = GetRecordLength() >= 2 && cRecordInfo[1] == index;
-        if (!found) return 0;
+        if (!ReadFirstRecord(index)) return 0;
         cStyleIndex = index;
     }
     // An entry not wholly in its record is not there.

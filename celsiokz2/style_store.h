@@ -101,8 +101,9 @@ public:
         kFontAttributes = 61,
     };
 
-    // A new temporary stream from the worksheet stream's callbacks.
-    explicit CStyleAttributeFile(CMyFileIO* stream);
+    // A new temporary stream from the worksheet stream's callbacks; a
+    // record's index is its byte at indexByte (1 for styles, 6 for fonts).
+    CStyleAttributeFile(CMyFileIO* stream, uint16_t indexByte);
     ~CStyleAttributeFile();
     // 1 when the store has its stream.
     int16_t IsUsable() const { return cFormatFile != nullptr; }
@@ -182,8 +183,19 @@ private:
     // The font record of that index current: 1 or 0.
     int16_t FontRecord(uint8_t fontIndex);
 
+    // The record of that index first in the stream made current: 1, or 0
+    // (and nothing current) when no record has it.
+    int16_t ReadFirstRecord(uint8_t index);
+
+    static constexpr uint32_t kNoRecord = UINT32_MAX;
+
     int16_t cbHaveCurrent;
     uint8_t cEntry;
+    uint16_t cIndexByte;
+    // Stream offset of the first record of each index (kNoRecord: none),
+    // and the stream's length as written (kNoRecord after a refused write).
+    uint32_t cFirstRecordAt[256];
+    uint32_t cWritten;
 };
 
 // The font change of the cell's host text: face, size, attributes, colour.

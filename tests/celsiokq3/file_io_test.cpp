@@ -234,6 +234,31 @@ TEST(MyFileIOInterplay, FlushSeekAppendRead) {
     EXPECT_EQ(all[10], 31);
 }
 
+// SeekTo writes pending bytes out, reads on from the offset, and appending
+// after it still goes to the end while reading resumes at the offset.
+TEST(MyFileIOInterplay, SeekToAnOffset) {
+    MemStream m;
+    STREAMCALLBACKS t = wsfake::Table(&m);
+    CMyFileIO io(&t, &m);
+    const std::vector<uint8_t> data = Pattern(5000);
+    io.PutNumberOfBytes(data.data(), 4000);
+    EXPECT_EQ(io.SeekTo(3000), 1);
+    EXPECT_EQ(m.data.size(), 4000u);
+    EXPECT_EQ(ReadByte(io), data[3000]);
+    EXPECT_EQ(io.SeekTo(5), 1);  // back, past what was read ahead
+    EXPECT_EQ(ReadByte(io), data[5]);
+    io.PutNumberOfBytes(data.data() + 4000, 1000);
+    EXPECT_EQ(ReadByte(io), data[6]);
+    EXPECT_EQ(m.data, data);
+    EXPECT_EQ(io.SeekTo(4999), 1);
+    EXPECT_EQ(ReadByte(io), data[4999]);
+    EXPECT_TRUE(io.IsAtEndOfFile());
+
+    // Without a seek callback it fails.
+    t.SeekStream = nullptr;
+    EXPECT_EQ(io.SeekTo(0), 0);
+}
+
 TEST(MyFileIOInterplay, TemporaryStreamIsRemovedNotClosed) {
     MemStream m;
     STREAMCALLBACKS t = wsfake::Table(&m);

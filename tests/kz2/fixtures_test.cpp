@@ -77,6 +77,29 @@ protected:
     // The road ends with 3 and no check fails.
     static void ExpectClean(const Imported& r) { qptest::ExpectCleanImport(r); }
 
+    // Imports sheetOf(count) and sheetOf(2 * count), sheets of that many
+    // cells labelled "x": the larger takes under three times as long (a
+    // walk per cell over what grows with the sheet takes four).
+    template <typename SheetOf>
+    void ExpectLinearTime(uint16_t count, SheetOf sheetOf) {
+        auto seconds = [&](uint16_t n) {
+            const Kz2Writer sheet = sheetOf(n);
+            double best = 0;
+            for (int run = 0; run < 2; ++run) {
+                const auto start = std::chrono::steady_clock::now();
+                const Imported r = Import(sheet);
+                const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                ExpectClean(r);
+                EXPECT_EQ(std::count(r.text.begin(), r.text.end(), 'x'), n);  // one per cell
+                best = run == 0 ? t : std::min(best, t);
+            }
+            return best;
+        };
+        const double once = seconds(count);
+        const double twice = seconds(static_cast<uint16_t>(2 * count));
+        EXPECT_LT(twice, 3 * once) << once << " s, then " << twice << " s";
+    }
+
     qptest::TempDir files;
 };
 
@@ -523,32 +546,30 @@ TEST_F(Kz2Fixture, ColumnAndRowInheritanceTakeTheFirstMatchingEntry) {
 }
 
 // Many inheritance entries, none of them the cells', and as many cells
-// whose style leaves every value open, in a table: twice the entries and
-// cells take about twice the time (a walk over the entries for every value
-// of every cell takes four times as long).
+// whose style leaves every value open, in a table.
 TEST_F(Kz2Fixture, ManyInheritanceEntriesImportInLinearTime) {
-    auto seconds = [this](uint16_t count) {
+    ExpectLinearTime(20000, [](uint16_t count) {
         Kz2Writer s;
         s.Style(1, {StyleEntry()});
         for (uint16_t i = 0; i < count; ++i) s.Inherit(2, 2, static_cast<uint16_t>(i + 1), 1);
         for (uint16_t i = 0; i < count; ++i) {
             s.Label({1, static_cast<uint16_t>(i / 200 + 1), static_cast<uint16_t>(i % 200 + 1)}, "x", {1, 0});
         }
-        s.End();
-        double best = 0;
-        for (int run = 0; run < 2; ++run) {
-            const auto start = std::chrono::steady_clock::now();
-            const Imported r = Import(s);
-            const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            ExpectClean(r);
-            EXPECT_EQ(std::count(r.text.begin(), r.text.end(), 'x'), count);  // one per cell
-            best = run == 0 ? t : std::min(best, t);
+        return s.End();
+    });
+}
+
+// Many style records of one index, and as many cells naming an index no
+// record has.
+TEST_F(Kz2Fixture, CellsOfAMissingStyleImportInLinearTime) {
+    ExpectLinearTime(8000, [](uint16_t count) {
+        Kz2Writer s;
+        for (uint16_t i = 0; i < count; ++i) s.Style(7, {});
+        for (uint16_t i = 0; i < count; ++i) {
+            s.Label({1, static_cast<uint16_t>(i / 200 + 1), static_cast<uint16_t>(i % 200 + 1)}, "x", {9, 0});
         }
-        return best;
-    };
-    const double once = seconds(20000);
-    const double twice = seconds(40000);
-    EXPECT_LT(twice, 3 * once) << once << " s, then " << twice << " s";
+        return s.End();
+    });
 }
 
 // Where the host places the currency symbol after the number, a currency
