@@ -193,15 +193,8 @@ int16_t CStyleAttributeFile::FindAttributeRecord(uint8_t index, uint8_t entry) {
 
 int16_t CStyleAttributeFile::FindFontRecord(uint8_t index) {
     if (cbHaveCurrent && GetRecordLength() > kFontIndexByte && cRecordInfo[kFontIndexByte] == index) return 1;
-    cbHaveCurrent = 0;
-    RewindRecordFile();
-    while (GetNextRecord()) {
-        if (GetRecordLength() > kFontIndexByte && cRecordInfo[kFontIndexByte] == index) {
-            cbHaveCurrent = 1;
-            return 1;
-        }
-    }
-    return 0;
+    cbHaveCurrent = ReadFirstRecord(index);
+    return cbHaveCurrent;
 }
 
 uint32_t CStyleAttributeFile::EntryValue(uint16_t at, uint16_t offset, uint16_t width) const {

@@ -572,6 +572,20 @@ TEST_F(Kz2Fixture, CellsOfAMissingStyleImportInLinearTime) {
     });
 }
 
+// Many font records, and as many cells whose style names a font index none
+// of them has.
+TEST_F(Kz2Fixture, CellsOfAMissingFontImportInLinearTime) {
+    ExpectLinearTime(8000, [](uint16_t count) {
+        Kz2Writer s;
+        s.Style(1, {StyleEntry().u16(59, 1)});
+        for (uint16_t i = 0; i < count; ++i) s.Font(2, "b", 120, "a");
+        for (uint16_t i = 0; i < count; ++i) {
+            s.Label({1, static_cast<uint16_t>(i / 200 + 1), static_cast<uint16_t>(i % 200 + 1)}, "x", {1, 0});
+        }
+        return s.End();
+    });
+}
+
 // Where the host places the currency symbol after the number, a currency
 // cell's symbol follows it: in the merge text, and as the number's text
 // after in a table.
