@@ -13,6 +13,7 @@
 #include "celsiokz2/module_state.h"
 #include "celsiokz2/range.h"
 #include "celsiokz2/records.h"
+#include "celsiokz2/row_heights.h"
 #include "celsiokz2/style_store.h"
 #include "filtlib/alloc.h"
 #include "filtlib/char_set.h"
@@ -189,6 +190,7 @@ void CCelsioMain::ParseWholeFile(CMyFileIO* stream) {
         }
     }
     if (StyleAttrRecord != nullptr) StyleAttrRecord->OrderInheritance();
+    if (cRowInformation != nullptr) cRowInformation->Order();
     // The cell loop reads the worksheet again from its BOF.
     record.RewindRecordFile();
 }
@@ -196,35 +198,14 @@ void CCelsioMain::ParseWholeFile(CMyFileIO* stream) {
 void CCelsioMain::SetRowInformation() {
     const CCelsioRecord& record = *CurrentRecord;
     if (record.GetRecordLength() < 19 || record.GetByteFromInformation(6) != 3) return;
-    if (cRowInformation == nullptr) {
-        CMyFileIO* file = CurrentRecord->GetNewFile();
-        if (file == nullptr) return;
-        cRowInformation = QpNew<CCelsioRecord>(file);
-        if (cRowInformation == nullptr) {
-            delete file;
-            return;
-        }
-    }
-    cRowInformation->WriteRecordToFile(CurrentRecord);
+    if (cRowInformation == nullptr) cRowInformation = QpNew<CRowHeights>();
+    if (cRowInformation != nullptr) cRowInformation->Add(record);
 }
 
 void CCelsioMain::SendRowHeights(uint8_t worksheet, uint16_t rows) {
-    if (cRowInformation == nullptr || Table == nullptr) return;
+    if (cRowInformation == nullptr) return;
     const CCell& first = cpRange->FirstCell;
-    const uint32_t firstRow = worksheet == first.GetWorksheet() ? first.GetRow() : 0;
-    cRowInformation->RewindRecordFile();
-    while (cRowInformation->GetNextRecord()) {
-        CellAddress a;
-        if (!MakeAddress(cRowInformation->GetWordFromInformation(9), cRowInformation->GetWordFromInformation(11), 1,
-                         &a) ||
-            a.worksheet != worksheet || a.row < firstRow || a.row - firstRow >= rows) {
-            continue;
-        }
-        const uint32_t height = cRowInformation->GetLongFromInformation(15);
-        if (height >= 0xFFFFFFFEu) continue;
-        Table->SetRowHeight(static_cast<uint16_t>(a.row - firstRow),
-                            static_cast<int32_t>(TwipsToUnits(static_cast<uint16_t>(height & 0xFFFF))), 0);
-    }
+    cRowInformation->Send(Table, worksheet, worksheet == first.GetWorksheet() ? first.GetRow() : 0, rows);
 }
 
 // ---- tables -------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@ class CCell;
 class CCelsioRecord;
 class CMyFileIO;
 class CRangeDefinition;
+class CRowHeights;
 class CStyleAttributeFile;
 
 // The extent the pre-pass found on a worksheet: counts of rows and columns
@@ -80,7 +81,7 @@ public:
     CCell* BufferedCell;
     CRangeDefinition* cpRange;
     DIMENSIONS Dimensions[kWorksheets];
-    CCelsioRecord* cRowInformation;
+    CRowHeights* cRowInformation;
     // The range named no range of the worksheet: nothing is imported.
     int16_t cbNothingToImport;
 

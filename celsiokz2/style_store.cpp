@@ -15,6 +15,7 @@
 #include "celsiokq3/file_io.h"
 #include "celsiokq3/twips.h"
 #include "celsiokz2/cell.h"
+#include "celsiokz2/grow.h"
 #include "filtlib/alloc.h"
 
 namespace QP_WORKSHEET_NS {
@@ -58,18 +59,9 @@ uint32_t CInheritRecord::Key(uint16_t worksheet, uint16_t rowOrColumn) const {
 }
 
 void CInheritRecord::AddDimension(const CCelsioRecord& record) {
-    if (cCount == cCapacity) {
-        if (cCapacity > UINT32_MAX / 2) return;
-        const uint32_t capacity = cCapacity == 0 ? 16 : 2 * cCapacity;
-        Entry* grown = QpNewArray<Entry>(capacity);
-        if (grown == nullptr) return;
-        std::copy(cEntries, cEntries + cCount, grown);
-        delete[] cEntries;
-        cEntries = grown;
-        cCapacity = capacity;
-    }
-    cEntries[cCount++] = Entry{Key(record.GetWordFromInformation(3), record.GetWordFromInformation(5)),
-                               record.GetByteFromInformation(9)};
+    Append(&cEntries, &cCount, &cCapacity,
+           Entry{Key(record.GetWordFromInformation(3), record.GetWordFromInformation(5)),
+                 record.GetByteFromInformation(9)});
 }
 
 void CInheritRecord::Order() {

@@ -586,6 +586,19 @@ TEST_F(Kz2Fixture, CellsOfAMissingFontImportInLinearTime) {
     });
 }
 
+// Many row heights of a third worksheet, and as many cells alternating
+// between two others in sixteens, each opening a table.
+TEST_F(Kz2Fixture, TablesOfManyRowHeightsImportInLinearTime) {
+    ExpectLinearTime(12000, [](uint16_t count) {
+        Kz2Writer s;
+        for (uint16_t i = 0; i < count; ++i) s.RowHeight(3, static_cast<uint16_t>(i % 4000 + 1), 720);
+        for (uint16_t i = 0; i < count; ++i) {
+            s.Label({static_cast<uint16_t>(1 + i / 16 % 2), 1, static_cast<uint16_t>(1 + i % 16)}, "x");
+        }
+        return s.End();
+    });
+}
+
 // Where the host places the currency symbol after the number, a currency
 // cell's symbol follows it: in the merge text, and as the number's text
 // after in a table.
