@@ -545,6 +545,13 @@ TEST_F(Kz2Fixture, ColumnAndRowInheritanceTakeTheFirstMatchingEntry) {
     EXPECT_EQ(r.text, "0.25\t25.0%\t0.250\n0.250\n25.0%\n");
 }
 
+// count cells labelled "x" of that style, 200 to a row.
+void Labels(Kz2Writer* s, uint16_t count, StyleRef style) {
+    for (uint16_t i = 0; i < count; ++i) {
+        s->Label({1, static_cast<uint16_t>(i / 200 + 1), static_cast<uint16_t>(i % 200 + 1)}, "x", style);
+    }
+}
+
 // Many inheritance entries, none of them the cells', and as many cells
 // whose style leaves every value open, in a table.
 TEST_F(Kz2Fixture, ManyInheritanceEntriesImportInLinearTime) {
@@ -552,9 +559,7 @@ TEST_F(Kz2Fixture, ManyInheritanceEntriesImportInLinearTime) {
         Kz2Writer s;
         s.Style(1, {StyleEntry()});
         for (uint16_t i = 0; i < count; ++i) s.Inherit(2, 2, static_cast<uint16_t>(i + 1), 1);
-        for (uint16_t i = 0; i < count; ++i) {
-            s.Label({1, static_cast<uint16_t>(i / 200 + 1), static_cast<uint16_t>(i % 200 + 1)}, "x", {1, 0});
-        }
+        Labels(&s, count, {1, 0});
         return s.End();
     });
 }
@@ -565,9 +570,7 @@ TEST_F(Kz2Fixture, CellsOfAMissingStyleImportInLinearTime) {
     ExpectLinearTime(8000, [](uint16_t count) {
         Kz2Writer s;
         for (uint16_t i = 0; i < count; ++i) s.Style(7, {});
-        for (uint16_t i = 0; i < count; ++i) {
-            s.Label({1, static_cast<uint16_t>(i / 200 + 1), static_cast<uint16_t>(i % 200 + 1)}, "x", {9, 0});
-        }
+        Labels(&s, count, {9, 0});
         return s.End();
     });
 }
@@ -579,9 +582,7 @@ TEST_F(Kz2Fixture, CellsOfAMissingFontImportInLinearTime) {
         Kz2Writer s;
         s.Style(1, {StyleEntry().u16(59, 1)});
         for (uint16_t i = 0; i < count; ++i) s.Font(2, "b", 120, "a");
-        for (uint16_t i = 0; i < count; ++i) {
-            s.Label({1, static_cast<uint16_t>(i / 200 + 1), static_cast<uint16_t>(i % 200 + 1)}, "x", {1, 0});
-        }
+        Labels(&s, count, {1, 0});
         return s.End();
     });
 }
