@@ -77,15 +77,17 @@ protected:
     // The road ends with 3 and no check fails.
     static void ExpectClean(const Imported& r) { qptest::ExpectCleanImport(r); }
 
-    // Imports sheetOf(count) and sheetOf(2 * count), sheets of that many
-    // cells labelled "x": the larger takes under three times as long (a
-    // walk per cell over what grows with the sheet takes four).
+    // Imports sheetOf(count) and sheetOf(4 * count), sheets of that many
+    // cells labelled "x", each at its best of three runs: the larger takes
+    // under ten times as long (a walk per cell over what grows with the
+    // sheet takes sixteen). Four times the cells keeps the two apart on a
+    // loaded machine and under the sanitizers.
     template <typename SheetOf>
     void ExpectLinearTime(uint16_t count, SheetOf sheetOf) {
         auto seconds = [&](uint16_t n) {
             const Kz2Writer sheet = sheetOf(n);
             double best = 0;
-            for (int run = 0; run < 2; ++run) {
+            for (int run = 0; run < 3; ++run) {
                 const auto start = std::chrono::steady_clock::now();
                 const Imported r = Import(sheet);
                 const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -96,8 +98,8 @@ protected:
             return best;
         };
         const double once = seconds(count);
-        const double twice = seconds(static_cast<uint16_t>(2 * count));
-        EXPECT_LT(twice, 3 * once) << once << " s, then " << twice << " s";
+        const double fourfold = seconds(static_cast<uint16_t>(4 * count));
+        EXPECT_LT(fourfold, 10 * once) << once << " s, then " << fourfold << " s";
     }
 
     qptest::TempDir files;
@@ -555,7 +557,7 @@ void Labels(Kz2Writer* s, uint16_t count, StyleRef style) {
 // Many inheritance entries, none of them the cells', and as many cells
 // whose style leaves every value open, in a table.
 TEST_F(Kz2Fixture, ManyInheritanceEntriesImportInLinearTime) {
-    ExpectLinearTime(20000, [](uint16_t count) {
+    ExpectLinearTime(10000, [](uint16_t count) {
         Kz2Writer s;
         s.Style(1, {StyleEntry()});
         for (uint16_t i = 0; i < count; ++i) s.Inherit(2, 2, static_cast<uint16_t>(i + 1), 1);
@@ -590,7 +592,7 @@ TEST_F(Kz2Fixture, CellsOfAMissingFontImportInLinearTime) {
 // Many row heights of a third worksheet, and as many cells alternating
 // between two others in sixteens, each opening a table.
 TEST_F(Kz2Fixture, TablesOfManyRowHeightsImportInLinearTime) {
-    ExpectLinearTime(12000, [](uint16_t count) {
+    ExpectLinearTime(8000, [](uint16_t count) {
         Kz2Writer s;
         for (uint16_t i = 0; i < count; ++i) s.RowHeight(3, static_cast<uint16_t>(i % 4000 + 1), 720);
         for (uint16_t i = 0; i < count; ++i) {
