@@ -37,18 +37,7 @@ void ContentList::Remove(Content* content) {
     std::unique_ptr<Content> taken = contents_.Take(content->slot);
     constexpr size_t kSpare = 4;
     if (taken == nullptr || spare_.size() >= kSpare) return;
-    // As a new one: every member as Content() has it (its fribs as Add
-    // binds them).
-    Content& c = *taken;
-    c.name.clear();
-    c.owner = nullptr;
-    c.wholeView.reset();
-    c.wholeGeneration = 0;
-    c.EmptyStates();
-    c.cursorPinned = false;
-    c.commands.clear();
-    c.slot = 0;
-    c.aliases.clear();
+    taken->Reset();
     spare_.push_back(std::move(taken));
 }
 

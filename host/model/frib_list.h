@@ -49,6 +49,9 @@ public:
     // `text` must not be the list's own characters.
     bool PlaceText(std::string_view text, uint32_t* place);
     std::string_view CharsAt(uint32_t place, size_t length) const;
+    // Takes the last frib, a plain one, out of the list: its characters
+    // stay where they are (for CharsAt).
+    void DropLast() { --size_; }
     // Where the characters of a plain frib i are (for CharsAt).
     uint32_t TextPlace(size_t i) const { return Rec(i).ref; }
     void clear();

@@ -99,11 +99,15 @@ Named* NameRegistry::Add(NamedRole role, uint16_t createKind, const std::string&
     n->createKind = createKind;
     n->name = name;
     n->node = node;
-    byName_[Key(NamedKind(role).selectKind, n->name)] = n;
-    NoteTaken(n->name);
-    node->named = n;
+    Enter(n);
     if (holder == nullptr) names_.insert(name);  // a cell's is found by byName_
     return n;
+}
+
+void NameRegistry::Enter(Named* n) {
+    byName_[Key(NamedKind(n->role).selectKind, n->name)] = n;
+    NoteTaken(n->name);
+    n->node->named = n;
 }
 
 Named* NameRegistry::Find(uint16_t selectKind, std::string_view name) const {

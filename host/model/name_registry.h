@@ -45,6 +45,9 @@ public:
     // owns).
     Named* Add(NamedRole role, uint16_t createKind, const std::string& name, Node* node,
                std::unique_ptr<Named>* holder = nullptr);
+    // A named object held elsewhere (a table cell's layout name), entered
+    // under its name as Add enters the ones it makes.
+    void Enter(Named* n);
     // The object named `name` among those selected by `selectKind`, or null.
     Named* Find(uint16_t selectKind, std::string_view name) const;
     // A new name for `n` (false, nothing changed, when another holds it).

@@ -96,14 +96,15 @@ uint16_t SelectVerbs::Select(const Command& c, Responses*) {
         return 1;
     }
     if ((kind == kKindText || kind == kKindContent) && name != nullptr) {
-        if (c.args.size() == 2 && host_.SelectOpenText(top, kind, name->text)) return 1;
         Content* content = host_.FindContent(name->text);
         if (content == nullptr) {
             stack_.PushAbsorbing();
             return 0;
         }
-        stack_.Push(PositionLevel(tree_.Child(top.node, top.objectPath, Segment(c.args, false), kind),
-                                  content));
+        const std::string segment = Segment(c.args, false);
+        Node* node = c.args.size() == 2 ? host_.NodeNaming(content, top.node, top.objectPath, segment, kind)
+                                        : tree_.Child(top.node, top.objectPath, segment, kind);
+        stack_.Push(PositionLevel(node, content));
         return 1;
     }
     if (kind == kKindContent && !hasIds && top.scope == Scope::None && !top.contentLevel) {
@@ -123,7 +124,6 @@ uint16_t SelectVerbs::Select(const Command& c, Responses*) {
         Node* node = nullptr;
         bool registry = true;
         if (const NamedKindInfo* named = NamedKindSelected(kind)) {
-            if (kind == kKindLayout && host_.SelectOpenLayout(name->text)) return 1;
             if (Named* n = host_.FindNamed(kind, name->text)) node = n->node;
             registry = node != nullptr || named->unknownFails;
         } else if (kind == kKindRangeMark) {

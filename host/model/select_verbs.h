@@ -37,13 +37,17 @@ public:
         // Whether a conversion exports: a content with a cursor is then
         // selected for reading.
         virtual bool Exporting() const = 0;
-        // A content by name (a compact cell's text made whole), or null; a
+        // A content by name (a compact cell's text put to work), or null; a
         // new content of that name; a node made to stand for a content.
         virtual Content* FindContent(const std::string& name) = 0;
         virtual Content* AddContent(const std::string& name) = 0;
         virtual void AttachContent(Node* node, Content* content) = 0;
-        // A named object by select kind (a compact cell's layout made
-        // whole), or null; one added to the registry (into *holder when
+        // The node below (parent, parentObject) at `segment` that stands for
+        // `content` selected by its name.
+        virtual Node* NodeNaming(Content* content, Node* parent, PathId parentObject,
+                                 const std::string& segment, uint16_t kind) = 0;
+        // A named object by select kind (a compact cell's layout put to
+        // work), or null; one added to the registry (into *holder when
         // given); a new name from `prefix`, past every name taken.
         virtual Named* FindNamed(uint16_t selectKind, const std::string& name) = 0;
         virtual Named* AddNamed(NamedRole role, uint16_t createKind, const std::string& name,
@@ -56,11 +60,6 @@ public:
         virtual Table* TableAt(const Level& level) const = 0;
         virtual uint16_t SelectGridObject(Table& t, const std::vector<Value>& args) = 0;
         virtual Content* CellContent(GridObject& cell) = 0;
-        // Open levels at a compact cell's layout by its name, or at a
-        // compact cell's text selected by name at `top` as `kind`; false:
-        // nothing done.
-        virtual bool SelectOpenLayout(const std::string& name) = 0;
-        virtual bool SelectOpenText(const Level& top, uint16_t kind, const std::string& name) = 0;
         // A level was popped.
         virtual void Deselected() = 0;
 

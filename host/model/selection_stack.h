@@ -27,11 +27,6 @@ struct Level {
     bool reading = false;
     bool localView = false;
     bool maskRead = false;  // the side mask was read at this level
-    // An open level (store_open_cells.cpp): 1 + its cell in the store's open
-    // cells; at its text, selected by name or under the cell.
-    uint32_t open = 0;
-    bool openText = false;
-    bool openAlias = false;
     bool failed() const { return node == nullptr; }
 };
 

@@ -14,16 +14,14 @@ Store::~Store() = default;
 
 void Store::Clear() {
     stack_.Clear();
-    openCells_.clear();
+    work_.clear();
+    activeWork_ = 0;
     names_.Clear();
     tree_.Clear();
     contents_.Clear();
-    for (SetMemo& memo : setMemo_) memo = SetMemo();  // its states go next
-    std::fill(std::begin(setNext_), std::end(setNext_), uint8_t{0});
     states_.Clear();
     roots_.clear();
     checks_.Clear();
-    wholeCells_.clear();
     cellPlaces_.Clear();
     textByNumber_.clear();
     grid_.Clear();
@@ -38,8 +36,8 @@ void Store::Clear() {
 }
 
 void Store::ResetSelection() {
-    CloseOpenCells();
     stack_.Clear();
+    EndIdleWork();
 }
 
 void Store::BeginConversion(bool exporting) {
@@ -57,11 +55,14 @@ std::string Store::CurrentPath() const { return stack_.Path(tree_); }
 Content* Store::FindContent(const std::string& name) {
     if (Content* c = contents_.Find(name)) return c;
     CellPlace place;
-    if (CompactTextNamed(name, &place)) return Materialise(place)->content;
-    return nullptr;
+    if (!CompactTextNamed(name, &place)) return nullptr;
+    return TextOf(Work(place));
 }
 
-const Content* Store::FindContent(const std::string& name) const { return contents_.Find(name); }
+const Content* Store::FindContent(const std::string& name) const {
+    if (const Content* c = contents_.Find(name)) return c;
+    return WorkText(name);
+}
 
 Content* Store::AddContent(const std::string& name) {
     Content* c = contents_.Add(name);
@@ -83,18 +84,15 @@ std::string Store::NewName(std::string_view prefix) {
 void Store::NoteNameTaken(const std::string& name) { names_.NoteTaken(name); }
 
 uint16_t Store::Execute(const Command& command, Responses* responses) {
-    if (!stack_.Empty() && stack_.Top().open != 0) {
-        uint16_t answer = 0;
-        if (OpenCommand(command, responses, &answer)) return answer;
-        MakeOpenCellsWhole();  // and on as at whole cells
-    }
     if (!stack_.Empty() && stack_.Top().failed() && command.verb != kVerbSelect &&
         command.verb != kVerbDeselect) {
         return 0;  // absorbed by a failed selection
     }
     const VerbEntry* entry = FindVerb(command.verb);
-    if (entry == nullptr) return checks_.Generic(command, responses);
-    return entry->handler(owners_, command, responses);
+    const uint16_t answer =
+        entry == nullptr ? checks_.Generic(command, responses) : entry->handler(owners_, command, responses);
+    if (activeWork_ != 0 && stack_.Empty()) EndIdleWork();  // a cell reached with nothing selected
+    return answer;
 }
 
 // ---- read access -----------------------------------------------------------------

@@ -128,9 +128,10 @@ public:
     // The marks placed on each object (verb 68 with 309).
     const std::map<const Node*, std::vector<std::string>>& MarksOn() const { return names_.MarksOn(); }
     const Grid& Tables() const { return grid_; }
-    // A named object or a content by name. The verbs' forms make a compact
-    // cell whole when the name is its layout's or its text's; the const
-    // forms find whole objects only (CompactTextNamed finds the others).
+    // A named object or a content by name. The verbs' forms put a compact
+    // cell to work when the name is its layout's or its text's; the const
+    // forms find whole objects and texts at work only (CompactTextNamed
+    // finds the others).
     Named* FindNamed(uint16_t selectKind, const std::string& name) override;
     const Named* FindNamed(uint16_t selectKind, const std::string& name) const override;
     Named* NamedOf(const Node* node) const;
@@ -297,17 +298,13 @@ private:
 
     // ---- compact cells (store_compact.cpp) ----
     //
-    // A table cell that holds nothing but plain values and a text of plain
-    // runs is kept compact once no selection reaches it: its node, layout
-    // name and text are taken apart into a CompactCell of its table (the
-    // text's fribs stay where they are in the contents' list), its states
-    // into a pool of exact copies. A verb that reaches it again (by its
-    // place in the grid, its layout's or its text's name) makes it whole
-    // first, exactly as it was; every read takes it where it is.
+    // A table cell is kept compact while no selection reaches it: its
+    // values, layout name and text in a CompactCell of its table (the
+    // text's fribs where they are in the contents' list), its states in a
+    // pool of exact copies. Every read takes it where it is.
 public:
-    // How many cells may stay whole before a DESELECT makes the idle ones
-    // compact; 0 keeps every cell whole.
-    void SetCompactCellLimit(size_t limit) { compactLimit_ = limit; }
+    // Whether every cell is kept whole (never compact).
+    void SetCellsKeptWhole(bool whole) { keepWhole_ = whole; }
     // How many cells are compact now.
     size_t CompactCellCount() const;
 
@@ -320,25 +317,18 @@ private:
     // Whether `path` is at or below a compact cell's node: *found, what is
     // there (null: nothing).
     bool CompactObjectAt(const std::string& path, const ObjectData** found) const;
-    // Makes a compact cell whole again; returns its grid object.
-    GridObject* Materialise(const CellPlace& place);
     // Every compact cell of a table made whole.
     void MaterialiseTable(Table& t);
-    // Takes a whole cell apart; false (and nothing changed) when it holds
-    // more than a compact cell can, or a selection reaches it.
-    bool Compact(GridObject& g);
-    bool Reached(const GridObject& g) const;
-    void CompactIdleCells();
-    // After a DESELECT: the idle cells made compact once enough are whole.
-    void Deselected() override;
 
     // The slot of the compact cell at (row, col), made room for.
     static CompactCell& CompactSlot(Table& t, uint16_t row, uint16_t col);
+    // The number of a new name "<prefix><n>" (noted taken), or 0 when the
+    // counter is near what NameNumber reads.
+    uint32_t NewCompactNumber(std::string_view prefix);
     static constexpr std::string_view kCellPrefix = "Cell";
     static constexpr std::string_view kTextPrefix = "Text";
 
-    size_t compactLimit_ = 2;
-    std::vector<GridObject*> wholeCells_;  // cells made or made whole since the last compaction
+    bool keepWhole_ = false;
     // The places of cells by the n of "Cell<n>": an entry counts only while
     // the compact cell there has the number.
     CellPlaces cellPlaces_;
@@ -348,73 +338,62 @@ private:
     std::vector<CellLook> looks_;
     std::map<CellLook, uint32_t> lookIndex_;
 
-    // ---- cells written compact (store_open_cells.cpp) ----
+    // ---- cells at work (store_cell_work.cpp) ----
     //
-    // A cell made by its place in the grid, or a compact one reached again
-    // by its place or the name of its layout or text, is written in its
-    // compact form while the commands at it are those a worksheet sends: its
-    // names asked, its text selected and given one run, plain values set on
-    // its layout and objects and on its text's paragraph and character
-    // objects. Its selections are open levels (Level::open); a value set
-    // there changes its pooled states into others, and its look is written
-    // back when no selection reaches it any more. Any other command at an
-    // open level makes the open cells whole first (their levels then select
-    // the whole objects) and runs as at a whole cell. Not while exporting,
-    // nor when every cell is kept whole.
-    struct OpenCell {
+    // A compact cell that a verb reaches (by its place in the grid, or by
+    // the name of its layout or its text) is worked on whole, every verb as
+    // at any object: its grid object, node, layout name and text are made
+    // apart from the indexes (its node hangs from the table's content but
+    // is not among its children; its names are found through the compact
+    // cell, which stays where it is). When no selection reaches it any
+    // more, it is compact again, or, when it holds more than a compact cell
+    // can, whole in the indexes from then on.
+    struct CellWork {
         CellPlace place;
-        // As it was opened, then as changed: its states pooled (null: none).
-        CellLook look;
-        size_t levels = 0;     // the selections that reach it; 0: a free entry
-        bool changed = false;  // since it was opened
+        bool active = false;
+        bool textOut = false;  // its text taken out of the compact cell (or made)
+        size_t depth = 0;      // the selection's depth when it began
+        std::unique_ptr<GridObject> grid;  // its layout name in grid->layoutName
+        std::unique_ptr<Node> node;
+        std::unique_ptr<Content> text;
+        // Where its text is selected by name besides its own place, while
+        // that is one place.
+        std::unique_ptr<Node> alias;
+        bool aliasOut = false;
     };
-    // The state `from` (pooled, or null) with one value set, pooled (null
-    // when it holds no object); *answer is SetOne's.
-    // What SetPooled did with one change of a pooled state (null: an empty
-    // one): cells mostly repeat their changes. Found by the change itself
-    // (a set of kSetWays entries, each from another state, taken in turn),
-    // so that what is found never depends on where the states lie.
-    struct SetMemo {
-        const FormatState* from = nullptr;
-        const FormatState* to = nullptr;
-        PathId objectPath = PathTable::kSelf;
-        uint16_t kind = 0, property = 0;
-        Value value;
-        uint16_t answer = 0;
-        bool known = false;
-    };
-    static constexpr size_t kSetWays = 4;
-    static constexpr size_t kSetMemo = 16 * kSetWays;
-    SetMemo setMemo_[kSetMemo];
-    uint8_t setNext_[kSetMemo / kSetWays] = {};  // the way each set replaces next
-    const FormatState* SetPooled(Level& level, const FormatState* from, PathId objectPath,
-                                 uint16_t kind, uint16_t property, const Value& value,
-                                 uint16_t* answer);
-    FormatState setScratch_;  // SetPooled's state, its storage reused
-    bool OpenCellsOn() const { return compactLimit_ != 0 && !exporting_; }
-    // Open levels at the cell at (row, col) of t (inside the grid), made
-    // compact when new; at a compact cell's layout by its name; at a compact
-    // cell's text selected by name at `top` as `kind`. False: nothing done.
-    bool SelectOpenCell(Table& t, uint16_t row, uint16_t col);
-    bool SelectOpenLayout(const std::string& name) override;
-    bool SelectOpenText(const Level& top, uint16_t kind, const std::string& name) override;
-    // The number of a new name "<prefix><n>" (noted taken), or 0 when the
-    // counter is near what NameNumber reads.
-    uint32_t NewCompactNumber(std::string_view prefix);
-    uint32_t OpenCellAt(const CellPlace& place);
-    void PushOpenLevel(Level level);
-    // The command at the open level on top when it is one of those above:
-    // true, with its answer; false (nothing changed) otherwise.
-    bool OpenCommand(const Command& c, Responses* r, uint16_t* answer);
-    bool OpenSelect(const Command& c);
-    bool OpenSet(const Command& c, uint16_t* answer);
-    bool OpenText(const Command& c);
-    // An open cell's values written back into its compact cell.
-    void CloseOpenCell(const OpenCell& o);
-    void CloseOpenCells();
-    void MakeOpenCellsWhole();
-    std::vector<OpenCell> openCells_;
-
+    Node* NodeNaming(Content* content, Node* parent, PathId parentObject, const std::string& segment,
+                     uint16_t kind) override;
+    // The work on the compact cell at `place`, begun when there is none.
+    CellWork& Work(const CellPlace& place);
+    // The work whose grid object `g` is, or null.
+    CellWork* WorkOf(const GridObject& g);
+    // The text of that name, or at that place among the contents, a work
+    // has taken out, or null.
+    const Content* WorkText(const std::string& name) const;
+    const Content* WorkTextAt(size_t slot) const;
+    // A table's whole cells and those at work, row by row.
+    std::vector<const GridObject*> CellsInOrder(const Table& t) const;
+    // The work's text, taken out of its compact cell, or made (null: no
+    // name is left for a new one).
+    Content* TextOf(CellWork& w);
+    // A compact cell made whole in the indexes (its work's objects).
+    GridObject* Materialise(const CellPlace& place);
+    GridObject* MakeWhole(CellWork& w);
+    bool Reached(const CellWork& w) const;
+    // Writes the work back into its compact cell, its objects kept for the
+    // next work; false (nothing changed) when it holds more than a compact
+    // cell can.
+    bool WriteBack(CellWork& w);
+    // The work no selection reaches ended: each cell compact again, else
+    // whole.
+    void EndIdleWork();
+    // After a DESELECT: the work no selection reaches ended once the
+    // selection it began at is gone. (Until then, or until another cell's
+    // work begins, it lasts: a worksheet reaches each cell a few times in
+    // a row from there.)
+    void Deselected() override;
+    std::vector<CellWork> work_;
+    size_t activeWork_ = 0;
 };
 
 }  // namespace qphost

@@ -73,8 +73,8 @@ const qphost::FootnoteOrder& Store::CurrentFootnoteOrder() const {
             if (placed == nullptr) continue;
             if (placed->table != nullptr) {
                 // Row by row; a compact cell's text places nothing.
-                for (const auto& cell : placed->table->cells) {
-                    if (const Content* text = CellText(*cell.second)) walk(*text, depth + 1);
+                for (const GridObject* cell : CellsInOrder(*placed->table)) {
+                    if (const Content* text = CellText(*cell)) walk(*text, depth + 1);
                 }
             } else if (const Content* text = PlacedText(*placed)) {
                 walk(*text, depth + 1);
@@ -82,8 +82,11 @@ const qphost::FootnoteOrder& Store::CurrentFootnoteOrder() const {
         }
     };
     if (const Content* main = MainContent()) walk(*main, 0);
-    for (const Content* c : contents_.All()) {
-        if (c != nullptr) walk(*c, 0);  // a compact cell's text places nothing
+    for (size_t slot = 0; slot < contents_.Slots(); ++slot) {
+        // A compact cell's text places nothing; one at work may.
+        const Content* c = contents_.InSlot(slot);
+        if (c == nullptr) c = WorkTextAt(slot);
+        if (c != nullptr) walk(*c, 0);
     }
     for (const auto& n : names_.All()) {
         if (n->role == NamedRole::Footnote && numbered.insert(n.get()).second) {

@@ -10,7 +10,7 @@ namespace qphost {
 Named* Store::FindNamed(uint16_t selectKind, const std::string& name) {
     if (Named* n = names_.Find(selectKind, name)) return n;
     CellPlace place;
-    if (selectKind == kKindLayout && CompactCellNamed(name, &place)) return Materialise(place)->layout;
+    if (selectKind == kKindLayout && CompactCellNamed(name, &place)) return Work(place).grid->layout;
     return nullptr;
 }
 

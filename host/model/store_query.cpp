@@ -119,6 +119,7 @@ bool Store::SetReadCursor(const std::string& content, size_t frib) {
     if (c == nullptr || frib > c->fribs.size()) return false;
     c->cursor = frib;
     c->cursorPinned = true;
+    EndIdleWork();  // a compact cell's text is whole from now
     return true;
 }
 

@@ -93,33 +93,53 @@ GridObject* Store::GridColumn(Table& t, uint16_t col) {
 
 GridObject* Store::GridCell(Table& t, uint16_t row, uint16_t col) {
     if (!GrowGrid(t, uint32_t{row} + 1, uint32_t{col} + 1)) return nullptr;
-    if (t.compactCount != 0 && CompactAt(t, row, col) != nullptr) {
-        return Materialise(CellPlace{t.number, row, col});
+    const CellPlace place{t.number, row, col};
+    if (t.compactCount != 0 && CompactAt(t, row, col) != nullptr) return Work(place).grid.get();
+    auto whole = t.cells.find(GridKey(row, col));
+    if (whole != t.cells.end()) return whole->second.get();
+    if (!keepWhole_) {
+        // A new cell: compact, at work.
+        if (const uint32_t number = NewCompactNumber(kCellPrefix)) {
+            PlacementChanged();
+            CompactCell& cc = CompactSlot(t, row, col);
+            cc = CompactCell();
+            cc.cellNumber = number;
+            cc.look = LookOf(CellLook());
+            ++t.compactCount;
+            cellPlaces_.Note(number, place);
+            return Work(place).grid.get();
+        }
     }
     std::unique_ptr<GridObject>& slot = t.cells[GridKey(row, col)];
-    if (!slot) {
-        slot = std::make_unique<GridObject>();
-        slot->table = &t;
-        slot->part = kPartCell;
-        slot->row = row;
-        slot->col = col;
-        slot->node =
-            tree_.Child(t.contentNode, PathTable::kSelf, GridSegmentOf(*slot), kKindLayout);
-        slot->node->grid = slot.get();
-        slot->layout = AddNamed(NamedRole::Cell, kPartCell, NewName("Cell"), slot->node,
-                                &slot->layoutName);
-        wholeCells_.push_back(slot.get());
-    }
+    slot = std::make_unique<GridObject>();
+    slot->table = &t;
+    slot->part = kPartCell;
+    slot->row = row;
+    slot->col = col;
+    slot->node = tree_.Child(t.contentNode, PathTable::kSelf, GridSegmentOf(*slot), kKindLayout);
+    slot->node->grid = slot.get();
+    slot->layout =
+        AddNamed(NamedRole::Cell, kPartCell, NewName(kCellPrefix), slot->node, &slot->layoutName);
     return slot.get();
 }
 
 const GridObject* Store::FindGridCell(const Table& t, uint16_t row, uint16_t col) const {
     auto it = t.cells.find(GridKey(row, col));
-    return it == t.cells.end() ? nullptr : it->second.get();
+    if (it != t.cells.end()) return it->second.get();
+    for (const CellWork& w : work_) {
+        if (w.active && w.place.table == t.number && w.place.row == row && w.place.col == col) {
+            return w.grid.get();
+        }
+    }
+    return nullptr;
 }
 
 Content* Store::CellContent(GridObject& cell) {
     if (cell.content == nullptr) {
+        if (CellWork* w = WorkOf(cell)) {
+            if (Content* text = TextOf(*w)) return text;
+            MakeWhole(*w);  // no name is left for a compact cell's text
+        }
         cell.content = AddContent(NewName("Text"));
         cell.content->owner = cell.node;
         AttachContent(
@@ -186,9 +206,7 @@ uint16_t Store::SelectGridObject(Table& t, const std::vector<Value>& args) {
     } else if (args.size() == 3 && WordOf(args[1]) == kPartColumn) {
         g = GridColumn(t, WordOf(args[2]));
     } else {
-        const uint16_t row = WordOf(args[2]), col = WordOf(args[3]);
-        if (SelectOpenCell(t, row, col)) return 1;
-        g = GridCell(t, row, col);
+        g = GridCell(t, WordOf(args[2]), WordOf(args[3]));
     }
     Level level;
     level.node = g == nullptr ? nullptr : g->node;

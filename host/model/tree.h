@@ -68,6 +68,19 @@ struct Content {
     size_t slot = 0;             // its place in contents_
     std::vector<Node*> aliases;  // the nodes that stand for it
 
+    // As a new one: every member as Content() has it, its fribs as Bind
+    // leaves them.
+    void Reset() {
+        name.clear();
+        owner = nullptr;
+        wholeView.reset();
+        wholeGeneration = 0;
+        EmptyStates();
+        cursorPinned = false;
+        commands.clear();
+        slot = 0;
+        aliases.clear();
+    }
     // Its paragraph ends, running states and cursor emptied (its fribs
     // are the caller's to empty).
     void EmptyStates() {

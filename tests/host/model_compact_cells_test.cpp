@@ -1,7 +1,7 @@
 // Table cells kept compact: the same commands sent to a store that keeps
-// every cell whole and to one that takes each idle cell apart at once must
-// get the same answers and leave the same document behind, however it is
-// read (every read takes the cells where they are).
+// every cell whole and to one that keeps each cell compact but while it is
+// at work must get the same answers and leave the same document behind,
+// however it is read (every read takes the cells where they are).
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,8 +21,7 @@ constexpr uint16_t kRow = 24;
 class CompactCellsTest : public ::testing::Test {
 public:  // for the cases of the tests below
     CompactCellsTest() {
-        whole_.SetCompactCellLimit(0);
-        compact_.SetCompactCellLimit(1);
+        whole_.SetCellsKeptWhole(true);
         whole_.SetFailureSink([this](const std::string& f) {
             failures_.push_back(f);
             wholeFailures_.push_back(f);
@@ -292,8 +291,8 @@ TEST_F(CompactCellsTest, ACellReachedAgainIsWholeAsItWas) {
     EXPECT_TRUE(failures_.empty()) << failures_[0];
 }
 
-// A cell is written compact from the first; what it cannot hold that way,
-// sent while it is selected, makes it whole there and then, with the same
+// A cell is compact from the first; what it cannot hold that way, sent
+// while it is selected, keeps it whole from then on, with the same
 // answers, notes and check failures (whose paths name its objects).
 TEST_F(CompactCellsTest, WhatACompactCellCannotHoldMakesItWholeAtOnce) {
     struct Case {
@@ -472,6 +471,45 @@ TEST_F(CompactCellsTest, ManyValuesOfOnePropertyStayApart) {
     }
     Deselect(5);
     ExpectSameDocument("after the cells are written");
+    EXPECT_TRUE(failures_.empty()) << failures_[0];
+}
+
+// A footnote in a cell's text is numbered where the table is placed, also
+// while the cell is still selected.
+TEST_F(CompactCellsTest, AFootnoteInACellIsNumberedWhereItsTableIsPlaced) {
+    Foundry();
+    Run(21, {W(228)});
+    const std::string before = Name();
+    Run(21, {W(228)});
+    const std::string inCell = Name();
+    Run(21, {W(18)});
+    const std::string main = Name();
+    Deselect(2);
+    const std::string table = NewTable();
+    Deselect(4);
+    Foundry();
+    EXPECT_EQ(Select({W(18), S(main)}), 1);
+    Run(55, {S(table)});
+    Run(55, {S(before)});
+    Deselect(3);
+    // The note in cell (0, 0): first, as the table comes first.
+    Foundry();
+    Select({W(84)});
+    Select({W(6), S(table)});
+    Select({W(106)});
+    Cell(0, 0);
+    Select({W(106)});
+    Run(55, {S(inCell)});
+    std::vector<std::string> numbers;
+    for (const std::string& note : {inCell, before}) {
+        Foundry();
+        EXPECT_EQ(Select({W(228), S(note)}), 1);
+        Run(10, {W(151)});
+        numbers.push_back(responses_.size() == 2 ? qphost::FormatTraceValue(responses_[1]) : "none");
+        Deselect(3);
+    }
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2"}));
+    Deselect(7);
     EXPECT_TRUE(failures_.empty()) << failures_[0];
 }
 
