@@ -6,6 +6,12 @@
 #include "host/model/tree.h"
 
 namespace qphost {
+namespace {
+
+// The highest n NameNumber reads: nine digits.
+constexpr uint32_t kMaxNumbered = 999999999;
+
+}  // namespace
 
 void NameRegistry::Clear() {
     counters_.clear();
@@ -43,7 +49,7 @@ uint32_t NameRegistry::NameNumber(const std::string& name, std::string_view pref
     return n;
 }
 
-std::string NameRegistry::NewName(std::string_view prefix, const TakenElsewhere& elsewhere) {
+uint32_t NameRegistry::NewNumber(std::string_view prefix, const TakenElsewhere& elsewhere, uint32_t limit) {
     Counter* counter = nullptr;
     for (Counter& known : counters_) {
         if (known.prefix == prefix) {
@@ -59,10 +65,18 @@ std::string NameRegistry::NewName(std::string_view prefix, const TakenElsewhere&
             counter->highest = &highestNumbered_[counter->prefix];
         }
     }
+    if (counter->count >= limit) return 0;
     for (;;) {
-        std::string name = Numbered(prefix, ++counter->count);
-        if (counter->highest != nullptr && counter->count > *counter->highest) return name;
-        if (!Taken(name) && !elsewhere(name)) return name;
+        const uint32_t n = ++counter->count;
+        if (counter->highest != nullptr && n > *counter->highest) {
+            *counter->highest = n > kMaxNumbered ? UINT32_MAX : n;  // as NoteTaken notes it
+            return n;
+        }
+        const std::string name = Numbered(prefix, n);
+        if (!Taken(name) && !elsewhere(name)) {
+            NoteTaken(name);
+            return n;
+        }
     }
 }
 
@@ -76,13 +90,6 @@ void NameRegistry::NoteTaken(const std::string& name) {
     if (n == 0) n = UINT32_MAX;  // more than nine digits: above every counter
     uint32_t& highest = highestNumbered_[std::string(letters)];
     if (n > highest) highest = n;
-}
-
-bool NameRegistry::CounterReached(std::string_view prefix, uint32_t limit) const {
-    for (const Counter& counter : counters_) {
-        if (counter.prefix == prefix) return counter.count >= limit;
-    }
-    return false;
 }
 
 bool NameRegistry::Taken(const std::string& name) const {

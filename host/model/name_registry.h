@@ -26,13 +26,12 @@ public:
 
     void Clear();
 
-    // A new name "<prefix><n>": n counts on from the last one of the prefix,
-    // past the names taken (here, or where `elsewhere` says).
-    std::string NewName(std::string_view prefix, const TakenElsewhere& elsewhere);
+    // The n of a new name "<prefix><n>", noted taken: n counts on from the
+    // last one of the prefix, past the names taken (here, or where
+    // `elsewhere` says); 0 once the counter has reached `limit`.
+    uint32_t NewNumber(std::string_view prefix, const TakenElsewhere& elsewhere, uint32_t limit);
     // Notes a name taken outside the registry (a content's).
     void NoteTaken(const std::string& name);
-    // Whether the counter of `prefix` has reached `limit`.
-    bool CounterReached(std::string_view prefix, uint32_t limit) const;
     // Whether a name is taken here (a style, a named object).
     bool Taken(const std::string& name) const;
     // "<prefix><n>", and the n of such a name (digits without a leading
@@ -76,7 +75,7 @@ private:
     struct Counter {
         std::string prefix;
         uint32_t count = 0;
-        const uint32_t* highest = nullptr;  // its letters' in highestNumbered_; null: a digit ends it
+        uint32_t* highest = nullptr;  // its letters' in highestNumbered_; null: a digit ends it
     };
     // (select kind, name): the name is a view of the Named's own.
     using Key = std::pair<uint16_t, std::string_view>;

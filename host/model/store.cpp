@@ -78,7 +78,11 @@ void Store::AttachContent(Node* node, Content* content) {
 }
 
 std::string Store::NewName(std::string_view prefix) {
-    return names_.NewName(prefix, [this](const std::string& name) { return NameTakenElsewhere(name); });
+    return NameRegistry::Numbered(prefix, NewNumber(prefix, UINT32_MAX));
+}
+
+uint32_t Store::NewNumber(std::string_view prefix, uint32_t limit) {
+    return names_.NewNumber(prefix, [this](const std::string& name) { return NameTakenElsewhere(name); }, limit);
 }
 
 void Store::NoteNameTaken(const std::string& name) { names_.NoteTaken(name); }

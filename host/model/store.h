@@ -263,6 +263,8 @@ private:
         return qphost::Snapshot(states_, state, cache);
     }
     std::string NewName(std::string_view prefix) override;
+    // The n of NewName's "<prefix><n>"; 0 once the counter has reached `limit`.
+    uint32_t NewNumber(std::string_view prefix, uint32_t limit);
     void Fail(const std::string& what) { checks_.Fail(what); }
     void NoteUnmodelled(const std::string& what) { checks_.NoteUnmodelled(what); }
 

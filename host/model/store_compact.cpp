@@ -128,11 +128,6 @@ CompactCell& Store::CompactSlot(Table& t, uint16_t row, uint16_t col) {
     return cells[col];
 }
 
-uint32_t Store::NewCompactNumber(std::string_view prefix) {
-    if (names_.CounterReached(prefix, kNameCountLimit)) return 0;
-    const std::string name = NewName(prefix);
-    NoteNameTaken(name);
-    return NameRegistry::NameNumber(name, prefix);
-}
+uint32_t Store::NewCompactNumber(std::string_view prefix) { return NewNumber(prefix, kNameCountLimit); }
 
 }  // namespace qphost

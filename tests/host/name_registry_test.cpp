@@ -16,6 +16,10 @@ using qphost::NamedRole;
 using qphost::NameRegistry;
 using qphost::Node;
 
+std::string NewName(NameRegistry& names, const char* prefix, const NameRegistry::TakenElsewhere& elsewhere) {
+    return NameRegistry::Numbered(prefix, names.NewNumber(prefix, elsewhere, UINT32_MAX));
+}
+
 TEST(NameRegistryTest, NewNamesCountPerPrefixPastEveryTakenName) {
     struct Case {
         const char* what;
@@ -46,7 +50,7 @@ TEST(NameRegistryTest, NewNamesCountPerPrefixPastEveryTakenName) {
         for (const std::string& n : c.styles) names.AddStyle(n, &nodes[next++], 35);
         std::vector<std::string> made;
         for (const char* prefix : c.prefixes) {
-            made.push_back(names.NewName(prefix, [&](const std::string& n) { return elsewhere.count(n) != 0; }));
+            made.push_back(NewName(names, prefix, [&](const std::string& n) { return elsewhere.count(n) != 0; }));
         }
         EXPECT_EQ(made, c.expected);
     }
@@ -89,8 +93,11 @@ TEST(NameRegistryTest, ANameFindsItsObjectByItsSelectKindAndRenamingMovesIt) {
     EXPECT_TRUE(names.Taken("Star"));
     // The old name is free again; the other definition's is not.
     const auto nowhere = [](const std::string&) { return false; };
-    EXPECT_EQ(names.NewName("Bullet", nowhere), "Bullet1");
-    EXPECT_EQ(names.NewName("Bullet", nowhere), "Bullet3");
+    EXPECT_EQ(NewName(names, "Bullet", nowhere), "Bullet1");
+    EXPECT_EQ(NewName(names, "Bullet", nowhere), "Bullet3");
+    // A counter stops at its limit.
+    EXPECT_EQ(names.NewNumber("Bullet", nowhere, 4), 4u);
+    EXPECT_EQ(names.NewNumber("Bullet", nowhere, 4), 0u);
 
     EXPECT_TRUE(names.Finds(frame));
     names.Forget(frame);
