@@ -30,12 +30,27 @@ void Shift(uint16_t* first, uint16_t* size, uint16_t at, uint16_t count) {
 }  // namespace
 
 std::string GridSegment(uint16_t part, uint16_t row, uint16_t col) {
-    std::string text = part == kPartRow ? "6(24," : part == kPartColumn ? "6(43," : "6(25,";
-    if (part != kPartColumn) text += std::to_string(row);
-    if (part != kPartRow && part != kPartColumn) text += ',';
-    if (part != kPartRow) text += std::to_string(col);
-    text += ')';
-    return text;
+    char text[24] = {'6', '(', '2', '5', ','};
+    if (part == kPartRow) text[3] = '4';
+    if (part == kPartColumn) {
+        text[2] = '4';
+        text[3] = '3';
+    }
+    size_t n = 5;
+    auto put = [&text, &n](uint16_t v) {
+        char digits[5];
+        size_t k = 0;
+        do {
+            digits[k++] = static_cast<char>('0' + v % 10);
+            v = static_cast<uint16_t>(v / 10);
+        } while (v != 0 && k < sizeof digits);
+        while (k != 0) text[n++] = digits[--k];
+    };
+    if (part != kPartColumn) put(row);
+    if (part != kPartRow && part != kPartColumn) text[n++] = ',';
+    if (part != kPartRow) put(col);
+    text[n++] = ')';
+    return std::string(text, n);
 }
 
 void Grid::Clear() {

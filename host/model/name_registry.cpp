@@ -1,6 +1,7 @@
 #include "host/model/name_registry.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "host/model/catalogue.h"
 #include "host/model/tree.h"
@@ -28,10 +29,10 @@ void NameRegistry::Clear() {
 
 std::string NameRegistry::Numbered(std::string_view prefix, uint32_t n) {
     char digits[12];
-    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    std::string name;
-    name.reserve(prefix.size() + static_cast<size_t>(end - digits));
-    name.append(prefix).append(digits, static_cast<size_t>(end - digits));
+    const size_t count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+    std::string name(prefix.size() + count, '\0');
+    std::memcpy(name.data(), prefix.data(), prefix.size());
+    std::memcpy(name.data() + prefix.size(), digits, count);
     return name;
 }
 
