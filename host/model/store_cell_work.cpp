@@ -91,7 +91,8 @@ Store::CellWork& Store::Work(const CellPlace& place) {
     }
     node.grid = &g;
     node.named = &named;
-    named = Named();
+    // (Its other members are as a new Named has them: a work with more
+    // is made whole, and takes its Named along.)
     named.role = NamedRole::Cell;
     named.createKind = kPartCell;
     named.name = NameRegistry::Numbered(kCellPrefix, cc.cellNumber);
