@@ -4,6 +4,7 @@
 // however it is read (every read takes the cells where they are).
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -591,6 +592,92 @@ TEST_F(CompactCellsTest, TheTextViewAndNewNamesSeeCompactCells) {
     Deselect(2);
     ExpectSameDocument("after a text is made");
     EXPECT_TRUE(failures_.empty()) << failures_[0];
+}
+
+// A compact cell's text selected by name at one place, then, in a later
+// work, at another: the cell is whole from then on, selected at both.
+TEST_F(CompactCellsTest, ATextSelectedByNameAtTwoPlacesKeepsBoth) {
+    NewTable();
+    Select({W(106)});
+    Cell(0, 0);
+    Select({W(106)});
+    Run(10, {W(29)});
+    const std::string text = Name();
+    Deselect(2);
+    Foundry();
+    EXPECT_EQ(Select({W(106), S(text)}), 1);
+    Run(16, {S("a")});
+    Deselect(3);
+    Cell(1, 1);  // another cell's work: the first is compact again
+    Deselect();
+    EXPECT_EQ(Select({W(106), S(text)}), 1);
+    Run(16, {S("b")});
+    Deselect();
+    Cell(2, 2);
+    Deselect(6);
+    ExpectSameDocument("after the text is selected at two places");
+    EXPECT_TRUE(failures_.empty()) << failures_[0];
+}
+
+// Random traffic at a table's cells, from the table's content: cells by
+// place, their names, texts and layouts by name, values, runs, paragraph
+// ends, notes embedded, formulas, marks, stored verbs and (near the end,
+// as they make every cell whole) row inserts, in any order. The two stores
+// answer alike and end with the same document.
+TEST_F(CompactCellsTest, RandomTrafficAtCellsReadsTheSame) {
+    std::mt19937 rng(20261229);
+    auto pick = [&rng](size_t n) { return static_cast<uint16_t>(rng() % n); };
+    Foundry();
+    Run(21, {W(228)});
+    const std::string note = Name();
+    Deselect(2);
+    NewTable();
+    Select({W(106)});
+    const size_t base = whole_.Depth();
+    std::vector<std::string> names;
+    for (int step = 0; step < 20000; ++step) {
+        const size_t depth = whole_.Depth();
+        if (depth > base + 8 || (depth > base && pick(4) == 0)) {
+            Deselect();
+            continue;
+        }
+        switch (pick(22)) {
+        case 0: case 1: case 2: case 3:
+            if (depth == base) Select({W(6), W(25), W(pick(20)), W(pick(8))});
+            break;
+        case 4:
+            Run(10, {W(29)});
+            if (responses_.size() == 2 && responses_[1].type == Value::Type::String) names.push_back(Name());
+            break;
+        case 5: case 6:
+            if (names.empty()) break;
+            Foundry();
+            Select({W(pick(2) == 0 ? 106 : 6), S(names[pick(names.size())])});
+            break;
+        case 7: Select({W(106)}); break;
+        case 8: Select({W(76)}); break;
+        case 9: Select({W(146)}); break;
+        case 10: Run(16, {S("t" + std::to_string(pick(9)))}); break;
+        case 11: Run(9, {W(129), W(pick(2))}); break;
+        case 12: Run(9, {W(146), W(pick(4))}); break;
+        case 13: Run(9, {W(100), W(pick(5))}); break;
+        case 14: Run(35); break;
+        case 15: Run(55, {S(note)}); break;
+        case 16: Select({W(318)}); break;
+        case 17: Run(94, {W(pick(3)), W(pick(3)), S("=A1")}); break;
+        case 18:
+            if (depth == base && step > 19000) Run(5, {W(kRow), W(1), W(1), W(pick(3)), W(0)});
+            break;
+        case 19: Run(68, {W(309), W(0), W(0), W(1), W(1)}); break;
+        case 20: Run(203, {W(1)}); break;
+        case 21:
+            if (!names.empty()) Select({W(106), S(names[pick(names.size())])});  // where it stands
+            break;
+        }
+    }
+    while (whole_.Depth() > 0) Deselect();
+    ExpectSameDocument("after random traffic");
+    EXPECT_EQ(compactFailures_, wholeFailures_);
 }
 
 }  // namespace
