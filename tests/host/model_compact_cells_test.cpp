@@ -135,6 +135,23 @@ public:  // for the cases of the tests below
         return table;
     }
 
+    // The name of the selected cell's text (106 selected there, 29 asked).
+    std::string CellTextName() {
+        Select({W(106)});
+        Run(10, {W(29)});
+        const std::string name = Name();
+        Deselect();
+        return name;
+    }
+
+    // The content of a table NewTable made, selected again (four levels).
+    void TableContent(const std::string& table) {
+        Foundry();
+        Select({W(84)});
+        Select({W(6), S(table)});
+        Select({W(106)});
+    }
+
     // A 3 x 3 table under the foundry, each cell written as a worksheet
     // filter does: its names asked, its text given an alignment and a run
     // (two paragraphs in the second row), plain values on its layout.
@@ -148,10 +165,8 @@ public:  // for the cases of the tests below
                 Cell(r, c);
                 Run(10, {W(29)});
                 const std::string layout = Name();
-                Select({W(106)});
-                Run(10, {W(29)});
-                const std::string text = Name();
-                Deselect(2);
+                const std::string text = CellTextName();
+                Deselect();
                 Foundry();
                 EXPECT_EQ(Select({W(106), S(text)}), 1);
                 Select({W(146)});
@@ -257,10 +272,7 @@ TEST_F(CompactCellsTest, ACellReachedAgainIsWholeAsItWas) {
     Run(16, {S("!")});
     Deselect();
     // A row inserted before the others moves the cells, compact ones too.
-    Foundry();
-    Select({W(84)});
-    Select({W(6), S(table)});
-    Select({W(106)});
+    TableContent(table);
     Run(5, {W(kRow), W(1), W(1), W(0), W(0)});
     Cell(3, 1);
     Run(10, {W(29)});
@@ -275,18 +287,12 @@ TEST_F(CompactCellsTest, ACellReachedAgainIsWholeAsItWas) {
     Run(16, {S("moved")});
     Deselect(3);
     // And one new cell, past the grid, among the compact ones.
-    Foundry();
-    Select({W(84)});
-    Select({W(6), S(table)});
-    Select({W(106)});
+    TableContent(table);
     Cell(4, 3);
     Select({W(106)});
     Run(16, {S("grown")});
     Deselect(6);
-    Foundry();
-    Select({W(84)});
-    Select({W(6), S(table)});
-    Select({W(106)});
+    TableContent(table);
     Cell(0, 0);  // a selection that stays while the store is read
     ExpectSameDocument("after the cells are reached again");
     EXPECT_TRUE(failures_.empty()) << failures_[0];
@@ -494,10 +500,7 @@ TEST_F(CompactCellsTest, AFootnoteInACellIsNumberedWhereItsTableIsPlaced) {
     Run(55, {S(before)});
     Deselect(3);
     // The note in cell (0, 0): first, as the table comes first.
-    Foundry();
-    Select({W(84)});
-    Select({W(6), S(table)});
-    Select({W(106)});
+    TableContent(table);
     Cell(0, 0);
     Select({W(106)});
     Run(55, {S(inCell)});
@@ -574,10 +577,7 @@ TEST_F(CompactCellsTest, ACellsTextMadeFirstIsTheMainBody) {
 // included; the same names stay taken.
 TEST_F(CompactCellsTest, TheTextViewAndNewNamesSeeCompactCells) {
     const std::string table = WriteTable();
-    Foundry();
-    Select({W(84)});
-    Select({W(6), S(table)});
-    Select({W(106)});
+    TableContent(table);
     Run(10, {W(29)});
     const std::string content = Name();
     Deselect(5);
@@ -600,10 +600,8 @@ TEST_F(CompactCellsTest, ATextSelectedByNameAtTwoPlacesKeepsBoth) {
     NewTable();
     Select({W(106)});
     Cell(0, 0);
-    Select({W(106)});
-    Run(10, {W(29)});
-    const std::string text = Name();
-    Deselect(2);
+    const std::string text = CellTextName();
+    Deselect();
     Foundry();
     EXPECT_EQ(Select({W(106), S(text)}), 1);
     Run(16, {S("a")});
