@@ -357,6 +357,7 @@ private:
         size_t depth = 0;      // the selection's depth when it began
         std::unique_ptr<GridObject> grid;  // its layout name in grid->layoutName
         std::unique_ptr<Node> node;
+        Node* own = nullptr;  // the child of `node` its text stands at, from work to work
         std::unique_ptr<Content> text;
         // Where its text is selected by name besides its own place, while
         // that is one place.

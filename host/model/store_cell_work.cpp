@@ -65,8 +65,7 @@ Store::CellWork& Store::Work(const CellPlace& place) {
         w.grid = std::make_unique<GridObject>();
         w.grid->layoutName = std::make_unique<Named>();
         w.node = std::make_unique<Node>();
-        // The node its text stands at, kept with it from work to work.
-        tree_.Child(w.node.get(), PathTable::kSelf, std::string(kOwnText), kKindContent);
+        w.own = tree_.Child(w.node.get(), PathTable::kSelf, std::string(kOwnText), kKindContent);
     }
     Table& t = *grid_.Numbered(place.table);
     const CompactCell& cc = t.compact[place.row][place.col];
@@ -183,7 +182,7 @@ Content* Store::TextOf(CellWork& w) {
     c.name = NameRegistry::Numbered(kTextPrefix, cc.textNumber);
     c.owner = w.node.get();
     c.slot = cc.contentSlot;
-    AttachContent(w.node->children.begin()->second.get(), &c);
+    AttachContent(w.own, &c);
     w.grid->content = &c;
     w.textOut = true;
     return &c;
@@ -264,8 +263,8 @@ bool Store::WriteBack(CellWork& w) {
     Content* c = w.textOut ? w.text.get() : nullptr;
     Node* own = nullptr;
     Node* alias = nullptr;
-    if (node.children.size() != 1 || node.children.begin()->first != kOwnText) return false;
-    own = node.children.begin()->second.get();
+    if (node.children.size() != 1 || node.children.begin()->second.get() != w.own) return false;
+    own = w.own;
     if (own->content != c || own->kind != kKindContent || !Bare(*own)) return false;
     if (c != nullptr) {
         if (c->owner != &node ||
@@ -380,10 +379,10 @@ GridObject* Store::MakeWhole(CellWork& w) {
 
     GridObject* g = w.grid.get();
     Node* node = w.node.get();
-    auto own = node->children.find(std::string(kOwnText));
-    if (own != node->children.end() && own->second->content == nullptr && Bare(*own->second)) {
-        tree_.Recycle(node->children, own);  // no text: no node for one
+    if (w.own->content == nullptr && Bare(*w.own)) {
+        tree_.Recycle(node->children, node->children.find(std::string(kOwnText)));  // no text: no node for one
     }
+    w.own = nullptr;
     t.contentNode->children[node->segment] = std::move(w.node);
     t.cells[GridKey(w.place.row, w.place.col)] = std::move(w.grid);
     names_.Enter(g->layout);

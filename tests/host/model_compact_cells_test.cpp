@@ -374,6 +374,15 @@ TEST_F(CompactCellsTest, WhatACompactCellCannotHoldMakesItWholeAtOnce) {
              t.Run(10, {W(29)});
              t.Deselect();
          }},
+        {"a named object below an object of it, then its text",
+         [](CompactCellsTest& t) {
+             t.Select({W(10)});
+             t.Select({W(37), S("Below")});
+             t.Deselect(2);
+             t.Select({W(106)});
+             t.Run(16, {S("own")});
+             t.Deselect();
+         }},
         {"the document selected there",
          [](CompactCellsTest& t) {
              t.Select({W(2)});
