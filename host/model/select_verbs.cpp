@@ -235,8 +235,8 @@ uint16_t SelectVerbs::SelectLayoutContent(const Level& top) {
     Level level;
     if (!named.empty()) {
         if (Content* content = host_.FindContent(named)) {
-            level = PositionLevel(tree_.Child(top.node, top.objectPath, "106:" + named, kKindContent),
-                                  content);
+            level = PositionLevel(
+                host_.NodeNaming(content, top.node, top.objectPath, "106:" + named, kKindContent), content);
         } else if (Named* picture = host_.FindNamed(kKindPicture, named)) {
             level.node = picture->node;
         } else if (Named* ole = host_.FindNamed(kKindOle, named)) {

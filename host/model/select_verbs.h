@@ -42,8 +42,9 @@ public:
         virtual Content* FindContent(const std::string& name) = 0;
         virtual Content* AddContent(const std::string& name) = 0;
         virtual void AttachContent(Node* node, Content* content) = 0;
-        // The node below (parent, parentObject) at `segment` that stands for
-        // `content` selected by its name.
+        // The node below (parent, parentObject) at `segment` ("<kind>:<name>")
+        // that stands for `content` selected by its name, or by the name a
+        // 106 there holds.
         virtual Node* NodeNaming(Content* content, Node* parent, PathId parentObject,
                                  const std::string& segment, uint16_t kind) = 0;
         // A named object by select kind (a compact cell's layout put to

@@ -144,6 +144,19 @@ public:  // for the cases of the tests below
         return name;
     }
 
+    // Cell (0, 0) of a new table, then its text selected by name under the
+    // foundry (eight levels); returns the text's name.
+    std::string FirstCellTextByName() {
+        NewTable();
+        Select({W(106)});
+        Cell(0, 0);
+        const std::string text = CellTextName();
+        Deselect();
+        Foundry();
+        EXPECT_EQ(Select({W(106), S(text)}), 1);
+        return text;
+    }
+
     // The content of a table NewTable made, selected again (four levels).
     void TableContent(const std::string& table) {
         Foundry();
@@ -606,13 +619,7 @@ TEST_F(CompactCellsTest, TheTextViewAndNewNamesSeeCompactCells) {
 // A compact cell's text selected by name at one place, then, in a later
 // work, at another: the cell is whole from then on, selected at both.
 TEST_F(CompactCellsTest, ATextSelectedByNameAtTwoPlacesKeepsBoth) {
-    NewTable();
-    Select({W(106)});
-    Cell(0, 0);
-    const std::string text = CellTextName();
-    Deselect();
-    Foundry();
-    EXPECT_EQ(Select({W(106), S(text)}), 1);
+    const std::string text = FirstCellTextByName();
     Run(16, {S("a")});
     Deselect(3);
     Cell(1, 1);  // another cell's work: the first is compact again
@@ -623,6 +630,22 @@ TEST_F(CompactCellsTest, ATextSelectedByNameAtTwoPlacesKeepsBoth) {
     Cell(2, 2);
     Deselect(6);
     ExpectSameDocument("after the text is selected at two places");
+    EXPECT_TRUE(failures_.empty()) << failures_[0];
+}
+
+// A compact cell's text selected by its name at a place, then by the name
+// a 106 holds at that same place: one node stands for it there.
+TEST_F(CompactCellsTest, ATextSelectedByNameAndByA106AtOnePlaceStandsOnOneNode) {
+    const std::string text = FirstCellTextByName();
+    Run(16, {S("by name")});
+    Deselect();
+    Run(9, {W(106), S(text)});
+    EXPECT_EQ(Select({W(106)}), 1);
+    Run(16, {S(" and by its 106")});
+    Deselect(3);
+    Cell(1, 1);
+    Deselect(5);
+    ExpectSameDocument("after the text is selected twice at one place");
     EXPECT_TRUE(failures_.empty()) << failures_[0];
 }
 
