@@ -122,8 +122,8 @@ const Content* Store::WorkText(const std::string& name) const {
 }
 
 const Content* Store::WorkTextAt(size_t slot) const {
-    for (size_t i = 0; i < work_.size() && activeWork_ != 0; ++i) {
-        const CellWork& w = work_[i];
+    if (activeWork_ == 0) return nullptr;  // asked for every slot of a walk
+    for (const CellWork& w : work_) {
         if (w.active && w.textOut && w.text->slot == slot) return w.text.get();
     }
     return nullptr;
@@ -261,10 +261,9 @@ bool Store::WriteBack(CellWork& w) {
     }
     CellLook look = looks_[cc.look];
     Content* c = w.textOut ? w.text.get() : nullptr;
-    Node* own = nullptr;
+    Node* own = w.own;
     Node* alias = nullptr;
-    if (node.children.size() != 1 || node.children.begin()->second.get() != w.own) return false;
-    own = w.own;
+    if (node.children.size() != 1 || node.children.begin()->second.get() != own) return false;
     if (own->content != c || own->kind != kKindContent || !Bare(*own)) return false;
     if (c != nullptr) {
         if (c->owner != &node ||
